@@ -8,7 +8,9 @@
 #include "display/display_lists/installation.h"
 #include "display/display_lists/redraw.h"
 #include "display/features/single_features.h"
+#include "display/images/blocks/block_drivers.h"
 #include "display/images/drivers/bmp_images.h"
+#include "display/images/drivers/grid_images.h"
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
 #include "display/images/drivers/tiff_images.h"
@@ -154,6 +156,8 @@ constexpr std::array installers{
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
     DisplayInstaller{"install_tiff_images", images::install_tiff_images},
+    DisplayInstaller{"install_grid_images", images::install_grid_images},
+    DisplayInstaller{"install_block_display", images::install_block_display},
     DisplayInstaller{"install_postscript_driver", plot::postscript::install_postscript_driver},
     DisplayInstaller{"install_layer_drivers", layers::install_layer_drivers},
 };

@@ -17,9 +17,9 @@
 
 #include <fmt/format.h>
 
-#include "pending/grid_datasets.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/world/world_files.h"
 #include "workspace/image_identification.h"
 
@@ -703,7 +703,7 @@ int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
   for (std::size_t i = 0; i < flags.size(); ++i) {
     if (flags[i] && !cnv_dabl_dir(to, workspace / table_directory_names[i])) return -1;
   }
-  if (grids_seen) stawsconvC(workspace.string(), static_cast<int>(to));
+  if (grids_seen) gridio::stawsconvC(workspace.string(), static_cast<int>(to));
   INFORM("INFO : Workspace \"%1%\" successfully converted...", workspace.string());
   return 1;
 }

@@ -2,6 +2,8 @@
 // bytes and runs, rectangles, cells outside the layer, and damaged files.
 #include "platform/vkgridio/cells/cell_layers.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -164,6 +166,26 @@ TEST(CellLayers, StacksAndDamagedLayers) {
   CellLyrClose(layer->handle);
   test::write_file("a/cell.hdr", "TYPE INTEGER\nSTORAGE RUNS\nCOLUMNS 0\nROWS 4\n");
   EXPECT_FALSE(CellLyrOpen("a"));
+}
+
+TEST(CellLayers, StackListsFollowTheWorkspaceForm) {
+  test::TempWorkspace workspace;
+  for (const char* stack : {"s", "t"}) {
+    const auto made = test::run_program(
+        {(test::program_directory() / "gridmake").string(), "stack", stack, "a", "b"});
+    ASSERT_EQ(made.status, 0) << made;
+  }
+  test::write_file("t/stack", "c\n");  // both forms: the old one is not converted over the new
+  stawsconvC(".", 0);
+  EXPECT_TRUE(std::filesystem::exists("s/stack"));
+  EXPECT_FALSE(std::filesystem::exists("s/stack.lst"));
+  EXPECT_EQ(GenStackNamesRead("s"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(test::read_file("t/stack"), "c\n");
+  stawsconvC(".", 1);
+  EXPECT_TRUE(std::filesystem::exists("s/stack.lst"));
+  EXPECT_FALSE(std::filesystem::exists("s/stack"));
+  EXPECT_TRUE(GenStackExists("s"));
+  EXPECT_EQ(GenStackNamesRead("t"), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -238,11 +238,11 @@ int BLKDSP(const ImageRequest& request) {
 
 int imgPlotImage(std::string_view name, std::int32_t imageType, const Placement& placed,
                  std::int32_t deviceHeight, DisplayMode mode, std::int32_t band,
-                 std::string_view /*remapText*/, std::string_view colourText) {
+                 std::string_view remapText, std::string_view colourText) {
   if (mode == DisplayMode::transparent) return -1;
   auto record = std::make_unique<ImageRecord>();
   int result = -1;
-  if (imgOpen(*record, name, imageType, band, kind_plot) != -1 &&
+  if (imgOpen(*record, name, imageType, band, kind_plot, remapText, colourText) != -1 &&
       imgApplyMonoSpec(*record, mode, colourText) != -1)
     result = plot_opened(*record, placed, deviceHeight, false);
   imgRelease(*record);
@@ -251,21 +251,22 @@ int imgPlotImage(std::string_view name, std::int32_t imageType, const Placement&
 
 int imgPlotImageRgb(std::string_view name, std::int32_t imageType, const Placement& placed,
                     std::int32_t deviceHeight, std::array<std::int32_t, 3> bands,
-                    std::string_view /*remapText*/, std::string_view /*colourText*/) {
+                    std::string_view remapText, std::string_view colourText) {
   auto record = std::make_unique<ImageRecord>();
   int result = -1;
-  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_plot) != -1)
+  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_plot, remapText,
+                 colourText) != -1)
     result = plot_opened(*record, placed, deviceHeight, true);
   imgReleaseRgb(*record);
   return result;
 }
 
 int imgDisplayImage(std::string_view name, std::int32_t imageType, const Placement& placed,
-                    DisplayMode mode, std::int32_t band, std::string_view /*remapText*/,
+                    DisplayMode mode, std::int32_t band, std::string_view remapText,
                     std::string_view colourText) {
   auto record = std::make_unique<ImageRecord>();
   int result = -1;
-  if (imgOpen(*record, name, imageType, band, kind_display) != -1) {
+  if (imgOpen(*record, name, imageType, band, kind_display, remapText, colourText) != -1) {
     if (imgApplyMonoSpec(*record, mode, colourText) == -1) mode = DisplayMode::normal;
     result = draw_opened(*record, placed, mode, false);
   }
@@ -274,11 +275,12 @@ int imgDisplayImage(std::string_view name, std::int32_t imageType, const Placeme
 }
 
 int imgDisplayImageRgb(std::string_view name, std::int32_t imageType, const Placement& placed,
-                       std::array<std::int32_t, 3> bands, std::string_view /*remapText*/,
-                       std::string_view /*colourText*/) {
+                       std::array<std::int32_t, 3> bands, std::string_view remapText,
+                       std::string_view colourText) {
   auto record = std::make_unique<ImageRecord>();
   int result = -1;
-  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_display) != -1)
+  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_display, remapText,
+                 colourText) != -1)
     result = draw_opened(*record, placed, DisplayMode::normal, true);
   imgReleaseRgb(*record);
   return result;

@@ -65,7 +65,10 @@ struct GridWindowState {
   bool wrap = false;
   std::int32_t blockColumns = 0, blockRows = 0;  ///< of the layer
   bool runIo = false;
-  bool editGrid = false;  ///< no edit grids in this system
+  bool editGrid = false;                  ///< no edit grids in this system
+  std::vector<std::int32_t> runLengths;   ///< of the row just read by runs
+  std::vector<std::int32_t> cellScratch;  ///< cells of a rectangle as the grid library gives them
+  std::vector<float> floatCells;          ///< a window row of a floating-point layer
 
   std::int32_t resampleRows = 0, resampleColumns = 0;
   std::vector<std::int32_t> rowTable;

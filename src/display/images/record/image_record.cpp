@@ -91,8 +91,10 @@ void install_user_format_driver(const ImageDriver& driver) { drivers().user_form
 void imgInitRecord(ImageRecord& record) { record = ImageRecord{}; }
 
 int imgOpen(ImageRecord& record, std::string_view path, std::int32_t imageType, std::int32_t band,
-            std::int32_t kind) {
+            std::int32_t kind, std::string_view remapText, std::string_view colourText) {
   prepare_open(record, kind);
+  record.remapText = remapText;
+  record.colourText = colourText;
   const ImageDriver* driver = driver_of(imageType);
   if (driver == nullptr || driver->open == nullptr) return -1;
   return finish_open(record, driver->open(record, path, band, kind, imageType));
@@ -100,8 +102,10 @@ int imgOpen(ImageRecord& record, std::string_view path, std::int32_t imageType, 
 
 int imgOpenRgb(ImageRecord& record, std::string_view path, std::int32_t imageType,
                std::int32_t redBand, std::int32_t greenBand, std::int32_t blueBand,
-               std::int32_t kind) {
+               std::int32_t kind, std::string_view remapText, std::string_view colourText) {
   prepare_open(record, kind);
+  record.remapText = remapText;
+  record.colourText = colourText;
   const ImageDriver* driver = driver_of(imageType);
   if (driver == nullptr || driver->openRgb == nullptr) return -1;
   return finish_open(record,

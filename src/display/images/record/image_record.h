@@ -134,6 +134,9 @@ struct ImageRecord {
   std::vector<std::uint8_t> blockRows;
   std::int32_t blockRowCount = 0;
   std::unique_ptr<window::ImageRecord> windowImage;
+  /// Of grids: the remap words and the colour source the open was given; the driver may name the
+  /// colour source it used instead.
+  std::string remapText, colourText;
   /// Of grids, grid stacks and ADRG images, from `imgAllocGridState` to the close.
   std::unique_ptr<GridWindowState> gridState;
 };
@@ -168,11 +171,13 @@ void install_user_format_driver(const ImageDriver& driver);
 void imgInitRecord(ImageRecord& record);
 /// One-band open by image type; 1, or -1 when the type has no driver or its open fails.
 [[nodiscard]] int imgOpen(ImageRecord& record, std::string_view path, std::int32_t imageType,
-                          std::int32_t band, std::int32_t kind);
+                          std::int32_t band, std::int32_t kind, std::string_view remapText = {},
+                          std::string_view colourText = {});
 /// Three-band open; -1 where the format has none.
 [[nodiscard]] int imgOpenRgb(ImageRecord& record, std::string_view path, std::int32_t imageType,
                              std::int32_t redBand, std::int32_t greenBand, std::int32_t blueBand,
-                             std::int32_t kind);
+                             std::int32_t kind, std::string_view remapText = {},
+                             std::string_view colourText = {});
 /// Closes the source; the buffers stay. Never fails.
 void imgClose(ImageRecord& record);
 inline void imgCloseRgb(ImageRecord& record) { imgClose(record); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +22,7 @@ constexpr std::string_view header_file = "cell.hdr";
 constexpr std::string_view statistics_file = "cell.sta";
 constexpr std::string_view data_file = "cell.dat";
 constexpr std::string_view stack_file = "stack.lst";
+constexpr std::string_view old_stack_file = "stack";  ///< the same, in a pre-7.0 workspace
 constexpr std::string_view data_magic = "ZGRIDDAT";
 constexpr std::size_t index_entry = 12;
 constexpr std::int32_t largest_side = std::int32_t{1} << 20;
@@ -209,26 +211,35 @@ std::optional<std::pair<std::int32_t, std::int32_t>> layer_cell(const CellLayerH
   return std::pair{static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)};
 }
 
-/// Calls `put(j, word)` for each cell of window row `row`, or `put(j, nothing)` outside the
-/// layer; false for a bad row, a short buffer or a damaged block.
+/// Calls `put(j - first, word)` for each cell of window columns first .. first + count - 1 of row
+/// `row`, or `put(j - first, nothing)` outside the layer; false for a bad row or range, a short
+/// buffer or a damaged block.
 template <class Put>
-bool for_row(std::int32_t handle, std::int32_t row, std::size_t room, Put put) {
+bool for_row_part(std::int32_t handle, std::int32_t row, std::size_t room, std::int32_t first,
+                  std::int32_t count, Put put) {
   Layer* layer = layer_of(handle);
   const Window& w = window();
-  if (layer == nullptr || !w.set || row < 0 || row >= w.rows ||
-      room < static_cast<std::size_t>(w.columns))
+  if (layer == nullptr || !w.set || row < 0 || row >= w.rows || first < 0 || count < 0 ||
+      std::int64_t{first} + count > w.columns || room < static_cast<std::size_t>(count))
     return false;
-  for (std::int32_t j = 0; j < w.columns; ++j) {
+  for (std::int32_t j = first; j < first + count; ++j) {
     const auto cell = layer_cell(layer->header, j, row);
+    const auto at = static_cast<std::size_t>(j - first);
     if (!cell) {
-      put(static_cast<std::size_t>(j), std::optional<std::uint32_t>{});
+      put(at, std::optional<std::uint32_t>{});
       continue;
     }
     const auto word = layer->word(cell->first, cell->second);
     if (!word) return false;
-    put(static_cast<std::size_t>(j), word);
+    put(at, word);
   }
   return true;
+}
+
+/// The same over the whole window row.
+template <class Put>
+bool for_row(std::int32_t handle, std::int32_t row, std::size_t room, Put put) {
+  return for_row_part(handle, row, room, 0, window().columns, put);
 }
 
 std::int32_t as_integer(CellType type, std::optional<std::uint32_t> word) {
@@ -258,15 +269,22 @@ bool CellLyrExists(std::string_view name) {
          fs::is_regular_file(in_layer(name, data_file), error);
 }
 
-bool StackExists(std::string_view name) {
+/// The member list of the stack `name` in whichever form it is kept; empty for none.
+fs::path stack_list(std::string_view name) {
   std::error_code error;
-  return !name.empty() && fs::is_regular_file(in_layer(name, stack_file), error);
+  if (name.empty()) return {};
+  for (const std::string_view file : {stack_file, old_stack_file})
+    if (fs::is_regular_file(in_layer(name, file), error)) return in_layer(name, file);
+  return {};
 }
+
+bool StackExists(std::string_view name) { return !stack_list(name).empty(); }
 
 bool GenStackExists(std::string_view name) { return StackExists(name); }
 
 std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name) {
-  const auto text = whole_text(in_layer(name, stack_file));
+  const fs::path list = stack_list(name);
+  const auto text = list.empty() ? std::nullopt : whole_text(list);
   if (!text) return std::nullopt;
   std::vector<std::string> members;
   const fs::path home = fs::path(std::string(name)).parent_path();
@@ -277,6 +295,32 @@ std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name)
     at = end + 1;
   }
   return members;
+}
+
+GridExpression ParseEvalueExp(std::string_view name) {
+  const auto slash = name.find_last_of('/');
+  const auto point = name.find_last_of('.');
+  const bool itemNamed = point != std::string_view::npos &&
+                         (slash == std::string_view::npos || point > slash + 1) &&
+                         point + 1 < name.size();
+  if (!itemNamed || CellLyrExists(name) || StackExists(name)) return {std::string(name), "VALUE"};
+  std::string item(name.substr(point + 1));
+  std::transform(item.begin(), item.end(), item.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return {std::string(name.substr(0, point)), item};
+}
+
+void stawsconvC(std::string_view workspace, int to_new) {
+  const std::string_view from = to_new == 1 ? old_stack_file : stack_file;
+  const std::string_view to = to_new == 1 ? stack_file : old_stack_file;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(std::string(workspace), error)) {
+    const fs::path source = entry.path() / std::string(from);
+    const fs::path target = entry.path() / std::string(to);
+    if (entry.is_directory(error) && fs::is_regular_file(source, error) &&
+        !fs::exists(target, error))
+      fs::rename(source, target, error);
+  }
 }
 
 std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name) {
@@ -513,27 +557,38 @@ bool for_rectangle_rows(std::int32_t handle, std::int32_t column, std::int32_t r
 int GetWindowRectangle(std::int32_t handle, std::int32_t column, std::int32_t row,
                        std::int32_t columns, std::int32_t rows, std::span<std::int32_t> out) {
   if (!rectangle_fits(column, row, columns, rows, out.size())) return -1;
-  return for_rectangle_rows<std::int32_t>(
-             handle, column, row, columns, rows, GetWindowRow,
-             [&](std::int32_t r, std::span<const std::int32_t> cells) {
-               std::copy(cells.begin(), cells.end(),
-                         out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
-             })
-             ? 1
-             : -1;
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return -1;
+  const CellType type = layer->header.type;
+  const auto width = static_cast<std::size_t>(columns);
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const auto line = out.subspan(static_cast<std::size_t>(r) * width, width);
+    if (!for_row_part(
+            handle, row + r, width, column, columns,
+            [&](std::size_t j, std::optional<std::uint32_t> w) { line[j] = as_integer(type, w); }))
+      return -1;
+  }
+  return 1;
 }
 
 int GetWindowRectangle8(std::int32_t handle, std::int32_t column, std::int32_t row,
                         std::int32_t columns, std::int32_t rows, std::span<std::uint8_t> out) {
   if (!rectangle_fits(column, row, columns, rows, out.size())) return -1;
-  return for_rectangle_rows<std::uint8_t>(
-             handle, column, row, columns, rows, GetWindowRow8,
-             [&](std::int32_t r, std::span<const std::uint8_t> cells) {
-               std::copy(cells.begin(), cells.end(),
-                         out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
-             })
-             ? 1
-             : -1;
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return -1;
+  const CellType type = layer->header.type;
+  const auto width = static_cast<std::size_t>(columns);
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const auto line = out.subspan(static_cast<std::size_t>(r) * width, width);
+    if (!for_row_part(handle, row + r, width, column, columns,
+                      [&](std::size_t j, std::optional<std::uint32_t> w) {
+                        const std::int32_t v = as_integer(type, w);
+                        line[j] = static_cast<std::uint8_t>(
+                            v >= 0 && v < no_data_byte ? v : no_data_byte);
+                      }))
+      return -1;
+  }
+  return 1;
 }
 
 int GetWindowRectangleRuns(std::int32_t handle, std::int32_t column, std::int32_t row,

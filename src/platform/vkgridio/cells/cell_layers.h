@@ -56,6 +56,17 @@ struct CellStatistics {
 /// The member layers of a stack, in order, as paths; nothing when it is none.
 [[nodiscard]] std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name);
 
+/// A grid named with an item of its value table: "elev.landuse" is the grid "elev" and the item
+/// "LANDUSE" unless a layer or stack of that whole name exists; without an item, "VALUE".
+struct GridExpression {
+  std::string grid, item;
+};
+[[nodiscard]] GridExpression ParseEvalueExp(std::string_view name);
+
+/// Renames the member lists of the stacks directly in `workspace` to the new form (`to_new` 1,
+/// "stack.lst") or the pre-7.0 form (0, "stack"). A list that the other form already has is left.
+void stawsconvC(std::string_view workspace, int to_new);
+
 /// The header of a layer; nothing when it is none or is damaged.
 [[nodiscard]] std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name);
 [[nodiscard]] std::optional<CellStatistics> CellLyrReadStatistics(std::string_view name);

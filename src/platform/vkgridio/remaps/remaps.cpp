@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "platform/vkgridio/cells/cell_layers.h"
 
 namespace zor::gridio {
@@ -65,7 +70,81 @@ std::optional<std::vector<std::int64_t>> histogram(std::string_view name, std::i
   return counts;
 }
 
+/// What a table gives: the output of each input value, the first row of a value counting.
+using ValueTable = std::map<double, double>;
+
+std::optional<ValueTable> read_table(std::string_view specification, std::string_view from_item,
+                                     std::string_view to_item) {
+  Table table = dabopnC(dabpthC(specification));
+  if (!table) return std::nullopt;
+  const auto from = DABEXI(*table, from_item);
+  const auto to = DABEXI(*table, to_item);
+  if (!from || !to) return std::nullopt;
+  ValueTable pairs;
+  Record row = DABIBF(*table);
+  for (int number = 1; number <= record_count(*table); ++number)
+    if (DABGET(*table, number, row) == ReadStatus::ok)
+      pairs.emplace(row.number(*from), row.number(*to));
+  if (pairs.empty()) return std::nullopt;
+  return pairs;
+}
+
+std::int32_t as_class(double output) {
+  return std::isfinite(output) && output > -2147483648.0 && output < 2147483648.0
+             ? static_cast<std::int32_t>(output)
+             : missing_integer;
+}
+
+/// A lookup table when every input is whole and they span less than 2^20 values, else exact pairs.
+std::int32_t keep_table(const ValueTable& pairs) {
+  auto remap = std::make_unique<Remap>();
+  const double lo = pairs.begin()->first;
+  const double hi = pairs.rbegin()->first;
+  const bool whole = std::all_of(pairs.begin(), pairs.end(), [](const auto& pair) {
+    return std::floor(pair.first) == pair.first;
+  });
+  remap->minimum = lo;
+  remap->maximum = hi;
+  if (whole && hi - lo < widest_equal_range) {
+    remap->access = remap_by_table;
+    remap->table.assign(static_cast<std::size_t>(hi - lo) + 1, missing_integer);
+    for (const auto& [value, output] : pairs)
+      remap->table[static_cast<std::size_t>(value - lo)] = as_class(output);
+  } else {
+    for (const auto& [value, output] : pairs) {
+      remap->from.push_back(value);
+      remap->to.push_back(value);
+      remap->value.push_back(as_class(output));
+    }
+  }
+  return keep(std::move(remap));
+}
+
 }  // namespace
+
+std::int32_t RMPTableinInit(std::string_view /*layer*/, std::int32_t /*flag_a*/,
+                            std::int32_t /*flag_b*/, std::string_view table,
+                            std::string_view from_item, std::string_view to_item) {
+  const auto pairs = read_table(table, from_item, to_item);
+  return pairs ? keep_table(*pairs) : -1;
+}
+
+std::int32_t RMPChainInit(std::string_view first, std::string_view first_from,
+                          std::string_view first_to, std::string_view second,
+                          std::string_view second_from, std::string_view second_to, double missing,
+                          std::int32_t /*flag_a*/, std::int32_t /*flag_b*/,
+                          std::int32_t /*flag_c*/) {
+  const auto values = read_table(first, first_from, first_to);
+  const auto outputs = read_table(second, second_from, second_to);
+  if (!values || !outputs) return -1;
+  ValueTable chained;
+  for (const auto& [value, middle] : *values) {
+    const auto found = outputs->find(middle);
+    chained.emplace(value, middle != missing && found != outputs->end() ? found->second
+                                                                        : double(missing_integer));
+  }
+  return keep_table(chained);
+}
 
 std::int32_t RMPEqualInit(std::string_view layer, std::int32_t low, std::int32_t high,
                           std::int32_t /*unused*/, double minimum, double maximum) {

@@ -1,0 +1,307 @@
+// Grids written by gridmake drawn on a headless canvas through the entry points: colour maps,
+// stretches, wrap, floats, no-data, stacks as RGB and HSV, and the opens that fail.
+#include "display/images/drivers/grid_images.h"
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "canvas_fixture.h"
+#include "display/images/blocks/block_display.h"
+#include "display/images/blocks/block_drivers.h"
+#include "display/images/drivers/grid_values.h"
+#include "display/images/entries/display_entries.h"
+#include "display/symbols/colour_models.h"
+#include "harness/program.h"
+#include "platform/vkbase/messages.h"
+#include "raster/headers/standard_headers.h"
+
+namespace zor::images {
+namespace {
+
+/// A layer of `columns` x `rows` cells from `cells`, blocks of 4 x 4, cells of 1 unit from (0, 0).
+void make_layer(const std::string& name, const std::string& type, const std::string& storage,
+                int columns, int rows, const std::string& cells) {
+  test::write_file("cells.txt", cells);
+  const auto made =
+      test::run_program({"sh", "-c",
+                         fmt::format("{} layer {} {} {} {} {} 4 4 1 0 0 < cells.txt",
+                                     (test::program_directory() / "gridmake").string(), name, type,
+                                     storage, columns, rows)});
+  ASSERT_EQ(made.status, 0) << made;
+}
+
+class GridImagesTest : public CanvasFixture {
+ protected:
+  void SetUp() override {
+    CanvasFixture::SetUp();
+    install_grid_images();
+    install_block_display();
+    ASSERT_EQ(imgSetNoDataColour(NoDataMode::none, 0, {}), 1);
+  }
+  void TearDown() override {
+    ASSERT_EQ(imgSetNoDataColour(NoDataMode::none, 0, {}), 1);
+    CanvasFixture::TearDown();
+  }
+  /// Cell (c, r) fills pixels 4c..4c + 3, 4r..4r + 3.
+  static ImageRequest request(std::string_view name, std::string_view remap,
+                              std::string_view colours) {
+    return {.imageType = grid_image_type,
+            .name = name,
+            .band = 1,
+            .transform = {4, 0, 0, 4, 2, 2},
+            .window = {0, 0, 99, 99},
+            .remapText = remap,
+            .colourText = colours};
+  }
+  [[nodiscard]] window_system::Pixel cell(int c, int r) const { return at(4 * c + 1, 4 * r + 2); }
+  [[nodiscard]] std::vector<window_system::Pixel> pixels() const {
+    std::vector<window_system::Pixel> all;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x)
+        all.push_back(at(x, y));
+    return all;
+  }
+  void clear() {
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        window_system::surface_of(drawing_)->set(x, y, blue);
+  }
+};
+
+std::string joined(const MessageCapture& capture) {
+  std::string all;
+  for (const auto& text : capture.texts())
+    all += text + "|";
+  return all;
+}
+
+const std::string nominal_cells =
+    "0 1 2 3 4 5 6 7  8 9 10 11 12 13 14 15  99 99 99 99 99 99 99 99  3 2 1 0 15 8 99 0";
+
+TEST_F(GridImagesTest, NominalColoursByValuesAndByRuns) {
+  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  make_layer("r", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  ASSERT_EQ(ROWDSP(request("v", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(0, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(255, 255, 255));
+  EXPECT_EQ(cell(2, 0), rgb(255, 0, 0));
+  EXPECT_EQ(cell(3, 0), rgb(0, 255, 0));
+  EXPECT_EQ(cell(0, 1), rgb(255, 165, 0));
+  EXPECT_EQ(cell(7, 1), rgb(105, 105, 105));
+  EXPECT_EQ(cell(0, 2), rgb(0, 0, 0));
+  EXPECT_TRUE(blue_outside(0, 0, 32, 16));
+  std::vector<window_system::Pixel> byValues;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      byValues.push_back(at(x, y));
+  ASSERT_EQ(ROWDSP(request("r", "IDENTITY", "NOMINAL")), drawn);
+  std::size_t i = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      EXPECT_EQ(at(x, y), byValues[i++]) << x << "," << y;
+}
+
+TEST_F(GridImagesTest, BlocksDrawWhatRowsDraw) {
+  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  make_layer("r", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  ASSERT_EQ(ROWDSP(request("v", "IDENTITY", "NOMINAL")), drawn);
+  const auto byRows = pixels();
+  for (const char* name : {"v", "r"}) {
+    clear();
+    ASSERT_EQ(IMGDSP(request(name, "IDENTITY", "NOMINAL")), drawn) << name;
+    EXPECT_EQ(pixels(), byRows) << name;
+    EXPECT_TRUE(blue_outside(0, 0, 32, 16)) << name;
+  }
+  // No-data transparent leaves the canvas; painted magenta covers it.
+  clear();
+  ASSERT_EQ(imgSetNoDataColour(NoDataMode::transparent, 0, {}), 1);
+  make_layer("n", "INTEGER", "VALUES", 2, 1, "nodata 2");
+  ASSERT_EQ(IMGDSP(request("n", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(0, 0), blue);
+  EXPECT_EQ(cell(1, 0), rgb(255, 0, 0));
+  symbols::ColorRecord magenta{};
+  ASSERT_EQ(symbols::RGBCLR(255, 0, 255, 100, magenta), symbols::ColourStatus::ok);
+  ASSERT_EQ(imgSetNoDataColour(NoDataMode::rgb, 0, magenta), 1);
+  ASSERT_EQ(IMGDSP(request("n", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(255, 0, 255));
+}
+
+TEST_F(GridImagesTest, DamagedBlocksEndTheDrawing) {
+  make_layer("v", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  std::string data = test::read_file("v/cell.dat");
+  data[data.size() - 6] = '\x7F';  // a run count past its block row, in the second block
+  test::write_file("v/cell.dat", data);
+  std::string said;
+  {
+    const MessageCapture capture;
+    EXPECT_EQ(IMGDSP(request("v", "IDENTITY", "NOMINAL")), not_drawn);
+    said = joined(capture);
+  }
+  EXPECT_NE(said.find("Error in cell layer data"), std::string::npos) << said;
+  // A data file cut inside its last block is refused at open.
+  make_layer("c", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  const std::string cut = test::read_file("c/cell.dat");
+  test::write_file("c/cell.dat", cut.substr(0, cut.size() - 10));
+  EXPECT_EQ(IMGDSP(request("c", "IDENTITY", "NOMINAL")), not_drawn);
+  // A stack whose member is missing: no three-band drawing, and no one-band one either.
+  ASSERT_EQ(test::run_program(
+                {(test::program_directory() / "gridmake").string(), "stack", "s", "c", "gone", "w"})
+                .status,
+            0);
+  ImageRequest stack = request("s", "IDENTITY", "RGB");
+  stack.threeBand = true;
+  stack.bandParameters = {1, 2, 3};
+  EXPECT_EQ(IMGDSP(stack), not_drawn);
+  make_layer("w", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  EXPECT_EQ(IMGDSP(request("w", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(7, 1), rgb(105, 105, 105));
+}
+
+TEST(GridBlocks, GeometryFollowsTheLayerBlocksAtScale) {
+  ImageRecord record;
+  ASSERT_EQ(imgAllocGridState(record), 1);
+  record.gridState->blockColumns = record.gridState->blockRows = 128;
+  record.outputColumns = 100;
+  record.outputRows = 40;
+  record.windowRows = 9;
+  BlockGeometry blocks;
+  ASSERT_EQ(imgSetupBlocks(record, grid_image_type, 0.25, 0.25, blocks), 1);
+  EXPECT_EQ(blocks.width, 32);
+  EXPECT_EQ(blocks.height, 32);
+  EXPECT_EQ(blocks.across, 4);  // 32, 32, 32 and 4 columns
+  EXPECT_EQ(blocks.down, 2);
+  EXPECT_EQ(record.rowMap[3], 8);  // 3 / 0.25 = 12 lies past the window's 9 rows
+  EXPECT_EQ(record.rowMap[1], 4);
+  EXPECT_EQ(imgSetupBlocks(record, grid_image_type, 0, 0.25, blocks), -1);
+  record.gridState->blockColumns = 0;
+  EXPECT_EQ(imgSetupBlocks(record, grid_image_type, 0.25, 0.25, blocks), -1);
+}
+
+TEST_F(GridImagesTest, GreyStretchesAndColourFallbacks) {
+  std::string ramp;
+  for (int v = 0; v < 32; ++v)
+    ramp += fmt::format("{} ", v * 8);
+  make_layer("ramp", "INTEGER", "VALUES", 8, 4, ramp);
+  ASSERT_EQ(ROWDSP(request("ramp", "IDENTITY", "")), drawn);
+  EXPECT_EQ(cell(1, 0), grey(8));
+  EXPECT_EQ(cell(7, 3), grey(248));
+  make_layer("ones", "INTEGER", "VALUES", 2, 1, "1 0");
+  ASSERT_EQ(ROWDSP(request("ones", "LINEAR", "")), drawn);
+  EXPECT_EQ(cell(0, 0), grey(255));
+  EXPECT_EQ(cell(1, 0), grey(0));
+  make_layer("hundred", "INTEGER", "VALUES", 2, 1, "100 100");
+  ASSERT_EQ(ROWDSP(request("hundred", "LINEAR", "")), drawn);
+  EXPECT_EQ(cell(0, 0), grey(255));  // stretched 0..100 by 2.55
+  std::string said;
+  {
+    const MessageCapture capture;
+    ASSERT_EQ(ROWDSP(request("v", "IDENTITY", "NOPE")), not_drawn);  // no such grid
+    make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+    ASSERT_EQ(ROWDSP(request("v", "IDENTITY", "NOPE")), drawn);
+    said = joined(capture);
+  }
+  EXPECT_NE(said.find("Colormap file NOPE not found, using default"), std::string::npos) << said;
+  EXPECT_EQ(cell(2, 0), rgb(255, 0, 0));
+}
+
+TEST_F(GridImagesTest, WrapFoldsValuesIntoTheColourFile) {
+  raster::StandardColours file;
+  for (int v = 1; v <= 10; ++v) {
+    file.red.push_back(static_cast<std::uint8_t>(20 * v));
+    file.green.push_back(0);
+    file.blue.push_back(0);
+  }
+  file.minimum = 1;
+  file.maximum = 10;
+  ASSERT_EQ(raster::bilWriteColors("ten.clr", file), Status::ok);
+  make_layer("w", "INTEGER", "VALUES", 3, 1, "12 0 5");
+  ASSERT_EQ(ROWDSP(request("w", "IDENTITY WRAP", "ten.clr")), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(40, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(40, 0, 0));
+  EXPECT_EQ(cell(2, 0), rgb(100, 0, 0));
+  ASSERT_EQ(ROWDSP(request("w", "IDENTITY NOWRAP", "ten.clr")), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(0, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(0, 0, 0));
+}
+
+TEST_F(GridImagesTest, FloatsAndNoData) {
+  make_layer("f", "FLOAT", "VALUES", 4, 1, "3.9 -3.9 nodata 7");
+  std::string said;
+  {
+    const MessageCapture capture;
+    ASSERT_EQ(ROWDSP(request("f", "EQUALAREA", "GRAY")), drawn);
+    said = joined(capture);
+  }
+  EXPECT_NE(said.find("Floating Point Data : Using Linear Remap "), std::string::npos) << said;
+  ASSERT_EQ(ROWDSP(request("f", "IDENTITY", "GRAY")), drawn);
+  EXPECT_EQ(cell(0, 0), grey(3));
+  EXPECT_EQ(cell(1, 0), grey(0));  // -3 lies below the map: entry 0
+  EXPECT_EQ(cell(2, 0), grey(0));
+  symbols::ColorRecord magenta{};
+  ASSERT_EQ(symbols::RGBCLR(255, 0, 255, 100, magenta), symbols::ColourStatus::ok);
+  ASSERT_EQ(imgSetNoDataColour(NoDataMode::rgb, 0, magenta), 1);
+  ASSERT_EQ(ROWDSP(request("f", "IDENTITY", "GRAY")), drawn);
+  EXPECT_EQ(cell(2, 0), rgb(255, 0, 255));
+  EXPECT_EQ(cell(0, 0), grey(3));
+}
+
+TEST_F(GridImagesTest, MemoryTableRanges) {
+  raster::StandardColours file{{200, 100}, {0, 0}, {0, 0}, 1, 2};
+  ASSERT_EQ(raster::bilWriteColors("two.clr", file), Status::ok);
+  ASSERT_EQ(imgRangeTableInit(4), 1);
+  ASSERT_EQ(imgRangeTableAdd(0, 0, 10, 1), 1);
+  ASSERT_EQ(imgRangeTableAdd(1, 10.5F, 20, 2), 1);
+  make_layer("m", "INTEGER", "VALUES", 3, 1, "3 15 25");
+  ASSERT_EQ(ROWDSP(request("m", "MEMORYTABLE", "two.clr")), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(200, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(100, 0, 0));
+  EXPECT_EQ(cell(2, 0), rgb(0, 0, 0));
+}
+
+TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
+  make_layer("a", "INTEGER", "VALUES", 2, 1, "10 0");
+  make_layer("b", "INTEGER", "VALUES", 2, 1, "20 120");
+  make_layer("c", "INTEGER", "VALUES", 2, 1, "30 100");
+  make_layer("h", "INTEGER", "VALUES", 2, 1, "0 120");
+  make_layer("s", "INTEGER", "VALUES", 2, 1, "100 100");
+  make_layer("l", "INTEGER", "VALUES", 2, 1, "100 50");
+  for (const auto& [stack, members] : {std::pair{"rgb", std::vector<std::string>{"a", "b", "c"}},
+                                       std::pair{"hsv", std::vector<std::string>{"h", "s", "l"}},
+                                       std::pair{"two", std::vector<std::string>{"a", "b"}}}) {
+    std::vector<std::string> args{(test::program_directory() / "gridmake").string(), "stack",
+                                  stack};
+    args.insert(args.end(), members.begin(), members.end());
+    ASSERT_EQ(test::run_program(args).status, 0);
+  }
+  ImageRequest rgbRequest = request("rgb", "IDENTITY", "RGB");
+  rgbRequest.threeBand = true;
+  rgbRequest.bandParameters = {1, 2, 3};
+  ASSERT_EQ(ROWDSP(rgbRequest), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(10, 20, 30));
+  clear();
+  ASSERT_EQ(IMGDSP(rgbRequest), drawn);  // block by block
+  EXPECT_EQ(cell(0, 0), rgb(10, 20, 30));
+  EXPECT_EQ(cell(1, 0), rgb(0, 120, 100));
+  ImageRequest hsvRequest = request("hsv", "IDENTITY", "HSV");
+  hsvRequest.threeBand = true;
+  hsvRequest.bandParameters = {1, 2, 3};
+  ASSERT_EQ(ROWDSP(hsvRequest), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(255, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(0, 127, 0));
+  clear();
+  ASSERT_EQ(IMGDSP(hsvRequest), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(255, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(0, 127, 0));
+  // Two members asked for three: the one-band drawing of the first member follows.
+  ImageRequest two = request("two", "IDENTITY", "NOMINAL");
+  two.threeBand = true;
+  two.bandParameters = {1, 2, 3};
+  ASSERT_EQ(ROWDSP(two), drawn);
+  EXPECT_EQ(cell(1, 0), rgb(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace zor::images
