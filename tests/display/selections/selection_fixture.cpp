@@ -1,0 +1,26 @@
+#include "selection_fixture.h"
+
+#include "harness/program.h"
+#include "zorlib/selection/selection.h"
+
+namespace zor::drawing::selections::test {
+
+std::vector<std::string> SelectionTest::records_of(const std::string& path,
+                                                   const std::string& order) {
+  const auto script = zor::test::source_path("tests/display/selections/selection_records.py");
+  const auto run = zor::test::run_program({"/usr/bin/python3", script.string(), path, order});
+  EXPECT_EQ(run.status, 0) << run;
+  return zor::test::lines_of(run.out);
+}
+
+std::vector<std::string> SelectionTest::scratch_records() {
+  // What is written reaches the disk when the file is closed.
+  auto& state = selcmn();
+  EXPECT_EQ(state.scratch.close(), Status::ok);
+  auto lines = records_of(state.scratch_name);
+  state.scratch = VOPEN(state.scratch_name, FileAccess::update);
+  EXPECT_TRUE(state.scratch);
+  return lines;
+}
+
+}  // namespace zor::drawing::selections::test
