@@ -14,13 +14,8 @@
 namespace zor::drawing::selections {
 namespace {
 
-constexpr std::size_t recorded_subclass_length = 16;
-constexpr std::size_t key_length = 128;
 /// What the scratch selection file says it holds.
 constexpr std::int32_t scratch_file_code = -1;
-
-constexpr std::int32_t header_record(std::int32_t slot) { return 3 * slot - 2; }
-constexpr std::int32_t bitmap_record(std::int32_t slot) { return 3 * slot - 1; }
 
 std::int32_t class_code(FeatureClass feature_class) {
   return static_cast<std::int32_t>(feature_class);
@@ -30,26 +25,8 @@ bool has_subclass(std::int32_t selection_class) {
   return has_subclasses(FeatureClass{std::abs(selection_class)});
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
-  return field;
-}
+}  // namespace
 
-/// The 40 words of a slot's header, in this machine's byte order.
-std::string header_bytes(const SelectionHeader& header) {
-  std::string record;
-  ByteWriter out(record, std::endian::native);
-  out.bytes(padded(header.key, key_length));
-  out.write<std::int32_t>(class_code(header.feature_class));
-  out.write<std::int32_t>(header.counts.selected);
-  out.write<std::int32_t>(header.counts.total);
-  out.bytes(padded(header.subclass, recorded_subclass_length));
-  out.write<std::int32_t>(header.set_number);
-  return record;
-}
-
-/// Replaces the current bitmap by that of a recorded slot; a failure ends the command.
 void read_slot_bitmap(std::int32_t slot, std::string_view failure) {
   auto& state = selcmn();
   auto bitmap = BITCRE();
@@ -59,7 +36,7 @@ void read_slot_bitmap(std::int32_t slot, std::string_view failure) {
   state.bitmap = std::move(bitmap);
 }
 
-bool make_scratch_file() {
+bool open_scratch_file() {
   auto& state = selcmn();
   if (state.scratch) return true;
   state.scratch_name = SCRNAM();
@@ -69,6 +46,16 @@ bool make_scratch_file() {
   state.scratch_name.clear();
   return false;
 }
+
+void clear_current_set() {
+  auto& current = selcmn().current;
+  current.key.clear();
+  current.feature_class = FeatureClass::table;
+  current.counts = {};
+  current.set_number = 0;
+}
+
+namespace {
 
 /// The current set all selected (`total` >= 0) or none, as a set never recorded starts.
 void start_new_set(std::int32_t total) {
@@ -175,9 +162,8 @@ void SELWRT() {
   state.current.subclass = CHRCAS(state.current.subclass);
   if (state.slot_count < 1) state.current_slot = 1;
   const auto slot = state.current_slot;
-  auto header = state.current;
-  header.subclass = header.subclass.substr(0, recorded_subclass_length);
-  if (VWRITR(*state.scratch, header_record(slot), header_bytes(header)) != Status::ok ||
+  const auto& header = state.current;
+  if (VWRITR(*state.scratch, header_record(slot), pack_selection_header(header)) != Status::ok ||
       BITWTR(*state.scratch, bitmap_record(slot), *state.bitmap) != Status::ok) {
     NONFTL("Unable to write selection file %1%", state.scratch_name);
     return;
@@ -198,7 +184,7 @@ SelectStatus SELRD2(std::string_view name, std::int32_t selection_class, std::st
   }
   auto& state = selcmn();
   const auto key = selection_key(name, FeatureClass{std::abs(selection_class)});
-  if (!make_scratch_file()) return SelectStatus::failed;
+  if (!open_scratch_file()) return SelectStatus::failed;
   const auto found = SELSEK(name, FeatureClass{selection_class}, subclass, state.set_number);
   state.active = true;
   state.current.key = key;

@@ -47,6 +47,14 @@ struct SelectionHooks {
 };
 [[nodiscard]] SelectionHooks& selection_hooks();
 
+/// Opens the scratch selection file unless it is open; "Cannot create temporary selection file."
+/// when it cannot be made.
+[[nodiscard]] bool open_scratch_file();
+/// Makes a recorded slot's bitmap the current one; one that cannot be read is FATAL `failure`.
+void read_slot_bitmap(std::int32_t slot, std::string_view failure);
+/// No current set: blank key, class 0, no counts, set number 0.
+void clear_current_set();
+
 /// The state of a process that has made no selection, and no sort orders or group rules.
 void SELINI();
 /// Deletes the scratch selection file and frees the bitmap.

@@ -55,6 +55,18 @@ struct SelectionState {
 
 [[nodiscard]] SelectionState& selcmn();
 
+/// The records of slot k of the scratch file: its header, and its bitmap.
+[[nodiscard]] constexpr std::int32_t header_record(std::int32_t slot) { return 3 * slot - 2; }
+[[nodiscard]] constexpr std::int32_t bitmap_record(std::int32_t slot) { return 3 * slot - 1; }
+
+/// A slot's header as 40 words in this machine's byte order; the subclass cut to 16 characters.
+[[nodiscard]] std::string pack_selection_header(const SelectionHeader& header);
+/// Empty for a deleted slot; an unreadable header is FATAL, with `routine` as its value.
+[[nodiscard]] std::optional<SelectionHeader> recorded_header(std::int32_t slot,
+                                                             std::string_view routine);
+/// Deletes the three records of a slot of the scratch file.
+void delete_slot(std::int32_t slot);
+
 /// The current bitmap.
 [[nodiscard]] Bitmap SELBIT();
 
