@@ -1,5 +1,7 @@
 #include "selection_fixture.h"
 
+#include <fmt/format.h>
+
 #include "harness/program.h"
 #include "zorlib/selection/selection.h"
 
@@ -11,6 +13,23 @@ std::vector<std::string> SelectionTest::records_of(const std::string& path,
   const auto run = zor::test::run_program({"/usr/bin/python3", script.string(), path, order});
   EXPECT_EQ(run.status, 0) << run;
   return zor::test::lines_of(run.out);
+}
+
+std::string SelectionTest::moss_feature(int id,
+                                        const std::vector<std::pair<double, double>>& points) {
+  auto text = fmt::format("{:5}{:10}{:30}{:10}\n", id, "", "", points.size());
+  for (const auto& [x, y] : points)
+    text += fmt::format("{:11.2f}{:11.2f}\n", x, y);
+  return text;
+}
+
+void SelectionTest::import_points() {
+  std::string moss;
+  for (int id = 1; id <= 300; ++id)
+    moss += moss_feature(id, {{(id - 1) % 20, (id - 1) / 20}});
+  zor::test::write_file("pts.moss", moss);
+  const auto run = zor::test::zorexec({"moss", "import", "pts.moss", "pts", "--class", "point"});
+  ASSERT_EQ(run.status, 0) << run;
 }
 
 std::vector<std::string> SelectionTest::scratch_records() {
