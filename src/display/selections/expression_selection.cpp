@@ -1,11 +1,12 @@
 #include "display/selections/expression_selection.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
+#include "display/selections/feature_counts.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/expressions/expression.h"
-#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
@@ -13,50 +14,23 @@
 namespace zor::drawing::selections {
 namespace {
 
-/// The count of a feature file, or none with its message.
-template <class Record>
-std::optional<std::int32_t> count_of(const Owned<FeatureChannel<Record>>& channel,
-                                     std::string_view failure) {
-  if (!channel) {
-    NONFTL("%1%", failure);
-    return std::nullopt;
-  }
-  return FeatureFile<Record>::count(*channel);
-}
-
-/// The nodes: the rows of their table, else the highest node number of any arc.
-std::optional<std::int32_t> node_count(std::string_view name, std::string_view subclass) {
-  if (const auto nodes = DABOAT(name, FeatureClass::node, subclass)) return record_count(*nodes);
-  const auto arcs = ARCOPN(name);
-  if (!arcs) {
-    NONFTL("Unable to open ARC file.");
-    return std::nullopt;
-  }
-  std::int32_t highest = 0;
-  std::int32_t number = 0;
-  Arc arc;
-  while (ARCRD(*arcs, number, arc) == FeatureRead::ok) {
-    if (arc.from_node == 0 || arc.to_node == 0) {
-      NONFTL("Node numbers not sequential");
-      return std::nullopt;
-    }
-    highest = std::max({highest, arc.from_node, arc.to_node});
-  }
-  return highest;
-}
-
-/// The total from the class's feature file, for the classes that have one.
+/// The total from the class's feature file, for the classes that take it from there: none to
+/// go to the table, an empty count after a failure.
 std::optional<std::optional<std::int32_t>> feature_file_count(std::string_view name,
                                                               std::int32_t selection_class,
                                                               std::string_view subclass) {
-  switch (selection_class) {
-    case 1: return count_of(LABOPN(name), "Unable to open LAB file.");
-    case 2: return count_of(ARCOPN(name), "Unable to open ARC file.");
-    case 3: return count_of(PALOPN(name), "Unable to open PAL file.");
-    case 4: return node_count(name, subclass);
-    case 6: return count_of(ANNOPN(name, subclass), "Unable to open ANN file.");
-    default: return std::nullopt;
+  constexpr std::array<std::string_view, 7> failures = {
+      "", "Unable to open LAB file.", "Unable to open ARC file.", "Unable to open PAL file.", "",
+      "", "Unable to open ANN file."};
+  if (selection_class < 1 || selection_class > 6 || selection_class == 5) return std::nullopt;
+  const auto count = feature_count(name, selection_class, subclass);
+  if (count) return std::optional(*count);
+  if (count.error() == CountFailure::node_gap) {
+    NONFTL("Node numbers not sequential");
+  } else {
+    NONFTL("%1%", selection_class == 4 ? failures[2] : failures[selection_class]);
   }
+  return std::optional<std::int32_t>{};
 }
 
 Table open_table(std::string_view name, std::int32_t selection_class, std::string_view subclass) {

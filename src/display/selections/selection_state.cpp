@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/selections/group_rules.h"
 #include "display/selections/sort_orders.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -114,6 +115,7 @@ SelectionHooks& selection_hooks() {
 
 void SELINI() {
   selcmn() = SelectionState{};
+  GBYINI();
   APSINI();
 }
 
@@ -124,6 +126,7 @@ void SELEND() {
     static_cast<void>(VDELET(state.scratch_name));
   }
   static_cast<void>(state.bitmap.close());
+  GBYEND();
   APSEND();
 }
 
