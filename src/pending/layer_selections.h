@@ -1,4 +1,5 @@
-// Selection over map-library layer scans, which is absent: no group is extended.
+// Selection over map-library layer scans and the layer selection files, which are absent: no
+// group is extended and no layer set is read.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,11 @@ struct GroupSelection {
 [[nodiscard]] std::optional<GroupSelection> GBYSEL(std::string_view name,
                                                    std::int32_t selection_class,
                                                    std::string_view subclass, std::int32_t op);
+
+/// Reads the layer sets and then the coverage sets of a layer selection file; -1 while absent.
+[[nodiscard]] std::int32_t LSLRDF(std::string_view file, std::int32_t mode);
+/// The same for the sets of one set number, recorded under another; -1 while absent.
+[[nodiscard]] std::int32_t LSLRDFMRG(std::string_view file, std::int32_t mode, std::int32_t from,
+                                     std::int32_t to);
 
 }  // namespace zor

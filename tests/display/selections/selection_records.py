@@ -8,6 +8,11 @@ number. One line for each record number up to the highest:
     N header KEY CLASS SELECTED TOTAL SUBCLASS SET
     N deleted
     N words W1 W2 ...     (a record of whole words that is no header, shown as numbers)
+After the deleted record that ends the sets comes the group-by block, in this machine's order
+(little-endian here): a record of the rule count and the rules of 98 words (name, class,
+subclass and item of 128 characters each, set number):
+    N rules COUNT
+    N rule NAME CLASS SUBCLASS ITEM SET
 """
 import struct
 import sys
@@ -32,10 +37,19 @@ def records(path):
 def main():
     path, order = sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "<"
     found = records(path)
+    in_block = False
     for number in range(1, max(found, default=0) + 1):
         record = found.get(number)
         if record is None:
             print(number, "deleted")
+            in_block = True
+        elif in_block and len(record) == 4:
+            print(number, "rules", struct.unpack("<i", record)[0])
+        elif in_block and len(record) == 392:
+            text = lambda at: record[at:at + 128].decode("latin-1").rstrip() or "-"
+            klass = struct.unpack("<i", record[128:132])[0]
+            set_number = struct.unpack("<i", record[388:392])[0]
+            print(number, "rule", text(0), klass, text(132), text(260), set_number)
         elif len(record) == 160 and number % 3 == 1:
             key = record[:128].decode("latin-1").rstrip()
             klass, selected, total = struct.unpack(order + "iii", record[128:140])
