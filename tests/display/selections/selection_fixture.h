@@ -13,6 +13,11 @@
 namespace zor::drawing::selections::test {
 
 class SelectionTest : public ::testing::Test {
+ public:
+  /// One feature of a MOSS file.
+  [[nodiscard]] static std::string moss_feature(
+      int id, const std::vector<std::pair<double, double>>& points);
+
  protected:
   SelectionTest() { SELINI(); }
   ~SelectionTest() override { SELEND(); }
@@ -26,9 +31,6 @@ class SelectionTest : public ::testing::Test {
   /// Imports the 300 points of "pts", ids 1 to 300 on the grid x = (id - 1) mod 20,
   /// y = (id - 1) div 20, through the import program.
   static void import_points();
-  /// One feature of a MOSS file.
-  [[nodiscard]] static std::string moss_feature(
-      int id, const std::vector<std::pair<double, double>>& points);
 
   zor::test::TempWorkspace workspace;
   MessageCapture messages;
