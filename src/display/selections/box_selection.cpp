@@ -287,36 +287,45 @@ BoxOutcome SELBOX(std::string_view name, std::int32_t selection_class, std::stri
   return {.counts = state.current.counts};
 }
 
+namespace {
+
+/// The tests of `SELBX2`, their answers into `answers`; the set is only read.
+void answer_walk(const Worker& worker, std::int32_t op, Candidates& found, Bitmap answers) {
+  const auto set = *selcmn().bitmap;
+  const auto total = worker.total;
+  const auto universe = [&](std::int32_t n) { return worker.universe_first && n == 1; };
+  if (op == 1) {
+    for (std::int32_t n = 1; n <= total; ++n) {
+      if (!BITGET(set, n) && !universe(n) && worker.passes(n, *found.bitmap)) {
+        static_cast<void>(BITSET(answers, n, true));
+      }
+    }
+    return;
+  }
+  const bool narrowed = op == 2 && !worker.walks_all && found.usable;
+  if (narrowed && found.found == 0) return;
+  if (narrowed) static_cast<void>(BITAND(set, *found.bitmap));
+  each_bit(narrowed ? *found.bitmap : set, total, [&](std::int32_t n) {
+    if (op == 2 && universe(n)) return;
+    if (worker.passes(n, *found.bitmap)) static_cast<void>(BITSET(answers, n, op == 2));
+  });
+}
+
+}  // namespace
+
 BoxOutcome SELBX2(std::string_view name, std::int32_t selection_class, std::string_view subclass,
                   std::int32_t op, const Box& box, Bitmap answers) {
   Worker worker;
   if (const auto failed = prepare(worker, name, selection_class, subclass, op, box, "SLPBX22")) {
     return {.status = *failed};
   }
-  const auto set = *selcmn().bitmap;
-  const auto total = worker.total;
   const auto absolute = std::abs(op);
   const bool apart = worker.extent && BOXCMP(*worker.extent, box) == BoxRelation::apart;
   if (!apart && changes(absolute)) {
     auto found = candidates_of(name, subclass, *worker.bins, box);
-    const auto universe = [&](std::int32_t n) { return worker.universe_first && n == 1; };
-    const bool narrowed = absolute == 2 && !worker.walks_all && found.usable;
-    if (narrowed && found.found > 0) static_cast<void>(BITAND(set, *found.bitmap));
-    const auto walked = narrowed ? *found.bitmap : set;
-    if (absolute == 1) {
-      for (std::int32_t n = 1; n <= total; ++n) {
-        if (!BITGET(set, n) && !universe(n) && worker.passes(n, *found.bitmap)) {
-          static_cast<void>(BITSET(answers, n, true));
-        }
-      }
-    } else if (!narrowed || found.found > 0) {
-      each_bit(walked, total, [&](std::int32_t n) {
-        if (absolute == 2 && universe(n)) return;
-        if (worker.passes(n, *found.bitmap)) static_cast<void>(BITSET(answers, n, absolute == 2));
-      });
-    }
+    answer_walk(worker, absolute, found, answers);
   }
-  return {.counts = {BITCNT(answers, total), selcmn().current.counts.total}};
+  return {.counts = {BITCNT(answers, worker.total), selcmn().current.counts.total}};
 }
 
 }  // namespace zor::drawing::selections

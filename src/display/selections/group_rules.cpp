@@ -151,7 +151,7 @@ std::string listing_word(std::int32_t selection_class, std::string_view subclass
 std::array<std::string, 3> GBYLST(std::string_view name, std::int32_t selection_class,
                                   std::string_view subclass, std::string_view item,
                                   std::size_t width) {
-  const auto cut = [&](std::string line) { return line.substr(0, width); };
+  const auto cut = [&](const std::string& line) { return line.substr(0, width); };
   return {cut("Coverage/Layer: " + std::string(name)),
           cut("Feature Class:  " + listing_word(selection_class, subclass)),
           cut("Group-by Item:  " + std::string(item))};
