@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "display/selections/group_labels.h"
 #include "display/selections/selection_state.h"
 #include "pending/layer_selections.h"
 #include "pending/map_libraries.h"
@@ -76,7 +77,10 @@ bool messages_on() { return selcmn().messages_on; }
 
 }  // namespace
 
-void GBYINI() { rules().clear(); }
+void GBYINI() {
+  rules().clear();
+  static_cast<void>(GBYTXT("", 0, ""));
+}
 
 void GBYEND() { rules().clear(); }
 

@@ -1,6 +1,8 @@
 // Combining the sets of two set numbers into a third.
 #include "display/selections/set_selection.h"
 
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
