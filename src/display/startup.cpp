@@ -27,6 +27,7 @@
 #include "display/plot/metafile/metafile_driver.h"
 #include "display/plot/postscript/postscript_driver.h"
 #include "display/routes/segment_drawing.h"
+#include "display/selections/installation.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/startup.h"
@@ -148,6 +149,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_window_layer", install_window_layer},
     DisplayInstaller{"install_display_lists", display_lists::install_display_lists},
     DisplayInstaller{"install_channel_capture", install_channel_capture},
+    DisplayInstaller{"install_selections", selections::install_selections},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},

@@ -10,4 +10,11 @@ LibraryName LIBPRS(std::string_view /*name*/) { return {}; }
 
 std::optional<std::string> LIBLOC(std::string_view /*library*/) { return std::nullopt; }
 
+LibraryNameKind LIBSTA(std::string_view /*name*/) { return LibraryNameKind::coverage; }
+
+LibraryNameKind LIBFUL(std::string_view name, std::string& full_name) {
+  full_name = name;
+  return LibraryNameKind::coverage;
+}
+
 }  // namespace zor

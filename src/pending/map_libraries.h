@@ -29,4 +29,12 @@ struct LibraryName {
 /// Where the library of that name lies; nothing when it is not set.
 [[nodiscard]] std::optional<std::string> LIBLOC(std::string_view library);
 
+/// What a name stands for, as the library scans answer.
+enum class LibraryNameKind : std::int32_t { layer = 0, coverage = 1 };
+
+/// Whether a name is a map-library layer or a coverage. Absent, every name is a coverage.
+[[nodiscard]] LibraryNameKind LIBSTA(std::string_view name);
+/// The full name of a map-library layer; for a coverage the name as given.
+[[nodiscard]] LibraryNameKind LIBFUL(std::string_view name, std::string& full_name);
+
 }  // namespace zor

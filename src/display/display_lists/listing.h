@@ -11,17 +11,18 @@
 #include <string>
 #include <string_view>
 
-#include "pending/selection_sets.h"
 #include "support/status.h"
+#include "zorlib/selection/selection.h"
 
 namespace zor::drawing::display_lists {
 
-/// Where the sync reads selections; at start the selection sets.
+/// Where the sync reads selections; the selection sets once their start-up has run, and until
+/// then no selection, so every feature is drawn.
 struct SelectionSource {
   std::function<SelectionCounts(std::string_view coverage, std::int32_t selection_class,
                                 std::string_view subclass)>
-      counts = SELMEM;
-  std::function<std::int32_t()> next = SELNXT;
+      counts = [](std::string_view, std::int32_t, std::string_view) { return SelectionCounts{}; };
+  std::function<std::int32_t()> next = [] { return 0; };
 };
 [[nodiscard]] SelectionSource& selection_source();
 

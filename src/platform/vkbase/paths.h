@@ -54,6 +54,8 @@ inline constexpr std::size_t stored_path_length = 128;
 
 /// A location read from a stored table, in this system's form: backslashes become slashes.
 [[nodiscard]] std::string UNIX2WIN(std::string_view location);
+/// A location in the form that stored files keep, which on this host is the system's own.
+[[nodiscard]] inline std::string WIN2UNIX(std::string_view location) { return UNIX2WIN(location); }
 
 /// A name from a stored table as this host spells it.
 [[nodiscard]] inline std::string HSTNAM_F(std::string_view name) { return UNIX2WIN(name); }

@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::size_t recorded_subclass_length = 16;
 
-constexpr std::int32_t header_record(std::int32_t slot) { return 3 * slot - 2; }
-constexpr std::int32_t bitmap_record(std::int32_t slot) { return 3 * slot - 1; }
-
 std::string table_key(const TableName& table) {
   return upper(ANAME(table.directory, PathCode::directory) + "!" +
                std::string(trim_right(table.user)) + "!" + std::string(trim_right(table.name)));
@@ -25,21 +22,8 @@ std::string table_key(const SelectionHeader& selection) {
   return table_key(DABCOV(DABZOR(selection.key), selection.feature_class, selection.subclass));
 }
 
-/// Empty for a deleted slot.
 std::optional<SelectionHeader> read_header(std::int32_t slot) {
-  std::string record;
-  const auto status = VREADR(*selcmn().scratch, header_record(slot), record);
-  if (status == RecordStatus::deleted) return std::nullopt;
-  ByteReader in(record, std::endian::native);
-  SelectionHeader header{.key = std::string(trim_right(in.bytes(stored_path_length))),
-                         .feature_class = FeatureClass{in.read<std::int32_t>()},
-                         .counts = {in.read<std::int32_t>(), in.read<std::int32_t>()},
-                         .subclass = std::string(trim_right(in.bytes(recorded_subclass_length))),
-                         .set_number = in.read<std::int32_t>()};
-  if (status != RecordStatus::ok || !in.ok()) {
-    FATAL("Error in reading selection file. %1%", "(SELSEK)");
-  }
-  return header;
+  return recorded_header(slot, "(SELSEK)");
 }
 
 struct Found {
@@ -89,6 +73,47 @@ std::int32_t number_of(SelectionItem item, std::string_view routine) {
 }
 
 }  // namespace
+
+std::string pack_selection_header(const SelectionHeader& header, std::endian order) {
+  std::string record;
+  ByteWriter out(record, order);
+  out.bytes(padded(header.key, stored_path_length));
+  out.write<std::int32_t>(static_cast<std::int32_t>(header.feature_class));
+  out.write<std::int32_t>(header.counts.selected);
+  out.write<std::int32_t>(header.counts.total);
+  out.bytes(padded(header.subclass, recorded_subclass_length));
+  out.write<std::int32_t>(header.set_number);
+  return record;
+}
+
+std::optional<SelectionHeader> unpack_selection_header(std::string_view record, std::endian order) {
+  constexpr std::size_t full_length = stored_path_length + 3 * 4 + recorded_subclass_length + 4;
+  if (record.size() != full_length && record.size() != full_length - 4) return std::nullopt;
+  ByteReader in(record, order);
+  SelectionHeader header{.key = std::string(trim_right(in.bytes(stored_path_length))),
+                         .feature_class = FeatureClass{in.read<std::int32_t>()},
+                         .counts = {in.read<std::int32_t>(), in.read<std::int32_t>()},
+                         .subclass = std::string(trim_right(in.bytes(recorded_subclass_length)))};
+  if (record.size() == full_length) header.set_number = in.read<std::int32_t>();
+  if (!in.ok()) return std::nullopt;
+  return header;
+}
+
+std::optional<SelectionHeader> recorded_header(std::int32_t slot, std::string_view routine) {
+  std::string record;
+  const auto status = VREADR(*selcmn().scratch, header_record(slot), record);
+  if (status == RecordStatus::deleted) return std::nullopt;
+  auto header = status == RecordStatus::ok ? unpack_selection_header(record) : std::nullopt;
+  if (!header) FATAL("Error in reading selection file. %1%", routine);
+  return header;
+}
+
+void delete_slot(std::int32_t slot) {
+  const auto scratch = *selcmn().scratch;
+  for (auto record = header_record(slot); record <= header_record(slot) + 2; ++record) {
+    static_cast<void>(VDELR(scratch, record));
+  }
+}
 
 SelectionState::SelectionState() : bitmap(BITCRE()) { static_cast<void>(BITNOT(*bitmap)); }
 

@@ -5,6 +5,7 @@
 // 3k - 1 (the bitmap). The selection commands fill both; the routines here answer questions.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,23 @@ struct SelectionState {
 };
 
 [[nodiscard]] SelectionState& selcmn();
+
+/// The records of slot k of the scratch file: its header, and its bitmap.
+[[nodiscard]] constexpr std::int32_t header_record(std::int32_t slot) { return 3 * slot - 2; }
+[[nodiscard]] constexpr std::int32_t bitmap_record(std::int32_t slot) { return 3 * slot - 1; }
+
+/// A slot's header as 40 words, in this machine's byte order in the scratch file and big-endian
+/// in selection files; the subclass cut to 16 characters.
+[[nodiscard]] std::string pack_selection_header(const SelectionHeader& header,
+                                                std::endian order = std::endian::native);
+/// The reverse; a header without its last word has set number 0. Empty for any other length.
+[[nodiscard]] std::optional<SelectionHeader> unpack_selection_header(
+    std::string_view record, std::endian order = std::endian::native);
+/// Empty for a deleted slot; an unreadable header is FATAL, with `routine` as its value.
+[[nodiscard]] std::optional<SelectionHeader> recorded_header(std::int32_t slot,
+                                                             std::string_view routine);
+/// Deletes the three records of a slot of the scratch file.
+void delete_slot(std::int32_t slot);
 
 /// The current bitmap.
 [[nodiscard]] Bitmap SELBIT();

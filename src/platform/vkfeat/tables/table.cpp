@@ -191,6 +191,12 @@ Status DABCPY(TableHandle source, TableHandle target) {
   return to->flush();
 }
 
+std::optional<std::string> DABGF0(TableHandle table) {
+  const StoredTable* const stored = readable_table(table);
+  if (!stored) return std::nullopt;
+  return stored->rows_path();
+}
+
 void DABOPT(TableHandle table, TableOption option) {
   const StoredTable* const stored = readable_table(table);
   if (!stored || option != TableOption::read_ahead) return;

@@ -147,6 +147,9 @@ enum class TableOption { read_ahead = 3 };
 /// Announces that many records are about to be read, so that the system can fetch them early.
 void DABOPT(TableHandle table, TableOption option);
 
+/// The path of the file that holds the table's rows; none for a handle that is not open.
+[[nodiscard]] std::optional<std::string> DABGF0(TableHandle table);
+
 // ---- The same routines under their other names ----
 
 [[nodiscard]] inline Table dabopnC(const TableName& name, TableAccess access = TableAccess::read) {

@@ -1,0 +1,269 @@
+// Selection files written, read back, merged, and refused when damaged; the group rules with them.
+#include "display/selections/selection_file.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/selections/expression_selection.h"
+#include "display/selections/group_rules.h"
+#include "display/selections/set_maintenance.h"
+#include "harness/program.h"
+#include "selection_fixture.h"
+#include "support/bytes.h"
+#include "zorlib/selection/selection.h"
+
+namespace zor::drawing::selections::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class SelectionFiles : public SelectionTest {
+ protected:
+  void SetUp() override { import_points(); }
+
+  /// Selects `expression` of the points under a set number.
+  static void select(std::int32_t set_number, std::string_view expression) {
+    SELSTA(set_number);
+    ASSERT_EQ(SELSEL("pts", 1, "", SelectOperator::reselect, "").status, ExpressionStatus::ok);
+    ASSERT_EQ(SELSEL("pts", 1, "", SelectOperator::add, expression).status, ExpressionStatus::ok);
+    SELSTA(0);
+  }
+
+  /// The selected ids of the points under a set number, as a reader left them.
+  static std::vector<std::int32_t> selected_ids(std::int32_t set_number) {
+    SELSTA(set_number);
+    const auto counts = SELMEM("pts", 1, "");
+    std::vector<std::int32_t> ids;
+    for (auto id = SELNXT(); id != 0; id = SELNXT())
+      ids.push_back(id);
+    EXPECT_EQ(counts.selected, static_cast<std::int32_t>(ids.size()));
+    SELSTA(0);
+    return ids;
+  }
+
+  static std::vector<std::int32_t> range(std::int32_t first, std::int32_t last) {
+    std::vector<std::int32_t> ids;
+    for (auto id = first; id <= last; ++id)
+      ids.push_back(id);
+    return ids;
+  }
+
+  /// A selection file of one set whose header says what the test wants.
+  static void write_damaged(const std::string& name, std::int32_t selection_class,
+                            SelectionCounts counts) {
+    auto file = VCREAT(name, -1);
+    ASSERT_TRUE(file);
+    const SelectionHeader header{.key = std::string(selection_key("pts", FeatureClass::point)),
+                                 .feature_class = FeatureClass{selection_class},
+                                 .counts = counts};
+    auto bitmap = BITCRE();
+    ASSERT_EQ(VWRITR(*file, 1, pack_selection_header(header, std::endian::big)), Status::ok);
+    ASSERT_EQ(BITWTR(*file, 2, *bitmap), Status::ok);
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+
+  std::string key() const { return selection_key("pts", FeatureClass::point); }
+};
+
+TEST_F(SelectionFiles, ThreeSetsAndTwoRulesGoOutAndComeBack) {
+  select(0, "PTS-ID GT 290");
+  select(1, "PTS-ID LE 10");
+  select(2, "PTS-ID GE 6 AND PTS-ID LE 15");
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  SELSTA(2);
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  SELSTA(0);
+  ASSERT_EQ(SELRD2("pts", 2, "", 5), SelectStatus::ok);  // dropped before writing
+  ASSERT_EQ(SELCL1("pts", 2, ""), DropStatus::ok);
+  messages.clear();
+  SELWTF("saved.sel");
+  EXPECT_THAT(
+      messages.texts(MessageKind::inform),
+      ElementsAre("3 selected set(s) written to saved.sel", "2 Group-by rule(s) written to file"));
+  const auto lines = records_of("saved.sel", ">");
+  ASSERT_EQ(lines.size(), 13U) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], fmt::format("1 header {} 1 10 300 - 0", key()));
+  EXPECT_EQ(lines[3], fmt::format("4 header {} 1 10 300 - 1", key()));
+  EXPECT_EQ(lines[6], fmt::format("7 header {} 1 10 300 - 2", key()));
+  EXPECT_EQ(lines[9], "10 deleted");
+  EXPECT_EQ(lines[10], "11 rules 2");
+  EXPECT_EQ(lines[11], fmt::format("12 rule {} 1 - PTS-ID 0", key()));
+  EXPECT_EQ(lines[12], fmt::format("13 rule {} 1 - PTS-ID 2", key()));
+
+  SELEND();
+  SELINI();
+  messages.clear();
+  SELRDF("saved.sel", MergeMode::replace);
+  EXPECT_THAT(messages.texts(MessageKind::inform),
+              ElementsAre("2 Group-by rule(s) read.", "3 selected set(s) read from saved.sel"));
+  EXPECT_EQ(selcmn().set_number, 0);
+  EXPECT_FALSE(selcmn().active);
+  EXPECT_EQ(group_rule_count(), 2);
+  EXPECT_EQ(selected_ids(0), range(291, 300));
+  EXPECT_EQ(selected_ids(1), range(1, 10));
+  EXPECT_EQ(selected_ids(2), range(6, 15));
+}
+
+TEST_F(SelectionFiles, MergingWithTheRecordedSets) {
+  select(1, "PTS-ID LE 10");
+  SELWTF("saved.sel");
+  struct Case {
+    MergeMode mode;
+    std::vector<std::int32_t> ids;
+  };
+  std::vector<std::int32_t> one_of_them = range(1, 5);
+  for (const auto id : range(11, 15))
+    one_of_them.push_back(id);
+  const Case cases[] = {
+      {MergeMode::keep_file, range(1, 10)},  {MergeMode::keep_recorded, range(6, 15)},
+      {MergeMode::both, range(6, 10)},       {MergeMode::either, range(1, 15)},
+      {MergeMode::one_of_them, one_of_them},
+  };
+  for (const auto& [mode, ids] : cases) {
+    select(1, "PTS-ID GE 6 AND PTS-ID LE 15");
+    select(3, "PTS-ID EQ 77");
+    SELRDF("saved.sel", mode);
+    EXPECT_EQ(selected_ids(1), ids) << static_cast<int>(mode);
+    EXPECT_EQ(selected_ids(3), std::vector<std::int32_t>{77}) << static_cast<int>(mode);
+  }
+}
+
+TEST_F(SelectionFiles, ReadingOneSetNumberUnderAnother) {
+  select(1, "PTS-ID LE 10");
+  select(2, "PTS-ID LE 20");
+  SELWTF("saved.sel");
+  SELCLR();
+  SELRDFMRG("saved.sel", MergeMode::replace, 2, 5);
+  EXPECT_EQ(selected_ids(5), range(1, 20));
+  EXPECT_FALSE(SELSEK("pts", FeatureClass::point, "", 1));
+  EXPECT_FALSE(SELSEK("pts", FeatureClass::point, "", 2));
+}
+
+TEST_F(SelectionFiles, DamagedFilesChangeNothingRecorded) {
+  select(1, "PTS-ID LE 10");
+  {
+    auto obsolete = VCREAT("old.sel", 0);
+    ASSERT_EQ(obsolete.close(), Status::ok);
+  }
+  messages.clear();
+  SELRDF("old.sel", MergeMode::replace);
+  SELRDF("missing.sel", MergeMode::replace);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Selection file old.sel is in an obsolete format.  Current selected "
+                          "sets unchanged",
+                          "Cannot open missing.sel.\nNo selected sets read. Current selected "
+                          "sets unchanged"));
+  EXPECT_EQ(selected_ids(1), range(1, 10));
+
+  const auto mismatch = fmt::format("Feature count mismatch in POINT cover {}.", key());
+  struct Case {
+    std::int32_t selection_class;
+    SelectionCounts counts;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {1, {5, 2147483647}, mismatch},
+      {1, {-3, 300}, mismatch},
+      {1, {301, 300}, mismatch},
+      {77, {1, 300}, fmt::format("Feature count mismatch in  cover {}.", key())},
+      {2, {1, 300}, fmt::format("Feature count mismatch in LINE cover {}.", key())},
+  };
+  for (const auto& [selection_class, counts, warning] : cases) {
+    write_damaged("bad.sel", selection_class, counts);
+    messages.clear();
+    SELRDF("bad.sel", MergeMode::keep_file);
+    EXPECT_THAT(messages.texts(MessageKind::warn), ElementsAre(warning)) << selection_class;
+    EXPECT_EQ(selected_ids(1), range(1, 10));
+  }
+  // Cut short, the file is no record file at all.
+  SELWTF("saved.sel");
+  const auto bytes = zor::test::read_file("saved.sel");
+  zor::test::write_file("cut.sel", bytes.substr(0, 200));
+  messages.clear();
+  SELRDF("cut.sel", MergeMode::replace);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre(StartsWith("Cannot open cut.sel")));
+  EXPECT_EQ(selected_ids(1), range(1, 10));
+}
+
+TEST_F(SelectionFiles, ACoverageChangedSinceIsNotMatched) {
+  select(1, "PTS-ID LE 10");
+  SELWTF("saved.sel");
+  std::string moss;
+  for (int id = 1; id <= 301; ++id)
+    moss += moss_feature(id, {{id % 7, id % 11}});
+  zor::test::write_file("pts301.moss", moss);
+  std::filesystem::remove_all("pts");
+  std::filesystem::remove_all("dabl");
+  ASSERT_EQ(zor::test::zorexec({"moss", "import", "pts301.moss", "pts", "--class", "point"}).status,
+            0);
+  messages.clear();
+  SELRDF("saved.sel", MergeMode::replace);
+  EXPECT_THAT(messages.texts(MessageKind::warn),
+              ElementsAre(fmt::format("Feature count mismatch in POINT cover {}.", key())));
+  EXPECT_FALSE(SELSEK("pts", FeatureClass::point, "", 1));
+}
+
+TEST_F(SelectionFiles, WritingWithNothingRecorded) {
+  SELWTF("empty.sel");
+  EXPECT_THAT(messages.texts(MessageKind::inform),
+              Contains("0 selected set(s) written to empty.sel"));
+  EXPECT_THAT(records_of("empty.sel", ">"), ElementsAre("1 deleted", "2 rules 0"));
+  SELRDF("empty.sel", MergeMode::replace);
+  EXPECT_EQ(selcmn().slot_count, 0);
+}
+
+TEST_F(SelectionFiles, GroupRules) {
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS#"), GroupStatus::ok);
+  EXPECT_EQ(group_rule_count(), 1);
+  EXPECT_EQ(GBYGET("pts", 1, ""), "PTS#");
+  SELSTA(2);
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  EXPECT_EQ(GBYGET("pts", 1, ""), "PTS-ID");
+  SELSTA(3);
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  EXPECT_EQ(group_rule_count(), 3);
+  SELSTA(2);
+  EXPECT_EQ(GBYDRP("pts", 1, ""), GroupStatus::ok);
+  ASSERT_EQ(group_rule_count(), 2);
+  EXPECT_EQ(GBYGET(1)->set_number, 0);
+  EXPECT_EQ(GBYGET(2)->set_number, 3);
+  EXPECT_FALSE(GBYGET(3));
+  EXPECT_FALSE(GBYGET("pts", 1, ""));
+  EXPECT_EQ(GBYDRP("pts", 1, ""), GroupStatus::no_rule);
+  EXPECT_EQ(GBYADD("pts", 1, "", "NO-SUCH"), GroupStatus::no_item);
+  EXPECT_EQ(GBYADD("nowhere", 1, "", "PTS-ID"), GroupStatus::no_rule);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("No such grouping rule for pts.", "Item NO-SUCH not found.",
+                          "Unable to open FAT for nowhere"));
+
+  EXPECT_THAT(GBYLST("pts", 6, "sub", "ITEM", 40),
+              ElementsAre("Coverage/Layer: pts", "Feature Class:  ANNOTATION.sub      ",
+                          "Group-by Item:  ITEM"));
+  EXPECT_EQ(GBYLST("pts", 2, "", "ITEM", 20)[1], "Feature Class:  ARCS");
+
+  // A block that promises nine rules and holds two leaves the rules alone.
+  SELWTF("rules.sel");
+  auto file = VOPEN("rules.sel", FileAccess::update);
+  ASSERT_TRUE(file);
+  std::string count;
+  ByteWriter(count, std::endian::native).write<std::int32_t>(9);
+  ASSERT_EQ(VWRITR(*file, 2, count), Status::ok);
+  ASSERT_EQ(file.close(), Status::ok);
+  ASSERT_EQ(GBYDRP("pts", 1, ""), GroupStatus::no_rule);
+  SELSTA(0);
+  ASSERT_EQ(GBYDRP("pts", 1, ""), GroupStatus::ok);
+  SELRDF("rules.sel", MergeMode::replace);
+  EXPECT_EQ(group_rule_count(), 1);
+}
+
+}  // namespace
+}  // namespace zor::drawing::selections::test
