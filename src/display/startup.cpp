@@ -9,8 +9,10 @@
 #include "display/display_lists/redraw.h"
 #include "display/features/single_features.h"
 #include "display/images/drivers/bmp_images.h"
+#include "display/images/drivers/erdas_images.h"
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
+#include "display/images/drivers/sun_images.h"
 #include "display/images/drivers/tiff_images.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
@@ -150,6 +152,8 @@ constexpr std::array installers{
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},
     DisplayInstaller{"install_jfif_images", images::install_jfif_images},
+    DisplayInstaller{"install_sun_images", images::install_sun_images},
+    DisplayInstaller{"install_erdas_images", images::install_erdas_images},
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},

@@ -298,7 +298,13 @@ int imgSetStages(ImageRecord& record, bool transparent) {
     record.colourLookup = imgLookupNone;
 
   const bool raw = (record.bitsPerSample == 1 && transparent) || record.quantise;
-  if (record.bitsPerSample == 1 && transparent)
+  // Packed colour pixels have no pixel table: on a display without a quantiser they become the
+  // display's pixels directly.
+  const bool packed = record.imageType == static_cast<std::int32_t>(ImageType::sun_raster) &&
+                      record.bitsPerSample >= 24;
+  if (packed && !raw)
+    record.convert = imgConvPackedRgb;
+  else if (record.bitsPerSample == 1 && transparent)
     record.convert = imgConvRaw8;
   else if (raw)
     record.convert = by_depth(record, imgConvRaw8, imgConvRaw16, imgConvRaw32);
