@@ -10,6 +10,7 @@
 #include "display/features/single_features.h"
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/erdas_images.h"
+#include "display/images/drivers/graphics_images.h"
 #include "display/images/drivers/grass_images.h"
 #include "display/images/drivers/grid_file_images.h"
 #include "display/images/drivers/jfif_images.h"
@@ -158,6 +159,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_erdas_images", images::install_erdas_images},
     DisplayInstaller{"install_grass_images", images::install_grass_images},
     DisplayInstaller{"install_grid_file_images", images::install_grid_file_images},
+    DisplayInstaller{"install_graphics_images", images::install_graphics_images},
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},

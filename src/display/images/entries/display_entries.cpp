@@ -300,8 +300,9 @@ int imgSetStages(ImageRecord& record, bool transparent) {
   const bool raw = (record.bitsPerSample == 1 && transparent) || record.quantise;
   // Packed colour pixels have no pixel table: on a display without a quantiser they become the
   // display's pixels directly.
-  const bool packed = record.imageType == static_cast<std::int32_t>(ImageType::sun_raster) &&
-                      record.bitsPerSample >= 24;
+  const bool packed = (record.imageType == static_cast<std::int32_t>(ImageType::sun_raster) &&
+                       record.bitsPerSample >= 24) ||
+                      (record.imageType == graphics_file_image && record.colourTable.count < 1);
   if (packed && !raw)
     record.convert = imgConvPackedRgb;
   else if (record.bitsPerSample == 1 && transparent)
