@@ -7,6 +7,7 @@
 
 #include "canvas_fixture.h"
 #include "display/images/drivers/erdas_images.h"
+#include "display/images/drivers/header_snapshots.h"
 #include "display/images/drivers/stream_rows.h"
 #include "display/images/drivers/sun_images.h"
 #include "display/images/entries/display_entries.h"
@@ -180,7 +181,7 @@ TEST_F(StreamImagesTest, SunHeadersThatCannotBeShown) {
   ImageRecord record;
   EXPECT_EQ(imgSavedSunHeader(record, saved, nullptr), 0);
   EXPECT_EQ(saved.type, 2U);
-  imgForgetSunHeaders();
+  imgForgetHeaders();
   EXPECT_EQ(imgSavedSunHeader(record, saved, nullptr), -1);
 }
 
