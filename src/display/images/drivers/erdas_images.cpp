@@ -1,5 +1,6 @@
 #include "display/images/drivers/erdas_images.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
