@@ -14,6 +14,8 @@ namespace {
 /// The most words a record can hold: two counts of 16 bits.
 constexpr std::size_t largest_record = 2 * 65535;
 constexpr std::int32_t most_colours = 65535;
+/// A row record holds at most 65535 integers, whose bytes code at most 129 values for every two.
+constexpr std::int32_t widest_coded_row = 65535 * 4 / 2 * 129;
 constexpr std::string_view drape_text{"DRAPEIMAGE\0", 11};
 /// Image records carry no points, so the box they widen is never asked.
 constexpr PageBox any_page{-9.99e9F, -9.99e9F, 9.99e9F, 9.99e9F};
@@ -249,14 +251,18 @@ int imgOpenGraphicsImage(ImageRecord& record, std::int32_t channel, std::int32_t
   record.handle = channel;
   record.imageType = graphics_file_image;
   const GraphicsChannel from{channel};
-  if (imgReadSizeRecord(from, record.rows, record.columns) != 1) return -1;
+  if (imgReadSizeRecord(from, record.rows, record.columns) != 1 ||
+      record.columns > widest_coded_row)
+    return -1;
   record.bitsPerSample = 32;
   const auto columns = static_cast<std::size_t>(record.columns);
   (void)gridio::UpdateCompBuffer(2 * std::int64_t{record.columns} + 4);
   record.rowBytes = 8 * std::int64_t{record.columns} + 16;
   auto state = std::make_unique<GraphicsState>();
   // A row record holds at most the words of an uncompressed row and the filling of a stream.
-  if (!allocate(state->words, 2 * columns + 4) || !allocate(state->values, columns)) return -1;
+  if (!allocate(state->words, std::min<std::size_t>(2 * columns + 4, 65535)) ||
+      !allocate(state->values, columns))
+    return -1;
   GraphicsState& s = *state;
   record.driver = std::move(state);
   ColourTable& t = record.colourTable;
@@ -266,6 +272,7 @@ int imgOpenGraphicsImage(ImageRecord& record, std::int32_t channel, std::int32_t
   if (imgReadColourKindRecord(from, kind, count) != 1 || kind < 0 || kind > 2) return -1;
   t.kind = static_cast<ColourKind>(kind);
   if (kind == 0) {
+    if (record.columns > 65535) return -1;  // no row record holds more integers
     record.readRow = gfxReadRow;
     return 1;
   }

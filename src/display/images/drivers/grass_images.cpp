@@ -261,7 +261,9 @@ bool prepare_rows(ImageRecord& record, GrassState& state, std::int32_t compresse
     return true;
   }
   record.readRow = read_compressed_row;
-  if (!read_row_offsets(record, state, table_at)) {
+  // An item of a compressed row stands for at most 255 cells.
+  if (!read_row_offsets(record, state, table_at) ||
+      std::uint64_t(record.columns) > 255 * state.file.size()) {
     raster::imgInform("Cannot read row ptrs in GRASS compressed file\n");
     return false;
   }

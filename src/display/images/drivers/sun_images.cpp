@@ -46,9 +46,10 @@ bool sun_fits(const raster::SunHeader& h, std::uint64_t fileSize, std::string_vi
   const std::int64_t row = (std::int64_t{h.width} * h.depth + 15) / 8 / 2 * 2;
   const std::uint64_t start = raster::sun_header_bytes + std::uint64_t{h.map_length};
   const bool plain = h.type == 0 || h.type == 1;
+  // Three bytes of a run stream stand for at most 256 bytes of pixels.
+  const std::uint64_t most = start > fileSize ? 0 : (fileSize - start) * (plain ? 1 : 86);
   if (h.width < 1 || h.height < 1 || h.width > largest_side || h.height > largest_side ||
-      row > largest_side || start > fileSize ||
-      (plain && std::uint64_t(row) * h.height > fileSize - start)) {
+      row > largest_side || start > fileSize || std::uint64_t(row) * h.height > most) {
     raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
     return false;
   }
