@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "display/images/record/allocation.h"
+#include "display/symbols/colour_map.h"
 #include "platform/vkgridio/svf/svf_files.h"
 #include "raster/information/image_types.h"
 
@@ -14,26 +15,6 @@ namespace {
 
 /// What `greadC` says when it delivered every word asked for.
 constexpr std::int32_t all_words = -1;
-
-struct Rgb {
-  std::uint8_t red, green, blue;
-};
-constexpr std::array<Rgb, 16> svf_colours{{{0, 0, 0},
-                                           {255, 255, 255},
-                                           {255, 0, 0},
-                                           {0, 255, 0},
-                                           {0, 0, 255},
-                                           {0, 255, 255},
-                                           {255, 0, 255},
-                                           {255, 255, 0},
-                                           {255, 76, 0},
-                                           {51, 255, 0},
-                                           {178, 255, 0},
-                                           {76, 0, 255},
-                                           {178, 0, 255},
-                                           {255, 0, 127},
-                                           {102, 102, 102},
-                                           {153, 153, 153}}};
 
 struct Saved {
   std::optional<std::uint32_t> svf;
@@ -134,11 +115,11 @@ int imgOpenSvf(ImageRecord& record, std::string_view path, std::int32_t) {
   record.readRow = svfReadRow;
   record.unpack = unpack_svf;
   ColourTable& t = record.colourTable;
-  if (!fill_table(t, svf_colours.size())) return -1;
-  for (std::size_t i = 0; i < svf_colours.size(); ++i) {
-    t.red[i] = svf_colours[i].red;
-    t.green[i] = svf_colours[i].green;
-    t.blue[i] = svf_colours[i].blue;
+  if (!fill_table(t, symbols::named_colours.size())) return -1;
+  for (std::size_t i = 0; i < symbols::named_colours.size(); ++i) {
+    t.red[i] = static_cast<std::uint8_t>(symbols::named_colours[i].red);
+    t.green[i] = static_cast<std::uint8_t>(symbols::named_colours[i].green);
+    t.blue[i] = static_cast<std::uint8_t>(symbols::named_colours[i].blue);
   }
   return 1;
 }
