@@ -17,6 +17,7 @@
 #include "display/images/drivers/standard_images.h"
 #include "display/images/drivers/sun_images.h"
 #include "display/images/drivers/tiff_images.h"
+#include "display/images/drivers/udf_images.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
 #include "display/layers/installation.h"
@@ -160,6 +161,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_grass_images", images::install_grass_images},
     DisplayInstaller{"install_grid_file_images", images::install_grid_file_images},
     DisplayInstaller{"install_graphics_images", images::install_graphics_images},
+    DisplayInstaller{"install_udf_images", images::install_udf_images},
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
