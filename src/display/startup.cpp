@@ -10,10 +10,16 @@
 #include "display/features/single_features.h"
 #include "display/images/blocks/block_drivers.h"
 #include "display/images/drivers/bmp_images.h"
+#include "display/images/drivers/erdas_images.h"
+#include "display/images/drivers/graphics_images.h"
+#include "display/images/drivers/grass_images.h"
+#include "display/images/drivers/grid_file_images.h"
 #include "display/images/drivers/grid_images.h"
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
+#include "display/images/drivers/sun_images.h"
 #include "display/images/drivers/tiff_images.h"
+#include "display/images/drivers/udf_images.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
 #include "display/layers/installation.h"
@@ -154,6 +160,12 @@ constexpr std::array installers{
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},
     DisplayInstaller{"install_jfif_images", images::install_jfif_images},
+    DisplayInstaller{"install_sun_images", images::install_sun_images},
+    DisplayInstaller{"install_erdas_images", images::install_erdas_images},
+    DisplayInstaller{"install_grass_images", images::install_grass_images},
+    DisplayInstaller{"install_grid_file_images", images::install_grid_file_images},
+    DisplayInstaller{"install_graphics_images", images::install_graphics_images},
+    DisplayInstaller{"install_udf_images", images::install_udf_images},
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},

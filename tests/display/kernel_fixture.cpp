@@ -337,7 +337,7 @@ constexpr std::array<std::string_view, 25> routes_and_single_features{
     "CGCURV",
     "CGDRAW",
     "CGERAS"};
-constexpr std::array<std::string_view, 41> replayed_routines{
+constexpr std::array<std::string_view, 42> replayed_routines{
     "MILLIM",
     "VGK_RASTER",
     "GDUNIT",
@@ -371,6 +371,7 @@ constexpr std::array<std::string_view, 41> replayed_routines{
     "GRANUL",
     "DEVESC",
     "IMGREP",
+    "IMGRPL",
     "REPLAY",
     "VALPIC",
     "PICENT",

@@ -12,23 +12,6 @@
 namespace zor::symbols {
 namespace {
 
-constexpr std::array<RgbBytes, 16> named_colours{{{0, 0, 0},
-                                                  {255, 255, 255},
-                                                  {255, 0, 0},
-                                                  {0, 255, 0},
-                                                  {0, 0, 255},
-                                                  {0, 255, 255},
-                                                  {255, 0, 255},
-                                                  {255, 255, 0},
-                                                  {255, 76, 0},
-                                                  {51, 255, 0},
-                                                  {178, 255, 0},
-                                                  {76, 0, 255},
-                                                  {178, 0, 255},
-                                                  {255, 0, 127},
-                                                  {102, 102, 102},
-                                                  {153, 153, 153}}};
-
 /// The 64 standard colours: the named ones, then red 85..255, green and blue 0..255 in thirds.
 constexpr RgbBytes standard_colour(int entry) {
   if (entry < 16) return named_colours[static_cast<std::size_t>(entry)];

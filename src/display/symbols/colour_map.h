@@ -12,6 +12,7 @@
 //   const ColourMatch near = cmap_match_rgb(200, 30, 30);  // 191 at 898
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,6 +44,25 @@ struct RgbBytes {
   int red = 0, green = 0, blue = 0;
   friend bool operator==(const RgbBytes&, const RgbBytes&) = default;
 };
+/// The sixteen named colours that begin the standard colours, and the fixed palette of class
+/// images.
+inline constexpr std::array<RgbBytes, 16> named_colours{{{0, 0, 0},
+                                                         {255, 255, 255},
+                                                         {255, 0, 0},
+                                                         {0, 255, 0},
+                                                         {0, 0, 255},
+                                                         {0, 255, 255},
+                                                         {255, 0, 255},
+                                                         {255, 255, 0},
+                                                         {255, 76, 0},
+                                                         {51, 255, 0},
+                                                         {178, 255, 0},
+                                                         {76, 0, 255},
+                                                         {178, 0, 255},
+                                                         {255, 0, 127},
+                                                         {102, 102, 102},
+                                                         {153, 153, 153}}};
+
 /// Any entry after a layout, the standard colours 0 to 7 before one; black otherwise.
 [[nodiscard]] RgbBytes cmap_get_entry(int index);
 [[nodiscard]] inline RgbBytes CMRGET(const int& index) { return cmap_get_entry(index); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "display/symbols/colour_switch.h"
 
@@ -126,6 +127,20 @@ void convert_planes(ImageRecord& record) {
   for (int b = 0; b < 3; ++b)
     resample(plane<W>(record, b), record.columnMap, record.bandIndexRows[b], record.outputColumns,
              [](std::uint32_t v) { return static_cast<std::int32_t>(v); });
+}
+
+void imgConvPackedRgb(ImageRecord& record) {
+  const auto out = converted(record);
+  resample(samples<SampleWidth::bits32>(record), record.columnMap, out, record.outputColumns,
+           [](std::uint32_t v) { return static_cast<std::int32_t>(v); });
+  const std::size_t n = held(record.outputColumns, out.size());
+  std::array<std::vector<std::uint8_t>, 3> parts;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    parts[k].resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      parts[k][i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(out[i]) >> (8 * k));
+  }
+  (void)symbols::cmap_rgb_pixels(out.first(n), parts[0], parts[1], parts[2], 1);
 }
 
 void imgConvIdxInPlace(ImageRecord& record) {

@@ -27,6 +27,9 @@ void convert_raw(ImageRecord& record);
 template <SampleWidth W>
 void convert_planes(ImageRecord& record);
 void imgConvIdxInPlace(ImageRecord& record);
+/// Packed colour pixels of one band (red in the low byte, then green, then blue) to the display's
+/// pixels, through the colour-map device.
+void imgConvPackedRgb(ImageRecord& record);
 inline void imgConvNone(ImageRecord&) {}
 
 inline constexpr RecordSlot imgConvIdx8 = convert_indexes<SampleWidth::bits8>;

@@ -105,6 +105,20 @@ bool reads_output_columns(const ImageRecord& record) {
                                   type == static_cast<std::int32_t>(ImageType::grid));
 }
 
+/// The convert stage of one band: raw copies for quantised and transparent 1-bit rows, packed
+/// colour pixels to the display's pixels, else the pixel table.
+RecordSlot convert_of(const ImageRecord& record, bool transparent, bool raw) {
+  // Packed colour pixels have no pixel table: on a display without a quantiser they become the
+  // display's pixels directly.
+  const bool packed = (record.imageType == static_cast<std::int32_t>(ImageType::sun_raster) &&
+                       record.bitsPerSample >= 24) ||
+                      (record.imageType == graphics_file_image && record.colourTable.count < 1);
+  if (packed && !raw) return imgConvPackedRgb;
+  if (record.bitsPerSample == 1 && transparent) return imgConvRaw8;
+  if (raw) return by_depth(record, imgConvRaw8, imgConvRaw16, imgConvRaw32);
+  return by_depth(record, imgConvIdx8, imgConvIdx16, imgConvIdx32);
+}
+
 /// The drawing's steps after the open, common to one and three bands; 1 or -1.
 int draw_opened(ImageRecord& record, const Placement& placed, DisplayMode mode, bool threeBand) {
   if (imgSetDisplayDepth(record) == -1) return -1;
@@ -300,12 +314,7 @@ int imgSetStages(ImageRecord& record, bool transparent) {
     record.colourLookup = imgLookupNone;
 
   const bool raw = (record.bitsPerSample == 1 && transparent) || record.quantise;
-  if (record.bitsPerSample == 1 && transparent)
-    record.convert = imgConvRaw8;
-  else if (raw)
-    record.convert = by_depth(record, imgConvRaw8, imgConvRaw16, imgConvRaw32);
-  else
-    record.convert = by_depth(record, imgConvIdx8, imgConvIdx16, imgConvIdx32);
+  record.convert = convert_of(record, transparent, raw);
 
   if (reads_output_columns(record)) {
     record.convert = raw ? imgConvNone : imgConvIdxInPlace;

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "display/images/replay/image_replay.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/state.h"
 #include "display/maps/shade_table.h"
@@ -18,13 +18,14 @@ constexpr int granularity_routine = 943;
 constexpr int escape_routine = 924;
 
 /// The image replay's mode for the current device.
-double image_mode() {
+images::ReplayMode image_mode() {
+  using images::ReplayMode;
   switch (kernel().device) {
-    case 108: return 5;
-    case 1041: return 4;
-    case 1040: return 2;
-    case 9999: return CPCHN() ? 3 : 1;
-    default: return 0;
+    case 108: return ReplayMode::pick;
+    case 1041: return ReplayMode::plot;
+    case 1040: return ReplayMode::copy;
+    case 9999: return CPCHN() ? ReplayMode::copy_and_display : ReplayMode::display;
+    default: return ReplayMode::skip;
   }
 }
 
@@ -46,9 +47,7 @@ void DEVESC(std::int32_t code, std::string_view text) {
 }
 
 void IMGREP(GraphicsChannel channel) {
-  const double hidden = kernel().hidden ? 1 : 0;
-  static_cast<void>(call_later(
-      "IMGRPL", {image_mode(), static_cast<double>(channel.number), 1, 0, 0, 1, 0, 0, hidden}));
+  static_cast<void>(images::IMGRPL(image_mode(), channel, {1, 0, 0, 1, 0, 0}, kernel().hidden));
 }
 
 }  // namespace zor::drawing::plot

@@ -54,6 +54,17 @@ enum class BoxRelation { within = 0, overlapping = 1, apart = 2 };
 /// How `other` lies to `box`. Boxes that only touch overlap; an empty box is apart from all.
 [[nodiscard]] BoxRelation BOXCMP(const Box& box, const Box& other);
 
+struct BoxIntersection {
+  Box box;
+  std::int32_t status = 1;  ///< 0 when the boxes meet, edges included; 1 when they are apart
+};
+/// The part that two boxes share.
+[[nodiscard]] inline BoxIntersection BOXINT(const Box& a, const Box& b) {
+  const Box common{std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::min(a.xmax, b.xmax),
+                   std::min(a.ymax, b.ymax)};
+  return {common, common.empty() ? 1 : 0};
+}
+
 /// Whether `point` lies in `box` or on its edge.
 [[nodiscard]] inline bool INBOX(const Box& box, Point point) {
   return point.x >= box.xmin && point.x <= box.xmax && point.y >= box.ymin && point.y <= box.ymax;
