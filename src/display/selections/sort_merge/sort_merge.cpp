@@ -1,0 +1,299 @@
+#include "display/selections/sort_merge/sort_merge.h"
+
+#include <algorithm>
+#include <optional>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "platform/vkbase/binary_files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/scratch.h"
+#include "support/file.h"
+
+namespace zor::drawing::selections {
+
+namespace {
+
+/// Merges go this many runs at a time, or the capacity's worth when that is smaller.
+constexpr std::size_t merge_width = 7;
+
+/// The work area and the run files of one file sort. Whatever still exists when it goes, on a
+/// failure too, is removed, so that no failure leaves files behind.
+class RunFiles {
+ public:
+  explicit RunFiles(const std::string& directory) {
+    base_ = directory.empty() ? SCRNAM() : GENNAM(directory, "");
+    auto made = File::open(base_, File::Mode::create);
+    if (!made || made->close() != Status::ok) {
+      base_.clear();
+      FATAL("Can not create working area (FL2INI)");
+    }
+  }
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+  ~RunFiles() {
+    for (const auto run : live_)
+      static_cast<void>(BDELET(SRTNAM(base_, run)));
+    if (!base_.empty()) static_cast<void>(BDELET(base_));
+  }
+
+  /// Run files made so far.
+  [[nodiscard]] std::int32_t count() const { return count_; }
+
+  /// Makes the next run file and opens it for writing.
+  std::pair<std::int32_t, BinaryFile> make() {
+    if (count_ >= most_run_files) FATAL("TOO MANY FILES (TAVIN_FL2GET)");
+    const std::int32_t run = ++count_;
+    auto file = BCREAT(SRTNAM(base_, run));
+    if (!file) FATAL("UNABLE TO CREATE RUN FILE (TAVIN_FL2GET)");
+    live_.push_back(run);
+    return {run, std::move(*file)};
+  }
+
+  /// Opens run file `run` for reading.
+  BinaryFile open(std::int32_t run, std::string_view failure) {
+    auto file = BOPEN(SRTNAM(base_, run));
+    if (!file) FATAL("%1%", failure);
+    return std::move(*file);
+  }
+
+  /// Closes a run file after writing it.
+  static void finish(BinaryFile& file) {
+    if (BCLOSE(file) != Status::ok) FATAL("UNABLE TO CREATE RUN FILE (TAVIN_FL2GET)");
+  }
+
+  /// Closes and removes a consumed run file.
+  void remove(std::int32_t run, BinaryFile& file, std::string_view failure) {
+    static_cast<void>(BCLOSE(file));
+    if (BDELET(SRTNAM(base_, run)) != Status::ok) FATAL("%1%", failure);
+    std::erase(live_, run);
+  }
+
+  /// Removes the work area, which must be empty of runs by now.
+  void end() {
+    if (BDELET(base_) != Status::ok) FATAL("Can not delete working area (FL2END)");
+    base_.clear();
+  }
+
+ private:
+  std::string base_;
+  std::vector<std::int32_t> live_;
+  std::int32_t count_ = 0;
+};
+
+/// The record places of the work area, each `words` long.
+class Places {
+ public:
+  Places(std::size_t words, std::size_t count) : words_(words), store_(words * count) {}
+  [[nodiscard]] std::span<std::int32_t> operator[](std::size_t place) {
+    return std::span(store_).subspan(place * words_, words_);
+  }
+  [[nodiscard]] std::size_t words() const { return words_; }
+
+ private:
+  std::size_t words_;
+  std::vector<std::int32_t> store_;
+};
+
+/// Writes a sorted record to a run file, ending the program when the disk refuses it.
+void put(BinaryFile& file, std::span<const std::int32_t> record) {
+  if (BWRITE(file, record) != Status::ok) FATAL("UNABLE TO CREATE RUN FILE (TAVIN_FL2GET)");
+}
+
+/// One sort: the caller's stream, the work area and, once the input outgrows it, the run files.
+class Sort {
+ public:
+  Sort(std::size_t words, std::size_t capacity, SortStream& stream)
+      : stream_(stream), capacity_(capacity), places_(words, capacity) {}
+
+  /// Reads up to a full work area; true when the input ended within it.
+  bool fill() {
+    index_.reserve(capacity_);
+    for (std::size_t place = 0; place < capacity_; ++place) {
+      if (!stream_.read(places_[place])) return true;
+      index_.push_back(place);
+    }
+    return false;
+  }
+
+  /// Puts the index in the order of the records it points to.
+  void sort_index() {
+    std::ranges::sort(index_, [this](std::size_t a, std::size_t b) {
+      return stream_.compare(places_[a], places_[b]) < 0;
+    });
+  }
+
+  void write_index() {
+    for (const auto place : index_)
+      stream_.write(places_[place]);
+  }
+
+  [[nodiscard]] std::int64_t filled() const { return static_cast<std::int64_t>(index_.size()); }
+
+  /// Sorts through run files; answers the records written to runs after the first and the
+  /// merge steps.
+  std::pair<std::int64_t, std::int32_t> by_files(const std::string& directory) {
+    RunFiles runs(directory);
+    auto [first, file] = runs.make();
+    for (const auto place : index_)
+      put(file, places_[place]);
+    RunFiles::finish(file);
+    const std::int64_t more = replacement_selection(runs);
+    std::int32_t merges = 0;
+    if (runs.count() == 1)
+      copy_single(runs);
+    else
+      merges = merge(runs);
+    runs.end();
+    return {more, merges};
+  }
+
+ private:
+  /// A player of the selection: its run and its record place.
+  struct Player {
+    std::int32_t run;
+    std::size_t place;
+  };
+
+  std::int64_t replacement_selection(RunFiles& runs);
+  std::int32_t merge(RunFiles& runs);
+  void merge_group(RunFiles& runs, std::int32_t first, std::int32_t last,
+                   std::optional<BinaryFile>* into);
+  void copy_single(RunFiles& runs);
+
+  SortStream& stream_;
+  std::size_t capacity_;
+  Places places_;
+  std::vector<std::size_t> index_;
+};
+
+std::int64_t Sort::replacement_selection(RunFiles& runs) {
+  // Place 0 keeps the last record written; players hold places 1 to P.
+  const std::size_t players = (capacity_ - 1) / 2;
+  auto later = [this](const Player& a, const Player& b) {
+    if (a.run != b.run) return a.run > b.run;
+    return stream_.compare(places_[a.place], places_[b.place]) > 0;
+  };
+  std::priority_queue<Player, std::vector<Player>, decltype(later)> tree(later);
+  std::int32_t largest = 0;
+  bool ended = false;
+  bool written = false;
+  auto take = [&](std::size_t place, std::int32_t run) {
+    if (!ended && stream_.read(places_[place])) {
+      if (!written || stream_.compare(places_[place], places_[0]) < 0) ++run;
+      largest = std::max(largest, run);
+      tree.push({run, place});
+      return;
+    }
+    ended = true;
+    tree.push({largest + 1, place});
+  };
+  for (std::size_t place = 1; place <= players; ++place)
+    take(place, 0);
+  std::int64_t count = 0;
+  std::int32_t open_run = 0;
+  std::optional<BinaryFile> file;
+  while (!tree.empty()) {
+    const Player winner = tree.top();
+    tree.pop();
+    if (winner.run != open_run) {
+      if (file) RunFiles::finish(*file);
+      file.reset();
+      if (winner.run > largest) break;
+      file = runs.make().second;
+      open_run = winner.run;
+    }
+    put(*file, places_[winner.place]);
+    std::ranges::copy(places_[winner.place], places_[0].begin());
+    written = true;
+    ++count;
+    take(winner.place, winner.run);
+  }
+  if (file) RunFiles::finish(*file);
+  return count;
+}
+
+std::int32_t Sort::merge(RunFiles& runs) {
+  const auto width = static_cast<std::int32_t>(std::min(merge_width, capacity_));
+  std::int32_t first = 1;
+  std::int32_t merges = 0;
+  while (first + width - 1 < runs.count()) {
+    std::optional<BinaryFile> into = runs.make().second;
+    merge_group(runs, first, first + width - 1, &into);
+    RunFiles::finish(*into);
+    ++merges;
+    first += width;
+  }
+  merge_group(runs, first, runs.count(), nullptr);
+  return merges + 1;
+}
+
+void Sort::merge_group(RunFiles& runs, std::int32_t first, std::int32_t last,
+                       std::optional<BinaryFile>* into) {
+  struct Source {
+    std::int32_t run;
+    BinaryFile file;
+    std::size_t place;
+  };
+  std::vector<Source> sources;
+  for (std::int32_t run = first; run <= last; ++run)
+    sources.push_back({run, runs.open(run, "UNABLE TO OPEN RUN FILE (FL2OPN)"),
+                       static_cast<std::size_t>(run - first)});
+  auto deliver = [&](std::span<const std::int32_t> record) {
+    if (into != nullptr)
+      put(**into, record);
+    else
+      stream_.write(record);
+  };
+  auto advance = [&](std::size_t at) {
+    if (BREAD(sources[at].file, places_[sources[at].place])) return;
+    runs.remove(sources[at].run, sources[at].file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
+    sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  for (std::size_t at = sources.size(); at-- > 0;)
+    advance(at);
+  while (sources.size() > 1) {
+    std::size_t best = 0;
+    for (std::size_t other = 1; other < sources.size(); ++other)
+      if (stream_.compare(places_[sources[best].place], places_[sources[other].place]) == 1)
+        best = other;
+    deliver(places_[sources[best].place]);
+    advance(best);
+  }
+  if (sources.empty()) return;
+  auto& rest = sources.front();
+  do
+    deliver(places_[rest.place]);
+  while (BREAD(rest.file, places_[rest.place]));
+  runs.remove(rest.run, rest.file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
+}
+
+void Sort::copy_single(RunFiles& runs) {
+  auto file = runs.open(1, "UNABLE TO OPEN RUN FILE (FL2CPY)");
+  while (BREAD(file, places_[0]))
+    stream_.write(places_[0]);
+  runs.remove(1, file, "UNABLE TO DELETE RUN FILE (FL2CPY)");
+}
+
+}  // namespace
+
+SortCounts SRTFL2(std::size_t record_words, std::size_t capacity, SortStream& stream,
+                  const std::string& directory) {
+  if (capacity < 5) FATAL("INSUFFICIENT WORK SPACE [<5] (SRTFL2)");
+  Sort sort(record_words, capacity, stream);
+  const bool ended = sort.fill();
+  SortCounts counts{.records = sort.filled()};
+  if (counts.records == 0) return counts;
+  sort.sort_index();
+  if (ended) {
+    sort.write_index();
+    return counts;
+  }
+  const auto [more, merges] = sort.by_files(directory);
+  counts.records += more;
+  counts.merges = merges;
+  return counts;
+}
+
+}  // namespace zor::drawing::selections
