@@ -4,13 +4,11 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "display/selections/keylists/keylist_table.h"
 #include "display/selections/keylists/keylists.h"
-#include "display/selections/sort_merge/sort_merge.h"
 
 namespace zor::drawing::selections {
 
@@ -18,38 +16,6 @@ using detail::KeyList;
 using detail::list_of;
 
 namespace {
-
-/// The smallest work area the sort-merge takes.
-constexpr std::size_t least_capacity = 5;
-
-/// Feeds a list's live entries to the sort-merge, as magnitudes, and keeps each distinct key of
-/// the sorted output once.
-class ListSort final : public SortStream {
- public:
-  explicit ListSort(const std::vector<std::int32_t>& slots) : slots_(slots) {
-    sorted.reserve(slots.size());
-  }
-  bool read(std::span<std::int32_t> record) override {
-    while (next_ < slots_.size()) {
-      const std::int32_t entry = slots_[next_++];
-      if (entry == deleted_key) continue;
-      record[0] = entry < 0 && entry != INT32_MIN ? -entry : entry;
-      return true;
-    }
-    return false;
-  }
-  int compare(std::span<const std::int32_t> a, std::span<const std::int32_t> b) override {
-    return a[0] < b[0] ? -1 : (a[0] > b[0] ? 1 : 0);
-  }
-  void write(std::span<const std::int32_t> record) override {
-    if (sorted.empty() || sorted.back() != record[0]) sorted.push_back(record[0]);
-  }
-  std::vector<std::int32_t> sorted;
-
- private:
-  const std::vector<std::int32_t>& slots_;
-  std::size_t next_ = 0;
-};
 
 /// The keys `a` and `b` hold (both sorted), combined by `operation`.
 std::vector<std::int32_t> combined(const std::vector<std::int32_t>& a,
@@ -135,10 +101,14 @@ int with_every_key(int a, int b, bool a_every, bool b_every, KeySetOperation ope
 int S_KEYLIST_Sort(int channel) {
   KeyList& list = list_of(channel, "S_KEYLIST_Sort");
   if (list.sorted && !list.has_deletions) return 0;
-  ListSort sort(list.slots);
-  // A capacity above the entry count keeps the keys, already in memory, off the run files.
-  static_cast<void>(SRTFL2(1, std::max(least_capacity, list.slots.size() + 1), sort));
-  list.slots = std::move(sort.sorted);
+  // The keys are in memory already, so the sort-merge would take its in-memory path: a sort of
+  // the live magnitudes with the repeats then dropped, done here in place.
+  auto& slots = list.slots;
+  std::erase(slots, deleted_key);
+  for (auto& key : slots)
+    key = key < 0 && key != INT32_MIN ? -key : key;
+  std::ranges::sort(slots);
+  slots.erase(std::ranges::unique(slots).begin(), slots.end());
   list.key_count = static_cast<std::int32_t>(list.slots.size());
   list.largest = list.slots.empty() ? deleted_key : list.slots.back();
   list.sorted = true;

@@ -2,7 +2,7 @@
 // number from 0. A list stands for its stored keys, for every key but those (inverted), for every
 // key (the universe) or for none. Lists are sorted on demand: adding out of order or deleting marks
 // a list unsorted, and whatever needs order (cursors, copies, record files, set algebra) sorts it
-// through the sort-merge first, which also drops repeats.
+// first, which also drops repeats and deleted entries.
 //
 //   const int list = KEYLIST_Create();
 //   static_cast<void>(KEYLIST_AddKey(list, 9));  KEYLIST_AddKey(list, 3);

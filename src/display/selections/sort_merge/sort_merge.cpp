@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -101,6 +100,25 @@ void put(BinaryFile& file, std::span<const std::int32_t> record) {
   if (BWRITE(file, record) != Status::ok) FATAL("UNABLE TO CREATE RUN FILE (TAVIN_FL2GET)");
 }
 
+/// The loser tree of `players` players ordered by `before`: node 0 holds the winner, nodes 1 to
+/// players - 1 the loser of their match, with player i at leaf players + i.
+template <class Before>
+std::vector<std::uint32_t> loser_tree(std::size_t players, const Before& before) {
+  std::vector<std::uint32_t> tree(players);
+  std::vector<std::uint32_t> winners(2 * players);
+  for (std::uint32_t player = 0; player < players; ++player)
+    winners[players + player] = player;
+  for (std::size_t node = players - 1; node >= 1; --node) {
+    const auto left = winners[2 * node];
+    const auto right = winners[2 * node + 1];
+    const bool left_wins = !before(right, left);
+    winners[node] = left_wins ? left : right;
+    tree[node] = left_wins ? right : left;
+  }
+  tree[0] = winners[1];
+  return tree;
+}
+
 /// One sort: the caller's stream, the work area and, once the input outgrows it, the run files.
 class Sort {
  public:
@@ -110,7 +128,7 @@ class Sort {
   /// Reads up to a full work area; true when the input ended within it.
   bool fill() {
     index_.reserve(capacity_);
-    for (std::size_t place = 0; place < capacity_; ++place) {
+    for (std::uint32_t place = 0; place < capacity_; ++place) {
       if (!stream_.read(places_[place])) return true;
       index_.push_back(place);
     }
@@ -119,7 +137,7 @@ class Sort {
 
   /// Puts the index in the order of the records it points to.
   void sort_index() {
-    std::ranges::sort(index_, [this](std::size_t a, std::size_t b) {
+    std::ranges::sort(index_, [this](std::uint32_t a, std::uint32_t b) {
       return stream_.compare(places_[a], places_[b]) < 0;
     });
   }
@@ -153,7 +171,7 @@ class Sort {
   /// A player of the selection: its run and its record place.
   struct Player {
     std::int32_t run;
-    std::size_t place;
+    std::uint32_t place;
   };
 
   std::int64_t replacement_selection(RunFiles& runs);
@@ -165,50 +183,54 @@ class Sort {
   SortStream& stream_;
   std::size_t capacity_;
   Places places_;
-  std::vector<std::size_t> index_;
+  std::vector<std::uint32_t> index_;  ///< Record places; a work area holds fewer than 2^32.
 };
 
 std::int64_t Sort::replacement_selection(RunFiles& runs) {
-  // Place 0 keeps the last record written; players hold places 1 to P.
+  // Place 0 keeps the last record written; player i holds place i + 1. A loser tree over the
+  // players: node 0 holds the winner, nodes 1 to P - 1 the losers of their matches, leaves P + i.
   const std::size_t players = (capacity_ - 1) / 2;
-  auto later = [this](const Player& a, const Player& b) {
-    if (a.run != b.run) return a.run > b.run;
-    return stream_.compare(places_[a.place], places_[b.place]) > 0;
+  std::vector<std::int32_t> run(players, 0);
+  auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (run[a] != run[b]) return run[a] < run[b];
+    return stream_.compare(places_[a + 1], places_[b + 1]) < 0;
   };
-  std::priority_queue<Player, std::vector<Player>, decltype(later)> tree(later);
   std::int32_t largest = 0;
   bool ended = false;
   bool written = false;
-  auto take = [&](std::size_t place, std::int32_t run) {
-    if (!ended && stream_.read(places_[place])) {
-      if (!written || stream_.compare(places_[place], places_[0]) < 0) ++run;
-      largest = std::max(largest, run);
-      tree.push({run, place});
+  auto take = [&](std::uint32_t player, std::int32_t from_run) {
+    if (!ended && stream_.read(places_[player + 1])) {
+      if (!written || stream_.compare(places_[player + 1], places_[0]) < 0) ++from_run;
+      largest = std::max(largest, from_run);
+      run[player] = from_run;
       return;
     }
     ended = true;
-    tree.push({largest + 1, place});
+    run[player] = largest + 1;
   };
-  for (std::size_t place = 1; place <= players; ++place)
-    take(place, 0);
+  for (std::uint32_t player = 0; player < players; ++player)
+    take(player, 0);
+  std::vector<std::uint32_t> tree = loser_tree(players, before);
   std::int64_t count = 0;
   std::int32_t open_run = 0;
   std::optional<BinaryFile> file;
-  while (!tree.empty()) {
-    const Player winner = tree.top();
-    tree.pop();
-    if (winner.run != open_run) {
+  for (;;) {
+    std::uint32_t winner = tree[0];
+    if (run[winner] != open_run) {
       if (file) RunFiles::finish(*file);
       file.reset();
-      if (winner.run > largest) break;
+      if (run[winner] > largest) break;
       file = runs.make().second;
-      open_run = winner.run;
+      open_run = run[winner];
     }
-    put(*file, places_[winner.place]);
-    std::ranges::copy(places_[winner.place], places_[0].begin());
+    put(*file, places_[winner + 1]);
+    std::ranges::copy(places_[winner + 1], places_[0].begin());
     written = true;
     ++count;
-    take(winner.place, winner.run);
+    take(winner, run[winner]);
+    for (std::size_t node = (players + winner) / 2; node >= 1; node /= 2)
+      if (before(tree[node], winner)) std::swap(tree[node], winner);
+    tree[0] = winner;
   }
   if (file) RunFiles::finish(*file);
   return count;
