@@ -20,8 +20,9 @@ double sorting_allowance(long count) {
   return std::log(n) / std::log(n / 4);
 }
 
-/// Records a work area of 64 MB holds: a word of key and two of index each, less the buffers.
-constexpr long capacity_in_64_megabytes = 4'000'000;
+/// Records a work area within 64 MB holds: a word each of key, index, run number and tree node,
+/// less the run-file buffers.
+constexpr long capacity_in_64_megabytes = 3'500'000;
 
 const Benchmark registered("sorting", [](Report& report) {
   constexpr long list_keys = 10'000'000;
