@@ -14,4 +14,6 @@ std::int32_t LSLRDFMRG(std::string_view /*file*/, std::int32_t /*mode*/, std::in
   return -1;
 }
 
+std::int32_t LSLLST(std::string_view /*file*/) { return -1; }
+
 }  // namespace zor

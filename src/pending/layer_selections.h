@@ -24,4 +24,7 @@ struct GroupSelection {
 [[nodiscard]] std::int32_t LSLRDFMRG(std::string_view file, std::int32_t mode, std::int32_t from,
                                      std::int32_t to);
 
+/// Lists the map-library layer sets of a selection file of code 70001; -1 while absent.
+[[nodiscard]] std::int32_t LSLLST(std::string_view file);
+
 }  // namespace zor
