@@ -55,6 +55,19 @@ TEST_F(Listing, ASavedFileListsTheLinesOfTheRecordedSets) {
   EXPECT_THAT(points, HasSubstr("300 of 300 selected."));
 }
 
+TEST_F(Listing, AHoleInTheScratchFileIsPassedOver) {
+  ASSERT_EQ(SELRD2("pts", 1, "", 300), SelectStatus::ok);
+  ASSERT_EQ(SELRD2("roads", 2, "", 9), SelectStatus::ok);
+  ASSERT_EQ(SELRD2("rivers", 2, "", 40), SelectStatus::ok);
+  delete_slot(2);
+  messages.clear();
+  SELLST("");
+  EXPECT_THAT(
+      messages.texts(MessageKind::output),
+      ElementsAre(SELMTX(trim(selection_key("pts", FeatureClass::point)), 1, "", {300, 300}),
+                  SELMTX(trim(selection_key("rivers", FeatureClass::arc)), 2, "", {40, 40})));
+}
+
 TEST_F(Listing, ObsoleteAndMissingFilesAreRefused) {
   {
     auto file = VCREAT("old", 0);
