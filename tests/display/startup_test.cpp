@@ -101,7 +101,9 @@ TEST(DisplayStartUp, EveryInstallerOfTheDisplayLibraryIsOneOfItsSteps) {
 TEST(DisplayStartUp, EveryProgramAndDriverThatCarriesTheDisplayLibraryRunsIt) {
   // Programs and drivers are the executables; test binaries start what they test themselves.
   const std::regex executable(R"((zor_program|add_executable)\s*\(\s*(\w+))");
-  const std::regex display_library(R"(\bdisplay(_\w+)?\b)");
+  // The key lists and their sort-merge lie in the display tree but hold no hook to install.
+  const std::regex display_library(
+      R"(\bdisplay(?!_selections_keylists\b|_selections_sort_merge\b)(_\w+)?\b)");
   int programs = 0;
   for (const std::string_view tree : {"src", "tests", "examples"}) {
     if (!fs::exists(zor::test::source_path(tree))) continue;
