@@ -143,7 +143,9 @@ std::int32_t whole(float value) {
   return static_cast<std::int32_t>(std::clamp(value, lowest, highest));
 }
 
-std::int32_t raster(float value) { return whole(value * kernel().raster_resolution / 100); }
+std::int32_t raster(float value, float resolution) { return whole(value * resolution / 100); }
+
+std::int32_t raster(float value) { return raster(value, kernel().raster_resolution); }
 
 void device_move(Reals reals) {
   KernelState& k = kernel();
