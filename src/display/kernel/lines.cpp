@@ -99,12 +99,14 @@ class PolylineBuffer {
   std::vector<DeviceReal>& values_;
 };
 
+inline Clipped clip_segment(const KernelState& k, DevicePoint& first, DevicePoint& second);
+
 /// Step of `LINE2` and `LINE` for one point with clipping on.
 void clipped_point(PolylineBuffer& buffer, DevicePoint point, bool whole_polylines) {
   KernelState& k = kernel();
   DevicePoint start = k.pen_up ? point : k.current;
   DevicePoint end = point;
-  const Clipped clipped = CLIP2(start, end);
+  const Clipped clipped = clip_segment(k, start, end);
   if (clipped.rejected) {
     buffer.send();
   } else if (!whole_polylines) {
@@ -179,6 +181,32 @@ bool clip_first(DevicePoint& moving, DevicePoint other, float dx, float dy, cons
 
 bool same(DevicePoint a, DevicePoint b) { return a.x == b.x && a.y == b.y; }
 
+/// `CLIP2` on the state its caller holds; the lines inline it, since it runs for every segment.
+inline Clipped clip_segment(const KernelState& k, DevicePoint& first, DevicePoint& second) {
+  if (!k.clipping || k.device_clips) return {};
+  // Outcodes settle the segments wholly inside and those wholly beyond one edge at once.
+  const DeviceRect& r = k.clip;
+  const auto outcode = [&r](DevicePoint p) {
+    return static_cast<unsigned>(p.x < r.xmin) | static_cast<unsigned>(p.x > r.xmax) << 1U |
+           static_cast<unsigned>(p.y < r.ymin) << 2U | static_cast<unsigned>(p.y > r.ymax) << 3U;
+  };
+  const unsigned first_code = outcode(first);
+  const unsigned second_code = outcode(second);
+  if ((first_code | second_code) == 0) return {};
+  if ((first_code & second_code) != 0) return {.rejected = true};
+  const float dx = second.x - first.x;
+  const float dy = second.y - first.y;
+  const DevicePoint first_before = first;
+  if (!clip_first(first, second, dx, dy, r) || first.x < r.xmin || first.x > r.xmax) {
+    first = first_before;
+    return {.rejected = true};
+  }
+  const bool first_moved = !same(first, first_before);
+  const DevicePoint second_before = second;
+  if (!clip_first(second, first, dx, dy, r)) return {.first_moved = first_moved, .rejected = true};
+  return {.first_moved = first_moved, .second_moved = !same(second, second_before)};
+}
+
 }  // namespace
 
 void SKIP() {
@@ -192,7 +220,7 @@ void DRAW(float x, float y) {
   const DevicePoint point = TRAN2(x, y);
   DevicePoint start = k.pen_up ? point : k.current;
   DevicePoint end = point;
-  const Clipped clipped = CLIP2(start, end);
+  const Clipped clipped = clip_segment(k, start, end);
   if (!clipped.rejected) {
     if (k.pen_up) {
       move_to(start);
@@ -244,39 +272,7 @@ void LINE(std::int32_t& n, std::span<const float> x, std::span<const float> y) {
 }
 
 Clipped CLIP2(DevicePoint& first, DevicePoint& second) {
-  const KernelState& k = kernel();
-  Clipped result;
-  if (!k.clipping || k.device_clips) return result;
-  // Outcodes settle the segments wholly inside and those wholly beyond one edge at once.
-  const DeviceRect& r = k.clip;
-  const auto outcode = [&r](DevicePoint p) {
-    return static_cast<unsigned>(p.x < r.xmin) | static_cast<unsigned>(p.x > r.xmax) << 1U |
-           static_cast<unsigned>(p.y < r.ymin) << 2U | static_cast<unsigned>(p.y > r.ymax) << 3U;
-  };
-  const unsigned first_code = outcode(first);
-  const unsigned second_code = outcode(second);
-  if ((first_code | second_code) == 0) return result;
-  if ((first_code & second_code) != 0) {
-    result.rejected = true;
-    return result;
-  }
-  const float dx = second.x - first.x;
-  const float dy = second.y - first.y;
-  const DevicePoint first_before = first;
-  if (!clip_first(first, second, dx, dy, k.clip) || first.x < k.clip.xmin ||
-      first.x > k.clip.xmax) {
-    first = first_before;
-    result.rejected = true;
-    return result;
-  }
-  result.first_moved = !same(first, first_before);
-  const DevicePoint second_before = second;
-  if (!clip_first(second, first, dx, dy, k.clip)) {
-    result.rejected = true;
-    return result;
-  }
-  result.second_moved = !same(second, second_before);
-  return result;
+  return clip_segment(kernel(), first, second);
 }
 
 void EMDASH(DevicePoint from, DevicePoint to) {
