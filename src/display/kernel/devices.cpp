@@ -1,6 +1,7 @@
 #include "display/kernel/devices.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -104,11 +105,16 @@ void DDSEND() {
 }
 
 void operate(int operation, std::span<const float> reals) {
-  std::vector<DeviceReal> words;
-  words.reserve(reals.size());
-  for (const float value : reals)
-    words.push_back(DeviceReal::of(value));
   const std::array<std::int32_t, 1> count{static_cast<std::int32_t>(reals.size())};
+  // Moves, draws and pen settings carry a few reals: they go out from the stack.
+  constexpr std::size_t few = 16;
+  if (reals.size() <= few) {
+    std::array<DeviceReal, few> words{};
+    std::ranges::transform(reals, words.begin(), DeviceReal::of);
+    return DDGRPH(operation, count, std::span(words.data(), reals.size()));
+  }
+  std::vector<DeviceReal> words(reals.size());
+  std::ranges::transform(reals, words.begin(), DeviceReal::of);
   DDGRPH(operation, count, words);
 }
 
@@ -137,7 +143,9 @@ std::int32_t whole(float value) {
   return static_cast<std::int32_t>(std::clamp(value, lowest, highest));
 }
 
-std::int32_t raster(float value) { return whole(value * kernel().raster_resolution / 100); }
+std::int32_t raster(float value, float resolution) { return whole(value * resolution / 100); }
+
+std::int32_t raster(float value) { return raster(value, kernel().raster_resolution); }
 
 void device_move(Reals reals) {
   KernelState& k = kernel();

@@ -32,6 +32,8 @@ void seventy_thousandths_cell();
 /// A device coordinate in raster units: trunc(v × raster resolution / 100), held within 32 bits,
 /// NaN as 0.
 [[nodiscard]] std::int32_t raster(float value);
+/// As `raster` at a resolution read once, for the points of one polyline.
+[[nodiscard]] std::int32_t raster(float value, float resolution);
 /// trunc(v) held within 32 bits, NaN as 0.
 [[nodiscard]] std::int32_t whole(float value);
 

@@ -1,8 +1,11 @@
 #include "display/kernel/lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,34 +38,75 @@ void draw_segment(DevicePoint from, DevicePoint to) {
   operate(op::draw, {to.x, to.y});
 }
 
+/// The buffers of the line primitives, kept from call to call so that a line allocates nothing.
+struct LineBuffers {
+  std::vector<float> device;
+  std::vector<DeviceReal> polyline;
+  bool in_use = false;
+};
+
+/// The kept buffers for the length of one line; a line drawn while they are in use (a device
+/// that draws lines of its own) takes buffers of its own.
+class LeasedBuffers {
+ public:
+  LeasedBuffers() {
+    static LineBuffers kept;
+    if (!kept.in_use) {
+      buffers_ = &kept;
+      kept.in_use = true;
+    }
+  }
+  ~LeasedBuffers() {
+    if (buffers_ != &own_) buffers_->in_use = false;
+  }
+  LeasedBuffers(const LeasedBuffers&) = delete;
+  LeasedBuffers& operator=(const LeasedBuffers&) = delete;
+  [[nodiscard]] LineBuffers& get() const { return *buffers_; }
+
+ private:
+  LineBuffers own_;
+  LineBuffers* buffers_ = &own_;
+};
+
+/// The device points of `count` points in the leased buffer.
+std::span<float> device_points(LineBuffers& buffers, std::size_t count) {
+  if (buffers.device.size() < 2 * count) buffers.device.resize(2 * count);
+  return std::span(buffers.device).first(2 * count);
+}
+
 /// Collects device points and sends them as one polyline.
 class PolylineBuffer {
  public:
-  PolylineBuffer() { values_.reserve(2 * most_line_points); }
+  explicit PolylineBuffer(std::vector<DeviceReal>& values) : values_(values) { values_.clear(); }
   void start(DevicePoint p) {
     send();
     append(p);
   }
   void append(DevicePoint p) {
-    values_.push_back(p.x);
-    values_.push_back(p.y);
+    values_.push_back(DeviceReal::of(p.x));
+    values_.push_back(DeviceReal::of(p.y));
   }
   /// Sends what it holds when that is more than one point, and empties.
   void send() {
-    if (values_.size() > 2) operate(op::polyline, values_);
+    if (values_.size() > 2) {
+      const std::array<std::int32_t, 1> count{static_cast<std::int32_t>(values_.size())};
+      DDGRPH(op::polyline, count, values_);
+    }
     values_.clear();
   }
 
  private:
-  std::vector<float> values_;
+  std::vector<DeviceReal>& values_;
 };
+
+inline Clipped clip_segment(const KernelState& k, DevicePoint& first, DevicePoint& second);
 
 /// Step of `LINE2` and `LINE` for one point with clipping on.
 void clipped_point(PolylineBuffer& buffer, DevicePoint point, bool whole_polylines) {
   KernelState& k = kernel();
   DevicePoint start = k.pen_up ? point : k.current;
   DevicePoint end = point;
-  const Clipped clipped = CLIP2(start, end);
+  const Clipped clipped = clip_segment(k, start, end);
   if (clipped.rejected) {
     buffer.send();
   } else if (!whole_polylines) {
@@ -87,15 +131,17 @@ void clipped_point(PolylineBuffer& buffer, DevicePoint point, bool whole_polylin
 }
 
 /// The common body of `LINE2` and `LINE`, from the device points on.
-void draw_device_polyline(std::span<const float> device) {
+void draw_device_polyline(std::span<const float> device, LineBuffers& buffers) {
   KernelState& k = kernel();
   k.pen_up = true;
   const bool whole_polylines = k.polylines && k.dash_pattern == 0;
+  PolylineBuffer buffer(buffers.polyline);
   if (!k.clipping) {
-    if (whole_polylines && device.size() > 2) operate(op::polyline, device);
-    return;
+    if (!whole_polylines || device.size() <= 2) return;
+    for (std::size_t i = 0; i + 1 < device.size(); i += 2)
+      buffer.append({device[i], device[i + 1]});
+    return buffer.send();
   }
-  PolylineBuffer buffer;
   for (std::size_t i = 0; i + 1 < device.size(); i += 2) {
     clipped_point(buffer, {device[i], device[i + 1]}, whole_polylines);
   }
@@ -135,6 +181,32 @@ bool clip_first(DevicePoint& moving, DevicePoint other, float dx, float dy, cons
 
 bool same(DevicePoint a, DevicePoint b) { return a.x == b.x && a.y == b.y; }
 
+/// `CLIP2` on the state its caller holds; the lines inline it, since it runs for every segment.
+inline Clipped clip_segment(const KernelState& k, DevicePoint& first, DevicePoint& second) {
+  if (!k.clipping || k.device_clips) return {};
+  // Outcodes settle the segments wholly inside and those wholly beyond one edge at once.
+  const DeviceRect& r = k.clip;
+  const auto outcode = [&r](DevicePoint p) {
+    return static_cast<unsigned>(p.x < r.xmin) | static_cast<unsigned>(p.x > r.xmax) << 1U |
+           static_cast<unsigned>(p.y < r.ymin) << 2U | static_cast<unsigned>(p.y > r.ymax) << 3U;
+  };
+  const unsigned first_code = outcode(first);
+  const unsigned second_code = outcode(second);
+  if ((first_code | second_code) == 0) return {};
+  if ((first_code & second_code) != 0) return {.rejected = true};
+  const float dx = second.x - first.x;
+  const float dy = second.y - first.y;
+  const DevicePoint first_before = first;
+  if (!clip_first(first, second, dx, dy, r) || first.x < r.xmin || first.x > r.xmax) {
+    first = first_before;
+    return {.rejected = true};
+  }
+  const bool first_moved = !same(first, first_before);
+  const DevicePoint second_before = second;
+  if (!clip_first(second, first, dx, dy, r)) return {.first_moved = first_moved, .rejected = true};
+  return {.first_moved = first_moved, .second_moved = !same(second, second_before)};
+}
+
 }  // namespace
 
 void SKIP() {
@@ -148,7 +220,7 @@ void DRAW(float x, float y) {
   const DevicePoint point = TRAN2(x, y);
   DevicePoint start = k.pen_up ? point : k.current;
   DevicePoint end = point;
-  const Clipped clipped = CLIP2(start, end);
+  const Clipped clipped = clip_segment(k, start, end);
   if (!clipped.rejected) {
     if (k.pen_up) {
       move_to(start);
@@ -174,9 +246,10 @@ void LINE2(std::int32_t& n, std::span<const float> xy) {
     }
   }
   EntryStep step(routine::line, {}, record);
-  std::vector<float> device(2 * count);
+  const LeasedBuffers lease;
+  const std::span<float> device = device_points(lease.get(), count);
   TRAN4(xy.first(2 * count), device);
-  draw_device_polyline(device);
+  draw_device_polyline(device, lease.get());
 }
 
 void LINE(std::int32_t& n, std::span<const float> x, std::span<const float> y) {
@@ -188,49 +261,18 @@ void LINE(std::int32_t& n, std::span<const float> x, std::span<const float> y) {
     record.insert(record.end(), y.begin(), y.begin() + static_cast<std::ptrdiff_t>(count));
   }
   EntryStep step(routine::line, {}, record);
-  std::vector<float> device(2 * count);
+  const LeasedBuffers lease;
+  const std::span<float> device = device_points(lease.get(), count);
   for (std::size_t i = 0; i < count; ++i) {
     const DevicePoint p = TRAN2(x[i], y[i]);
     device[2 * i] = p.x;
     device[2 * i + 1] = p.y;
   }
-  draw_device_polyline(device);
+  draw_device_polyline(device, lease.get());
 }
 
 Clipped CLIP2(DevicePoint& first, DevicePoint& second) {
-  const KernelState& k = kernel();
-  Clipped result;
-  if (!k.clipping || k.device_clips) return result;
-  // Outcodes settle the segments wholly inside and those wholly beyond one edge at once.
-  const DeviceRect& r = k.clip;
-  const auto outcode = [&r](DevicePoint p) {
-    return static_cast<unsigned>(p.x < r.xmin) | static_cast<unsigned>(p.x > r.xmax) << 1U |
-           static_cast<unsigned>(p.y < r.ymin) << 2U | static_cast<unsigned>(p.y > r.ymax) << 3U;
-  };
-  const unsigned first_code = outcode(first);
-  const unsigned second_code = outcode(second);
-  if ((first_code | second_code) == 0) return result;
-  if ((first_code & second_code) != 0) {
-    result.rejected = true;
-    return result;
-  }
-  const float dx = second.x - first.x;
-  const float dy = second.y - first.y;
-  const DevicePoint first_before = first;
-  if (!clip_first(first, second, dx, dy, k.clip) || first.x < k.clip.xmin ||
-      first.x > k.clip.xmax) {
-    first = first_before;
-    result.rejected = true;
-    return result;
-  }
-  result.first_moved = !same(first, first_before);
-  const DevicePoint second_before = second;
-  if (!clip_first(second, first, dx, dy, k.clip)) {
-    result.rejected = true;
-    return result;
-  }
-  result.second_moved = !same(second, second_before);
-  return result;
+  return clip_segment(kernel(), first, second);
 }
 
 void EMDASH(DevicePoint from, DevicePoint to) {

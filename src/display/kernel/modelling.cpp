@@ -1,6 +1,7 @@
 #include "display/kernel/modelling.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "display/kernel/entry.h"
 #include "display/kernel/viewing.h"
@@ -29,7 +30,16 @@ Affine product(const Affine& a, const Affine& b) {
 }  // namespace
 
 float singular_limit() {
-  return static_cast<float>(std::pow(10.0, -(kernel().precision_exponent / 2)));
+  // Asked at every modelling step, text drawing's many among them: the power is worked out again
+  // only when the exponent changes.
+  static std::int32_t exponent = 0;
+  static float limit = 1;
+  const std::int32_t now = kernel().precision_exponent;
+  if (now != exponent) {
+    exponent = now;
+    limit = static_cast<float>(std::pow(10.0, -(now / 2)));
+  }
+  return limit;
 }
 
 DevicePoint fixed_point() {

@@ -60,8 +60,11 @@ void send_polyline(Ints ints, Reals reals) {
     // One buffer serves every polyline.
     static std::vector<OutputPoint> line;
     line.clear();
-    for (std::size_t i = 0; i < 2 * points; i += 2)
-      line.push_back({converted(reals[i].value()), converted(reals[i + 1].value())});
+    const float resolution = kernel().raster_resolution;
+    for (std::size_t i = 0; i < 2 * points; i += 2) {
+      line.push_back(
+          {raster(reals[i].value(), resolution), raster(reals[i + 1].value(), resolution)});
+    }
     out().line(line);
   }
   kernel().device_position = {reals[2 * points - 2].value(), reals[2 * points - 1].value()};

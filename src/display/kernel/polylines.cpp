@@ -20,8 +20,12 @@ void POLY(std::span<const float> xs, std::span<const float> ys) {
   if (n < 1 || (n == 1 && !k.pen_up) || n > most_poly_points) {
     return refuse(poly_routine, error::out_of_range);
   }
-  std::vector<float> reals(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
-  reals.insert(reals.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(n));
+  // The points are copied only into a graphics file being captured.
+  std::vector<float> reals;
+  if (k.capture) {
+    reals.assign(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
+    reals.insert(reals.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(n));
+  }
   EntryStep step(poly_routine, {}, reals);
   const bool relative = k.relative;
   DevicePoint running = relative ? WHERE() : DevicePoint{};

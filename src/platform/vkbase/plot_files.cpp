@@ -23,6 +23,7 @@ struct OpenPlot {
   std::string staging;  ///< Where it is written until then.
   std::uint64_t next = plot_format::first_record;
   bool failed = false;
+  std::string record;  ///< The bytes of the record being written, kept from record to record.
 };
 
 HandleTable<PlotChannel, OpenPlot>& plots() {
@@ -38,15 +39,15 @@ std::string box_bytes(const PlotBox& box) {
   return bytes;
 }
 
-std::string record_bytes(const PlotRecord& record) {
-  std::string bytes;
+/// Packs `record` into `bytes`, which it replaces.
+void pack(const PlotRecord& record, std::string& bytes) {
+  bytes.clear();
   ByteWriter out(bytes, order);
   out.write(record.code);
   out.write(record.x);
   out.write(record.y);
   out.write(record.value);
   out.bytes({record.text.data(), record.text.size()});
-  return bytes;
 }
 
 PlotRecord unpack(std::string_view bytes) {
@@ -94,8 +95,10 @@ Result<PlotChannel, PlotStatus> PTCREA(std::string_view name) {
 PlotStatus PTWRIT(PlotChannel channel, const PlotRecord& record) {
   OpenPlot* plot = plots().find(channel);
   if (plot == nullptr || plot->name.empty()) return PlotStatus::bad_channel;
-  if (!plot->failed)
-    plot->failed = plot->file.write_at(plot->next, record_bytes(record)) != Status::ok;
+  if (!plot->failed) {
+    pack(record, plot->record);
+    plot->failed = plot->file.write_at(plot->next, plot->record) != Status::ok;
+  }
   plot->next += plot_format::record_size;
   return plot->failed ? PlotStatus::write_failed : PlotStatus::ok;
 }

@@ -66,10 +66,32 @@ struct Stroke {
 
 enum class Damage { none, stray_point, broken_pair, packing };
 
-struct Glyph {
-  std::vector<Stroke> strokes;
+/// A decoded character. Its strokes and their points are kept when it is decoded again, so that
+/// the characters of one text reuse the space of those before them.
+class Glyph {
+ public:
   Damage damage = Damage::none;
   bool overflow = false;
+
+  [[nodiscard]] std::span<const Stroke> strokes() const { return std::span(strokes_).first(used_); }
+  [[nodiscard]] bool empty() const { return used_ == 0; }
+  [[nodiscard]] Stroke& last() { return strokes_[used_ - 1]; }
+  /// Opens an empty stroke drawn by `op`.
+  void add(Op op) {
+    if (used_ == strokes_.size()) strokes_.emplace_back();
+    Stroke& stroke = strokes_[used_++];
+    stroke.op = op;
+    stroke.points.clear();
+  }
+  void clear() {
+    used_ = 0;
+    damage = Damage::none;
+    overflow = false;
+  }
+
+ private:
+  std::vector<Stroke> strokes_;
+  std::size_t used_ = 0;
 };
 
 /// The character cell of a font block.
@@ -100,14 +122,13 @@ std::optional<std::int32_t> checked_block(int routine) {
   return block;
 }
 
-/// The stroke words of the character block at `position`, without its end marker.
-std::vector<std::int32_t> stroke_words(std::int32_t position) {
-  std::vector<std::int32_t> words;
+/// The stroke words of the character block at `position`, without its end marker, in `words`.
+void stroke_words(std::int32_t position, std::vector<std::int32_t>& words) {
+  words.clear();
   const std::int32_t end = store_word(position);
   for (std::int64_t w = std::int64_t{position} + 1; w < end && w <= store_last_word; ++w) {
     words.push_back(store_word(w));
   }
-  return words;
 }
 
 /// Decodes the point words from `i` up to the next command in packing `k`.
@@ -149,11 +170,11 @@ Damage decode_points(std::span<const std::int32_t> words, std::size_t& i, std::i
   return Damage::none;
 }
 
-Glyph decode(std::span<const std::int32_t> words) {
-  Glyph glyph;
+void decode(std::span<const std::int32_t> words, Glyph& glyph) {
+  glyph.clear();
   if (!words.empty() && words.front() >= 0) {
     glyph.damage = Damage::stray_point;
-    return glyph;
+    return;
   }
   bool mark = false;
   std::size_t i = 0;
@@ -163,20 +184,20 @@ Glyph decode(std::span<const std::int32_t> words) {
     const auto op = static_cast<Op>(command % 100);
     if (op == Op::mark_on || op == Op::mark_off) {
       mark = op == Op::mark_on;
-      if (glyph.strokes.empty()) glyph.strokes.push_back({});
+      if (glyph.empty()) glyph.add(Op::none);
     } else {
-      glyph.strokes.push_back({op, {}});
+      glyph.add(op);
     }
-    glyph.damage = decode_points(words, i, k, mark, glyph.strokes.back(), glyph.overflow);
-    if (glyph.damage != Damage::none) return glyph;
+    glyph.damage = decode_points(words, i, k, mark, glyph.last(), glyph.overflow);
+    if (glyph.damage != Damage::none) return;
   }
-  return glyph;
 }
 
 /// The width of one character in proportional spacing: its width box scaled to the character
 /// width, or the full cell when it has none or is damaged.
 float box_width(std::int32_t position, float cw, float cell_width, int routine) {
-  const std::vector<std::int32_t> words = stroke_words(position);
+  std::vector<std::int32_t> words;
+  stroke_words(position, words);
   if (words.empty()) return cw;
   if (words.front() >= 0) {
     refuse(routine, warning::stray_point, ErrorClass::device_choice);
@@ -304,6 +325,13 @@ struct CharacterFrame {
   float pen_step = 0;  ///< A device step in font units, the spacing of thick-stroke outlines.
 };
 
+/// The origin of a character in font units and its advance.
+struct CharacterPlace {
+  float ox = 0;
+  float oy = 0;
+  float width = 0;
+};
+
 void placeholder(const CharacterFrame& f) {
   const float u = f.u;
   const float v = f.v;
@@ -339,12 +367,14 @@ void centre_line(std::span<const float> xs, std::span<const float> ys) {
 }
 
 /// Draws the strokes of one character; op 8 may move its origin and set its width.
-void draw_glyph(const Glyph& glyph, const CharacterFrame& f, float& ox, float& oy, float& width) {
+void draw_glyph(const Glyph& glyph, const CharacterFrame& f, CharacterPlace& place,
+                std::vector<float>& xs, std::vector<float>& ys) {
   const KernelState& k = kernel();
   float height = f.cell.height();
-  std::vector<float> xs;
-  std::vector<float> ys;
-  for (const Stroke& stroke : glyph.strokes) {
+  float& ox = place.ox;
+  float& oy = place.oy;
+  float& width = place.width;
+  for (const Stroke& stroke : glyph.strokes()) {
     passed_points(stroke, ox, oy, xs, ys);
     switch (stroke.op) {
       case Op::polyline: centre_line(xs, ys); break;
@@ -400,7 +430,7 @@ bool drawable(const Glyph& glyph) {
       return false;
     default: refuse(draw_routine, warning::drawn_stray, ErrorClass::device_choice); return false;
   }
-  for (const Stroke& stroke : glyph.strokes) {
+  for (const Stroke& stroke : glyph.strokes()) {
     if (stroke.op == Op::arc && stroke.points.size() < 2) {
       refuse(draw_routine, warning::drawn_stray, ErrorClass::device_choice);
       return false;
@@ -434,28 +464,35 @@ void draw_stroke_text(std::span<const std::int32_t> codes, std::int32_t block) {
   const DevicePoint b = REVTRN(q, q);
   f.pen_step = std::hypot(b.x - a.x, b.y - a.y);
   const bool marker = text_state().marker_text;
+  // Kept from character to character: the store's words, the decoded strokes, the points drawn.
+  std::vector<std::int32_t> words;
+  Glyph glyph;
+  std::vector<float> xs;
+  std::vector<float> ys;
   for (const std::int32_t code : codes) {
-    float ox = marker ? std::trunc((f.cell.xmin + f.cell.xmax) / 2 + 0.5F) : f.cell.xmin;
-    float oy = marker ? std::trunc((f.cell.ymin + f.cell.ymax) / 2 + 0.5F) : f.cell.ymin;
-    float width = cell_width;
+    CharacterPlace place{
+        .ox = marker ? std::trunc((f.cell.xmin + f.cell.xmax) / 2 + 0.5F) : f.cell.xmin,
+        .oy = marker ? std::trunc((f.cell.ymin + f.cell.ymax) / 2 + 0.5F) : f.cell.ymin,
+        .width = cell_width};
     const std::int32_t held = IERRNM(1);
     const std::int32_t position = TXTPAG(code, k.text_font);
     bool drawn = false;
     if (IERRNM(0) == 0) {
       k.error_word = held;
-      const Glyph glyph = decode(stroke_words(position));
+      stroke_words(position, words);
+      decode(words, glyph);
       if (damaged_cell) {
         refuse(draw_routine, warning::drawn_stray, ErrorClass::device_choice);
       } else if (drawable(glyph)) {
-        draw_glyph(glyph, f, ox, oy, width);
+        draw_glyph(glyph, f, place, xs, ys);
         drawn = true;
       }
     }
     if (!drawn) {
       placeholder(f);
-      width = cell_width;
+      place.width = cell_width;
     }
-    TRANSL(width + f.gap, 0);
+    TRANSL(place.width + f.gap, 0);
   }
 }
 
