@@ -22,39 +22,12 @@ constexpr double most_strokes = 10000;
 /// No band holds more scan lines than this.
 constexpr double most_lines = 10'000'000;
 
-/// The window: the map's limits in the window frame, moved out a little, and the turn that takes
-/// map points into it.
-struct Window {
-  std::array<double, 4> box{};  ///< lower x, lower y, upper x, upper y
-  Point origin{};
-  double cos = 1;
-  double sin = 0;
-
-  [[nodiscard]] Point into(Point p) const {
-    const double dx = p.x - origin.x;
-    const double dy = p.y - origin.y;
-    return {dx * cos - dy * sin, dx * sin + dy * cos};
-  }
-  [[nodiscard]] Point back(Point p) const {
-    return {p.y * sin + p.x * cos + origin.x, -p.x * sin + p.y * cos + origin.y};
-  }
-  /// Corner k (1..4), where side k ends going clockwise.
-  [[nodiscard]] Point corner(std::int32_t k) const {
-    switch ((k - 1) % 4 + 1) {
-      case 1: return {box[0], box[3]};
-      case 2: return {box[2], box[3]};
-      case 3: return {box[2], box[1]};
-      default: return {box[0], box[1]};
-    }
-  }
-};
-
-Window current_window() {
+GapWindow current_window() {
   using drawing::maps::VALMAP;
   const auto low = drawing::maps::TRNMAP(VALMAP(17), VALMAP(18), 1);
   const auto high = drawing::maps::TRNMAP(VALMAP(19), VALMAP(20), 1);
   const double theta = VALMAP(6) * radians_per_degree;
-  Window w{.origin = {low.x, low.y}, .cos = std::cos(theta), .sin = std::sin(theta)};
+  GapWindow w{.origin = {low.x, low.y}, .cos = std::cos(theta), .sin = std::sin(theta)};
   const Point top = w.into({high.x, high.y});
   w.box = {GAPMAG(0, -1), GAPMAG(0, -1), GAPMAG(top.x, 1), GAPMAG(top.y, 1)};
   return w;
@@ -82,7 +55,7 @@ void weed(std::vector<Point>& points) {
 /// The edge runs from crossing to crossing clockwise round the window, with the corners between.
 class EdgeRuns {
  public:
-  EdgeRuns(const Window& window, std::vector<std::int32_t>& sides, std::vector<Point>& points)
+  EdgeRuns(const GapWindow& window, std::vector<std::int32_t>& sides, std::vector<Point>& points)
       : w_(window), sides_(sides), points_(points) {}
 
   /// The runs, each a part of its own, in the window frame.
@@ -148,14 +121,14 @@ class EdgeRuns {
     return points;
   }
 
-  const Window& w_;
+  const GapWindow& w_;
   std::vector<std::int32_t>& sides_;
   std::vector<Point>& points_;
 };
 
 /// What one build carries from arc to arc.
 struct Build {
-  Window window;
+  GapWindow window;
   bool clipping = false;
   std::vector<std::int32_t> sides;
   std::vector<Point> crossings;
@@ -204,13 +177,12 @@ std::optional<GapParts> clip_arc(Build& b, std::vector<Point> points) {
   return line;
 }
 
-void cut_part(const std::vector<Point>& points, const Window& w, double y_start, double y_end,
-              double ysep, std::int32_t strokes, double step, double cos, double sin) {
+void cut_part(const std::vector<Point>& points, const GapWindow& w, const GapBand& band) {
   GapParts part;
   for (const Point& p : points)
-    part.points.push_back(into_fill(w.back(p), cos, sin));
+    part.points.push_back(into_fill(w.back(p), band.cos, band.sin));
   part.ends.push_back(part.points.size());
-  GAPCUT(y_start, y_end, part, ysep, strokes, step);
+  GAPCUT(band.y_start, band.y_end, part, band.ysep, band.strokes, band.stroke_step);
 }
 
 /// The crossings of the segment with the window's sides (1 left, 2 top, 3 right, 4 bottom),
@@ -338,35 +310,60 @@ int GAPINI(ArcChannel arcs, std::optional<PolygonChannel> polygons, std::int32_t
 
 std::int32_t GAPPOL() { return gapcmn().polygon; }
 
+GapWindow GapWindow::of_limits() { return current_window(); }
+
+Point GapWindow::corner(std::int32_t k) const {
+  switch ((k - 1) % 4 + 1) {
+    case 1: return {box[0], box[3]};
+    case 2: return {box[2], box[3]};
+    case 3: return {box[2], box[1]};
+    default: return {box[0], box[1]};
+  }
+}
+
 int GAPBLD(ArcChannel arcs, PolygonChannel polygons, double y_start, double y_end, double ysep,
            std::int32_t strokes, double stroke_step, double cos, double sin,
            std::int32_t& pair_count) {
   GapStorage& store = gapmem();
   store.pairs.clear(), store.sides.clear(), store.crossings.clear();
-  Build b{.window = current_window()};
   Polygon polygon;
   if (const FeatureRead read = PALRDR(polygons, GAPPOL(), polygon); read != FeatureRead::ok)
     return static_cast<int>(read);
-  std::vector<Point> corners{{polygon.box.xmin, polygon.box.ymin},
-                             {polygon.box.xmax, polygon.box.ymax}};
+  const auto read = [arcs](std::int32_t entry) {
+    Arc arc;
+    if (ARCRDR(arcs, std::abs(entry), arc) != FeatureRead::ok) FATAL("CANNOT READ ARC (GAPBLD)");
+    GapArc got{std::move(arc.points), arc.left_polygon != arc.right_polygon};
+    (void)drawing::maps::TRNPRJ_line(got.points, drawing::maps::Direction::to_display);
+    weed(got.points);
+    if (entry < 0) GAPREV(got.points);
+    return got;
+  };
+  pair_count = gap_band(GapWindow::of_limits(), polygon.box, polygon.arcs, read,
+                        {y_start, y_end, ysep, strokes, stroke_step, cos, sin}, InnerArcs::skipped);
+  return pair_count == 0 ? gap_no_pairs : 0;
+}
+
+std::int32_t gap_band(const GapWindow& window, const Box& polygon_box,
+                      std::span<const PolygonArc> entries, const GapArcReader& read,
+                      const GapBand& band, InnerArcs inner) {
+  GapStorage& store = gapmem();
+  store.pairs.clear(), store.sides.clear(), store.crossings.clear();
+  Build b{.window = window};
+  std::vector<Point> corners{{polygon_box.xmin, polygon_box.ymin},
+                             {polygon_box.xmax, polygon_box.ymax}};
   (void)drawing::maps::TRNPRJ_line(corners, drawing::maps::Direction::to_display);
   const Point low = b.window.into(corners.front());
   const Point high = b.window.into(corners.back());
   const auto& w = b.window.box;
   b.clipping =
       BOXCMP(Box{w[0], w[1], w[2], w[3]}, Box{low.x, low.y, high.x, high.y}) != BoxRelation::within;
-  for (const PolygonArc& entry : polygon.arcs) {
+  for (const PolygonArc& entry : entries) {
     if (entry.is_separator()) {
       b.ring_arcs = 0;
       continue;
     }
-    Arc arc;
-    if (ARCRDR(arcs, std::abs(entry.arc), arc) != FeatureRead::ok)
-      FATAL("CANNOT READ ARC (GAPBLD)");
-    if (arc.left_polygon == arc.right_polygon) continue;
-    (void)drawing::maps::TRNPRJ_line(arc.points, drawing::maps::Direction::to_display);
-    weed(arc.points);
-    if (entry.arc < 0) GAPREV(arc.points);
+    GapArc arc = read(entry.arc);
+    if (!arc.bounds && (b.clipping || inner == InnerArcs::skipped)) continue;
     GapParts line{arc.points};
     if (b.clipping) {
       auto clipped = clip_arc(b, std::move(arc.points));
@@ -376,27 +373,27 @@ int GAPBLD(ArcChannel arcs, PolygonChannel polygons, double y_start, double y_en
       line.ends.push_back(line.points.size());
     }
     for (Point& p : line.points)
-      p = into_fill(p, cos, sin);
-    GAPCUT(y_start, y_end, line, ysep, strokes, stroke_step);
+      p = into_fill(p, band.cos, band.sin);
+    GAPCUT(band.y_start, band.y_end, line, band.ysep, band.strokes, band.stroke_step);
   }
   if (b.sides.empty() && b.ray_crossings % 2 == 1) {
     // The window lies inside the polygon and no boundary crosses it: the window is filled.
     const std::vector<Point> whole{
         {w[0], w[1]}, {w[0], w[3]}, {w[2], w[3]}, {w[2], w[1]}, {w[0], w[1]}};
-    cut_part(whole, b.window, y_start, y_end, ysep, strokes, stroke_step, cos, sin);
+    cut_part(whole, b.window, band);
   } else if (!b.sides.empty()) {
     EdgeRuns edges(b.window, b.sides, b.crossings);
     for (const std::vector<Point>& run : edges.runs(b.first_inside))
-      cut_part(run, b.window, y_start, y_end, ysep, strokes, stroke_step, cos, sin);
+      cut_part(run, b.window, band);
   }
   for (std::size_t i = 0; i < b.crossings.size(); ++i) {
     store.sides.push_back(b.sides[i]);
     store.crossings.push_back(b.crossings[i].x);
     store.crossings.push_back(b.crossings[i].y);
   }
-  pair_count = static_cast<std::int32_t>(store.pairs.size() / 2);
-  gapcmn().pair_count = pair_count;
-  return pair_count == 0 ? gap_no_pairs : 0;
+  const auto count = static_cast<std::int32_t>(store.pairs.size() / 2);
+  gapcmn().pair_count = count;
+  return count;
 }
 
 void SRTGAP(std::int32_t n) {

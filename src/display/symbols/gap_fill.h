@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,6 +43,8 @@ struct GapState {
   std::optional<ArcChannel> arc_channel;
   std::optional<PolygonChannel> polygon_channel;  ///< none when the ring is one closed arc
   std::int32_t polygon = 0;                       ///< `IDPOLY`
+  std::int32_t arc_channel_number = 0;            ///< of a fill over a coverage's display channels
+  std::int32_t polygon_channel_number = 0;
   bool arc_mode = false;
 };
 
@@ -79,6 +82,57 @@ void SRTGAP(std::int32_t n);
 /// The extent, projected, turned to (x·cos + y·sin, y·cos − x·sin), and boxed again.
 [[nodiscard]] std::array<double, 4> ROTBX(const std::array<double, 4>& extent, double cos,
                                           double sin);
+
+/// The frame a band is clipped in: a box in the coordinates that `into` takes display points to.
+struct GapWindow {
+  std::array<double, 4> box{};  ///< lower x, lower y, upper x, upper y
+  Point origin{};
+  double cos = 1;
+  double sin = 0;
+
+  /// The map's limits turned by the map angle about their lower-left corner, moved out a little.
+  [[nodiscard]] static GapWindow of_limits();
+  [[nodiscard]] Point into(Point p) const {
+    const double dx = p.x - origin.x;
+    const double dy = p.y - origin.y;
+    return {dx * cos - dy * sin, dx * sin + dy * cos};
+  }
+  [[nodiscard]] Point back(Point p) const {
+    return {p.y * sin + p.x * cos + origin.x, -p.x * sin + p.y * cos + origin.y};
+  }
+  /// Corner k (1..4, counted on by 4), where side k ends going clockwise from the top-left.
+  [[nodiscard]] Point corner(std::int32_t k) const;
+};
+
+/// One entry of a ring for a band: the arc's points in display coordinates, in the ring's
+/// direction, and whether the polygon lies on one side of it only.
+struct GapArc {
+  std::vector<Point> points;
+  bool bounds = true;
+};
+/// Reads the arc of a ring entry (negative: reversed); ends the program when it cannot.
+using GapArcReader = std::function<GapArc(std::int32_t entry)>;
+
+/// The scan lines of one band, in the fill frame.
+struct GapBand {
+  double y_start = 0;
+  double y_end = 0;
+  double ysep = 0;
+  std::int32_t strokes = 1;
+  double stroke_step = 0;
+  double cos = 1;
+  double sin = 0;
+};
+/// Whether an arc with the polygon on both sides adds crossings while the polygon lies wholly
+/// inside the window (where it adds them twice, which keeps every line's count even).
+enum class InnerArcs : std::uint8_t { skipped, kept };
+
+/// Builds the band's pairs of the polygon with box `polygon_box` (map coordinates) and ring
+/// `entries` into the pair storage, clipped to `window` and closed along its edges: the number
+/// of pairs stored.
+[[nodiscard]] std::int32_t gap_band(const GapWindow& window, const Box& polygon_box,
+                                    std::span<const PolygonArc> entries, const GapArcReader& read,
+                                    const GapBand& band, InnerArcs inner);
 
 /// A point list cut into parts: part p runs from ends[p-1] to ends[p] - 1, ends[0] being 0.
 struct GapParts {

@@ -1,5 +1,6 @@
 #include "display/features/shading/polygon_shading.h"
 
+#include "display/features/shading/shade_layers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
@@ -8,7 +9,6 @@
 #include "display/maps/maps.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
-#include "pending/layered_shading.h"
 
 namespace zor::drawing::features::shading {
 namespace {
@@ -19,12 +19,6 @@ constexpr std::size_t whole_polygon_capacity = 5000;
 constexpr int map_units = 2;
 constexpr std::int32_t lines = 2;
 constexpr std::int32_t dashed_lines = 3;
-
-/// The map angle taken off every layer's angle, and the factor of its lengths.
-struct LayerFrame {
-  double map_angle = 0;
-  double units = 1;
-};
 
 [[nodiscard]] LayerFrame layer_frame() {
   if (maps::VALMAP(5) != map_units) return {};
@@ -44,7 +38,7 @@ void draw_once(std::int32_t channel, std::int32_t polygon, std::int32_t symbol,
     const bool spaced =
         layer.size[1] + layer.separation[1] > 0 && layer.size[0] + layer.separation[0] >= 0;
     if (layer.type == 0 || !spaced) continue;
-    shade_line_layer(channel, polygon, row, frame.map_angle, frame.units);
+    draw_line_layer(channel, polygon, layer, frame);
   }
 }
 
