@@ -1,6 +1,8 @@
 #include "display/features/shading/shade_layers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "display/features/shading/line_fill.h"
 #include "display/kernel/devices.h"
