@@ -299,13 +299,18 @@ int GAPINI(ArcChannel arcs, std::optional<PolygonChannel> polygons, std::int32_t
       return static_cast<int>(read);
     extent = {polygon.box.xmin, polygon.box.ymin, polygon.box.xmax, polygon.box.ymax};
   }
+  first = gap_begin(extent, number);
+  return 0;
+}
+
+double gap_begin(const std::array<double, 4>& extent, std::int32_t number) {
+  GapState& g = gapcmn();
   g.extent = ROTBX(extent, g.cos, g.sin);
   g.polygon = number;
   g.cursor = 1, g.pair_count = 0;
-  g.band_start = g.extent[1] - ysep;
-  first = g.extent[0];
+  g.band_start = g.extent[1] - g.ysep;
   gapmem().created = true;
-  return 0;
+  return g.extent[0];
 }
 
 std::int32_t GAPPOL() { return gapcmn().polygon; }

@@ -69,6 +69,9 @@ inline constexpr int gap_refused = -1;
 [[nodiscard]] int GAPINI(ArcChannel arcs, std::optional<PolygonChannel> polygons,
                          std::int32_t number, double line_width, double ysep, double angle,
                          double yoff, float pen_width, double& first);
+/// Starts the bands of the fill set up in `gapcmn` over `number`, whose box (map coordinates) is
+/// `extent`: the lower x'' of the box in the fill frame.
+[[nodiscard]] double gap_begin(const std::array<double, 4>& extent, std::int32_t number);
 /// Empties the storages once a process.
 void GAPZER();
 /// Builds the pairs of the scan lines from `y_start` to `y_end` (fill frame) for the polygon

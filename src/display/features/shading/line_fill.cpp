@@ -108,12 +108,7 @@ std::int32_t GAPSET(std::int32_t polygon_channel, std::int32_t polygon, double b
   const auto read = channels::PFTGTR(polygon_channel, polygon);
   if (read.status < 0) return read.status;
   const Box& box = read.polygon.box;
-  g.extent = symbols::ROTBX({box.xmin, box.ymin, box.xmax, box.ymax}, g.cos, g.sin);
-  g.polygon = polygon;
-  g.cursor = 1, g.pair_count = 0;
-  g.band_start = g.extent[1] - separation;
-  left_edge = g.extent[0];
-  gapmem().created = true;
+  left_edge = symbols::gap_begin({box.xmin, box.ymin, box.xmax, box.ymax}, polygon);
   return 0;
 }
 
