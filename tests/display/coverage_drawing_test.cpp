@@ -38,10 +38,13 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "display/selections/selection_state.h"
+#include "display/selections/set_maintenance.h"
 #include "display/symbols/installation.h"
 #include "display/text/startup.h"
 #include "harness/program.h"
 #include "pending/feature_selections.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -86,6 +89,7 @@ struct Drawn {
 class CoverageDrawing : public MapsTest {
  protected:
   CoverageDrawing() {
+    selections::SELINI();
     reset_symbol_tables();
     lay_out();
     LineTable& lines = clncmn();
@@ -119,6 +123,7 @@ class CoverageDrawing : public MapsTest {
   ~CoverageDrawing() override {
     symbol_calls() = {};
     feature_selections() = {};
+    selections::SELEND();
     text_calls() = {};
     label_calls() = kept_labels;
     QBREAK = false;
@@ -208,17 +213,14 @@ class CoverageDrawing : public MapsTest {
   return 0;
 }
 
-/// A selection of `selected` among `total`, handed out in the order given.
-void select(std::vector<std::int32_t> chosen, std::int32_t total) {
-  auto& calls = feature_selections();
-  auto order = std::make_shared<std::vector<std::int32_t>>(std::move(chosen));
-  auto at = std::make_shared<std::size_t>(0);
-  calls.counts = [order, total, at](std::string_view, std::int32_t) {
-    *at = 0;
-    return SelectionCounts{static_cast<std::int32_t>(order->size()), total};
-  };
-  calls.next = [order, at] { return *at < order->size() ? (*order)[(*at)++] : 0; };
-  calls.selected = [order](std::int32_t n) { return std::ranges::count(*order, n) > 0; };
+/// Records a selection of `chosen` among `total` features of a class of lots.
+void select(std::int32_t selection_class, const std::vector<std::int32_t>& chosen,
+            std::int32_t total) {
+  auto bits = BITCRE();
+  for (const auto n : chosen)
+    ASSERT_EQ(BITSET(*bits, n, true), zor::Status::ok);
+  selections::SELUBM("lots", selection_class, "", *bits,
+                     {static_cast<std::int32_t>(chosen.size()), total});
 }
 
 TEST_F(CoverageDrawing, ThePlotFileWriterDrawsTheArcsPolygonByPolygonEachOnce) {
@@ -267,17 +269,17 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
   };
   const std::vector<Case> cases{
       {"arc 3 alone",
-       [] { select({3}, 3); },
+       [] { select(2, {3}, 3); },
        [] { return FDWARC("lots", FeatureMode::symbols); },
        {c_run},
        {}},
       {"none selected",
-       [] { select({}, 3); },
+       [] { select(2, {}, 3); },
        [] { return FDWARC("lots", FeatureMode::symbols); },
        {},
        {}},
       {"west square alone",
-       [west] { select({west}, 3); },
+       [west] { select(3, {west}, 3); },
        [] { return FDWPOL("lots"); },
        sorted({a_run, c_run}),
        {}},
@@ -296,6 +298,7 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
     SCOPED_TRACE(c.name);
     fresh_plot();
     feature_selections() = {};
+    selections::SELINI();
     c.set_up();
     EXPECT_EQ(c.draw(), DrawingStatus::ok);
     const Drawn d = drawn();
@@ -614,11 +617,9 @@ TEST_F(CoverageDrawing, TheArcsOfTheRegionsOfASubclassAreDrawnOnceEach) {
 
   fresh_plot();
   MAPEXT(499900, 3999900, 500300, 4000200);
-  auto& calls = feature_selections();
-  calls.member_counts = [](std::string_view, std::int32_t, std::string_view) {
-    return SelectionCounts{1, 2};
-  };
-  calls.next = [given = false]() mutable { return std::exchange(given, true) ? 0 : 2; };
+  auto right = BITCRE();
+  ASSERT_EQ(BITSET(*right, 2, true), zor::Status::ok);
+  selections::SELUBM("map", 11, "FF01", *right, {1, 2});
   EXPECT_EQ(FDWREG("map", "FF01"), DrawingStatus::ok);
   EXPECT_EQ(drawn().runs.size(), 2U);
   EXPECT_EQ(FDWREG("map", "NONE"), DrawingStatus::not_polygon_regions);
