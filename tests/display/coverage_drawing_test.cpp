@@ -50,6 +50,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "transfers/foreign_transfer.h"
+#include "zorlib/selection/selection.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -475,6 +476,14 @@ TEST_F(CoverageDrawing, DrawingErrorsAreReportedByTheirTexts) {
   ASSERT_TRUE(none);
   EXPECT_EQ(none->selected, 0);
   EXPECT_EQ(none->total, 0);
+  // A stored set is found under the key the selections record it by, the current set untouched.
+  select(2, {3}, 3);
+  static_cast<void>(selections::SELMEM("lots", 3, ""));
+  const auto arcs = SELSHW("lots", "", 2);
+  ASSERT_TRUE(arcs);
+  EXPECT_EQ(arcs->selected, 1);
+  EXPECT_EQ(arcs->total, 3);
+  EXPECT_EQ(selcmn().current.feature_class, FeatureClass::polygon);
 }
 
 TEST_F(CoverageDrawing, AnInterruptEndsADrawingAtOnce) {
