@@ -38,6 +38,7 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "display/selections/point_bins.h"
 #include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "display/symbols/installation.h"
@@ -214,13 +215,13 @@ class CoverageDrawing : public MapsTest {
   return 0;
 }
 
-/// Records a selection of `chosen` among `total` features of a class of lots.
+/// Records a selection of `chosen` among `total` features of a class of a coverage.
 void select(std::int32_t selection_class, const std::vector<std::int32_t>& chosen,
-            std::int32_t total) {
+            std::int32_t total, std::string_view cover = "lots") {
   auto bits = BITCRE();
   for (const auto n : chosen)
     ASSERT_EQ(BITSET(*bits, n, true), zor::Status::ok);
-  selections::SELUBM("lots", selection_class, "", *bits,
+  selections::SELUBM(cover, selection_class, "", *bits,
                      {static_cast<std::int32_t>(chosen.size()), total});
 }
 
@@ -306,6 +307,47 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
     EXPECT_EQ(sorted(d.runs), c.runs);
     EXPECT_THAT(d.texts, ::testing::UnorderedElementsAreArray(c.texts));
   }
+}
+
+TEST_F(CoverageDrawing, ANegativeClassNarrowsTheSelectionToTheMapWindow) {
+  const std::vector<std::pair<double, double>> wells{{5, 5}, {15, 5}, {2, 8}, {30, 5}};
+  std::string moss;
+  for (std::size_t i = 0; i < wells.size(); ++i)
+    moss += moss_feature(static_cast<int>(i) + 1, {wells[i]});
+  zor::test::write_file("wells.moss", moss);
+  ASSERT_EQ(
+      zor::test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  selections::test::index_points("wells", wells, {2, 5, 30, 8});
+  const auto counts = [](std::int32_t selection_class) {
+    const auto c = selections::SELMEM("wells", selection_class, "");
+    return std::pair{c.selected, c.total};
+  };
+  const auto walked = [] {
+    std::vector<std::int32_t> order;
+    for (auto n = selections::SELNXT(); n != 0; n = selections::SELNXT())
+      order.push_back(n);
+    return order;
+  };
+  // The window (-2, -1, 22, 11) holds wells 1 to 3, not 4.
+  EXPECT_EQ(counts(1), std::pair(0, 0));
+  EXPECT_EQ(counts(-1), std::pair(3, 4));
+  EXPECT_THAT(walked(), ElementsAre(1, 2, 3));
+  EXPECT_FALSE(selections::QSELCT(4));
+  EXPECT_EQ(counts(-1), std::pair(3, 4));  // the same window: kept
+  // A window over well 4 alone; then the plain class is the whole set again.
+  MAPEXT(25, 0, 35, 10);
+  EXPECT_EQ(counts(-1), std::pair(1, 4));
+  EXPECT_THAT(walked(), ElementsAre(4));
+  EXPECT_EQ(counts(1), std::pair(0, 0));
+  EXPECT_TRUE(selections::QSELCT(1));
+  // A recorded set keeps only its own features in the window.
+  select(1, {2, 4}, 4, "wells");
+  EXPECT_EQ(counts(-1), std::pair(1, 4));
+  EXPECT_THAT(walked(), ElementsAre(4));
+  EXPECT_EQ(counts(1), std::pair(2, 4));
+  // Nothing is narrowed while the map is in page units.
+  ASSERT_EQ(CUNITS(1), Status::ok);
+  EXPECT_EQ(counts(-1), std::pair(2, 4));
 }
 
 TEST_F(CoverageDrawing, ANodeThatEndsSeveralArcsIsDrawnOnce) {
