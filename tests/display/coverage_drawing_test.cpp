@@ -38,15 +38,20 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "display/selections/point_bins.h"
+#include "display/selections/selection_state.h"
+#include "display/selections/set_maintenance.h"
 #include "display/symbols/installation.h"
 #include "display/text/startup.h"
 #include "harness/program.h"
 #include "pending/feature_selections.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "transfers/foreign_transfer.h"
+#include "zorlib/selection/selection.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -86,6 +91,7 @@ struct Drawn {
 class CoverageDrawing : public MapsTest {
  protected:
   CoverageDrawing() {
+    selections::SELINI();
     reset_symbol_tables();
     lay_out();
     LineTable& lines = clncmn();
@@ -119,6 +125,7 @@ class CoverageDrawing : public MapsTest {
   ~CoverageDrawing() override {
     symbol_calls() = {};
     feature_selections() = {};
+    selections::SELEND();
     text_calls() = {};
     label_calls() = kept_labels;
     QBREAK = false;
@@ -208,17 +215,14 @@ class CoverageDrawing : public MapsTest {
   return 0;
 }
 
-/// A selection of `selected` among `total`, handed out in the order given.
-void select(std::vector<std::int32_t> chosen, std::int32_t total) {
-  auto& calls = feature_selections();
-  auto order = std::make_shared<std::vector<std::int32_t>>(std::move(chosen));
-  auto at = std::make_shared<std::size_t>(0);
-  calls.counts = [order, total, at](std::string_view, std::int32_t) {
-    *at = 0;
-    return SelectionCounts{static_cast<std::int32_t>(order->size()), total};
-  };
-  calls.next = [order, at] { return *at < order->size() ? (*order)[(*at)++] : 0; };
-  calls.selected = [order](std::int32_t n) { return std::ranges::count(*order, n) > 0; };
+/// Records a selection of `chosen` among `total` features of a class of a coverage.
+void select(std::int32_t selection_class, const std::vector<std::int32_t>& chosen,
+            std::int32_t total, std::string_view cover = "lots") {
+  auto bits = BITCRE();
+  for (const auto n : chosen)
+    ASSERT_EQ(BITSET(*bits, n, true), zor::Status::ok);
+  selections::SELUBM(cover, selection_class, "", *bits,
+                     {static_cast<std::int32_t>(chosen.size()), total});
 }
 
 TEST_F(CoverageDrawing, ThePlotFileWriterDrawsTheArcsPolygonByPolygonEachOnce) {
@@ -267,17 +271,17 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
   };
   const std::vector<Case> cases{
       {"arc 3 alone",
-       [] { select({3}, 3); },
+       [] { select(2, {3}, 3); },
        [] { return FDWARC("lots", FeatureMode::symbols); },
        {c_run},
        {}},
       {"none selected",
-       [] { select({}, 3); },
+       [] { select(2, {}, 3); },
        [] { return FDWARC("lots", FeatureMode::symbols); },
        {},
        {}},
       {"west square alone",
-       [west] { select({west}, 3); },
+       [west] { select(3, {west}, 3); },
        [] { return FDWPOL("lots"); },
        sorted({a_run, c_run}),
        {}},
@@ -296,12 +300,54 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
     SCOPED_TRACE(c.name);
     fresh_plot();
     feature_selections() = {};
+    selections::SELINI();
     c.set_up();
     EXPECT_EQ(c.draw(), DrawingStatus::ok);
     const Drawn d = drawn();
     EXPECT_EQ(sorted(d.runs), c.runs);
     EXPECT_THAT(d.texts, ::testing::UnorderedElementsAreArray(c.texts));
   }
+}
+
+TEST_F(CoverageDrawing, ANegativeClassNarrowsTheSelectionToTheMapWindow) {
+  const std::vector<std::pair<double, double>> wells{{5, 5}, {15, 5}, {2, 8}, {30, 5}};
+  std::string moss;
+  for (std::size_t i = 0; i < wells.size(); ++i)
+    moss += moss_feature(static_cast<int>(i) + 1, {wells[i]});
+  zor::test::write_file("wells.moss", moss);
+  ASSERT_EQ(
+      zor::test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  selections::test::index_points("wells", wells, {2, 5, 30, 8});
+  const auto counts = [](std::int32_t selection_class) {
+    const auto c = selections::SELMEM("wells", selection_class, "");
+    return std::pair{c.selected, c.total};
+  };
+  const auto walked = [] {
+    std::vector<std::int32_t> order;
+    for (auto n = selections::SELNXT(); n != 0; n = selections::SELNXT())
+      order.push_back(n);
+    return order;
+  };
+  // The window (-2, -1, 22, 11) holds wells 1 to 3, not 4.
+  EXPECT_EQ(counts(1), std::pair(0, 0));
+  EXPECT_EQ(counts(-1), std::pair(3, 4));
+  EXPECT_THAT(walked(), ElementsAre(1, 2, 3));
+  EXPECT_FALSE(selections::QSELCT(4));
+  EXPECT_EQ(counts(-1), std::pair(3, 4));  // the same window: kept
+  // A window over well 4 alone; then the plain class is the whole set again.
+  MAPEXT(25, 0, 35, 10);
+  EXPECT_EQ(counts(-1), std::pair(1, 4));
+  EXPECT_THAT(walked(), ElementsAre(4));
+  EXPECT_EQ(counts(1), std::pair(0, 0));
+  EXPECT_TRUE(selections::QSELCT(1));
+  // A recorded set keeps only its own features in the window.
+  select(1, {2, 4}, 4, "wells");
+  EXPECT_EQ(counts(-1), std::pair(1, 4));
+  EXPECT_THAT(walked(), ElementsAre(4));
+  EXPECT_EQ(counts(1), std::pair(2, 4));
+  // Nothing is narrowed while the map is in page units.
+  ASSERT_EQ(CUNITS(1), Status::ok);
+  EXPECT_EQ(counts(-1), std::pair(2, 4));
 }
 
 TEST_F(CoverageDrawing, ANodeThatEndsSeveralArcsIsDrawnOnce) {
@@ -472,6 +518,14 @@ TEST_F(CoverageDrawing, DrawingErrorsAreReportedByTheirTexts) {
   ASSERT_TRUE(none);
   EXPECT_EQ(none->selected, 0);
   EXPECT_EQ(none->total, 0);
+  // A stored set is found under the key the selections record it by, the current set untouched.
+  select(2, {3}, 3);
+  static_cast<void>(selections::SELMEM("lots", 3, ""));
+  const auto arcs = SELSHW("lots", "", 2);
+  ASSERT_TRUE(arcs);
+  EXPECT_EQ(arcs->selected, 1);
+  EXPECT_EQ(arcs->total, 3);
+  EXPECT_EQ(selcmn().current.feature_class, FeatureClass::polygon);
 }
 
 TEST_F(CoverageDrawing, AnInterruptEndsADrawingAtOnce) {
@@ -614,11 +668,9 @@ TEST_F(CoverageDrawing, TheArcsOfTheRegionsOfASubclassAreDrawnOnceEach) {
 
   fresh_plot();
   MAPEXT(499900, 3999900, 500300, 4000200);
-  auto& calls = feature_selections();
-  calls.member_counts = [](std::string_view, std::int32_t, std::string_view) {
-    return SelectionCounts{1, 2};
-  };
-  calls.next = [given = false]() mutable { return std::exchange(given, true) ? 0 : 2; };
+  auto right = BITCRE();
+  ASSERT_EQ(BITSET(*right, 2, true), zor::Status::ok);
+  selections::SELUBM("map", 11, "FF01", *right, {1, 2});
   EXPECT_EQ(FDWREG("map", "FF01"), DrawingStatus::ok);
   EXPECT_EQ(drawn().runs.size(), 2U);
   EXPECT_EQ(FDWREG("map", "NONE"), DrawingStatus::not_polygon_regions);

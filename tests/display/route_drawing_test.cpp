@@ -22,7 +22,9 @@
 #include "display/routes/segment_drawing.h"
 #include "display/routes/stripmap_graphs.h"
 #include "display/routes/symbol_classes.h"
-#include "pending/feature_selections.h"
+#include "display/selections/selection_state.h"
+#include "display/selections/set_maintenance.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
@@ -48,6 +50,7 @@ struct Row {
 class RouteDrawing : public MapsTest {
  protected:
   RouteDrawing() {
+    selections::SELINI();
     maps::reset_symbol_tables();
     maps::MAPLMT(0, 0, 12, 6);
     maps::MAPEXT(-2, -1, 22, 11);
@@ -59,7 +62,7 @@ class RouteDrawing : public MapsTest {
     make_roads();
   }
   ~RouteDrawing() override {
-    feature_selections() = {};
+    selections::SELEND();
     set_stripmap(false);
     maps::reset_symbol_tables();
   }
@@ -163,19 +166,10 @@ TEST_F(RouteDrawing, RoutesAndSectionsFollowTheirArcsOnTheMap) {
   ASSERT_EQ(SWINIT(), 0);
   EXPECT_EQ(CDWRLN("roads", "BUS", {}), 0);
   // Sections of the second and third routes only.
-  auto& calls = feature_selections();
-  auto next = std::make_shared<std::vector<std::int32_t>>();
-  calls.member_counts = [next](std::string_view, std::int32_t selection_class, std::string_view) {
-    *next = std::abs(selection_class) == 8 ? std::vector<std::int32_t>{3, 2}
-                                           : std::vector<std::int32_t>{};
-    return std::abs(selection_class) == 8 ? SelectionCounts{2, 3} : SelectionCounts{3, 3};
-  };
-  calls.next = [next] {
-    if (next->empty()) return 0;
-    const auto n = next->back();
-    next->pop_back();
-    return n;
-  };
+  auto routes = BITCRE();
+  for (const std::int32_t route : {2, 3})
+    ASSERT_EQ(BITSET(*routes, route, true), Status::ok);
+  selections::SELUBM("roads", 8, "BUS", *routes, {2, 3});
   EXPECT_EQ(CDWSLN("roads", "BUS", {}), 0);
   SWEND();
   EXPECT_THAT(runs(), ElementsAre(PenRun{{1, 1.5}, {11, 1.5}}, PenRun{{1, 3}, {6, 3}},
@@ -184,9 +178,7 @@ TEST_F(RouteDrawing, RoutesAndSectionsFollowTheirArcsOnTheMap) {
 }
 
 TEST_F(RouteDrawing, ARouteSelectionOfNothingDrawsNothing) {
-  feature_selections().member_counts = [](std::string_view, std::int32_t, std::string_view) {
-    return SelectionCounts{0, 3};
-  };
+  selections::SELUBM("roads", 8, "BUS", *BITCRE(), {0, 3});
   ASSERT_EQ(SWOPEN(), 0);
   ASSERT_EQ(SWINIT(), 0);
   EXPECT_EQ(CDWRLN("roads", "BUS", {}), 0);

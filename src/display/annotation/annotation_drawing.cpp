@@ -21,8 +21,8 @@
 #include "display/maps/symbol_table_edits.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_engine.h"
+#include "display/selections/selection_state.h"
 #include "display/text/primitives.h"
-#include "pending/feature_selections.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
@@ -36,6 +36,9 @@
 #include "support/text.h"
 
 namespace zor::drawing::annotation {
+
+using selections::SELMEM;
+using selections::SELNXT;
 namespace {
 
 constexpr std::int32_t failed = -1;

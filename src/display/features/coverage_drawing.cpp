@@ -10,6 +10,7 @@
 #include "display/kernel/entry.h"
 #include "display/maps/conversions.h"
 #include "display/maps/marker_edits.h"
+#include "display/selections/selection_state.h"
 #include "pending/feature_selections.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
@@ -21,6 +22,11 @@
 #include "zorlib/attributes/attribute_channel.h"
 
 namespace zor::drawing::features {
+
+using selections::QSELCT;
+using selections::SELGET;
+using selections::SELMEM;
+using selections::SELNXT;
 namespace {
 
 constexpr float plot_file_writer = 1039;

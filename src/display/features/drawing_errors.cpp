@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <utility>
 
 #include "platform/vkbase/messages.h"
-#include "platform/vkbase/names.h"
-#include "platform/vkbase/strings.h"
-#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::drawing::features {
 namespace {
@@ -61,14 +57,7 @@ std::optional<SelectionCounts> SELSHW(std::string_view name, std::string_view su
     NONFTL("Invalid feature class code (SELSHW)");
     return std::nullopt;
   }
-  std::string key;
-  if (selection_class == 0) {
-    const TableName table = DABPTH(name);
-    key = ANAME(table.directory, PathCode::directory) + "!" + table.name + "!" + table.user;
-  } else {
-    key = ANAME(name, PathCode::dataset);
-  }
-  return SELSEK(CHRCAS(key), selection_class, subclass);
+  return SELDSC(name, FeatureClass{selection_class}, subclass).value_or(SelectionCounts{});
 }
 
 }  // namespace zor::drawing::features

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "display/features/drawing_status.h"
-#include "pending/feature_selections.h"
+#include "zorlib/selection/selection.h"
 
 namespace zor::drawing::features {
 

@@ -4,12 +4,16 @@
 
 #include "display/features/coverage_drawing.h"
 #include "display/maps/conversions.h"
+#include "display/selections/selection_state.h"
 #include "pending/feature_selections.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "support/result.h"
 
 namespace zor::drawing::features {
+
+using selections::QSELCT;
+using selections::SELGET;
 namespace {
 
 constexpr std::int32_t none_chosen = 999999999;

@@ -8,7 +8,7 @@
 #include "display/routes/segment_drawing.h"
 #include "display/routes/stripmap_graphs.h"
 #include "display/routes/symbol_classes.h"
-#include "pending/feature_selections.h"
+#include "display/selections/selection_state.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
@@ -21,6 +21,9 @@
 #include "zorlib/routes/sections.h"
 
 namespace zor::drawing::routes {
+
+using selections::SELMEM;
+using selections::SELNXT;
 namespace {
 
 constexpr std::int32_t section_class = 7;

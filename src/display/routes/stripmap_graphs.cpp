@@ -14,12 +14,15 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
 #include "display/routes/drawing_environment.h"
-#include "pending/feature_selections.h"
+#include "display/selections/selection_state.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "zorlib/routes/sections.h"
 
 namespace zor::drawing::routes {
+
+using selections::SELMEM;
+using selections::SELNXT;
 namespace {
 
 /// The saved graph: its extent, limits and clip switch.

@@ -5,6 +5,7 @@
 
 #include "display/selections/group_rules.h"
 #include "display/selections/sort_orders.h"
+#include "display/selections/window_restriction.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/scratch.h"
@@ -216,9 +217,16 @@ SelectionCounts SELMEM(std::string_view name, std::int32_t selection_class,
   }
   const auto absolute = std::abs(selection_class);
   const auto key = selection_key(name, FeatureClass{absolute});
-  if (!is_current_set(key, absolute, subclass) || state.window) {
-    static_cast<void>(reload(name, absolute, subclass));
-    state.window.reset();
+  const bool same = is_current_set(key, absolute, subclass);
+  const bool kept = same && (state.window ? selection_class < 0 && narrowed_to_current_window()
+                                          : selection_class >= 0);
+  if (!kept) {
+    const bool recorded = same && !state.window ? state.active : reload(name, absolute, subclass);
+    if (!same || state.window) state.window.reset();
+    if (selection_class < 0 &&
+        narrow_to_window(name, absolute, subclass, recorded) == Narrowing::no_attributes) {
+      return {0, 0};
+    }
   }
   const auto sort = APSSEK(key, absolute, subclass);
   state.sorted = sort.active;

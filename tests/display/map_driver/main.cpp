@@ -60,11 +60,13 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_engine.h"
 #include "display/plot/replay/replay.h"
+#include "display/selections/selection_state.h"
+#include "display/selections/set_maintenance.h"
 #include "display/startup.h"
 #include "display/symbols/colour_models.h"
 #include "display/text/settings.h"
 #include "display/text/state_records.h"
-#include "pending/feature_selections.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/window_system/windows/queue.h"
@@ -271,13 +273,9 @@ bool draw_map(std::string_view cover) {
 bool draw_arcs(const std::string& cover, std::int32_t only) {
   using namespace maps;
   if (only > 0) {
-    feature_selections().counts = [](std::string_view, std::int32_t) {
-      return SelectionCounts{1, 3};
-    };
-    feature_selections().next = [only, given = false]() mutable {
-      return std::exchange(given, true) ? 0 : only;
-    };
-    feature_selections().selected = [only](std::int32_t arc) { return arc == only; };
+    auto arc = BITCRE();
+    if (BITSET(*arc, only, true) != zor::Status::ok) return false;
+    selections::SELUBM(cover, 2, "", *arc, {1, 3});
   }
   MAPLMT(0, 0, 0, 0);
   MAPEXT(-2, -1, 22, 11);

@@ -2,7 +2,6 @@
 // MOSS files the test wrote.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,9 +14,8 @@
 #include "display/selections/box_tests.h"
 #include "display/selections/expression_selection.h"
 #include "harness/program.h"
-#include "platform/vkbase/names.h"
+#include "point_bins.h"
 #include "selection_fixture.h"
-#include "support/bytes.h"
 #include "zorlib/selection/selection.h"
 
 namespace zor::drawing::selections::test {
@@ -36,45 +34,18 @@ std::string joined(const std::vector<std::int32_t>& numbers) {
   return numbers.empty() ? "-" : fmt::format("{}", fmt::join(numbers, " "));
 }
 
-/// A bin index of the points with every point in the root node, as bin files hold it.
-void index_points(std::string_view cover, std::int32_t total, const Box& extent) {
-  std::string node_table;
-  std::string items;
-  ByteWriter table(node_table, std::endian::big);
-  table.write<std::uint32_t>(2);
-  table.write<std::uint32_t>(static_cast<std::uint32_t>(total));
-  ByteWriter out(items, std::endian::big);
-  const auto grid = [](double v, double low, double high) {
-    return static_cast<std::uint32_t>(std::clamp((v - low) * 255 / (high - low), 0.0, 255.0));
-  };
-  for (std::int32_t id = 1; id <= total; ++id) {
-    const auto x = grid((id - 1) % 20, extent.xmin, extent.xmax);
-    const auto y = grid((id - 1) / 20, extent.ymin, extent.ymax);
-    out.write<std::uint32_t>(x << 24 | y << 16 | x << 8 | y);
-    out.write<std::int32_t>(id);
-  }
-  auto file = VCREAT(ANAME(cover, PathCode::point_index), 0);
-  ASSERT_TRUE(file);
-  UserHeader header{total};
-  const std::array<double, 4> corners{extent.xmin, extent.ymin, extent.xmax, extent.ymax};
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const auto bits = std::bit_cast<std::uint64_t>(corners[i]);
-    header[1 + 2 * i] = static_cast<std::int32_t>(bits >> 32);
-    header[2 + 2 * i] = static_cast<std::int32_t>(bits & 0xffffffffU);
-  }
-  ASSERT_EQ(VHEADW(*file, header), Status::ok);
-  ASSERT_EQ(VWRITE(*file, node_table), Status::ok);
-  ASSERT_EQ(VWRITE(*file, items), Status::ok);
-  ASSERT_EQ(file.close(), Status::ok);
-}
-
 class Boxes : public SelectionTest {};
 
 TEST_F(Boxes, PointsWithAndWithoutABinIndex) {
   import_points();
   std::vector<std::vector<std::int32_t>> answers;
   for (const bool indexed : {false, true}) {
-    if (indexed) index_points("pts", 300, {0, 0, 19, 14});
+    if (indexed) {
+      std::vector<std::pair<double, double>> grid;
+      for (int id = 1; id <= 300; ++id)
+        grid.emplace_back((id - 1) % 20, (id - 1) / 20);
+      index_points("pts", grid, {0, 0, 19, 14});
+    }
     ASSERT_EQ(SELRD2("pts", 1, "", 300), SelectStatus::ok);
     ASSERT_EQ(SELSEL("pts", 1, "", SelectOperator::add, "").counts.selected,
               300);  // everything selected
