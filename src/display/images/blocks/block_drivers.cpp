@@ -72,53 +72,60 @@ int draw_placed(ImageRecord& record, const Placement& placed, DisplayMode mode, 
   return 1;
 }
 
-}  // namespace
+using IoModeStep = int (*)(ImageRecord&);
 
-int imgBlockDisplay10(std::string_view name, std::int32_t imageType, const Placement& placed,
-                      DisplayMode mode, std::int32_t band, std::string_view remapText,
-                      std::string_view colourText) {
+/// The one-band drawing of an image whose reading mode, where it has one, is set by `ioMode`.
+int draw_one_band(std::string_view name, std::int32_t imageType, const Placement& placed,
+                  DisplayMode mode, std::int32_t band, std::string_view remapText,
+                  std::string_view colourText, IoModeStep ioMode) {
   DrawingRecord drawing;
   ImageRecord& record = *drawing.record;
   if (imgOpen(record, name, imageType, band, kind_display, remapText, colourText) == -1 ||
-      imgSetGridIoMode(record) == -1)
+      (ioMode != nullptr && ioMode(record) == -1))
     return -1;
   if (imgApplyMonoSpec(record, mode, colourText) == -1) mode = DisplayMode::normal;
   return draw_placed(record, placed, mode, false);
 }
 
-int imgBlockDisplay10Rgb(std::string_view name, std::int32_t imageType, const Placement& placed,
-                         std::array<std::int32_t, 3> bands, std::string_view remapText,
-                         std::string_view colourText) {
+int draw_three_bands(std::string_view name, std::int32_t imageType, const Placement& placed,
+                     std::array<std::int32_t, 3> bands, std::string_view remapText,
+                     std::string_view colourText, IoModeStep ioMode) {
   DrawingRecord drawing;
   drawing.threeBand = true;
   ImageRecord& record = *drawing.record;
   if (imgOpenRgb(record, name, imageType, bands[0], bands[1], bands[2], kind_display, remapText,
                  colourText) == -1 ||
-      imgSetGridStackIoMode(record) == -1)
+      (ioMode != nullptr && ioMode(record) == -1))
     return -1;
   return draw_placed(record, placed, DisplayMode::normal, true);
+}
+
+}  // namespace
+
+int imgBlockDisplay10(std::string_view name, std::int32_t imageType, const Placement& placed,
+                      DisplayMode mode, std::int32_t band, std::string_view remapText,
+                      std::string_view colourText) {
+  return draw_one_band(name, imageType, placed, mode, band, remapText, colourText,
+                       imgSetGridIoMode);
+}
+
+int imgBlockDisplay10Rgb(std::string_view name, std::int32_t imageType, const Placement& placed,
+                         std::array<std::int32_t, 3> bands, std::string_view remapText,
+                         std::string_view colourText) {
+  return draw_three_bands(name, imageType, placed, bands, remapText, colourText,
+                          imgSetGridStackIoMode);
 }
 
 int imgBlockDisplay13(std::string_view name, std::int32_t imageType, const Placement& placed,
                       DisplayMode mode, std::int32_t band, std::string_view remapText,
                       std::string_view colourText) {
-  DrawingRecord drawing;
-  ImageRecord& record = *drawing.record;
-  if (imgOpen(record, name, imageType, band, kind_display, remapText, colourText) == -1) return -1;
-  if (imgApplyMonoSpec(record, mode, colourText) == -1) mode = DisplayMode::normal;
-  return draw_placed(record, placed, mode, false);
+  return draw_one_band(name, imageType, placed, mode, band, remapText, colourText, nullptr);
 }
 
 int imgBlockDisplay13Rgb(std::string_view name, std::int32_t imageType, const Placement& placed,
                          std::array<std::int32_t, 3> bands, std::string_view remapText,
                          std::string_view colourText) {
-  DrawingRecord drawing;
-  drawing.threeBand = true;
-  ImageRecord& record = *drawing.record;
-  if (imgOpenRgb(record, name, imageType, bands[0], bands[1], bands[2], kind_display, remapText,
-                 colourText) == -1)
-    return -1;
-  return draw_placed(record, placed, DisplayMode::normal, true);
+  return draw_three_bands(name, imageType, placed, bands, remapText, colourText, nullptr);
 }
 
 int imgBlockDisplay12(std::string_view name, std::int32_t imageType, const Placement& placed,

@@ -205,6 +205,14 @@ int open_adrg_rgb(ImageRecord& record, std::string_view path, std::int32_t red, 
 
 void close_adrg(ImageRecord& record) { (void)imgCloseAdrg(record); }
 
+std::array<CellBlock<std::uint8_t>*, 3> scratch_planes(AdrgState& state) {
+  return {&state.scratch[0], &state.scratch[1], &state.scratch[2]};
+}
+
+std::array<std::int64_t, 3> band_offsets(const ImageRecord& record) {
+  return {record.redBandOffset, record.greenBandOffset, record.blueBandOffset};
+}
+
 /// Block rectangle reads: the three planes into `targets` (rows of `columns` bytes).
 int read_block(ImageRecord& record, std::int32_t column, std::int32_t row, std::int32_t columns,
                std::int32_t rows, std::array<CellBlock<std::uint8_t>*, 3> targets) {
@@ -223,6 +231,38 @@ int read_block(ImageRecord& record, std::int32_t column, std::int32_t row, std::
   }
   return imgAdrgReadRect(record, record.firstColumn + column, record.firstRow + row, columns, rows,
                          planes, columns);
+}
+
+/// Rows r0..r1, columns c0..c1 of a tile, landing at `into` of planes of rows of `stride`.
+struct TilePart {
+  std::int64_t r0 = 0, r1 = 0, c0 = 0, c1 = 0, into = 0, stride = 0;
+};
+
+/// The part of stored tile `tile` (0: none, zeros) in all three planes; 1, or -1 when the file
+/// does not hold it.
+int read_tile_part(ImageRecord& record, AdrgState& state, std::int64_t tile, const TilePart& part,
+                   const AdrgPlanes& planes) {
+  const std::int64_t width = part.c1 - part.c0 + 1;
+  for (std::size_t p = 0; p < 3; ++p) {
+    const auto plane = planes[p];
+    if (tile == 0) {
+      for (std::int64_t k = 0; k <= part.r1 - part.r0; ++k)
+        std::fill_n(plane.begin() + part.into + k * part.stride, width, std::uint8_t{0});
+      continue;
+    }
+    state.tileRows.resize(at((part.r1 - part.r0) * tile_cells + width));
+    const std::int64_t offset = state.dataStart + (tile - 1) * tile_bytes +
+                                static_cast<std::int64_t>(p) * plane_bytes + part.r0 * tile_cells +
+                                part.c0;
+    if (!seek_to(record.file.get(), offset) ||
+        std::fread(state.tileRows.data(), 1, state.tileRows.size(), record.file.get()) !=
+            state.tileRows.size())
+      return -1;
+    for (std::int64_t k = 0; k <= part.r1 - part.r0; ++k)
+      std::copy_n(state.tileRows.begin() + k * tile_cells, width,
+                  plane.begin() + part.into + k * part.stride);
+  }
+  return 1;
 }
 
 }  // namespace
@@ -326,29 +366,12 @@ int imgAdrgReadRect(ImageRecord& record, std::int32_t column, std::int32_t row,
       const std::int64_t c0 = std::max<std::int64_t>(column, j * tile_cells) - j * tile_cells;
       const std::int64_t c1 =
           std::min(lastColumn, j * tile_cells + tile_cells - 1) - j * tile_cells;
-      const std::int64_t width = c1 - c0 + 1;
       const std::int64_t into =
           (i * tile_cells + r0 - row) * stride + (j * tile_cells + c0 - column);
-      const std::int64_t tile = state->tileIndex[at(j + state->tilesAcross * i)];
-      for (std::size_t p = 0; p < 3; ++p) {
-        const auto plane = planes[p];
-        if (tile == 0) {
-          for (std::int64_t k = 0; k <= r1 - r0; ++k)
-            std::fill_n(plane.begin() + into + k * stride, width, std::uint8_t{0});
-          continue;
-        }
-        const std::int64_t span = (r1 - r0) * tile_cells + width;
-        state->tileRows.resize(at(span));
-        const std::int64_t offset = state->dataStart + (tile - 1) * tile_bytes +
-                                    std::int64_t(p) * plane_bytes + r0 * tile_cells + c0;
-        if (!seek_to(record.file.get(), offset) ||
-            std::fread(state->tileRows.data(), 1, state->tileRows.size(), record.file.get()) !=
-                state->tileRows.size())
-          return -1;
-        for (std::int64_t k = 0; k <= r1 - r0; ++k)
-          std::copy_n(state->tileRows.begin() + k * tile_cells, width,
-                      plane.begin() + into + k * stride);
-      }
+      const TilePart part{r0, r1, c0, c1, into, stride};
+      if (read_tile_part(record, *state, state->tileIndex[at(j + state->tilesAcross * i)], part,
+                         planes) == -1)
+        return -1;
     }
   }
   return 1;
@@ -362,8 +385,7 @@ int imgAdrgReadRow(ImageRecord& record, std::int32_t row) {
 
 int imgAdrgReadRowRgb(ImageRecord& record, std::int32_t row) {
   if (cache_block(record, row) == -1) return -1;
-  const std::array<std::int64_t, 3> offsets{record.redBandOffset, record.greenBandOffset,
-                                            record.blueBandOffset};
+  const auto offsets = band_offsets(record);
   for (std::size_t b = 0; b < 3; ++b)
     record.planes8[b] = cached_row(record, offsets[b], row, b);
   return 0;
@@ -374,8 +396,7 @@ int imgReadAdrgBlock(ImageRecord& record, std::int32_t column, std::int32_t row,
   AdrgState* state = state_of(record);
   if (state == nullptr || !record.gridState) return -1;
   GridWindowState& g = *record.gridState;
-  std::array<CellBlock<std::uint8_t>*, 3> targets{&state->scratch[0], &state->scratch[1],
-                                                  &state->scratch[2]};
+  auto targets = scratch_planes(*state);
   targets[at(record.bandOffset)] = &g.sampleBlock8;
   return read_block(record, column, row, columns, rows, targets);
 }
@@ -385,11 +406,9 @@ int imgReadAdrgBlockRgb(ImageRecord& record, std::int32_t column, std::int32_t r
   AdrgState* state = state_of(record);
   if (state == nullptr || !record.gridState) return -1;
   GridWindowState& g = *record.gridState;
-  std::array<CellBlock<std::uint8_t>*, 3> targets{&state->scratch[0], &state->scratch[1],
-                                                  &state->scratch[2]};
+  auto targets = scratch_planes(*state);
   if (read_block(record, column, row, columns, rows, targets) == -1) return -1;
-  const std::array<std::int64_t, 3> offsets{record.redBandOffset, record.greenBandOffset,
-                                            record.blueBandOffset};
+  const auto offsets = band_offsets(record);
   for (std::size_t b = 0; b < 3; ++b) {
     const CellBlock<std::uint8_t>& plane = state->scratch[at(offsets[b])];
     CellBlock<std::uint8_t>& band = g.bandSampleBlocks8[b];
