@@ -200,5 +200,15 @@ TEST_F(AdrgImagesTest, DamagedImagesFailAndTheNextDrawsRight) {
   expect_image(true);
 }
 
+TEST_F(AdrgImagesTest, ImagineLayersOpenEmptyAndDrawNothing) {
+  ImageRequest imagine = request("layer.img");
+  imagine.imageType = 12;
+  EXPECT_EQ(IMGDSP(imagine), drawn);
+  imagine.threeBand = true;
+  imagine.bandParameters = {1, 2, 3};
+  EXPECT_EQ(IMGDSP(imagine), drawn);
+  EXPECT_TRUE(blue_outside(0, 0, 0, 0));
+}
+
 }  // namespace
 }  // namespace zor::images
