@@ -2,9 +2,13 @@
 // block on a headless canvas, read row by row for plot, and damaged.
 #include "display/images/drivers/adrg_images.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -1,10 +1,15 @@
 #include "display/images/drivers/adrg_images.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
