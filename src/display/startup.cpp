@@ -9,6 +9,7 @@
 #include "display/display_lists/redraw.h"
 #include "display/features/single_features.h"
 #include "display/images/blocks/block_drivers.h"
+#include "display/images/drivers/adrg_images.h"
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/erdas_images.h"
 #include "display/images/drivers/graphics_images.h"
@@ -171,6 +172,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
     DisplayInstaller{"install_tiff_images", images::install_tiff_images},
     DisplayInstaller{"install_grid_images", images::install_grid_images},
+    DisplayInstaller{"install_adrg_images", images::install_adrg_images},
     DisplayInstaller{"install_block_display", images::install_block_display},
     DisplayInstaller{"install_postscript_driver", plot::postscript::install_postscript_driver},
     DisplayInstaller{"install_layer_drivers", layers::install_layer_drivers},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/images/colours/conversion.h"
+#include "display/images/drivers/adrg_images.h"
 #include "display/images/drivers/grid_rows.h"
 #include "display/images/drivers/grid_values.h"
 #include "display/images/record/allocation.h"
@@ -69,6 +70,9 @@ void pack(ImageRecord& record, std::span<const std::int32_t> row, std::int32_t i
 
 /// The cells of a block's source rectangle as the grid's readers give them.
 int read_source(ImageRecord& record, const Source& s, bool threeBand) {
+  if (record.imageType == adrg_image_type)
+    return threeBand ? imgReadAdrgBlockRgb(record, s.column, s.row, s.columns, s.rows)
+                     : imgReadAdrgBlock(record, s.column, s.row, s.columns, s.rows);
   const bool deep = record.bitsPerSample > 8;
   const bool runs = record.gridState->runIo;
   if (threeBand)
@@ -326,6 +330,22 @@ int imgDrawGridBlocks(ImageRecord& record, const BlockGeometry& blocks, DisplayM
   else if (transparent)
     routine = draw_transparent_block;
   return block_loop(record, blocks, routine);
+}
+
+int imgDrawAdrgBlocks(ImageRecord& record, const BlockGeometry& blocks, DisplayMode mode,
+                      bool threeBand) {
+  if (!record.gridState || record.imageType != adrg_image_type) return -1;
+  BlockRoutine routine = draw_block;
+  if (threeBand)
+    routine = draw_block_rgb;
+  else if (mode == DisplayMode::transparent)
+    routine = draw_transparent_block;
+  return block_loop(record, blocks, routine);
+}
+
+int imgDrawType12Blocks(ImageRecord& /*record*/, const BlockGeometry& /*blocks*/,
+                        DisplayMode /*mode*/, bool /*threeBand*/) {
+  return 1;
 }
 
 }  // namespace zor::images

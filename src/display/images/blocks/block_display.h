@@ -42,4 +42,11 @@ int imgSetBlockStagesRgb(ImageRecord& record, BlockGeometry& blocks);
 [[nodiscard]] int imgDrawGridBlocks(ImageRecord& record, const BlockGeometry& blocks,
                                     DisplayMode mode, bool threeBand);
 
+/// The same for ADRG images, read tile by tile; transparent only in mode 1.
+[[nodiscard]] int imgDrawAdrgBlocks(ImageRecord& record, const BlockGeometry& blocks,
+                                    DisplayMode mode, bool threeBand);
+/// Imagine cell layers have no reader here: nothing is drawn; 1.
+[[nodiscard]] int imgDrawType12Blocks(ImageRecord& record, const BlockGeometry& blocks,
+                                      DisplayMode mode, bool threeBand);
+
 }  // namespace zor::images

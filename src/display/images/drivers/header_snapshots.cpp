@@ -20,4 +20,6 @@ void imgForgetHeaders() {
   (void)qlstub_i();
 }
 
+int imgSavedAdrgHeader(const ImageRecord& /*record*/, ColourTable* /*colours*/) { return -1; }
+
 }  // namespace zor::images
