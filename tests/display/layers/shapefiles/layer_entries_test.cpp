@@ -1,0 +1,138 @@
+// The fixed-width entries of the layer interface over shapefile layers of the tests' own writer.
+#include "display/layers/entries/layer_entries.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/layers/interface/cursors.h"
+#include "display/layers/shapefiles/shapefile_driver.h"
+#include "harness/workspace.h"
+#include "platform/vkshape/shapefile_script.h"
+
+namespace zor::layers {
+namespace {
+
+class LayerEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    register_layer_driver(DatasourceKind::shapefile, shapefile_driver());
+    LAYER_Init();
+    test::run_shapefile_script(
+        "write({'base': 'pt', 'type': 1, 'shapes': [{'points': [[1, 2]]}],"
+        " 'fields': [['NAME','C',10,0], ['CODE','N',6,0], ['AREA','N',19,3],"
+        "  ['OK','L',1,0], ['SEEN','D',8,0]],"
+        " 'rows': [['Lake', 7, 96.0, True, '19980305']]})\n"
+        "write({'base': 'pg', 'type': 5, 'shapes': ["
+        " {'parts': [[[0,0],[0,10],[10,10],[10,0],[0,0]]]}]})\n");
+    ASSERT_EQ(LAYER_Define("Wells", DatasourceKind::shapefile, "pt", "", "point"), 0);
+    ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "pg", "", "poly"), 0);
+    ASSERT_EQ(LAYER_Define("Pumps", DatasourceKind::shapefile, "pt", "", "point"), 0);
+  }
+  void TearDown() override { LAYER_End(); }
+
+  /// Every name `LAYER_NEXTLAYER_F` gives for the class and kind word, with its final status.
+  static std::vector<std::string> layers(std::string_view feature_class,
+                                         std::string_view kind) {
+    std::vector<std::string> names;
+    std::string name;
+    auto status = LAYER_NEXTLAYER_F(0, feature_class, kind, 8, name);
+    for (; status == 0; status = LAYER_NEXTLAYER_F(1, feature_class, kind, 8, name))
+      names.push_back(name);
+    names.push_back(std::to_string(status));
+    return names;
+  }
+
+  test::TempWorkspace workspace_;
+};
+
+TEST_F(LayerEntries, IterateOverLayersOfAKindAndClass) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(layers("", "-shape"), (Names{"Wells   ", "Lakes   ", "Pumps   ", "1"}));
+  EXPECT_EQ(layers("-POINT", "SHAPE"), (Names{"Wells   ", "Pumps   ", "1"}));
+  EXPECT_EQ(layers("poly", ""), (Names{"Lakes   ", "1"}));
+  EXPECT_EQ(layers("", "-rvx"), (Names{"1"}));
+  EXPECT_EQ(layers("bogus", ""), (Names{"1"}));
+  // A layer dropped during the iteration is not given.
+  std::string name;
+  ASSERT_EQ(LAYER_NEXTLAYER_F(0, "", "", 8, name), 0);
+  ASSERT_EQ(LAYER_Drop("Lakes"), 0);
+  ASSERT_EQ(LAYER_NEXTLAYER_F(1, "", "", 8, name), 0);
+  EXPECT_EQ(name, "Pumps   ");
+  EXPECT_EQ(LAYER_NEXTLAYER_F(1, "", "", 8, name), 1);
+
+  std::int32_t count = 0;
+  Names names;
+  EXPECT_EQ(LAYER_GETALL_F(1, 6, count, names), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(names, (Names{"Wells "}));
+}
+
+TEST_F(LayerEntries, ListColumnsAndTheirTypes) {
+  std::vector<std::string> names;
+  std::string name;
+  auto status = LAYER_NEXTCOLUMN_F("Wells", 0, 6, name);
+  for (; status == 0; status = LAYER_NEXTCOLUMN_F("Wells", 1, 6, name))
+    names.push_back(name);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"NAME  ", "CODE  ", "AREA  ", "OK    ", "SEEN  "}));
+  EXPECT_EQ(LAYER_NEXTCOLUMN_F("Nowhere", 0, 6, name), -1);
+  EXPECT_EQ(LAYER_NEXTCOLUMN_F("Nowhere", 1, 6, name), 1);
+
+  ColumnArrays columns;
+  ASSERT_EQ(LAYER_GETCOLUMNS_F("Wells", 2, 4, columns), 0);
+  EXPECT_EQ(columns.count, 2);
+  EXPECT_EQ(columns.names, (std::vector<std::string>{"NAME", "CODE"}));
+  EXPECT_EQ(columns.types, (std::vector<std::int32_t>{5, 1}));
+  EXPECT_EQ(columns.widths, (std::vector<std::int32_t>{10, 6}));
+  EXPECT_EQ(LAYER_GETCOLUMNS_F("Nowhere", 2, 4, columns), -1);
+  EXPECT_EQ(columns.count, 0);
+
+  std::int32_t type = 9, width = 9;
+  EXPECT_EQ(LAYER_COLUMNTYPE_F("Wells", "seen", type, width), 0);
+  EXPECT_EQ(type, 7);
+  EXPECT_EQ(width, 8);
+  // A logical column has type 0, so it counts as none.
+  EXPECT_EQ(LAYER_COLUMNTYPE_F("Wells", "OK", type, width), 1);
+  EXPECT_EQ(LAYER_COLUMNTYPE_F("Wells", "NOPE", type, width), 1);
+  EXPECT_EQ(type, 0);
+}
+
+TEST_F(LayerEntries, ReadValuesInTheFixedForms) {
+  std::int32_t cursor = -1, feature = 0;
+  const std::vector<std::string> wanted{"NAME", "AREA", "SEEN"};
+  ASSERT_EQ(LAYER_CursorOpen("Wells", wanted, cursor), 0);
+  ASSERT_EQ(LAYER_CursorFirst(cursor, feature), 0);
+  ReferenceValue value{.text = std::string(8, '#')};
+  ASSERT_EQ(LAYER_CURSORGETVALUE_F(cursor, "SEEN", value), 0);
+  EXPECT_EQ(value.type, 7);
+  EXPECT_EQ(value.number, 19980305.0);
+  ASSERT_EQ(LAYER_CURSORGETVALUE_F(cursor, "NAME", value), 0);
+  EXPECT_EQ(value.text, "Lake    ");
+  EXPECT_EQ(value.length, 4);
+  std::int32_t type = 0, width = 0;
+  EXPECT_EQ(LAYER_CURSORCOLUMNTYPE_F(cursor, "area", type, width), 0);
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  EXPECT_EQ(LAYER_CURSORGETVALUE_F(cursor, "NAME", value), -1);
+}
+
+TEST(LayerItemDefinitions, FollowTheColumnType) {
+  struct Case {
+    std::int32_t type, mode;
+    ItemDefinition expected;
+  };
+  const ItemDefinition before{7, 7, 7, 7, 7};
+  for (const Case& each : {Case{1, 5, {1, 2, 5, 0, 5}}, Case{2, 5, {1, 4, 5, 0, 10}},
+                           Case{3, 5, {1, 4, 6, 3, 10}}, Case{4, 0, {1, 8, 6, 3, 7}},
+                           Case{5, 5, {1, 30, 2, 0, 30}}, Case{7, 5, {1, 8, 1, 3, 10}},
+                           Case{6, 5, {0, 7, 7, 7, 7}}, Case{0, 5, {0, 7, 7, 7, 7}}}) {
+    ItemDefinition definition = before;
+    LAYER_ITEMDEF_F(each.type, 30, each.mode, definition);
+    EXPECT_EQ(definition, each.expected) << each.type;
+  }
+}
+
+}  // namespace
+}  // namespace zor::layers
