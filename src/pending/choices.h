@@ -1,4 +1,4 @@
-// Choosing from a pop-up of libraries, databases and layers, which is absent: each says so and
+// Choosing from a pop-up of libraries, databases and their data layers, which is absent: each says so and
 // fails.
 #pragma once
 
@@ -14,8 +14,6 @@ using Chooser = std::optional<std::string>(std::span<const std::string> argument
 
 Chooser FUNLIB;         ///< Map libraries, their tiles and layers.
 Chooser FUNDBE;         ///< Objects of a managed database.
-Chooser FUNLAYERS;      ///< Defined layers.
 Chooser FUNDATALAYERS;  ///< Data layers of a database.
-Chooser FUNLAYERCOLS;   ///< Columns of a layer.
 
 }  // namespace zor::ksl

@@ -17,16 +17,9 @@ std::optional<Answer> absent(std::string_view things) {
 
 std::optional<ObjectRequest> FUNALB(Words) { return absent<ObjectRequest>("Map libraries"); }
 std::optional<ObjectRequest> FUNADB(Words) { return absent<ObjectRequest>("Managed databases"); }
-std::optional<ObjectRequest> FUNALAYERS(Words) { return absent<ObjectRequest>("Defined layers"); }
 
-std::optional<std::vector<std::string>> FUNLLD(int, std::string_view) {
-  return absent<std::vector<std::string>>("Defined layers");
-}
 std::optional<std::vector<std::string>> FUNLDL(std::string_view) {
   return absent<std::vector<std::string>>("Data layers");
-}
-std::optional<std::vector<std::string>> FUNLLC(std::string_view) {
-  return absent<std::vector<std::string>>("Layer columns");
 }
 
 }  // namespace zor

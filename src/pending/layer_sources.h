@@ -1,5 +1,5 @@
-// Reading and listing the choices of map libraries, the managed database and the layers defined
-// over them, which are absent: every parse and every list says so and fails.
+// Reading and listing the choices of map libraries, the managed database and its data layers,
+// which are absent: every parse and every list says so and fails.
 #pragma once
 
 #include <optional>
@@ -10,10 +10,10 @@
 
 namespace zor {
 
-/// What the arguments of [GETLIBRARY], [GETDATABASE] or [GETDEFLAYERS] ask for.
+/// What the arguments of [GETLIBRARY] or [GETDATABASE] ask for.
 struct ObjectRequest {
   std::string name;
-  std::string second;  ///< the library of a tile or layer, the source of defined layers
+  std::string second;  ///< the library of a tile or layer
   int kind = 0;
   int sub_kind = 0;
   bool is_sorted = false;
@@ -23,13 +23,8 @@ struct ObjectRequest {
 [[nodiscard]] std::optional<ObjectRequest> FUNALB(std::span<const std::string> words);
 /// [GETDATABASE ...], the objects of the managed database.
 [[nodiscard]] std::optional<ObjectRequest> FUNADB(std::span<const std::string> words);
-/// [GETDEFLAYERS {class} {source}].
-[[nodiscard]] std::optional<ObjectRequest> FUNALAYERS(std::span<const std::string> words);
 
-/// The defined layers of a class and source, the data layers of a database, the columns of a
-/// layer; nothing when they cannot be listed.
-[[nodiscard]] std::optional<std::vector<std::string>> FUNLLD(int kind, std::string_view source);
+/// The data layers of a database; nothing when they cannot be listed.
 [[nodiscard]] std::optional<std::vector<std::string>> FUNLDL(std::string_view database);
-[[nodiscard]] std::optional<std::vector<std::string>> FUNLLC(std::string_view layer);
 
 }  // namespace zor

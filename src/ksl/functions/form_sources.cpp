@@ -120,8 +120,8 @@ std::optional<ObjectRequest> FUNSLB(std::string_view line) {
 std::optional<ObjectRequest> FUNSDB(std::string_view line) {
   return parsed<ObjectRequest>(line, option_tokens, FUNADB);
 }
-std::optional<ObjectRequest> FUNSLAYERS(std::string_view line) {
-  return parsed<ObjectRequest>(line, dataset_tokens, FUNALAYERS);
+std::optional<LayerRequest> FUNSLAYERS(std::string_view line) {
+  return parsed<LayerRequest>(line, dataset_tokens, FUNALAYERS);
 }
 
 std::optional<GivenChoices> FUNTKL(std::string_view line, ChoiceField field) {

@@ -16,6 +16,7 @@
 #include "ksl/functions/choices/dataset_choices.h"
 #include "ksl/functions/choices/entry_choices.h"
 #include "ksl/functions/choices/given_choices.h"
+#include "ksl/functions/choices/layer_choices.h"
 #include "ksl/functions/item_requests.h"
 #include "pending/layer_sources.h"
 
@@ -58,7 +59,7 @@ struct FileSource : FileChoice {
 /// [GETDEFLAYERS]: at most 8.
 [[nodiscard]] std::optional<ObjectRequest> FUNSLB(std::string_view line);
 [[nodiscard]] std::optional<ObjectRequest> FUNSDB(std::string_view line);
-[[nodiscard]] std::optional<ObjectRequest> FUNSLAYERS(std::string_view line);
+[[nodiscard]] std::optional<LayerRequest> FUNSLAYERS(std::string_view line);
 /// DATALAYER and LAYERCOLS: the one token of the line.
 [[nodiscard]] std::optional<std::string> FUNTK1(std::string_view line);
 

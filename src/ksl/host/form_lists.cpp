@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/choices/layer_choices.h"
 #include "ksl/functions/form_sources.h"
 #include "ksl/functions/listers.h"
 #include "ksl/menus/symbol_lists.h"
@@ -190,7 +191,7 @@ SourceList build_form_list(int kind, std::string_view line, int form_key, int fi
     case source::defined_layers: {
       const auto request = FUNSLAYERS(line);
       if (!request) return {.status = parse_failed};
-      return list_of_names(FUNLLD(request->kind, request->second));
+      return list_of_names(FUNLLD(request->feature_class, request->source));
     }
     case source::data_layer:
       if (!FUNTK1(line)) return {.status = parse_failed};

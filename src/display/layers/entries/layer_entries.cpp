@@ -167,8 +167,8 @@ std::int32_t LAYER_GETALL_F(std::int32_t capacity, std::size_t width, std::int32
   return 0;
 }
 
-std::int32_t LAYER_COLUMNTYPE_F(std::string_view layer, std::string_view column,
-                                std::int32_t& type, std::int32_t& width) {
+std::int32_t LAYER_COLUMNTYPE_F(std::string_view layer, std::string_view column, std::int32_t& type,
+                                std::int32_t& width) {
   std::vector<LayerColumn> columns;
   const auto status = LAYER_GetColumns(layer, columns);
   return column_type(status, columns, column, type, width);

@@ -11,6 +11,7 @@
 #include "ksl/functions/choices/dataset_choices.h"
 #include "ksl/functions/choices/entry_choices.h"
 #include "ksl/functions/choices/given_choices.h"
+#include "ksl/functions/choices/layer_choices.h"
 #include "ksl/functions/choices/value_lists.h"
 #include "ksl/functions/families.h"
 #include "ksl/state/settings.h"
@@ -62,10 +63,10 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNACV>>},
     {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose<FUNDBE>>},
     {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<choose<FUNDATALAYERS>>},
-    {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<choose<FUNLAYERS>>},
+    {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<FUNLAYERS>},
     {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAGR>>},
     {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAIM>>},
-    {Function::getlayercols, 1, 1, commas_separate, EVLHLP<choose<FUNLAYERCOLS>>},
+    {Function::getlayercols, 1, 1, commas_separate, EVLHLP<FUNLAYERCOLS>},
     {Function::getlibrary, 0, any_number, commas_separate, EVLHLP<choose<FUNLIB>>},
     {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNASK>>},
     {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose_symbol>},

@@ -33,8 +33,7 @@ class LayerEntries : public ::testing::Test {
   void TearDown() override { LAYER_End(); }
 
   /// Every name `LAYER_NEXTLAYER_F` gives for the class and kind word, with its final status.
-  static std::vector<std::string> layers(std::string_view feature_class,
-                                         std::string_view kind) {
+  static std::vector<std::string> layers(std::string_view feature_class, std::string_view kind) {
     std::vector<std::string> names;
     std::string name;
     auto status = LAYER_NEXTLAYER_F(0, feature_class, kind, 8, name);
@@ -124,10 +123,10 @@ TEST(LayerItemDefinitions, FollowTheColumnType) {
     ItemDefinition expected;
   };
   const ItemDefinition before{7, 7, 7, 7, 7};
-  for (const Case& each : {Case{1, 5, {1, 2, 5, 0, 5}}, Case{2, 5, {1, 4, 5, 0, 10}},
-                           Case{3, 5, {1, 4, 6, 3, 10}}, Case{4, 0, {1, 8, 6, 3, 7}},
-                           Case{5, 5, {1, 30, 2, 0, 30}}, Case{7, 5, {1, 8, 1, 3, 10}},
-                           Case{6, 5, {0, 7, 7, 7, 7}}, Case{0, 5, {0, 7, 7, 7, 7}}}) {
+  for (const Case& each :
+       {Case{1, 5, {1, 2, 5, 0, 5}}, Case{2, 5, {1, 4, 5, 0, 10}}, Case{3, 5, {1, 4, 6, 3, 10}},
+        Case{4, 0, {1, 8, 6, 3, 7}}, Case{5, 5, {1, 30, 2, 0, 30}}, Case{7, 5, {1, 8, 1, 3, 10}},
+        Case{6, 5, {0, 7, 7, 7, 7}}, Case{0, 5, {0, 7, 7, 7, 7}}}) {
     ItemDefinition definition = before;
     LAYER_ITEMDEF_F(each.type, 30, each.mode, definition);
     EXPECT_EQ(definition, each.expected) << each.type;

@@ -1,0 +1,37 @@
+// [GETDEFLAYERS] and [GETLAYERCOLS]: a defined layer of a feature class and a source, or a column
+// of a layer, picked from a pop-up. Form fields with DEFLAYERS and LAYERCOLS lists use the same
+// parse and the same lists.
+//
+//   if (const auto request = FUNALAYERS(arguments)) names = FUNLLD(request->feature_class, ...);
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ksl/functions/call.h"
+#include "support/result.h"
+
+namespace zor::ksl {
+
+/// What [GETDEFLAYERS {class} {source}] asks for: the words as written, blank for -ALL and #.
+struct LayerRequest {
+  std::string feature_class;
+  std::string source;
+};
+
+/// The class and source words; a word of neither gives its argument number, more than two
+/// words `argument_count`.
+[[nodiscard]] Result<LayerRequest, FunctionStatus> FUNALAYERS(const Arguments& arguments);
+
+/// The defined layers of a class and source, in the order of their definition.
+[[nodiscard]] std::vector<std::string> FUNLLD(std::string_view feature_class,
+                                              std::string_view source);
+/// The columns of a layer; none when the layer is unknown.
+[[nodiscard]] std::vector<std::string> FUNLLC(std::string_view layer);
+
+/// The bodies of [GETDEFLAYERS] and [GETLAYERCOLS]: the entry picked, or empty.
+[[nodiscard]] Answer FUNLAYERS(const Arguments& arguments);
+[[nodiscard]] Answer FUNLAYERCOLS(const Arguments& arguments);
+
+}  // namespace zor::ksl

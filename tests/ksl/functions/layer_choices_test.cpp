@@ -1,0 +1,62 @@
+// The arguments of [GETDEFLAYERS] and [GETLAYERCOLS], and the lists they offer of the layers
+// defined in the process.
+#include "ksl/functions/choices/layer_choices.h"
+
+#include <gmock/gmock.h>
+
+#include "display/layers/interface/cursors.h"
+#include "display/layers/shapefiles/shapefile_driver.h"
+#include "fixture.h"
+#include "platform/vkshape/shapefile_script.h"
+
+namespace zor::test {
+namespace {
+
+using namespace ksl;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class LayerChoices : public FunctionTest {
+ protected:
+  void SetUp() override {
+    layers::register_layer_driver(layers::DatasourceKind::shapefile, layers::shapefile_driver());
+    layers::LAYER_Init();
+  }
+  void TearDown() override { layers::LAYER_End(); }
+};
+
+TEST_F(LayerChoices, ArgumentsAreAClassAndASource) {
+  const std::string terminal = "! Terminal type has not been set with the &TERMINAL directive";
+  expect({{"[GETDEFLAYERS -BOGUS]", invalid("-BOGUS", "GETDEFLAYERS")},
+          {"[GETDEFLAYERS -ALL -ORACLE]", invalid("-ORACLE", "GETDEFLAYERS")},
+          {"[GETDEFLAYERS a b c]", miscounted("GETDEFLAYERS")},
+          {"[GETDEFLAYERS -POINT -RVX]", terminal},
+          {"[GETDEFLAYERS # -SHAPE]", terminal},
+          {"[GETLAYERCOLS x]", terminal}});
+  const std::vector<std::string> words{"-poly", "-Shape"};
+  const auto request = FUNALAYERS(Arguments(words));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->feature_class, "-poly");
+  EXPECT_EQ(request->source, "-Shape");
+  const std::vector<std::string> every{"-ALL"};
+  EXPECT_EQ(FUNALAYERS(Arguments(every))->feature_class, "");
+}
+
+TEST_F(LayerChoices, ListsHoldTheDefinedLayersAndTheirColumns) {
+  EXPECT_THAT(FUNLLD("-POINT", "-RVX"), IsEmpty());
+  EXPECT_THAT(FUNLLC("x"), IsEmpty());
+  run_shapefile_script(
+      "write({'base': 'pt', 'type': 1, 'shapes': [{'points': [[1, 2]]}],"
+      " 'fields': [['NAME','C',10,0], ['CODE','N',6,0]], 'rows': [['Lake', 7]]})\n");
+  using layers::DatasourceKind;
+  ASSERT_EQ(layers::LAYER_Define("Wells", DatasourceKind::shapefile, "pt", "", "point"), 0);
+  ASSERT_EQ(layers::LAYER_Define("Pumps", DatasourceKind::shapefile, "pt", "", "point"), 0);
+  EXPECT_THAT(FUNLLD("-POINT", "-SHAPE"), ElementsAre("Wells", "Pumps"));
+  EXPECT_THAT(FUNLLD("", ""), ElementsAre("Wells", "Pumps"));
+  EXPECT_THAT(FUNLLD("-POLYGON", ""), IsEmpty());
+  EXPECT_THAT(FUNLLD("-POINT", "-RVX"), IsEmpty());
+  EXPECT_THAT(FUNLLC("pumps"), ElementsAre("NAME", "CODE"));
+}
+
+}  // namespace
+}  // namespace zor::test
