@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/layers/entries/path_shapes.h"
+#include "display/layers/entries/plain_entries.h"
 #include "display/layers/interface/cursors.h"
 #include "display/layers/shapefiles/shapefile_driver.h"
 #include "harness/workspace.h"
@@ -25,7 +27,9 @@ class LayerEntries : public ::testing::Test {
         "  ['OK','L',1,0], ['SEEN','D',8,0]],"
         " 'rows': [['Lake', 7, 96.0, True, '19980305']]})\n"
         "write({'base': 'pg', 'type': 5, 'shapes': ["
-        " {'parts': [[[0,0],[0,10],[10,10],[10,0],[0,0]]]}]})\n");
+        " {'parts': [[[0,0],[0,10],[10,10],[10,0],[0,0]]]},"
+        " {'parts': [[[0,0],[0,5],[0,10],[5,10],[10,10],[10,0],[0,0]],"
+        "            [[2,2],[3,2],[4,2],[4,4],[2,4],[2,2]]]}]})\n");
     ASSERT_EQ(LAYER_Define("Wells", DatasourceKind::shapefile, "pt", "", "point"), 0);
     ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "pg", "", "poly"), 0);
     ASSERT_EQ(LAYER_Define("Pumps", DatasourceKind::shapefile, "pt", "", "point"), 0);
@@ -115,6 +119,82 @@ TEST_F(LayerEntries, ReadValuesInTheFixedForms) {
   EXPECT_EQ(type, 4);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
   EXPECT_EQ(LAYER_CURSORGETVALUE_F(cursor, "NAME", value), -1);
+}
+
+TEST_F(LayerEntries, HoldAPathShapeThinnedRingByRing) {
+  std::int32_t cursor = -1, feature = 0;
+  ASSERT_EQ(LAYER_CURSOROPEN_F("Lakes  ", {}, cursor), 0);
+  ASSERT_EQ(LAYER_CURSORFIRST_F(cursor, feature), 0);
+  ASSERT_EQ(LAYER_CURSORNEXT_F(cursor, feature), 0);
+  PathShape path;
+  // Unthinned: the donut as the driver reads it, outer ring, hole, and the return to its start.
+  ASSERT_EQ(SHPPTH(cursor, 100, 0.0, path), 0);
+  EXPECT_EQ(path.type, ShapeType::donut);
+  EXPECT_EQ(path.count, 14);
+  EXPECT_EQ(path.first_ring_count, 7);
+  // Thinned, the collinear points go, each ring stays closed and the counts are those written.
+  ASSERT_EQ(SHPPTH(cursor, 100, 0.1, path), 0);
+  EXPECT_EQ(path.first_ring_count, 5);
+  ASSERT_EQ(path.count, 11);
+  EXPECT_EQ(path.points.size(), 11U);
+  EXPECT_EQ(path.points[4], path.points[0]);
+  EXPECT_EQ(path.points[5], path.points[9]);
+  EXPECT_EQ(path.points[10], path.points[0]);
+  EXPECT_EQ(path.extent.xmax, 10.0);
+
+  std::vector<Point> points;
+  EXPECT_EQ(SHPPTC(5, 11, points), 0);
+  EXPECT_EQ(points, (std::vector<Point>{path.points[10]}));
+  EXPECT_EQ(SHPPTC(5, 12, points), -1);
+  Point label;
+  EXPECT_EQ(SHPLBL(label), -1);  // the label of a shapefile polygon is found afresh
+  // Opening a cursor lets the held shape go.
+  std::int32_t other = -1;
+  ASSERT_EQ(LAYER_CURSOROPEN_F("Wells", {}, other), 0);
+  EXPECT_EQ(SHPPTC(5, 1, points), -1);
+  EXPECT_EQ(SHPLBL(label), -1);
+  LAYER_CURSORCLOSE_F(other);
+  LAYER_CURSORCLOSE_F(cursor);
+}
+
+TEST_F(LayerEntries, GiveDefinitionsBack) {
+  EXPECT_EQ(LAYER_FEATURETYPE_F("lakes  "), LAYER_Find("Lakes")->feature_type);
+  EXPECT_EQ(LAYER_FEATURETYPE_F("none"), 0);
+  std::string query = "kept";
+  EXPECT_EQ(LAYER_GETQUERY_F("none", 6, query), -1);
+  EXPECT_EQ(query, "kept");
+  EXPECT_EQ(LAYER_GETQUERY_F("Wells", 6, query), 0);
+  EXPECT_EQ(query, "      ");
+  ASSERT_EQ(LAYER_SETQUERY_F("Wells", "CODE EQ 7   "), 0);
+  EXPECT_EQ(LAYER_GETQUERY_F("Wells", 12, query), 0);
+  EXPECT_EQ(query, "CODE EQ 7   ");
+
+  ConditionResult result;
+  EXPECT_EQ(LAYER_GETSEARCH_F("Wells", 4, 8, result), -1);  // nothing set
+  const std::vector<double> x{0, 10}, y{0, 10};
+  ASSERT_EQ(LAYER_SETSEARCH_F("Wells", 1, 0.0, {.kind = 4, .count = 2, .x = x, .y = y}), 0);
+  EXPECT_EQ(LAYER_GETSEARCH_F("Wells", 1, 8, result), 1);
+  ASSERT_EQ(LAYER_GETSEARCH_F("Wells", 4, 8, result), 0);
+  EXPECT_EQ(result.relation, 1);
+  EXPECT_EQ(result.count, 2);
+  EXPECT_EQ(result.points, (std::vector<Point>{{0, 0}, {10, 10}}));
+  ASSERT_EQ(LAYER_SETFILTERBYLAYER_F("Wells", 7, 1.5, "Lakes ", 1, 0), 0);
+  ASSERT_EQ(LAYER_GETFILTER_F("Wells", 4, 8, result), 0);
+  EXPECT_EQ(result.shape_type, 10);
+  EXPECT_EQ(result.count, 0);
+  EXPECT_EQ(result.other, "Lakes   ");
+  EXPECT_EQ(result.include, 0);
+  EXPECT_EQ(result.distance, 1.5);
+
+  InfoResult info{.datasource = "unchanged", .dataset = "x", .feature_class = "y"};
+  EXPECT_EQ(LAYER_GETINFO_F("none", info), -1);
+  EXPECT_EQ(info.datasource, "unchanged");
+  info.feature_class = std::string(8, '#');
+  ASSERT_EQ(LAYER_GETINFO_F("Lakes", info), 0);
+  EXPECT_EQ(info.kind, 2);
+  EXPECT_EQ(info.datasource, "pg       ");
+  EXPECT_EQ(info.feature_class, "POLYGON ");
+  EXPECT_EQ(LAYER_STAMP_F(), LAYER_Stamp());
 }
 
 TEST(LayerItemDefinitions, FollowTheColumnType) {
