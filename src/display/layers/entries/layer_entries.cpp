@@ -8,16 +8,10 @@
 #include "display/layers/interface/definitions.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "support/text.h"
 
 namespace zor::layers {
 namespace {
-
-/// `text` cut or blank-padded to `width`.
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 std::string_view without_dash(std::string_view word) {
   return word.starts_with('-') ? word.substr(1) : word;
@@ -25,22 +19,19 @@ std::string_view without_dash(std::string_view word) {
 
 bool same_text(std::string_view a, std::string_view b) { return CHRFCS8(a) == CHRFCS8(b); }
 
-/// The layers of the iteration, by name: a layer dropped meanwhile is skipped.
-struct LayerIteration {
-  std::vector<std::string> names;
+/// What an iteration goes through, and where it stands. Layers go by name, so that one dropped
+/// meanwhile is skipped.
+template <class Entry>
+struct Iteration {
+  std::vector<Entry> entries;
   std::size_t next = 0;
 };
-LayerIteration& layer_iteration() {
-  static LayerIteration iteration;
+Iteration<std::string>& layer_iteration() {
+  static Iteration<std::string> iteration;
   return iteration;
 }
-
-struct ColumnIteration {
-  std::vector<LayerColumn> columns;
-  std::size_t next = 0;
-};
-ColumnIteration& column_iteration() {
-  static ColumnIteration iteration;
+Iteration<LayerColumn>& column_iteration() {
+  static Iteration<LayerColumn> iteration;
   return iteration;
 }
 
@@ -108,11 +99,11 @@ std::int32_t LAYER_NEXTLAYER_F(std::int32_t again, std::string_view feature_clas
   if (again == 0) {
     iteration = {};
     for (const LayerDef* layer : LAYER_GetAll())
-      iteration.names.push_back(layer->name);
+      iteration.entries.push_back(layer->name);
   }
   const LayerChoice choice = choice_of(feature_class, kind_word);
-  while (iteration.next < iteration.names.size()) {
-    const std::string& candidate = iteration.names[iteration.next++];
+  while (iteration.next < iteration.entries.size()) {
+    const std::string& candidate = iteration.entries[iteration.next++];
     const LayerDef* layer = LAYER_Find(candidate);
     if (layer == nullptr || !chosen(*layer, choice)) continue;
     name = padded(candidate, width);
@@ -127,17 +118,17 @@ std::int32_t LAYER_NEXTCOLUMN_F(std::string_view layer, std::int32_t again, std:
   auto& iteration = column_iteration();
   if (again == 0) {
     iteration = {};
-    const auto status = LAYER_GetColumns(layer, iteration.columns);
+    const auto status = LAYER_GetColumns(layer, iteration.entries);
     if (status != 0) {
       iteration = {};
       return status;
     }
   }
-  if (iteration.next >= iteration.columns.size()) {
+  if (iteration.next >= iteration.entries.size()) {
     iteration = {};
     return 1;
   }
-  name = padded(iteration.columns[iteration.next++].name, width);
+  name = padded(iteration.entries[iteration.next++].name, width);
   return 0;
 }
 

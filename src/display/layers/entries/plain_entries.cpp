@@ -14,13 +14,6 @@
 namespace zor::layers {
 namespace {
 
-/// `text` cut or blank-padded to `width`.
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
 std::vector<std::string> trimmed(std::span<const std::string> texts) {
   std::vector<std::string> out;
   for (const auto& text : texts)
