@@ -231,4 +231,57 @@ std::int32_t LAYER_EXPORTSHAPE_F(std::string_view name, std::string_view path,
   return LAYER_ExportShape(trim_right(name), trim_right(path), trimmed(columns));
 }
 
+std::int32_t LAYER_LOADSTART_F(std::string_view name, std::int32_t flag) {
+  return LAYER_LoadStart(trim_right(name), flag != 0);
+}
+std::int32_t LAYER_LOADEND_F(std::string_view name) { return LAYER_LoadEnd(trim_right(name)); }
+std::int32_t LAYER_LOADITEMS_F(std::string_view name, TableHandle table,
+                               std::span<const std::string> items,
+                               std::span<const std::string> columns) {
+  return LAYER_LoadItems(trim_right(name), table, trimmed(items), trimmed(columns));
+}
+std::int32_t LAYER_LOADATTRIBUTES_F(std::string_view name, TableHandle table, std::int32_t record) {
+  return LAYER_LoadAttributes(trim_right(name), table, record);
+}
+std::int32_t LAYER_LOADPOINT_F(std::string_view name, LabelChannel labels, std::int32_t number,
+                               std::int32_t& feature) {
+  return LAYER_LoadPoint(trim_right(name), labels, number, feature);
+}
+std::int32_t LAYER_LOADLINE_F(std::string_view name, ArcChannel arcs, std::int32_t number,
+                              std::int32_t& feature) {
+  return LAYER_LoadLine(trim_right(name), arcs, number, feature);
+}
+std::int32_t LAYER_LOADTIC_F(std::string_view name, TicChannel tics, std::int32_t number,
+                             std::int32_t& feature) {
+  return LAYER_LoadTic(trim_right(name), tics, number, feature);
+}
+std::int32_t LAYER_LOADANNO_F(std::string_view name, AnnotationChannel channel, std::int32_t number,
+                              std::int32_t& feature) {
+  return LAYER_LoadAnno(trim_right(name), channel, number, feature);
+}
+std::int32_t LAYER_LOADPOLYGON_F(std::string_view name, PolygonChannel polygons, ArcChannel arcs,
+                                 std::int32_t number, std::int32_t& feature) {
+  return LAYER_LoadPolygon(trim_right(name), polygons, arcs, number, feature);
+}
+std::int32_t LAYER_LOADREGION_F(std::string_view name, std::span<const std::int32_t> arcs,
+                                ArcChannel channel, std::int32_t& feature) {
+  return LAYER_LoadRegion(trim_right(name), arcs, channel, feature);
+}
+std::int32_t LAYER_LOADNODE_F(std::string_view name, TableHandle nodes, ArcChannel arcs,
+                              std::int32_t record, std::int32_t& feature) {
+  return LAYER_LoadNode(trim_right(name), nodes, arcs, record, feature);
+}
+std::int32_t LAYER_LOADSHAPE_F(std::string_view name, std::span<const char> arc_record,
+                               std::int32_t& feature) {
+  return LAYER_LoadShape(trim_right(name), arc_record, feature);
+}
+std::int32_t LAYER_ANNOSTART_F(std::string_view name, std::string_view column) {
+  return LAYER_AnnoStart(trim_right(name), trim_right(column));
+}
+std::int32_t LAYER_ANNOEND_F(std::string_view name) { return LAYER_AnnoEnd(trim_right(name)); }
+std::int32_t LAYER_ANNOINSERT_F(std::string_view name, std::span<const std::int32_t> record,
+                                std::int32_t& feature) {
+  return LAYER_AnnoInsert(trim_right(name), record, feature);
+}
+
 }  // namespace zor::layers

@@ -122,4 +122,39 @@ std::int32_t LAYER_LOGDELETE_F(std::string_view name, std::string_view path);
 [[nodiscard]] std::int32_t LAYER_EXPORTSHAPE_F(std::string_view name, std::string_view path,
                                                std::span<const std::string> columns);
 
+// Loading features into the layer's datasource, and annotation into a binary column.
+[[nodiscard]] std::int32_t LAYER_LOADSTART_F(std::string_view name, std::int32_t flag);
+std::int32_t LAYER_LOADEND_F(std::string_view name);
+[[nodiscard]] std::int32_t LAYER_LOADITEMS_F(std::string_view name, TableHandle table,
+                                             std::span<const std::string> items,
+                                             std::span<const std::string> columns);
+[[nodiscard]] std::int32_t LAYER_LOADATTRIBUTES_F(std::string_view name, TableHandle table,
+                                                  std::int32_t record);
+[[nodiscard]] std::int32_t LAYER_LOADPOINT_F(std::string_view name, LabelChannel labels,
+                                             std::int32_t number, std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_LOADLINE_F(std::string_view name, ArcChannel arcs,
+                                            std::int32_t number, std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_LOADTIC_F(std::string_view name, TicChannel tics,
+                                           std::int32_t number, std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_LOADANNO_F(std::string_view name, AnnotationChannel channel,
+                                            std::int32_t number, std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_LOADPOLYGON_F(std::string_view name, PolygonChannel polygons,
+                                               ArcChannel arcs, std::int32_t number,
+                                               std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_LOADREGION_F(std::string_view name,
+                                              std::span<const std::int32_t> arcs,
+                                              ArcChannel channel, std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_LOADNODE_F(std::string_view name, TableHandle nodes,
+                                            ArcChannel arcs, std::int32_t record,
+                                            std::int32_t& feature);
+/// A line held as an arc record of the feature library: its point count at byte 20.
+[[nodiscard]] std::int32_t LAYER_LOADSHAPE_F(std::string_view name,
+                                             std::span<const char> arc_record,
+                                             std::int32_t& feature);
+[[nodiscard]] std::int32_t LAYER_ANNOSTART_F(std::string_view name, std::string_view column);
+std::int32_t LAYER_ANNOEND_F(std::string_view name);
+[[nodiscard]] std::int32_t LAYER_ANNOINSERT_F(std::string_view name,
+                                              std::span<const std::int32_t> record,
+                                              std::int32_t& feature);
+
 }  // namespace zor::layers

@@ -195,6 +195,7 @@ TEST_F(LayerEntries, GiveDefinitionsBack) {
   EXPECT_EQ(info.datasource, "pg       ");
   EXPECT_EQ(info.feature_class, "POLYGON ");
   EXPECT_EQ(LAYER_STAMP_F(), LAYER_Stamp());
+  EXPECT_EQ(LAYER_LOADSTART_F("none  ", 1), -1);
 }
 
 TEST(LayerItemDefinitions, FollowTheColumnType) {
