@@ -8,10 +8,10 @@
 
 #include "display/layers/interface/cursors.h"
 #include "display/layers/interface/layer_state.h"
+#include "display/layers/shapefiles/shape_selection.h"
 #include "display/layers/shapes/relations.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
-#include "pending/shape_selection.h"
 #include "platform/vkshape/shape_files.h"
 #include "support/text.h"
 
@@ -327,6 +327,7 @@ class ShapefileDriver final : public LayerDriver {
   }
 
   LayerStatus Init() override {
+    SHPINI();
     state().cursors.reset();
     state().started = true;
     return layer_ok;
