@@ -464,37 +464,41 @@ ValueKind operand_kind(Element e) {
   }
 }
 
+constexpr std::string_view wrong_type = "** ERROR - Wrong Item Type. Cannot perform operation. **";
+
+/// Whether an operator other than IN takes operands of these kinds.
+bool accepted(Element op, ValueKind left, ValueKind right) {
+  if (op.kind == arithmetic) {
+    if (op.value == op_wd) return right == character;
+    if (op.value == op_ln) return right == numeric;
+    return left == numeric && right == numeric;
+  }
+  if (op.kind == logical) return right == truth && (op.value == op_not || left == truth);
+  const bool plain = left != no_value && left == right;
+  if (op.value <= 2) return plain;
+  if (op.value <= 6) return plain && left != truth;
+  return left == character && right == character;
+}
+
+/// The kind of an IN test: logical, or none after the refusal's message.
+ValueKind in_kind(ValueKind left, ValueKind right) {
+  if ((left == numeric && right == numeric_list) || (left == character && right == character_list))
+    return truth;
+  const bool reversed =
+      (right == numeric && left == numeric_list) || (right == character && left == character_list);
+  parse_message(reversed ? "** Bad IN Syntax **" : wrong_type);
+  return no_value;
+}
+
 /// The kind of an operator's result from its operands' kinds: no_value when refused, with the
 /// refusal's message.
 ValueKind result_kind(Element op, ValueKind left, ValueKind right) {
-  const auto refuse = [] {
-    parse_message("** ERROR - Wrong Item Type. Cannot perform operation. **");
+  if (op.kind == relational && op.value == op_in) return in_kind(left, right);
+  if (!accepted(op, left, right)) {
+    parse_message(wrong_type);
     return no_value;
-  };
-  const bool plain = left != no_value && left == right;
-  if (op.kind == arithmetic) {
-    if (op.value == op_wd) return right == character ? numeric : refuse();
-    if (op.value == op_ln) return right == numeric ? numeric : refuse();
-    return left == numeric && right == numeric ? numeric : refuse();
   }
-  if (op.kind == logical) {
-    const bool ok = right == truth && (op.value == op_not || left == truth);
-    return ok ? truth : refuse();
-  }
-  if (op.value == op_in) {
-    if ((left == numeric && right == numeric_list) ||
-        (left == character && right == character_list))
-      return truth;
-    if ((right == numeric && left == numeric_list) ||
-        (right == character && left == character_list)) {
-      parse_message("** Bad IN Syntax **");
-      return no_value;
-    }
-    return refuse();
-  }
-  if (op.value <= 2) return plain ? truth : refuse();
-  if (op.value <= 6) return plain && left != truth ? truth : refuse();
-  return left == character && right == character ? truth : refuse();
+  return op.kind == arithmetic ? numeric : truth;
 }
 
 /// SHPTYP: the value kind of a postfix list; no_value when it is refused.
