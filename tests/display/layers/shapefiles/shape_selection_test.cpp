@@ -180,17 +180,22 @@ TEST_F(ShapeSelection, RefusesWhatDoesNotParse) {
 }
 
 TEST_F(ShapeSelection, FailuresLeaveThePoolsAndCursorsFree) {
-  std::vector<bool> selected;
+  test::run_shapefile_script(
+      "write({'base': 'few', 'type': 1, 'shapes': [{'points': [[0, 0]]}, {'points': [[1, 1]]}],"
+      " 'fields': [['NAME','C',4,0], ['CODE','N',6,0]], 'rows': [['A', 0], ['B', 1]]})\n");
+  std::vector<bool> selected(2, false);
   {
     const MessageCapture quiet;
     for (int n = 0; n < 1000; ++n) {
       const std::string query = "NAME IN {'A' 'B'->'C'} AND CODE IN {" + std::to_string(n) + "->" +
                                 std::to_string(n + 1) + "} AND NAME" + std::to_string(n) +
                                 " EQ 'x' )";
-      ASSERT_EQ(select(query, selected), -1) << n;
-      ASSERT_EQ(select("CODE IN {" + std::to_string(n) + "}", selected), 0) << n << quiet.text();
+      ASSERT_EQ(SHPSEL("few.shp", -1, query, selected), -1) << n;
+      ASSERT_EQ(SHPSEL("few.shp", -1, "CODE IN {" + std::to_string(n) + "}", selected), 0) << n;
     }
   }
+  EXPECT_EQ(selected, (std::vector<bool>{true, true}));
+  selected.assign(rows, false);
   ASSERT_EQ(select("CODE IN {0->6} AND NAME NE 'none'", selected), 0);
   EXPECT_EQ(bits(selected), std::string(rows, '1'));
   std::int32_t cursor = -1;
