@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/expressions/expression_stack.h"
+#include "support/text.h"
 
 namespace zor::layers {
 namespace {

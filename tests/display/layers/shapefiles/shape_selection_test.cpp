@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
