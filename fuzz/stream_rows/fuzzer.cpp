@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::put_file("db/loc/m/cellhd/c", header);
     fuzz::put_file("db/loc/m/colr/c", "% 1 9\n1:0 9:255\n");
     const std::array<std::pair<std::int32_t, std::string>, 6> opens{{{2, "in.ras"},
-                                                                      {1, "in.rlc"},
-                                                                      {3, "in.lan"},
-                                                                      {3, "in.gis"},
-                                                                      {4, "db/loc/m/cell/c"},
-                                                                      {5, "in.svf"}}};
+                                                                     {1, "in.rlc"},
+                                                                     {3, "in.lan"},
+                                                                     {3, "in.gis"},
+                                                                     {4, "db/loc/m/cell/c"},
+                                                                     {5, "in.svf"}}};
     const auto& [type, name] = opens[static_cast<std::size_t>(format)];
     fuzz::put_file(name, data + 2, size - 2);
     images::ImageRecord record;

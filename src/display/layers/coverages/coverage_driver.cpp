@@ -314,8 +314,7 @@ class CoverageDriver final : public LayerDriver {
     for (const std::string& name : names) {
       for (const std::string& item : items) {
         if (!equal_ignoring_case(trim(item), trim(name))) continue;
-        if (const auto found = channels::DABITM(table, item))
-          selected.push_back({item, *found});
+        if (const auto found = channels::DABITM(table, item)) selected.push_back({item, *found});
       }
     }
     return selected;
