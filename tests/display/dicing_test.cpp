@@ -30,6 +30,7 @@
 namespace zor::drawing::test {
 namespace {
 
+using ::testing::ElementsAre;
 using Ring = std::vector<std::array<double, 2>>;
 
 class Dicing : public KernelTest {
@@ -264,6 +265,97 @@ TEST_F(Dicing, HostileCoordinatesEndWithAStatus) {
     (void)IERRNM(1);
   }
   end_plot();
+}
+
+/// The panels of a plot file, each as its vertices.
+std::vector<std::vector<std::array<double, 2>>> panels_of(const std::string& plot) {
+  std::vector<std::vector<std::array<double, 2>>> panels;
+  for (const PlotRecordLine& r : read_plot(plot).records) {
+    if (r.code == plot_code::polygon_start) panels.emplace_back();
+    if (r.code == plot_code::polygon_vertex || r.code == plot_code::polygon_end)
+      panels.back().push_back({r.x, r.y});
+  }
+  return panels;
+}
+
+double area_of(const std::vector<std::array<double, 2>>& ring) {
+  double twice = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const auto& [x1, y1] = ring[i];
+    const auto& [x2, y2] = ring[(i + 1) % ring.size()];
+    twice += x1 * y2 - x2 * y1;
+  }
+  return std::fabs(twice) / 2;
+}
+
+/// The square 0..8 with 1500 points a side, counterclockwise.
+void collect_square() {
+  (void)symbols::DICINI();
+  constexpr int per_side = 1500;
+  for (int side = 0; side < 4; ++side) {
+    for (int i = 0; i < per_side; ++i) {
+      const float t = 8.0F * static_cast<float>(i) / per_side;
+      const std::array<std::array<float, 2>, 4> at{{{t, 0}, {8, t}, {8 - t, 8}, {0, 8 - t}}};
+      (void)symbols::DICADD(at[side][0], at[side][1]);
+    }
+  }
+  (void)symbols::DICCLS();
+}
+
+TEST_F(Dicing, TheDicingWindowLimitsTheFillToItsExtentUntilItIsOff) {
+  const auto total_area = [](const auto& panels) {
+    double area = 0;
+    for (const auto& panel : panels)
+      area += area_of(panel);
+    return area;
+  };
+  open_plot("window.plt", 2);
+  TRIDNT(1);
+  EDGE(0, 10, 0, 10);
+  symbols::DICDEF();
+  EXPECT_FALSE(symbols::dicing_extent());
+  // The visible window 0..10 seen at scale 2 from (1, 1): -0.5..4.5 each way, and the window's
+  // own upper x of 3 cuts that to -0.5..3.
+  symbols::DICSET(2, 1, 1, -9e36F, -9e36F, 3, 9e36F, 1);
+  ASSERT_TRUE(symbols::dicing_extent());
+  EXPECT_THAT(*symbols::dicing_extent(), ElementsAre(-0.5, -0.5, 3, 4.5));
+  // The square's part in the extent, 0..3 by 0..4.5, still has some 1400 points: diced.
+  collect_square();
+  EXPECT_EQ(symbols::DICEPL(500), symbols::DiceStatus::done);
+  end_plot();
+  const auto within = panels_of("window.plt");
+  EXPECT_GT(within.size(), 2U);
+  for (const auto& panel : within) {
+    EXPECT_LE(panel.size(), 501U);
+    for (const auto& [x, y] : panel) {
+      EXPECT_TRUE(x >= -1e-6 && x <= 3 + 1e-6 && y >= -1e-6 && y <= 4.5 + 1e-6) << x << ' ' << y;
+    }
+  }
+  EXPECT_NEAR(total_area(within), 13.5, 1e-4);
+
+  // Out of use, the whole square again.
+  symbols::DICOFF();
+  EXPECT_FALSE(symbols::dicing_extent());
+  open_plot("whole.plt", 2);
+  TRIDNT(1);
+  EDGE(0, 10, 0, 10);
+  collect_square();
+  EXPECT_EQ(symbols::DICEPL(500), symbols::DiceStatus::done);
+  end_plot();
+  EXPECT_NEAR(total_area(panels_of("whole.plt")), 64, 1e-3);
+
+  // The settings stay until the defaults come back: the visible window, then the stored scale
+  // and origin again; after the defaults, the visible window alone.
+  symbols::DICSCL();
+  EXPECT_THAT(*symbols::dicing_extent(), ElementsAre(0, 0, 10, 10));
+  symbols::DICXTN();
+  EXPECT_THAT(*symbols::dicing_extent(), ElementsAre(-0.5, -0.5, 3, 4.5));
+  symbols::DICDEF();
+  EXPECT_FALSE(symbols::dicing_extent());
+  symbols::DICSCL();
+  symbols::DICXTN();
+  EXPECT_THAT(*symbols::dicing_extent(), ElementsAre(0, 0, 10, 10));
+  symbols::DICOFF();
 }
 
 }  // namespace

@@ -180,13 +180,18 @@ constexpr std::array<std::string_view, 42> output_dispatch{
     "UPDKND",
     "UPDPAG",
     "VGKC81", "PSTPTH", "PSTGLF", "PSTBMC"};
-constexpr std::array<std::string_view, 10> polygon_dicing{
+constexpr std::array<std::string_view, 15> polygon_dicing{
     "DICINI",
     "DICADD",
     "DICCLS",
     "DICEPL",
     "DICSHD",
     "DICNOP",
+    "DICDEF",
+    "DICSET",
+    "DICSCL",
+    "DICXTN",
+    "DICOFF",
     "POLSTR",
     "POLEDG",
     "POLCHK",

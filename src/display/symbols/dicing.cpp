@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "display/kernel/entry.h"
 #include "display/kernel/fills.h"
+#include "display/kernel/viewing.h"
+#include "display/maps/pages.h"
 #include "display/symbols/loops.h"
 #include "display/symbols/rectangle_clip.h"
 #include "display/symbols/shade_drawing.h"
@@ -31,6 +34,38 @@ struct Dicer {
   bool loop_split = false;
   std::vector<float> x, y;  ///< the points split for the fill primitive
 };
+
+/// The dicing window settings and the extent computed from them.
+struct DicingWindow {
+  float inverse_scale = 1.0F, scale = 1.0F;
+  float origin_x = 0.0F, origin_y = 0.0F;
+  float xmin = -9e36F, ymin = -9e36F, xmax = 9e36F, ymax = 9e36F;
+  bool in_use = false;
+  Box extent;
+};
+
+DicingWindow& window() {
+  static DicingWindow w;
+  return w;
+}
+
+/// The device's scale: one over the page's first item.
+double device_scale() { return 1.0 / static_cast<double>(drawing::maps::VALPGE(1)); }
+
+/// The extent from the visible window, the origin and the inverse scale, within the window.
+void compute_extent() {
+  DicingWindow& w = window();
+  const double s = device_scale();
+  Box& e = w.extent;
+  e.xmin = (drawing::VALOF(30) * s - w.origin_x) * w.inverse_scale;
+  e.xmax = (drawing::VALOF(31) * s - w.origin_x) * w.inverse_scale;
+  e.ymin = (drawing::VALOF(32) * s - w.origin_y) * w.inverse_scale;
+  e.ymax = (drawing::VALOF(33) * s - w.origin_y) * w.inverse_scale;
+  e.xmin = std::max<double>(e.xmin, w.xmin);
+  e.xmax = std::min<double>(e.xmax, w.xmax);
+  e.ymin = std::max<double>(e.ymin, w.ymin);
+  e.ymax = std::min<double>(e.ymax, w.ymax);
+}
 
 Dicer& dicer() {
   static Dicer d;
@@ -247,10 +282,10 @@ DiceStatus DICCLS() {
   return DICADD(first[0], first[1]);
 }
 
-DiceStatus DICEPL(std::int32_t limit) {
-  const PointPolygon& polygon = dicer().polygon;
-  const std::size_t most =
-      limit <= 0 ? most_panel_points : static_cast<std::size_t>(std::min(limit, most_panel_points));
+namespace {
+
+/// Fills `polygon` with at most `most` points a panel.
+DiceStatus fill(const PointPolygon& polygon, std::size_t most) {
   if (polygon.points.size() <= most) {
     if (!polygon.points.empty()) panel_of(polygon);
     return DiceStatus::done;
@@ -259,6 +294,72 @@ DiceStatus DICEPL(std::int32_t limit) {
   const auto [copy, box] = poly_copy_extent(oriented(polygon));
   if (!box) return DiceStatus::done;
   return cut_and_fill(copy, *box, most);
+}
+
+/// Fills the part of `polygon` inside the dicing extent, the kernel's clipping off meanwhile.
+DiceStatus fill_within_extent(const PointPolygon& polygon, std::size_t most) {
+  if (polygon.points.size() < 3) return DiceStatus::done;
+  const Box& e = window().extent;
+  if (!(e.xmin < e.xmax && e.ymin < e.ymax)) return DiceStatus::done;
+  ClipResult clip = clip_poly_box(oriented(polygon), e);
+  // A clip that fails leaves the whole polygon to the kernel's clipping.
+  if (clip.outcome != ClipOutcome::clipped) return fill(polygon, most);
+  drawing::NOCLIP();
+  const DiceStatus status = clip.part.points.size() < 3 ? DiceStatus::done : fill(clip.part, most);
+  drawing::CLIP();
+  return status;
+}
+
+}  // namespace
+
+DiceStatus DICEPL(std::int32_t limit) {
+  const PointPolygon& polygon = dicer().polygon;
+  const std::size_t most =
+      limit <= 0 ? most_panel_points : static_cast<std::size_t>(std::min(limit, most_panel_points));
+  if (window().in_use) return fill_within_extent(polygon, most);
+  return fill(polygon, most);
+}
+
+void DICDEF() { window() = DicingWindow{}; }
+
+void DICSET(float scale, float origin_x, float origin_y, float xmin, float ymin, float xmax,
+            float ymax, int mode) {
+  DicingWindow& w = window();
+  w.in_use = true;
+  w.scale = scale;
+  w.inverse_scale = 1.0F / scale;
+  w.origin_x = origin_x;
+  w.origin_y = origin_y;
+  w.xmin = xmin;
+  w.ymin = ymin;
+  w.xmax = xmax;
+  w.ymax = ymax;
+  if (mode > 1) {
+    const double s = device_scale();
+    w.origin_x = static_cast<float>(w.origin_x + drawing::maps::VALPGE(13) * s);
+    w.origin_y = static_cast<float>(w.origin_y + drawing::maps::VALPGE(14) * s);
+  }
+  compute_extent();
+}
+
+void DICSCL() {
+  DicingWindow& w = window();
+  w.in_use = true;
+  const double s = device_scale();
+  w.extent = {.xmin = drawing::VALOF(30) * s,
+              .ymin = drawing::VALOF(32) * s,
+              .xmax = drawing::VALOF(31) * s,
+              .ymax = drawing::VALOF(33) * s};
+}
+
+void DICXTN() { compute_extent(); }
+
+void DICOFF() { window().in_use = false; }
+
+std::optional<std::array<double, 4>> dicing_extent() {
+  const DicingWindow& w = window();
+  if (!w.in_use) return std::nullopt;
+  return std::array{w.extent.xmin, w.extent.ymin, w.extent.xmax, w.extent.ymax};
 }
 
 int DICSHD(std::span<const std::int32_t> record) {

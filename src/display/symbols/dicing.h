@@ -5,7 +5,8 @@
 // large are cut again until every part fits. With `ZORPOLYDICE` in the environment, when a clip
 // fails, or when cutting no longer shrinks a part, the polygon is split into simple loops and
 // filled as 4-point trapezoids by the edge sweep instead. One collected polygon per process; its
-// buffers only grow. Each level of cutting clips only the part of the level above, so the cost is
+// buffers only grow. While the dicing window is in use (`DICSCL`, `DICSET`, until `DICOFF`), the
+// polygon is first clipped to the window's extent, with the kernel's own clipping off. Each level of cutting clips only the part of the level above, so the cost is
 // the points times the depth of the cuts.
 //
 //   (void)DICINI();
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace zor::symbols {
@@ -43,6 +45,21 @@ enum class DiceStatus : int {
 [[nodiscard]] int DICSHD(std::span<const std::int32_t> record);
 /// What a caller calls after a fill; nothing is left to release.
 void DICNOP();
+
+/// Restores the dicing window's defaults: scale 1, origin 0, a window without bounds, not in use.
+void DICDEF();
+/// Stores the scale, origin and window, puts the dicing window in use and computes its extent
+/// from the device's visible window; a `mode` above 1 moves the origin by the page's offset.
+void DICSET(float scale, float origin_x, float origin_y, float xmin, float ymin, float xmax,
+            float ymax, int mode);
+/// Puts the dicing window in use with the device's visible window as its extent.
+void DICSCL();
+/// Computes the extent again from the device's visible window and the stored settings.
+void DICXTN();
+/// Takes the dicing window out of use: polygons are filled whole again.
+void DICOFF();
+/// The dicing extent (lower x, lower y, upper x, upper y) while the window is in use.
+[[nodiscard]] std::optional<std::array<double, 4>> dicing_extent();
 
 /// The points collected, in chained rings, for tests and callers that read them back.
 [[nodiscard]] std::span<const std::array<float, 2>> diced_points();
