@@ -1,5 +1,7 @@
 // The PostScript driver through the output dispatch, as plotout drives it; documents are judged
 // by what ghostscript paints, a point (x, y) of the page at pixel (x - llx, ury - y).
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -243,6 +245,88 @@ end
 )");
   EXPECT_EQ(count_of(pen.document, "1.44 w"), 1);
   EXPECT_THAT(pen.document, HasSubstr("/Helv-x- 14.400000 0 0 0 z"));
+}
+
+/// An index of two fonts with PostScript names, 25 an outline font and 26 a file that is none,
+/// for a text engine that plotout opens; the index keeps short file names.
+class DownloadedFonts : public ::testing::Test {
+ protected:
+  DownloadedFonts() {
+    std::filesystem::create_symlink(
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", sans_);
+    write_file(bad_.string(), std::string(3000, 'x'));
+    write_file("fontindex", fmt::format("TRUETYPE SANS {}\nPS-NAME = Test Sans\nTRUETYPE 25\n"
+                                        "TRUETYPE BAD {}\nPS-NAME = Bad Font\nTRUETYPE 26\n",
+                                        sans_.string(), bad_.string()));
+    setenv("VKFONTINDEX", "fontindex", 1);
+    setenv("VKCODESET", source_path("share/fonts/codeset").c_str(), 1);
+  }
+  ~DownloadedFonts() override {
+    std::filesystem::remove(sans_);
+    std::filesystem::remove(bad_);
+    unsetenv("VKFONTINDEX");
+    unsetenv("VKCODESET");
+  }
+
+  TempWorkspace workspace_;
+  const std::string stem_ = std::to_string(getpid());
+  const std::filesystem::path sans_ = std::filesystem::temp_directory_path() / ("zs" + stem_);
+  const std::filesystem::path bad_ = std::filesystem::temp_directory_path() / ("zx" + stem_);
+};
+
+TEST_F(DownloadedFonts, AreWrittenOnceAndPaintTheirGlyphs) {
+  const Written run = plotout("FONT 25 DOWNLOAD\n", R"(fonts
+open 2 a.ps
+begin
+linecolour i:1
+line 300 300 1500 300
+line 300 2000 1500 2000
+font 25
+text 600 1500 240 240 i:1 H
+font 25
+text 600 600 240 240 i:1 H
+end
+)");
+  const std::string& d = run.document;
+  EXPECT_EQ(count_of(d, "/fontdic0 10 dict def"), 1);
+  EXPECT_THAT(d, Not(HasSubstr("fontdic1")));
+  EXPECT_EQ(count_of(d, "/Test-Sans fontdic0 definefont pop"), 1);
+  EXPECT_EQ(count_of(d, "/Test-Sans 57.600000 0 0 0 z"), 1);
+  // The glyph box of "H" in glyph units, from its procedure; one unit is 57.6 / 1000 points.
+  const auto lines = lines_of(d);
+  const auto procedure = std::ranges::find(lines, "    /72 {");
+  ASSERT_NE(procedure, lines.end());
+  std::istringstream cache(*std::next(procedure));
+  std::array<double, 6> c{};
+  for (double& v : c)
+    cache >> v;
+  ASSERT_GT(c[4], c[2] + 100);
+  ASSERT_GT(c[5], c[3] + 100);
+  const double unit = 57.6 / 1000;
+  const Picture page("a.ps");
+  for (const double y : {360.0, 144.0}) {
+    const auto ink = page.ink(y + 1, y + 80);
+    EXPECT_NEAR(ink[0], 144 + c[2] * unit, 2);
+    EXPECT_NEAR(ink[2], 144 + c[4] * unit, 2);
+    EXPECT_NEAR(ink[1], y + c[3] * unit, 2);
+    EXPECT_NEAR(ink[3], y + c[5] * unit, 2);
+    // The bar of the H is painted, the space above it is not.
+    EXPECT_THAT(page.at(144 + (c[2] + c[4]) / 2 * unit, y + c[5] * unit * 0.5), Near(black));
+    EXPECT_THAT(page.at(144 + (c[2] + c[4]) / 2 * unit, y + c[5] * unit * 0.9), Near(white));
+  }
+}
+
+TEST_F(DownloadedFonts, AFontTheEngineCannotReadIsResident) {
+  const Written run = plotout("FONT 26 DOWNLOAD\n", R"(fonts
+open 2 a.ps
+begin
+font 26
+text 600 1500 240 240 i:1 H
+end
+)");
+  EXPECT_THAT(run.document, Not(HasSubstr("fontdic")));
+  EXPECT_EQ(count_of(run.document, "/Bad-Font 57.600000 0 0 0 z"), 1);
+  EXPECT_THAT(run.document, HasSubstr("e 1 (H) t T"));
 }
 
 TEST(PostScript, IncludedFilesAreCopiedWholeAndOnlyWhenTheyArePostScript) {

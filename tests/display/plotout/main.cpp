@@ -12,6 +12,7 @@
 //   image MODE COLUMNS ROWS WIDTH HEIGHT X Y   cells COLUMNS ROWS HEXWORD ...
 //   tile N W H HEXBYTE ...   tilefill N W H C1 C0   epsbegin X Y SCALE   eps TEXT   epsend
 //   segments N (N short polylines)   extent X1 Y1 X2 Y2 FACTOR (what the graphic-file extent answers)   clock SECONDS
+//   fonts (opens the text engine at the device resolution)   font N (the font set-up of N)
 //   newdev MODEL VARIANT   inches   tridnt N   move X Y   draw X Y
 //   kernelsegments N   kernelpolygons N (through the kernel, in inches)
 
@@ -39,6 +40,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/text_bridge.h"
 #include "display/kernel/viewing.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/options/keywords.h"
@@ -165,6 +167,11 @@ void dispatch_line(const Words& w, std::string_view rest) {
           OutputPoint{301 + i % 1000, 300 + (i / 1000) % 1000}};
       plot::UPDLIN(segment);
     }
+  } else if (op == "font") {
+    fmt::print("font {}\n", plot::UPDENC(whole(w[1])));
+  } else if (op == "fonts") {
+    fmt::print("fonts {}\n", TXOPEN());
+    TXRES(300, 300);
   } else if (op == "epsend") {
     plot::UPDEPE();
   } else {

@@ -83,6 +83,11 @@ struct Drawing {
   std::string font_name;
   double font_size = 0;
   std::vector<std::int32_t> defined_fonts;
+  /// While a downloaded font's glyph procedures are written: glyphs are closed by "fill", their
+  /// points are glyph units of no margin and stay out of the document's extent.
+  bool type3 = false;
+  std::array<double, 4> glyph_extent{};  ///< x1, y1, x2, y2 of the glyph measured last
+  double glyph_offset_x = 0;
   std::int32_t channel = -1;
   bool output_open = false;
   std::uint64_t box_position = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <fmt/format.h>
@@ -48,6 +50,15 @@ constexpr std::array<std::string_view, 27> encoding_vector{
     "/otilde/odieresis/divide/oslash/ugrave",
     "/uacute/ucircumflex/udieresis/yacute",
     "/thorn/ydieresis]"};
+
+/// Points of a glyph: those of the page, or glyph units, without the margins, while a
+/// downloaded font is written.
+double glyph_x(double steps) {
+  return pstcmn().drawing.type3 ? steps / pstcmn().options.resolution * 72 : point_x(steps);
+}
+double glyph_y(double steps) {
+  return pstcmn().drawing.type3 ? steps / pstcmn().options.resolution * 72 : point_y(steps);
+}
 
 /// The PostScript name of a font: "Times-Roman" for font 0, else its name property.
 std::optional<std::string> PSTFNM(std::int32_t font) {
@@ -158,6 +169,113 @@ bool PSTKRN(const OutputText& text) {
   return true;
 }
 
+/// The fixed scale of a downloaded font's glyphs: drawn at 100 dots an inch with the driver at
+/// 300, a glyph of height 4166 is about 1000 glyph units an em.
+constexpr std::int32_t glyph_size = 300 * 1000 / 72;
+constexpr double no_extent = 999999;
+
+/// The text engine and the driver at the glyph scale for the life of the object.
+class GlyphScale {
+ public:
+  GlyphScale() : resolution_(pstcmn().options.resolution) {
+    TXRES(100, 100);
+    pstcmn().options.resolution = 300;
+  }
+  ~GlyphScale() {
+    pstcmn().options.resolution = resolution_;
+    const auto r = static_cast<std::int32_t>(resolution_);
+    TXRES(r, r);
+  }
+  GlyphScale(const GlyphScale&) = delete;
+  GlyphScale& operator=(const GlyphScale&) = delete;
+
+ private:
+  double resolution_;
+};
+
+TextRun glyph_run(const std::int32_t& code, std::int32_t kind) {
+  return {.codes = std::span(&code, 1),
+          .kind = kind,
+          .height = glyph_size,
+          .width = glyph_size,
+          .angle = 0,
+          .slant = 0,
+          .expansion = 0};
+}
+
+/// Writes the Type 3 font `name` of the selected engine font: its glyph procedures are the
+/// engine's outlines, measured first for the font box and the glyphs' cache boxes. False, writing
+/// nothing, when the engine yields no outline of the font at all.
+bool download(const std::string& name) {
+  Drawing& d = pstcmn().drawing;
+  std::array<std::array<double, 4>, 256> extents{};
+  d.type3 = true;
+  {
+    const GlyphScale scale;
+    for (std::int32_t c = 32; c <= 255; ++c) {
+      d.glyph_extent = {no_extent, no_extent, -no_extent, -no_extent};
+      (void)TXDRWP(glyph_run(c, 1), 0, 0, 0);
+      extents.at(static_cast<std::size_t>(c)) = d.glyph_extent;
+    }
+  }
+  const auto has_outline = [](const std::array<double, 4>& e) { return e[2] != -no_extent; };
+  std::array<double, 4> box{no_extent, no_extent, -no_extent, -no_extent};
+  for (std::size_t c = 32; c <= 255; ++c) {
+    const auto& e = extents.at(c);
+    if (!has_outline(e)) continue;
+    box = {std::min(box[0], 0.0), std::min(box[1], 0.0), std::max(box[2], e[2] - e[0]),
+           std::max(box[3], e[3] - e[1])};
+  }
+  // The engine selects a font before it reads its file: a font it cannot read has no outline.
+  if (box[2] < box[0]) {
+    d.type3 = false;
+    return false;
+  }
+  const std::string dictionary = fmt::format("fontdic{}", d.defined_fonts.size());
+  PSTOUT(fmt::format("/{} 10 dict def", dictionary));
+  PSTOUT(fmt::format("{} begin", dictionary));
+  PSTOUT("  /FontType 3 def");
+  PSTOUT("/FontMatrix [.001 0 0 .001 0 0] def");
+  PSTOUT(fmt::format("  /FontBBox [{:f} {:f} {:f} {:f}] def", box[0] + 0.0, box[1] + 0.0,
+                     box[2] + 0.0, box[3] + 0.0));
+  PSTOUT("  /Encoding 256 array def");
+  PSTOUT("  0 1 31 { Encoding exch /.notdef put } for");
+  PSTOUT("  /str 5 string def");
+  PSTOUT("  32 1 255 { dup str cvs cvn Encoding 3 1 roll put } for");
+  PSTOUT("  /CharProcs 225 dict def");
+  PSTOUT("  CharProcs begin");
+  PSTOUT("    /.notdef {} def");
+  {
+    const GlyphScale scale;
+    for (std::int32_t c = 32; c <= 255; ++c) {
+      PSTOUT(fmt::format("    /{} {{", c));
+      const TextLength advance = TXLENG(c, 0, glyph_run(c, 2));
+      const double wx = advance.length * 1000 / 300 * 72 / 1000;
+      const auto& e = extents.at(static_cast<std::size_t>(c));
+      if (has_outline(e)) {
+        const double o = e[0] > 0 ? e[0] : 0;
+        PSTOUT(fmt::format("{:f} 0 {:f} {:f} {:f} {:f} setcachedevice", wx, e[0] - o + 0.0, e[1],
+                           e[2] - o, e[3]));
+        d.glyph_offset_x = -o;
+        (void)TXDRWP(glyph_run(c, 1), 0, 0, 1);
+        d.glyph_offset_x = 0;
+        // The glyph's contours, handed over one by one, are one path.
+        PSTOUT("fill");
+      } else {
+        PSTOUT(fmt::format("{:f} 0 0 0 0 0 setcachedevice", wx));
+      }
+      PSTOUT("    } def");
+    }
+  }
+  for (const std::string_view line :
+       {"  end", "  /BuildChar", "    {", "      exch begin", "      Encoding exch get",
+        "      CharProcs exch get", "      end", "      exec", "    } def", "end"})
+    PSTOUT(line);
+  PSTOUT(fmt::format("/{} {} definefont pop", name, dictionary));
+  d.type3 = false;
+  return true;
+}
+
 }  // namespace
 
 std::int32_t PSTENC(std::int32_t font) {
@@ -178,10 +296,14 @@ std::int32_t PSTENC(std::int32_t font) {
   if (kind == -1) kind = PSTFRS(*name) ? 3 : 0;
   if (!d.postscript && (kind == 1 || kind == 2)) kind = 3;
   if (font == 0) kind = -1;
-  // A font the engine cannot select is taken as resident; one that it can is downloaded as the
-  // resident font of its name, since no glyph procedures are written into the document.
-  if (kind == 2 && !PSTFDF(font) && TXFNUM(font) != 0) kind = 3;
   d.font_kind = kind;
+  if (kind != 2 || PSTFDF(font)) return 0;
+  // A font the engine cannot select or read is taken as resident.
+  if (TXFNUM(font) != 0 || !download(*name)) {
+    d.font_kind = 3;
+    return 0;
+  }
+  d.defined_fonts.push_back(font);
   return 0;
 }
 
@@ -209,8 +331,13 @@ void PSTTXT(const OutputText& text) {
   if (kerned) PSTOUT("restore");
 }
 
-void PSTPTH(std::span<const std::int32_t> /*points*/, std::span<const std::int16_t> /*codes*/) {
-  // Glyph extents serve only the fonts that are downloaded, which wait for the text engine.
+void PSTPTH(std::span<const std::int32_t> points, std::span<const std::int16_t> /*codes*/) {
+  auto& e = pstcmn().drawing.glyph_extent;
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    const double x = glyph_x(points[i]);
+    const double y = glyph_y(points[i + 1]);
+    e = {std::min(e[0], x), std::min(e[1], y), std::max(e[2], x), std::max(e[3], y)};
+  }
 }
 
 namespace {
@@ -246,10 +373,10 @@ class GlyphPath {
 
  private:
   std::string next() {
-    const double x = point_x(points_[2 * at_]);
-    const double y = point_y(points_[2 * at_ + 1]);
+    const double x = glyph_x(points_[2 * at_]) + pstcmn().drawing.glyph_offset_x;
+    const double y = glyph_y(points_[2 * at_ + 1]);
     ++at_;
-    PSTBBX(x, y);
+    if (!pstcmn().drawing.type3) PSTBBX(x, y);
     return fmt::format("{:.2f} {:.2f}", x, y);
   }
 
@@ -277,7 +404,8 @@ void PSTGLF(std::span<const std::int32_t> points, std::span<const std::int16_t> 
     path.write(code);
     open = true;
   }
-  PSTOUT("F");
+  // A downloaded glyph's procedure fills its contours together once they are all written.
+  if (!pstcmn().drawing.type3) PSTOUT("F");
   if (compound) PSTOUT("*U");
 }
 
