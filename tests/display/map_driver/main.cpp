@@ -324,6 +324,13 @@ bool resize_canvas(int width, int height) {
   return sized && sized->width() == width && sized->height() == height;
 }
 
+/// Releasing the workstation closes its canvas.
+void release_workstation() {
+  std::int32_t model = 0;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+}
+
 bool open_canvas(int width, int height) {
   std::int32_t model = workstation_model;
   std::int32_t variant = 1;
@@ -425,9 +432,7 @@ int redrawn_on_canvas(const std::string& base) {
     return true;
   };
   const bool drawn = draw_both(base + ".3.ppm", base + ".4.ppm", again);
-  std::int32_t model = 0;  // releasing the workstation closes its canvas
-  std::int32_t variant = 1;
-  NEWDEV(model, variant);
+  release_workstation();
   return drawn ? 0 : 1;
 }
 
@@ -450,7 +455,9 @@ int replayed_on_canvas(const std::string& base) {
     plot::REPLAY(file, 1, 0, 0);
     return IERRNM(1) == 0;
   };
-  return draw_both(base + ".1.ppm", base + ".2.ppm", replay) ? 0 : 1;
+  const bool drawn = draw_both(base + ".1.ppm", base + ".2.ppm", replay);
+  release_workstation();
+  return drawn ? 0 : 1;
 }
 
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
