@@ -63,7 +63,7 @@ std::int32_t write_slots(VFile file, std::int32_t first, auto wanted) {
 }
 
 void write_file(std::string_view name, auto wanted) {
-  auto file = VCREAT(name, coverage_form);
+  auto file = replace_v_file(name, coverage_form);
   if (!file) {
     NONFTL("Cannot create %1%.\\No selected sets saved.", name);
     return;

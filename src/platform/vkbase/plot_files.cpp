@@ -1,10 +1,6 @@
 #include "platform/vkbase/plot_files.h"
 
-#include <unistd.h>
-
 #include <bit>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,10 +13,16 @@ namespace {
 
 constexpr auto order = std::endian::little;
 
+/// A plot file being read, or one being written beside its name, which it takes only when it is
+/// closed whole: a run that is killed while it draws leaves the older file as it was.
 struct OpenPlot {
-  File file;
-  std::string name;     ///< The name the file takes when it is closed; empty for reading.
-  std::string staging;  ///< Where it is written until then.
+  explicit OpenPlot(File reading) : read(std::move(reading)) {}
+  explicit OpenPlot(FileReplacement writing) : written(std::move(writing)) {}
+
+  [[nodiscard]] File& file() { return written ? written->file() : *read; }
+
+  std::optional<File> read;
+  std::optional<FileReplacement> written;
   std::uint64_t next = plot_format::first_record;
   bool failed = false;
   std::string record;  ///< The bytes of the record being written, kept from record to record.
@@ -80,24 +82,20 @@ Result<File, PlotStatus> open_signed(std::string_view name, File::Mode mode) {
 Result<PlotChannel, PlotStatus> PTCREA(std::string_view name) {
   const std::string path = ANAME(name, PathCode::file);
   if (path.empty()) return PlotStatus::cannot_create;
-  const std::filesystem::path target(path);
-  const std::string staging = (target.parent_path() / ("." + target.filename().string() +
-                                                       ".staging-" + std::to_string(::getpid())))
-                                  .string();
-  auto file = File::open(staging, File::Mode::truncate);
+  auto file = FileReplacement::begin(path);
   if (!file) return PlotStatus::cannot_create;
-  auto plot = std::make_unique<OpenPlot>(OpenPlot{std::move(*file), path, staging});
+  auto plot = std::make_unique<OpenPlot>(std::move(*file));
   const std::string head = std::string(plot_format::signature) + box_bytes({});
-  plot->failed = plot->file.write_at(0, head) != Status::ok;
+  plot->failed = plot->file().write_at(0, head) != Status::ok;
   return plots().add(std::move(plot));
 }
 
 PlotStatus PTWRIT(PlotChannel channel, const PlotRecord& record) {
   OpenPlot* plot = plots().find(channel);
-  if (plot == nullptr || plot->name.empty()) return PlotStatus::bad_channel;
+  if (plot == nullptr || !plot->written) return PlotStatus::bad_channel;
   if (!plot->failed) {
     pack(record, plot->record);
-    plot->failed = plot->file.write_at(plot->next, plot->record) != Status::ok;
+    plot->failed = plot->file().write_at(plot->next, plot->record) != Status::ok;
   }
   plot->next += plot_format::record_size;
   return plot->failed ? PlotStatus::write_failed : PlotStatus::ok;
@@ -106,15 +104,12 @@ PlotStatus PTWRIT(PlotChannel channel, const PlotRecord& record) {
 PlotStatus PTCLOS(PlotChannel channel) {
   std::unique_ptr<OpenPlot> plot = plots().remove(channel);
   if (!plot) return PlotStatus::bad_channel;
-  if (plot->name.empty()) {
-    plot->file.abandon();
+  if (!plot->written) {
+    plot->read->abandon();
     return PlotStatus::ok;
   }
-  bool failed = plot->failed || plot->file.close() != Status::ok;
-  std::error_code fault;
-  if (!failed) std::filesystem::rename(plot->staging, plot->name, fault);
-  failed = failed || fault;
-  if (failed) std::filesystem::remove(plot->staging, fault);
+  // A replacement that is not committed removes its file when it goes.
+  const bool failed = plot->failed || plot->written->commit() != Status::ok;
   return failed ? PlotStatus::write_failed : PlotStatus::ok;
 }
 
@@ -129,14 +124,14 @@ Result<PlotChannel, PlotStatus> PTOPEN(std::string_view name, int mode) {
   if (mode != 1) return PlotStatus::cannot_open;
   auto file = open_signed(name, File::Mode::read);
   if (!file) return file.error();
-  return plots().add(std::make_unique<OpenPlot>(OpenPlot{std::move(*file), {}, {}}));
+  return plots().add(std::make_unique<OpenPlot>(std::move(*file)));
 }
 
 Result<PlotRecord, PlotStatus> PTREAD(PlotChannel channel) {
   OpenPlot* plot = plots().find(channel);
-  if (plot == nullptr || !plot->name.empty()) return PlotStatus::bad_channel;
+  if (plot == nullptr || !plot->read) return PlotStatus::bad_channel;
   std::array<char, plot_format::record_size> bytes{};
-  switch (plot->file.read_at(plot->next, bytes)) {
+  switch (plot->file().read_at(plot->next, bytes)) {
     case File::Read::ok: break;
     case File::Read::end: return PlotStatus::end;
     case File::Read::cut:

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "platform/vkbase/files.h"
 #include "support/bytes.h"
+#include "support/file.h"
 
 namespace zor {
 namespace {
@@ -21,7 +23,13 @@ File::Mode mode_for(FileAccess access) {
 /// bytes. A later entry supersedes an earlier one of its number; the length -1 deletes the record.
 class VariableRecords {
  public:
-  explicit VariableRecords(File opened) : file(std::move(opened)) {}
+  explicit VariableRecords(File opened) : plain_(std::move(opened)) {}
+  explicit VariableRecords(FileReplacement replacing) : replacing_(std::move(replacing)) {}
+
+  /// The file the records are in; for a replacement, the new file beside the name.
+  [[nodiscard]] File& file() { return replacing_ ? replacing_->file() : *plain_; }
+  /// Writes what is buffered and closes; a replacement then takes its name.
+  Status close() { return replacing_ ? replacing_->commit() : plain_->close(); }
 
   Status write_header() {
     std::string bytes(signature);
@@ -29,12 +37,12 @@ class VariableRecords {
     out.write(code);
     for (const auto word : user_header)
       out.write(word);
-    return file.write_at(0, bytes);
+    return file().write_at(0, bytes);
   }
 
   Status load() {
     std::array<char, header_size> bytes;
-    if (file.read_at(0, bytes) != File::Read::ok) return Status::failed;
+    if (file().read_at(0, bytes) != File::Read::ok) return Status::failed;
     ByteReader in({bytes.data(), bytes.size()}, order);
     if (in.bytes(signature.size()) != signature) return Status::failed;
     code = in.read<std::int32_t>();
@@ -49,15 +57,15 @@ class VariableRecords {
     const auto length = record ? static_cast<std::int32_t>(record->size()) : deleted_length;
     if (const auto old = places_.find(number);
         old != places_.end() && old->second.length == length) {
-      return file.write_at(old->second.offset, *record);
+      return file().write_at(old->second.offset, *record);
     }
     std::string entry;
     ByteWriter out(entry, order);
     out.write(number);
     out.write(length);
     out.bytes(record.value_or(""));
-    const auto start = file.size();
-    if (file.append(entry) != Status::ok) return Status::failed;
+    const auto start = file().size();
+    if (file().append(entry) != Status::ok) return Status::failed;
     enter(number, {start + entry_head_size, length});
     return Status::ok;
   }
@@ -71,7 +79,7 @@ class VariableRecords {
     if (place == places_.end()) return RecordStatus::deleted;
     record.resize(static_cast<std::size_t>(place->second.length));
     const bool read =
-        record.empty() || file.read_at(place->second.offset, record) == File::Read::ok;
+        record.empty() || file().read_at(place->second.offset, record) == File::Read::ok;
     return read ? RecordStatus::ok : RecordStatus::failed;
   }
 
@@ -80,13 +88,15 @@ class VariableRecords {
     return next == places_.end() ? RecordStatus::end : read(next->first, record);
   }
 
-  File file;
   std::int32_t code = 0;
   UserHeader user_header{};
   std::int32_t highest = 0;
   std::int32_t last_read = 0;
 
  private:
+  std::optional<File> plain_;
+  std::optional<FileReplacement> replacing_;
+
   static constexpr std::string_view signature = "ZORV";
   static constexpr std::size_t header_size = signature.size() + sizeof code + sizeof user_header;
   static constexpr std::size_t entry_head_size = 2 * sizeof(std::int32_t);
@@ -99,9 +109,9 @@ class VariableRecords {
 
   Status index_entries() {
     std::uint64_t offset = header_size;
-    while (offset < file.size()) {
+    while (offset < file().size()) {
       std::array<char, entry_head_size> head;
-      if (file.read_at(offset, head) != File::Read::ok) return Status::failed;
+      if (file().read_at(offset, head) != File::Read::ok) return Status::failed;
       ByteReader in({head.data(), head.size()}, order);
       const auto number = in.read<std::int32_t>();
       const auto length = in.read<std::int32_t>();
@@ -110,7 +120,7 @@ class VariableRecords {
       enter(number, {offset, length});
       offset += static_cast<std::uint64_t>(std::max(length, 0));
     }
-    return status_of(offset == file.size());
+    return status_of(offset == file().size());
   }
 
   void enter(std::int32_t number, Place place) {
@@ -137,12 +147,16 @@ struct FixedRecords {
 HandleTable<VFile, VariableRecords> v_files;
 HandleTable<IFile, FixedRecords> i_files;
 
-Owned<VFile> open_v_file(std::string_view name, File::Mode mode, auto prepare) {
-  auto file = open_file(name, mode);
+/// The records in `file`, once `prepare` has read or written their header.
+Owned<VFile> add_v_file(auto file, auto prepare) {
   if (!file) return {};
   auto records = std::make_unique<VariableRecords>(std::move(*file));
   if (prepare(*records) != Status::ok) return {};
   return Owned(v_files.add(std::move(records)));
+}
+
+Owned<VFile> open_v_file(std::string_view name, File::Mode mode, auto prepare) {
+  return add_v_file(open_file(name, mode), prepare);
 }
 
 Owned<IFile> open_i_file(std::string_view name, std::size_t record_length, File::Mode mode) {
@@ -161,6 +175,13 @@ Owned<VFile> VCREAT(std::string_view name, std::int32_t code) {
   });
 }
 
+Owned<VFile> replace_v_file(std::string_view name, std::int32_t code) {
+  return add_v_file(replace_file(name), [&](VariableRecords& records) {
+    records.code = code;
+    return records.write_header();
+  });
+}
+
 Owned<VFile> VOPEN(std::string_view name, FileAccess access) {
   return open_v_file(name, mode_for(access),
                      [](VariableRecords& records) { return records.load(); });
@@ -168,7 +189,7 @@ Owned<VFile> VOPEN(std::string_view name, FileAccess access) {
 
 Status VCLOSE(VFile file) {
   const auto records = v_files.remove(file);
-  return records ? records->file.close() : Status::failed;
+  return records ? records->close() : Status::failed;
 }
 
 std::optional<std::int32_t> file_code(VFile file) {
@@ -183,7 +204,7 @@ std::optional<UserHeader> VHEADR(VFile file) {
 
 Status VHEADW(VFile file, const UserHeader& header) {
   auto* records = v_files.find(file);
-  if (!records || !records->file.writable()) return Status::failed;
+  if (!records || !records->file().writable()) return Status::failed;
   records->user_header = header;
   return records->write_header();
 }

@@ -36,6 +36,9 @@ using UserHeader = std::array<std::int32_t, 10>;
 
 /// Makes an empty file, or empties one. `code` says what kind of records it holds.
 Owned<VFile> VCREAT(std::string_view name, std::int32_t code = 0);
+/// As `VCREAT`, but the new file is written beside `name` and takes its place at the close:
+/// until then whatever `name` holds is untouched, and a run killed on the way leaves it so.
+Owned<VFile> replace_v_file(std::string_view name, std::int32_t code = 0);
 /// Refuses what is no V file, and one that is cut short.
 Owned<VFile> VOPEN(std::string_view name, FileAccess access);
 /// Writes what is buffered and closes. Fails for a bad handle and when the writing fails.

@@ -118,24 +118,6 @@ void palette_create() {
   state.palette = std::move(entries);
 }
 
-/// The built-in colours of a display without palette.
-constexpr std::array<Rgb, 14> named_colours{{
-    {255, 0, 0},
-    {0, 255, 0},
-    {0, 0, 255},
-    {0, 255, 255},
-    {255, 0, 255},
-    {255, 255, 0},
-    {255, 165, 0},
-    {152, 251, 152},
-    {127, 255, 0},
-    {0, 0, 128},
-    {160, 32, 240},
-    {255, 20, 147},
-    {192, 192, 192},
-    {105, 105, 105},
-}};
-
 int low_byte(int value) { return value & 0xFF; }
 
 Rgb fixed_colour_of(int index) {

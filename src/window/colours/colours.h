@@ -75,6 +75,24 @@ struct Rgb {
   int red = 0, green = 0, blue = 0;
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
+/// The built-in colours of a display without palette, its fixed colours 2 to 15; the grids'
+/// nominal colours are black, white and these.
+inline constexpr std::array<Rgb, 14> named_colours{{
+    {255, 0, 0},
+    {0, 255, 0},
+    {0, 0, 255},
+    {0, 255, 255},
+    {255, 0, 255},
+    {255, 255, 0},
+    {255, 165, 0},
+    {152, 251, 152},
+    {127, 255, 0},
+    {0, 0, 128},
+    {160, 32, 240},
+    {255, 20, 147},
+    {192, 192, 192},
+    {105, 105, 105},
+}};
 /// Components 0 to 32000 (a negative one counts as 0, one above as 32000) to 0 to 255.
 [[nodiscard]] Rgb cmyk_to_rgb(int cyan, int magenta, int yellow, int black);
 /// The colour of a colour index; 1.

@@ -1,9 +1,16 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/m_files.h"
 #include "platform/vkbase/memory_channels.h"
+#include "platform/vkbase/plot_files.h"
 #include "platform/vkbase/record_files.h"
 
 namespace zor {
@@ -53,6 +60,66 @@ TEST(VFiles, AreRefusedWhenCutOrForged) {
     test::write_file("v", header + entry);
     EXPECT_FALSE(VOPEN("v", FileAccess::read));
   }
+}
+
+/// The names in the current directory.
+std::vector<std::string> entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
+  return names;
+}
+
+/// Runs `run` in another process, which ends there.
+void in_another_run(auto run) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    run();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+// A selection file or a plot file that is being rewritten keeps its older contents until the new
+// one is closed whole; what a killed writer leaves beside it is removed by the next writer there.
+TEST(Replacements, AWriterKilledHalfWayLeavesTheOlderFileAndNothingInTheWay) {
+  const test::TempWorkspace workspace;
+  in_another_run([] {
+    auto old = replace_v_file("sets", 7);
+    if (VWRITE(*old, "old set") != Status::ok || std::filesystem::exists("sets")) ::_exit(1);
+    if (old.close() != Status::ok) ::_exit(1);
+    const auto plot = PTCREA("map.plt");
+    if (!plot || PTWRIT(*plot, {1, 2, 3}) != PlotStatus::ok || PTCLOS(*plot) != PlotStatus::ok) {
+      ::_exit(1);
+    }
+  });
+  ASSERT_EQ(entries(), (std::vector<std::string>{"map.plt", "sets"}));
+
+  in_another_run([] {
+    auto file = replace_v_file("sets", 7);
+    static_cast<void>(VWRITE(*file, "half a new set"));
+    const auto half = PTCREA("map.plt");
+    static_cast<void>(PTWRIT(*half, {9, 9, 9}));
+    ::kill(::getpid(), SIGKILL);
+  });
+  EXPECT_EQ(entries().size(), 4U) << "the killed writer's two files lie beside";
+
+  auto sets = VOPEN("sets", FileAccess::read);
+  std::string record;
+  ASSERT_EQ(VREAD(*sets, record), RecordStatus::ok);
+  EXPECT_EQ(record, "old set");
+  auto read = PTOPEN("map.plt");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(PTREAD(*read)->code, 1);
+  ASSERT_EQ(PTCLOS(*read), PlotStatus::ok);
+
+  // The next run to write there removes them.
+  const auto again = PTCREA("map.plt");
+  ASSERT_TRUE(again);
+  ASSERT_EQ(PTCLOS(*again), PlotStatus::ok);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"map.plt", "sets"}));
 }
 
 TEST(FixedFiles, TellTheEndFromACutRecord) {

@@ -8,6 +8,7 @@
 #include "display/images/colours/shade_colours.h"
 #include "display/symbols/colour_models.h"
 #include "raster/headers/standard_headers.h"
+#include "window/colours/colours.h"
 
 namespace zor::images {
 namespace {
@@ -31,27 +32,6 @@ std::string_view first_word(std::string_view text) {
   return text.substr(0, text.find(' '));
 }
 
-struct NominalColour {
-  std::uint8_t red, green, blue;
-};
-/// Values 0 to 15 in entries 1 to 16.
-constexpr std::array<NominalColour, 16> nominal_colours{{{0, 0, 0},
-                                                         {255, 255, 255},
-                                                         {255, 0, 0},
-                                                         {0, 255, 0},
-                                                         {0, 0, 255},
-                                                         {0, 255, 255},
-                                                         {255, 0, 255},
-                                                         {255, 255, 0},
-                                                         {255, 165, 0},
-                                                         {152, 251, 152},
-                                                         {127, 255, 0},
-                                                         {0, 0, 128},
-                                                         {160, 32, 240},
-                                                         {255, 20, 147},
-                                                         {192, 192, 192},
-                                                         {105, 105, 105}}};
-
 void grey_map(GridColourMap& map) {
   map = {};
   map.red.resize(257);
@@ -66,13 +46,14 @@ void grey_map(GridColourMap& map) {
 
 void nominal_map(GridColourMap& map) {
   map = {};
-  map.red = {0};
-  map.green = {0};
-  map.blue = {0};
-  for (const auto& c : nominal_colours) {
-    map.red.push_back(c.red);
-    map.green.push_back(c.green);
-    map.blue.push_back(c.blue);
+  // Entry 0 is no data; values 0 and 1 are black and white, the rest the display's named colours.
+  map.red = {0, 0, 255};
+  map.green = {0, 0, 255};
+  map.blue = {0, 0, 255};
+  for (const auto& c : window::named_colours) {
+    map.red.push_back(static_cast<std::uint8_t>(c.red));
+    map.green.push_back(static_cast<std::uint8_t>(c.green));
+    map.blue.push_back(static_cast<std::uint8_t>(c.blue));
   }
   map.minimum = 0;
   map.maximum = 15;
