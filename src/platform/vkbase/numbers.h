@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,23 +61,52 @@ struct Angle {
 /// ("50G"), or a quadrant bearing of up to 90 degrees in either of the first two forms ("N45-30E").
 [[nodiscard]] std::optional<Angle> CHRSAN(std::string_view text);
 
-/// A 32-bit word stored most significant byte first, as read into memory, in machine order.
-[[nodiscard]] constexpr std::int32_t SWI4BN(std::int32_t word) {
-  if constexpr (std::endian::native == std::endian::big) return word;
-  const auto u = static_cast<std::uint32_t>(word);
-  return static_cast<std::int32_t>((u >> 24) | ((u >> 8) & 0xFF00U) | ((u << 8) & 0xFF0000U) |
-                                   (u << 24));
-}
+// Byte order. Words in files and from peers are stored most significant byte first; the BN forms
+// turn such a stored value into machine order, the NB forms a machine value into stored order.
+// Each comes as a value form and as a form over a span, which converts every element in place.
 
-/// A 32-bit word in machine order as it is stored most significant byte first.
-[[nodiscard]] constexpr std::int32_t SWI4NB(std::int32_t word) { return SWI4BN(word); }
-
-/// A double in machine order as it is stored most significant byte first, and back.
-[[nodiscard]] constexpr double SWD8NB(double value) {
+namespace byte_order {
+template <typename Word>
+[[nodiscard]] constexpr Word swapped(Word value) {
   if constexpr (std::endian::native == std::endian::big) return value;
-  return std::bit_cast<double>(__builtin_bswap64(std::bit_cast<std::uint64_t>(value)));
+  if constexpr (sizeof(Word) == 2) {
+    return std::bit_cast<Word>(__builtin_bswap16(std::bit_cast<std::uint16_t>(value)));
+  } else if constexpr (sizeof(Word) == 4) {
+    return std::bit_cast<Word>(__builtin_bswap32(std::bit_cast<std::uint32_t>(value)));
+  } else {
+    static_assert(sizeof(Word) == 8);
+    return std::bit_cast<Word>(__builtin_bswap64(std::bit_cast<std::uint64_t>(value)));
+  }
 }
-[[nodiscard]] constexpr double SWD8BN(double value) { return SWD8NB(value); }
+template <typename Word>
+constexpr void swap_all(std::span<Word> values) {
+  for (auto& value : values)
+    value = swapped(value);
+}
+}  // namespace byte_order
+
+/// A 16-bit integer, a 32-bit integer, a 4-byte real and an 8-byte real stored most significant
+/// byte first, in machine order.
+[[nodiscard]] constexpr std::int16_t SWI2BN(std::int16_t word) { return byte_order::swapped(word); }
+[[nodiscard]] constexpr std::int32_t SWI4BN(std::int32_t word) { return byte_order::swapped(word); }
+[[nodiscard]] constexpr float SWR4BN(float value) { return byte_order::swapped(value); }
+[[nodiscard]] constexpr double SWD8BN(double value) { return byte_order::swapped(value); }
+
+/// The same values in machine order as they are stored most significant byte first.
+[[nodiscard]] constexpr std::int16_t SWI2NB(std::int16_t word) { return byte_order::swapped(word); }
+[[nodiscard]] constexpr std::int32_t SWI4NB(std::int32_t word) { return byte_order::swapped(word); }
+[[nodiscard]] constexpr float SWR4NB(float value) { return byte_order::swapped(value); }
+[[nodiscard]] constexpr double SWD8NB(double value) { return byte_order::swapped(value); }
+
+/// Every element of `values` converted in place, as the value forms above.
+constexpr void SWI2BN(std::span<std::int16_t> values) { byte_order::swap_all(values); }
+constexpr void SWI4BN(std::span<std::int32_t> values) { byte_order::swap_all(values); }
+constexpr void SWR4BN(std::span<float> values) { byte_order::swap_all(values); }
+constexpr void SWD8BN(std::span<double> values) { byte_order::swap_all(values); }
+constexpr void SWI2NB(std::span<std::int16_t> values) { byte_order::swap_all(values); }
+constexpr void SWI4NB(std::span<std::int32_t> values) { byte_order::swap_all(values); }
+constexpr void SWR4NB(std::span<float> values) { byte_order::swap_all(values); }
+constexpr void SWD8NB(std::span<double> values) { byte_order::swap_all(values); }
 
 /// `base` raised to `exponent`, as the C library gives it.
 [[nodiscard]] double CPOW(double base, double exponent);

@@ -1,6 +1,11 @@
+#include <array>
 #include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -186,6 +191,42 @@ TEST(Dates, FollowTheirFormatAndTheCalendar) {
   EXPECT_EQ(fields("1996-02-29T13:05:07"), (std::vector{96, 1, 29, 13, 5, 7, -1}));
   EXPECT_EQ(fields("19960229"), (std::vector{96, 1, 29, 0, 0, 0, -1}));
   EXPECT_EQ(fields("1996-02-30 10:00"), std::vector<int>{});
+}
+
+// The stored forms are judged by their bytes, written out by hand, not by converting back.
+template <typename Word>
+std::vector<unsigned char> bytes_of(Word value) {
+  std::vector<unsigned char> out(sizeof(Word));
+  const auto raw = std::bit_cast<std::array<unsigned char, sizeof(Word)>>(value);
+  std::copy(raw.begin(), raw.end(), out.begin());
+  return out;
+}
+
+TEST(ByteOrder, StoresTheMostSignificantByteFirstAndReadsItBack) {
+  using Bytes = std::vector<unsigned char>;
+  EXPECT_EQ(bytes_of(SWI2NB(std::int16_t{0x1234})), (Bytes{0x12, 0x34}));
+  EXPECT_EQ(bytes_of(SWI2NB(std::int16_t{-2})), (Bytes{0xFF, 0xFE}));
+  EXPECT_EQ(bytes_of(SWI4NB(696969)), (Bytes{0x00, 0x0A, 0xA2, 0x89}));
+  EXPECT_EQ(bytes_of(SWI4NB(-1)), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(bytes_of(SWR4NB(1.0F)), (Bytes{0x3F, 0x80, 0x00, 0x00}));
+  EXPECT_EQ(bytes_of(SWR4NB(-0.5F)), (Bytes{0xBF, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(bytes_of(SWD8NB(200.0)), (Bytes{0x40, 0x69, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(bytes_of(SWD8NB(-0.1)), (Bytes{0xBF, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A}));
+
+  EXPECT_EQ(SWI2BN(SWI2NB(std::int16_t{-12345})), -12345);
+  EXPECT_EQ(SWI4BN(SWI4NB(-7654321)), -7654321);
+  EXPECT_EQ(SWR4BN(SWR4NB(3.25F)), 3.25F);
+  EXPECT_EQ(SWD8BN(SWD8NB(-0.1)), -0.1);
+  EXPECT_TRUE(std::isnan(SWD8BN(SWD8NB(std::numeric_limits<double>::quiet_NaN()))));
+
+  std::vector<double> box{0.0, 0.0, 200.0, 100.0};
+  SWD8NB(std::span<double>(box));
+  EXPECT_EQ(bytes_of(box[2]), bytes_of(SWD8NB(200.0)));
+  SWD8BN(std::span<double>(box));
+  EXPECT_EQ(box, (std::vector<double>{0.0, 0.0, 200.0, 100.0}));
+  std::vector<std::int32_t> words{2, 7};
+  SWI4NB(std::span<std::int32_t>(words));
+  EXPECT_EQ(bytes_of(words[1]), (Bytes{0, 0, 0, 7}));
 }
 
 }  // namespace
