@@ -38,6 +38,7 @@
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/startup.h"
+#include "platform/server_client/placeholder.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
@@ -176,6 +177,8 @@ constexpr std::array installers{
     DisplayInstaller{"install_block_display", images::install_block_display},
     DisplayInstaller{"install_postscript_driver", plot::postscript::install_postscript_driver},
     DisplayInstaller{"install_layer_drivers", layers::install_layer_drivers},
+    // No layer server is carried: the server layers' client answers "not started".
+    DisplayInstaller{"install_server_placeholder", install_server_placeholder},
 };
 
 }  // namespace
