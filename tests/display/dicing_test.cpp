@@ -356,6 +356,19 @@ TEST_F(Dicing, TheDicingWindowLimitsTheFillToItsExtentUntilItIsOff) {
   symbols::DICXTN();
   EXPECT_THAT(*symbols::dicing_extent(), ElementsAre(0, 0, 10, 10));
   symbols::DICOFF();
+
+  // A scale of 0 or not a number sets no window, so the square is filled whole.
+  for (const float scale : {0.0F, std::numeric_limits<float>::quiet_NaN()}) {
+    symbols::DICSET(scale, 1, 1, -9e36F, -9e36F, 3, 9e36F, 1);
+    EXPECT_FALSE(symbols::dicing_extent()) << scale;
+    open_plot("scale.plt", 2);
+    TRIDNT(1);
+    EDGE(0, 10, 0, 10);
+    collect_square();
+    EXPECT_EQ(symbols::DICEPL(500), symbols::DiceStatus::done);
+    end_plot();
+    EXPECT_NEAR(total_area(panels_of("scale.plt")), 64, 1e-3) << scale;
+  }
 }
 
 }  // namespace

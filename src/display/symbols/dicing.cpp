@@ -325,6 +325,11 @@ void DICDEF() { window() = DicingWindow{}; }
 void DICSET(float scale, float origin_x, float origin_y, float xmin, float ymin, float xmax,
             float ymax, int mode) {
   DicingWindow& w = window();
+  // A scale of 0 or one that is not a number gives no extent; polygons would vanish unfilled.
+  if (scale == 0 || !std::isfinite(scale)) {
+    w = DicingWindow{};
+    return;
+  }
   w.in_use = true;
   w.scale = scale;
   w.inverse_scale = 1.0F / scale;
