@@ -9,6 +9,7 @@
 #include "display/layers/interface/cursors.h"
 #include "display/layers/interface/layer_state.h"
 #include "display/layers/shapefiles/shape_selection.h"
+#include "display/layers/shapefiles/shapefile_loading.h"
 #include "display/layers/shapes/relations.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
@@ -494,6 +495,42 @@ class ShapefileDriver final : public LayerDriver {
       return set_refused;
     }
     return layer_ok;
+  }
+
+  LayerStatus LoadStart(const LayerDef& layer, bool with_attributes) override {
+    return state().started ? ShapeLayer_LoadStart(layer, with_attributes) : not_started;
+  }
+  LayerStatus LoadEnd() override { return state().started ? ShapeLayer_LoadEnd() : not_started; }
+  LayerStatus LoadItems(TableHandle table, std::span<const std::string> items,
+                        std::span<const std::string> columns) override {
+    return state().started ? ShapeLayer_LoadItems(table, items, columns) : not_started;
+  }
+  LayerStatus LoadAttributes(TableHandle table, std::int32_t record) override {
+    return state().started ? ShapeLayer_LoadAttributes(table, record) : not_started;
+  }
+  LayerStatus LoadPoint(LabelChannel labels, std::int32_t number, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadPoint(labels, number, feature) : not_started;
+  }
+  LayerStatus LoadLine(ArcChannel arcs, std::int32_t number, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadLine(arcs, number, feature) : not_started;
+  }
+  LayerStatus LoadPolygon(PolygonChannel polygons, ArcChannel arcs, std::int32_t number,
+                          std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadPolygon(polygons, arcs, number, feature) : not_started;
+  }
+  LayerStatus LoadShape(std::span<const char> arc_record, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadShape(arc_record, feature) : not_started;
+  }
+  LayerStatus LoadRegion(std::span<const std::int32_t> arcs, ArcChannel channel,
+                         std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadRegion(arcs, channel, feature) : not_started;
+  }
+  LayerStatus LoadNode(TableHandle nodes, ArcChannel arcs, std::int32_t record,
+                       std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadNode(nodes, arcs, record, feature) : not_started;
+  }
+  LayerStatus LoadTic(TicChannel tics, std::int32_t number, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadTic(tics, number, feature) : not_started;
   }
 
  private:
