@@ -220,7 +220,8 @@ ShapeError parse_shape(std::string_view content, ShapeType type, ShapeRecord& re
   return read_points(in, points, record);
 }
 
-/// The content of record `number` of `file`, checked against its index entry and the file.
+/// Record `number` of `file` into its buffer, its 8-byte header and then its content, checked
+/// against its index entry and the file.
 ShapeError read_content(OpenFile& file, std::int32_t number) {
   std::array<char, 8> entry{};
   if (file.shx_file().read_at(header_size + (static_cast<std::uint64_t>(number) - 1) * 8, entry) !=
@@ -232,19 +233,17 @@ ShapeError read_content(OpenFile& file, std::int32_t number) {
   const std::uint64_t bytes = static_cast<std::uint64_t>(words) * 2;
   if (offset < 0 || words < 0 || at < header_size || at + 8 + bytes > file.length)
     return ShapeError::end_of_file;
-  std::array<char, 8> head{};
-  if (file.shp_file().read_at(at, head) != File::Read::ok) return ShapeError::end_of_file;
-  ByteReader header(std::string_view(head.data(), head.size()), std::endian::big);
+  // The record's header and content in one read: the index entry has put both in the file.
+  file.buffer.resize(8 + bytes);
+  if (file.shp_file().read_at(at, file.buffer) != File::Read::ok) return ShapeError::end_of_file;
+  ByteReader header(std::string_view(file.buffer).substr(0, 8), std::endian::big);
   if (header.read<std::int32_t>() != number || header.read<std::int32_t>() != words)
     return ShapeError::not_a_shapefile;
-  file.buffer.resize(bytes);
-  return file.shp_file().read_at(at + 8, file.buffer) == File::Read::ok ? ShapeError::ok
-                                                                        : ShapeError::end_of_file;
+  return ShapeError::ok;
 }
 
-/// The content of `record` as the format writes it, into `out`.
+/// The content of `record` as the format writes it, appended to `out`.
 void encode_shape(const ShapeRecord& record, std::string& out) {
-  out.clear();
   ByteWriter le(out, std::endian::little);
   le.write(static_cast<std::int32_t>(record.shapeType));
   const auto points = std::span(record.points).first(static_cast<std::size_t>(record.pointCount));
@@ -463,7 +462,8 @@ std::int32_t ShapeFile_ReadRandom(ShapeFileHandle handle, std::int32_t number,
   if (file == nullptr || file->abandoned) return failure(ShapeError::column_number);
   if (number < 1 || number > file->count) return failure(ShapeError::end_of_file);
   auto fault = read_content(*file, number);
-  if (fault == ShapeError::ok) fault = parse_shape(file->buffer, file->type, record);
+  if (fault == ShapeError::ok)
+    fault = parse_shape(std::string_view(file->buffer).substr(8), file->type, record);
   if (fault == ShapeError::ok && file->table)
     fault = file->table->read_row(number, record.attributes);
   if (fault != ShapeError::ok) return failure(fault);
@@ -481,14 +481,17 @@ std::int32_t ShapeFile_WriteSequential(ShapeFileHandle handle, std::int32_t& num
     return failure(ShapeError::table_not_opened);
   if (const auto fault = check_layout(file->type, record, false); fault != ShapeError::ok)
     return failure(fault);
+  // The record's header, filled in below, and its content, to be written in one.
+  file->buffer.assign(8, '\0');
   encode_shape(record, file->buffer);
-  const auto words = static_cast<std::int32_t>(file->buffer.size() / 2);
-  if (file->count == INT32_MAX || file->length + 8 + file->buffer.size() > largest_file)
+  const auto words = static_cast<std::int32_t>((file->buffer.size() - 8) / 2);
+  if (file->count == INT32_MAX || file->length + file->buffer.size() > largest_file)
     return failure(ShapeError::write_failed);
   std::string head;
   ByteWriter big(head, std::endian::big);
   big.write(file->count + 1);
   big.write(words);
+  file->buffer.replace(0, 8, head);
   std::string entry;
   ByteWriter index(entry, std::endian::big);
   index.write(static_cast<std::int32_t>(file->length / 2));
@@ -498,13 +501,12 @@ std::int32_t ShapeFile_WriteSequential(ShapeFileHandle handle, std::int32_t& num
       return failure(fault);
   }
   const bool written =
-      file->shp_file().write_at(file->length, head) == Status::ok &&
-      file->shp_file().write_at(file->length + 8, file->buffer) == Status::ok &&
+      file->shp_file().write_at(file->length, file->buffer) == Status::ok &&
       file->shx_file().write_at(header_size + static_cast<std::uint64_t>(file->count) * 8, entry) ==
           Status::ok;
   if (!written) return failure(ShapeError::write_failed);
   if (record.shapeType != ShapeType::none) widen(file->extent, record.extent, file->count == 0);
-  file->length += 8 + file->buffer.size();
+  file->length += file->buffer.size();
   number = ++file->count;
   file->changed = true;
   return 0;
@@ -552,12 +554,21 @@ std::int32_t ShapeAttribute_Create(ShapeFileHandle handle,
 
 void ShapeAttribute_MakeNil(ShapeRecord& record) {
   const OpenFile* file = open_files().find(record.file);
-  record.attributes.clear();
-  if (file == nullptr || !file->table) return;
-  for (const auto& column : file->table->columns()) {
-    ColumnValue value;
-    value.type = column.type;
-    record.attributes.push_back(value);
+  if (file == nullptr || !file->table) {
+    record.attributes.clear();
+    return;
+  }
+  const auto& columns = file->table->columns();
+  // The values' room is kept for the next record.
+  record.attributes.resize(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    ColumnValue& value = record.attributes[i];
+    value.type = columns[i].type;
+    value.nil = true;
+    value.number = 0;
+    value.text.clear();
+    value.year = 0;
+    value.month = value.day = 0;
   }
 }
 
@@ -582,8 +593,8 @@ std::int32_t ShapeAttribute_SetColumn(ShapeRecord& record, std::int32_t column,
     return failure(ShapeError::value_type);
   ColumnValue stored = value;
   stored.type = descriptor.type;
-  if (const auto bytes = AttributeTable::encode(descriptor, stored); !bytes)
-    return failure(bytes.error());
+  if (const auto fault = file->table->check(index, stored); fault != ShapeError::ok)
+    return failure(fault);
   if (file->writable && record.recordNumber > 0 && record.recordNumber <= file->table->rows()) {
     if (const auto fault = file->table->write_value(record.recordNumber, index, stored);
         fault != ShapeError::ok)

@@ -446,8 +446,11 @@ class ShapefileDriver final : public LayerDriver {
     if (cursor == nullptr) return bad_cursor;
     if (!state().started) return not_started;
     if (!cursor->positioned) return not_positioned;
-    shape = ShapeLayer_ConvertShape(*cursor->record);
-    return shape ? layer_ok : no_shape;
+    // The caller's shape keeps its room for the next feature.
+    if (!shape) shape.emplace();
+    if (ShapeLayer_ConvertShape(*cursor->record, *shape)) return layer_ok;
+    shape.reset();
+    return no_shape;
   }
 
   LayerStatus CursorGetValue(std::int32_t number, std::string_view column,
@@ -581,15 +584,21 @@ ColumnType column_type_of(const shapeio::ColumnDescriptor& column) {
   }
 }
 
-std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record) {
+bool ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record, LayerShape& shape) {
   using shapeio::ShapeType;
   const auto points =
       std::span(record.points).first(static_cast<std::size_t>(std::max(record.pointCount, 0)));
-  LayerShape shape;
   shape.extent = {record.extent.xMinimum, record.extent.yMinimum, record.extent.xMaximum,
                   record.extent.yMaximum};
   shape.label = {(record.extent.xMinimum + record.extent.xMaximum) / 2.0,
                  (record.extent.yMinimum + record.extent.yMaximum) / 2.0};
+  shape.first_range = shape.second_range = {};
+  shape.first_ring_count = 0;
+  shape.first_values.reset();
+  shape.second_values.reset();
+  shape.points.clear();
+  // A donut takes one more point for each inner ring.
+  shape.points.reserve(points.size() + static_cast<std::size_t>(std::max(record.partCount, 0)));
   auto add = [&shape](std::span<const shapeio::ShapePoint> from) {
     for (const auto& p : from)
       shape.points.push_back({p.x, p.y});
@@ -599,18 +608,18 @@ std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& re
     case ShapeType::multipoint:
       shape.type = layers::ShapeType::point;
       add(points);
-      return shape;
+      return true;
     case ShapeType::arc:
       shape.type = layers::ShapeType::line;
       add(points);
-      return shape;
+      return true;
     case ShapeType::polygon: break;
-    default: return std::nullopt;
+    default: return false;
   }
   if (record.partCount <= 1 || points.empty()) {
     shape.type = layers::ShapeType::polygon;
     add(points);
-    return shape;
+    return true;
   }
   shape.type = layers::ShapeType::donut;
   const auto parts = static_cast<std::size_t>(record.partCount);
@@ -622,6 +631,12 @@ std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& re
     if (i == 0) shape.first_ring_count = static_cast<std::int32_t>(end);
     if (i > 0) add(points.first(1));
   }
+  return true;
+}
+
+std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record) {
+  LayerShape shape;
+  if (!ShapeLayer_ConvertShape(record, shape)) return std::nullopt;
   return shape;
 }
 
