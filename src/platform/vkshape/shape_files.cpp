@@ -64,6 +64,14 @@ struct OpenFile {
   std::optional<FileReplacement> newShp, newShx, newDbf;
   std::optional<AttributeTable> table;
   std::string buffer;
+  /// Of a file opened to append to: each part's length and leading bytes as it was opened, which
+  /// a close that fails puts back.
+  struct Kept {
+    std::string path;
+    std::uint64_t size = 0;
+    std::string head;
+  };
+  std::vector<Kept> kept;
 
   File& shp_file() { return newShp ? newShp->file() : *shp; }
   File& shx_file() { return newShx ? newShx->file() : *shx; }
@@ -287,6 +295,29 @@ ShapeError write_headers(OpenFile& file) {
   return file.table ? file.table->finish() : ShapeError::ok;
 }
 
+/// Notes the length and first `bytes` bytes of a part of a file opened to append to.
+void keep_part(OpenFile& file, File& part, std::size_t bytes) {
+  OpenFile::Kept kept{part.path(), part.size(), std::string(bytes, '\0')};
+  if (part.read_at(0, kept.head) == File::Read::ok) file.kept.push_back(std::move(kept));
+}
+
+/// Puts the parts of an opened file back as they were opened, after a close that failed: what
+/// was appended is cut off and the headers are those that described the older contents, which
+/// takes no new room on a full disk.
+void restore(OpenFile& file) {
+  file.table.reset();
+  for (auto* part : {&file.shp, &file.shx, &file.dbf}) {
+    if (*part) (*part)->abandon();
+  }
+  for (const OpenFile::Kept& kept : file.kept) {
+    auto part = File::open(kept.path, File::Mode::update);
+    if (!part) continue;
+    static_cast<void>(part->write_at(0, kept.head));
+    static_cast<void>(part->resize(kept.size));
+    static_cast<void>(part->close());
+  }
+}
+
 /// Closes the files of an opened file, or commits those of a created one.
 ShapeError close_parts(OpenFile& file) {
   bool closed = true;
@@ -340,6 +371,10 @@ ShapeFileHandle ShapeFile_Open(std::string_view path, std::int32_t mode) {
     static_cast<void>(failure(fault));
     return {};
   }
+  if (file->writable) {
+    keep_part(*file, *file->shp, header_size);
+    keep_part(*file, *file->shx, header_size);
+  }
   return open_files().add(std::move(file));
 }
 
@@ -370,6 +405,7 @@ std::int32_t ShapeFile_Close(ShapeFileHandle handle) {
   auto fault = write_headers(*file);
   if (fault == ShapeError::ok) fault = close_parts(*file);
   if (fault != ShapeError::ok && file->created()) abandon(*file);
+  if (fault != ShapeError::ok && !file->created() && file->changed) restore(*file);
   return outcome(fault);
 }
 
@@ -528,6 +564,12 @@ std::int32_t ShapeAttribute_Open(ShapeFileHandle handle) {
     return failure(fault);
   }
   file->table.emplace(std::move(*table));
+  if (file->writable) {
+    // The whole header, which appending writes anew.
+    std::array<char, 10> start{};
+    if (file->dbf->read_at(0, start) == File::Read::ok)
+      keep_part(*file, *file->dbf, load<std::uint16_t>(start.data() + 8, std::endian::little));
+  }
   return 0;
 }
 

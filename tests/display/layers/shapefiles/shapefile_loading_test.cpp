@@ -2,8 +2,12 @@
 // tests' own reader and judged by shapely.
 #include "display/layers/shapefiles/shapefile_loading.h"
 
+#include <sys/resource.h>
+
 #include <bit>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +198,39 @@ TEST_F(ShapefileLoading, AFullDiskIsReported) {
   ASSERT_FALSE(messages.texts(MessageKind::nonftl).empty());
   EXPECT_TRUE(messages.texts(MessageKind::nonftl)[0].starts_with("SHAPE Error(7) "));
   python("d = read('z')\nassert d['records'] == [] and d['dbf']['rows'] == 0, d\n");
+}
+
+TEST_F(ShapefileLoading, ALoadThatCannotEndLeavesTheFileAsItWas) {
+  const auto arcs = ARCOPN("cov");
+  const auto polygons = PALOPN("cov");
+  ASSERT_TRUE(arcs && polygons);
+  std::int32_t feature = 0;
+  ASSERT_EQ(LAYER_LoadStart("Zones", true), 0);
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_EQ(LAYER_LoadPolygon("Zones", *polygons, *arcs, 3, feature), 0);
+  ASSERT_EQ(LAYER_LoadEnd("Zones"), 0);
+  const auto contents = [] {
+    return std::vector<std::string>{test::read_file("z.shp"), test::read_file("z.shx"),
+                                    test::read_file("z.dbf")};
+  };
+  const auto before = contents();
+  // The disk fills a little way past the end of the file: part of what follows reaches it.
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit tight = previous;
+  tight.rlim_cur = std::filesystem::file_size("z.shp") + 40000;
+  setrlimit(RLIMIT_FSIZE, &tight);
+  std::int32_t status = 0;
+  ASSERT_EQ(LAYER_LoadStart("Zones", true), 0);
+  for (int i = 0; i < 20000 && status == 0; ++i)
+    status = LAYER_LoadPolygon("Zones", *polygons, *arcs, 3, feature);
+  const auto ended = LAYER_LoadEnd("Zones");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(status, -10);
+  EXPECT_EQ(ended, -10);
+  EXPECT_TRUE(contents() == before) << "the shapefile changed";
 }
 
 }  // namespace
