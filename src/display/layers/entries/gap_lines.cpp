@@ -230,7 +230,7 @@ std::int32_t LGPNXT(std::int32_t cursor, GapSegment& segment) {
   }
 }
 
-std::int32_t LGPBLD(std::int32_t cursor, const GapLines& lines, std::int32_t& count) {
+std::int32_t LGPBLD(std::int32_t cursor, const symbols::GapBand& band, std::int32_t& count) {
   count = 0;
   Box extent;
   std::vector<std::vector<Point>> chunks;
@@ -241,10 +241,7 @@ std::int32_t LGPBLD(std::int32_t cursor, const GapLines& lines, std::int32_t& co
   const auto read = [&chunks](std::int32_t entry) {
     return symbols::GapArc{chunks[static_cast<std::size_t>(std::abs(entry)) - 1], true};
   };
-  count = symbols::gap_band(map_window(), extent, entries, read,
-                            {lines.bottom, lines.top, lines.separation, lines.strokes,
-                             lines.stroke_step, lines.cos, lines.sin},
-                            symbols::InnerArcs::kept);
+  count = symbols::gap_band(map_window(), extent, entries, read, band, symbols::InnerArcs::kept);
   return count == 0 ? symbols::gap_no_pairs : 0;
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/symbols/gap_fill.h"
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::layers {
@@ -39,19 +40,10 @@ struct GapSegment {
 /// The next segment, those that touch it on its line (within 5e-11) joined to it.
 [[nodiscard]] std::int32_t LGPSEG(std::int32_t cursor, GapSegment& segment);
 
-/// The lines of one band of the walk, as `LGPBLD` cuts them.
-struct GapLines {
-  double bottom = 0;
-  double top = 0;
-  double separation = 0;
-  std::int32_t strokes = 1;
-  double stroke_step = 0;
-  double cos = 1;
-  double sin = 0;
-};
-/// Cuts the lines of the band from `lines.bottom` to `lines.top` with the polygon into the gap
-/// generator's fill points; `count` takes their number. 0, -2 for none, or the loader's status.
-[[nodiscard]] std::int32_t LGPBLD(std::int32_t cursor, const GapLines& lines, std::int32_t& count);
+/// Cuts the lines of the band with the polygon into the gap generator's fill points; `count`
+/// takes their number. 0, -2 for none, or the loader's status.
+[[nodiscard]] std::int32_t LGPBLD(std::int32_t cursor, const symbols::GapBand& band,
+                                  std::int32_t& count);
 
 /// A point inside the cursor's polygon: the middle of the longest of the horizontal segments a
 /// fifth of its height apart. 0; -1, and (0, 0), for a polygon without one.

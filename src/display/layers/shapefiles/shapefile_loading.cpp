@@ -24,7 +24,6 @@ constexpr LayerStatus unreadable = -4;
 constexpr LayerStatus refused = -10;
 constexpr LayerStatus cannot_open = -13;
 constexpr std::size_t widest_text = 255;
-constexpr std::size_t arc_header = 24;
 constexpr std::int32_t most_points = 500;
 
 struct LoadState {
