@@ -24,6 +24,8 @@ void announce_shade(int n);
 
 /// Shades the polygon of (x, y) in the units of the current drawing.
 void CPOLY(std::span<const double> x, std::span<const double> y);
+/// The polygon-shading entry of the map display, for callers outside it.
+inline void SHDPLY(std::span<const double> x, std::span<const double> y) { CPOLY(x, y); }
 /// Copies shade symbol `from` to the number `to`; a full table deletes the partial copy.
 [[nodiscard]] CopyStatus CSHCPY(int from, int to);
 /// Marks the rows of symbol n dead and forgets its first row.

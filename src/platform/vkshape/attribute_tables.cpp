@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -50,8 +51,8 @@ ShapeError writable(const ColumnDescriptor& column) {
   }
 }
 
-/// `number` right-justified in `width` characters, with as many of `decimals` as fit.
-Result<std::string, ShapeError> number_text(double number, int width, int decimals) {
+/// Appends `number` right-justified in `width` characters, with as many of `decimals` as fit.
+ShapeError append_number(double number, int width, int decimals, std::string& out) {
   if (!std::isfinite(number)) return ShapeError::not_convertible;
   std::array<char, 400> digits{};
   for (int places = decimals; places >= 0; --places) {
@@ -59,9 +60,9 @@ Result<std::string, ShapeError> number_text(double number, int width, int decima
                                             std::chars_format::fixed, places);
     const auto length = end - digits.data();
     if (error == std::errc{} && length <= width) {
-      std::string text(static_cast<std::size_t>(width - length), ' ');
-      text.append(digits.data(), static_cast<std::size_t>(length));
-      return text;
+      out.append(static_cast<std::size_t>(width - length), ' ');
+      out.append(digits.data(), static_cast<std::size_t>(length));
+      return ShapeError::ok;
     }
   }
   return ShapeError::not_convertible;
@@ -93,6 +94,7 @@ AttributeTable::AttributeTable(File& file, std::vector<ColumnDescriptor> columns
     offset += column.width;
   }
   rowLength_ = offset;
+  checked_.resize(columns_.size());
   headerLength_ = header_size + descriptor_size * static_cast<std::uint32_t>(columns_.size()) + 1;
 }
 
@@ -145,13 +147,17 @@ Result<AttributeTable, ShapeError> AttributeTable::create(
   return table;
 }
 
-ColumnValue AttributeTable::decode(const ColumnDescriptor& column, std::string_view field) {
-  ColumnValue value;
+void AttributeTable::decode(const ColumnDescriptor& column, std::string_view field,
+                            ColumnValue& value) {
   value.type = column.type;
+  value.number = 0;
+  value.text.clear();
+  value.year = 0;
+  value.month = value.day = 0;
   const std::string_view text = trimmed(field);
   value.nil = text.empty();
   switch (column.type) {
-    case 'C': value.text = std::string(field.substr(0, field.find_last_not_of(' ') + 1)); break;
+    case 'C': value.text.assign(field.substr(0, field.find_last_not_of(' ') + 1)); break;
     case 'N':
     case 'F': {
       double number = 0;
@@ -161,7 +167,7 @@ ColumnValue AttributeTable::decode(const ColumnDescriptor& column, std::string_v
       break;
     }
     case 'L':
-      value.text = std::string(text);
+      value.text.assign(text);
       value.number = text == "T" || text == "t" || text == "Y" || text == "y" ? 1.0 : 0.0;
       break;
     case 'D':
@@ -179,33 +185,69 @@ ColumnValue AttributeTable::decode(const ColumnDescriptor& column, std::string_v
       break;
     default: break;
   }
-  return value;
+}
+
+ShapeError AttributeTable::append_field(const ColumnDescriptor& column, const ColumnValue& value,
+                                        std::string& out) {
+  const std::size_t width = column.width;
+  if (value.nil) {
+    out.append(width, ' ');
+    return ShapeError::ok;
+  }
+  switch (column.type) {
+    case 'C': {
+      const std::string_view text = std::string_view(value.text).substr(0, width);
+      out.append(text);
+      out.append(width - text.size(), ' ');
+      return ShapeError::ok;
+    }
+    case 'N':
+    case 'F': return append_number(value.number, column.width, column.decimals, out);
+    case 'D':
+      if (value.year == 0) {
+        out.append(width, ' ');
+        return ShapeError::ok;
+      }
+      if (value.year < 0 || value.year > 9999 || value.month > 12 || value.day > 31)
+        return ShapeError::not_convertible;
+      fmt::format_to(std::back_inserter(out), "{:04}{:02}{:02}", value.year, value.month,
+                     value.day);
+      return ShapeError::ok;
+    case 'L': {
+      // Kept as read: the letter, or "?" for a value that has none.
+      out.push_back(value.text.empty() ? '?' : value.text.front());
+      out.append(width - 1, ' ');
+      return ShapeError::ok;
+    }
+    default: return ShapeError::value_type;
+  }
 }
 
 Result<std::string, ShapeError> AttributeTable::encode(const ColumnDescriptor& column,
                                                        const ColumnValue& value) {
-  const std::size_t width = column.width;
-  if (value.nil) return std::string(width, ' ');
-  switch (column.type) {
-    case 'C': {
-      std::string text = value.text.substr(0, width);
-      text.resize(width, ' ');
-      return text;
-    }
-    case 'N':
-    case 'F': return number_text(value.number, column.width, column.decimals);
-    case 'D':
-      if (value.year == 0) return std::string(width, ' ');
-      if (value.year < 0 || value.month > 12 || value.day > 31) return ShapeError::not_convertible;
-      return fmt::format("{:04}{:02}{:02}", value.year, value.month, value.day);
-    case 'L': {
-      // Kept as read: the letter, or "?" for a value that has none.
-      std::string text = value.text.empty() ? std::string("?") : value.text.substr(0, 1);
-      text.resize(width, ' ');
-      return text;
-    }
-    default: return ShapeError::value_type;
-  }
+  std::string bytes;
+  if (const auto fault = append_field(column, value, bytes); fault != ShapeError::ok) return fault;
+  return bytes;
+}
+
+bool AttributeTable::Checked::holds(const ColumnValue& other) const {
+  return valid && value.nil == other.nil && value.type == other.type &&
+         std::bit_cast<std::uint64_t>(value.number) == std::bit_cast<std::uint64_t>(other.number) &&
+         value.year == other.year && value.month == other.month && value.day == other.day &&
+         value.text == other.text;
+}
+
+ShapeError AttributeTable::check(std::size_t column, const ColumnValue& value) {
+  Checked& checked = checked_.at(column);
+  if (checked.holds(value)) return ShapeError::ok;
+  checked.valid = false;
+  checked.bytes.clear();
+  if (const auto fault = append_field(columns_[column], value, checked.bytes);
+      fault != ShapeError::ok)
+    return fault;
+  checked.value = value;
+  checked.valid = true;
+  return ShapeError::ok;
 }
 
 ShapeError AttributeTable::read_row(std::int32_t row, std::vector<ColumnValue>& values) {
@@ -215,27 +257,34 @@ ShapeError AttributeTable::read_row(std::int32_t row, std::vector<ColumnValue>& 
   if (file_->read_at(at, row_) != File::Read::ok) return ShapeError::end_of_file;
   values.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    values[i] = decode(columns_[i], std::string_view(row_).substr(offsets_[i], columns_[i].width));
+    decode(columns_[i], std::string_view(row_).substr(offsets_[i], columns_[i].width), values[i]);
   return ShapeError::ok;
 }
 
 ShapeError AttributeTable::write_value(std::int32_t row, std::size_t column,
                                        const ColumnValue& value) {
   if (row < 1 || row > rows_ || column >= columns_.size()) return ShapeError::column_number;
-  const auto bytes = encode(columns_[column], value);
-  if (!bytes) return bytes.error();
+  scratch_.clear();
+  if (const auto fault = append_field(columns_[column], value, scratch_); fault != ShapeError::ok)
+    return fault;
   const std::uint64_t at =
       headerLength_ + static_cast<std::uint64_t>(row - 1) * rowLength_ + offsets_[column];
-  return file_->write_at(at, *bytes) == Status::ok ? ShapeError::ok : ShapeError::write_failed;
+  return file_->write_at(at, scratch_) == Status::ok ? ShapeError::ok : ShapeError::write_failed;
 }
 
 ShapeError AttributeTable::append_row(std::span<const ColumnValue> values) {
   if (rows_ == INT32_MAX) return ShapeError::no_memory;
   row_.assign(1, ' ');
+  static const ColumnValue none;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const auto bytes = encode(columns_[i], i < values.size() ? values[i] : ColumnValue{});
-    if (!bytes) return bytes.error();
-    row_ += *bytes;
+    const ColumnValue& value = i < values.size() ? values[i] : none;
+    // A value set just before is written as it was checked.
+    if (checked_[i].holds(value)) {
+      row_ += checked_[i].bytes;
+      continue;
+    }
+    if (const auto fault = append_field(columns_[i], value, row_); fault != ShapeError::ok)
+      return fault;
   }
   const std::uint64_t at = headerLength_ + static_cast<std::uint64_t>(rows_) * rowLength_;
   if (file_->write_at(at, row_) != Status::ok) return ShapeError::write_failed;

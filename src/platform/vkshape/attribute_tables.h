@@ -45,12 +45,17 @@ class AttributeTable {
   /// fit, 23 for a column that cannot be written.
   [[nodiscard]] static Result<std::string, ShapeError> encode(const ColumnDescriptor& column,
                                                               const ColumnValue& value);
+  /// Appends those bytes to `out`; on failure what was appended is unspecified.
+  [[nodiscard]] static ShapeError append_field(const ColumnDescriptor& column,
+                                               const ColumnValue& value, std::string& out);
+  /// Whether `value` can be written to column `column` (from 0): 0, 25 or 23.
+  [[nodiscard]] ShapeError check(std::size_t column, const ColumnValue& value);
 
  private:
   AttributeTable(File& file, std::vector<ColumnDescriptor> columns, std::int32_t rows);
 
-  /// The value in `field`, the bytes of `column` in a row.
-  [[nodiscard]] static ColumnValue decode(const ColumnDescriptor& column, std::string_view field);
+  /// The value in `field`, the bytes of `column` in a row, into `value`, whose room is reused.
+  static void decode(const ColumnDescriptor& column, std::string_view field, ColumnValue& value);
 
   File* file_;
   std::vector<ColumnDescriptor> columns_;
@@ -59,7 +64,17 @@ class AttributeTable {
   std::uint32_t headerLength_ = 0;
   std::uint32_t rowLength_ = 0;
   bool changed_ = false;
-  std::string row_;  ///< the row being read or written
+  /// The last value checked for a column, with its bytes.
+  struct Checked {
+    bool valid = false;
+    ColumnValue value;
+    std::string bytes;
+    [[nodiscard]] bool holds(const ColumnValue& other) const;
+  };
+
+  std::string row_;      ///< the row being read or written
+  std::string scratch_;  ///< one field being written
+  std::vector<Checked> checked_;
 };
 
 }  // namespace zor::shapeio

@@ -64,6 +64,14 @@ struct OpenFile {
   std::optional<FileReplacement> newShp, newShx, newDbf;
   std::optional<AttributeTable> table;
   std::string buffer;
+  /// Of a file opened to append to: each part's length and leading bytes as it was opened, which
+  /// a close that fails puts back.
+  struct Kept {
+    std::string path;
+    std::uint64_t size = 0;
+    std::string head;
+  };
+  std::vector<Kept> kept;
 
   File& shp_file() { return newShp ? newShp->file() : *shp; }
   File& shx_file() { return newShx ? newShx->file() : *shx; }
@@ -220,7 +228,8 @@ ShapeError parse_shape(std::string_view content, ShapeType type, ShapeRecord& re
   return read_points(in, points, record);
 }
 
-/// The content of record `number` of `file`, checked against its index entry and the file.
+/// Record `number` of `file` into its buffer, its 8-byte header and then its content, checked
+/// against its index entry and the file.
 ShapeError read_content(OpenFile& file, std::int32_t number) {
   std::array<char, 8> entry{};
   if (file.shx_file().read_at(header_size + (static_cast<std::uint64_t>(number) - 1) * 8, entry) !=
@@ -232,19 +241,17 @@ ShapeError read_content(OpenFile& file, std::int32_t number) {
   const std::uint64_t bytes = static_cast<std::uint64_t>(words) * 2;
   if (offset < 0 || words < 0 || at < header_size || at + 8 + bytes > file.length)
     return ShapeError::end_of_file;
-  std::array<char, 8> head{};
-  if (file.shp_file().read_at(at, head) != File::Read::ok) return ShapeError::end_of_file;
-  ByteReader header(std::string_view(head.data(), head.size()), std::endian::big);
+  // The record's header and content in one read: the index entry has put both in the file.
+  file.buffer.resize(8 + bytes);
+  if (file.shp_file().read_at(at, file.buffer) != File::Read::ok) return ShapeError::end_of_file;
+  ByteReader header(std::string_view(file.buffer).substr(0, 8), std::endian::big);
   if (header.read<std::int32_t>() != number || header.read<std::int32_t>() != words)
     return ShapeError::not_a_shapefile;
-  file.buffer.resize(bytes);
-  return file.shp_file().read_at(at + 8, file.buffer) == File::Read::ok ? ShapeError::ok
-                                                                        : ShapeError::end_of_file;
+  return ShapeError::ok;
 }
 
-/// The content of `record` as the format writes it, into `out`.
+/// The content of `record` as the format writes it, appended to `out`.
 void encode_shape(const ShapeRecord& record, std::string& out) {
-  out.clear();
   ByteWriter le(out, std::endian::little);
   le.write(static_cast<std::int32_t>(record.shapeType));
   const auto points = std::span(record.points).first(static_cast<std::size_t>(record.pointCount));
@@ -286,6 +293,29 @@ ShapeError write_headers(OpenFile& file) {
                        file.shx_file().write_at(0, header_of(file, index)) == Status::ok;
   if (!written) return ShapeError::write_failed;
   return file.table ? file.table->finish() : ShapeError::ok;
+}
+
+/// Notes the length and first `bytes` bytes of a part of a file opened to append to.
+void keep_part(OpenFile& file, File& part, std::size_t bytes) {
+  OpenFile::Kept kept{part.path(), part.size(), std::string(bytes, '\0')};
+  if (part.read_at(0, kept.head) == File::Read::ok) file.kept.push_back(std::move(kept));
+}
+
+/// Puts the parts of an opened file back as they were opened, after a close that failed: what
+/// was appended is cut off and the headers are those that described the older contents, which
+/// takes no new room on a full disk.
+void restore(OpenFile& file) {
+  file.table.reset();
+  for (auto* part : {&file.shp, &file.shx, &file.dbf}) {
+    if (*part) (*part)->abandon();
+  }
+  for (const OpenFile::Kept& kept : file.kept) {
+    auto part = File::open(kept.path, File::Mode::update);
+    if (!part) continue;
+    static_cast<void>(part->write_at(0, kept.head));
+    static_cast<void>(part->resize(kept.size));
+    static_cast<void>(part->close());
+  }
 }
 
 /// Closes the files of an opened file, or commits those of a created one.
@@ -341,6 +371,10 @@ ShapeFileHandle ShapeFile_Open(std::string_view path, std::int32_t mode) {
     static_cast<void>(failure(fault));
     return {};
   }
+  if (file->writable) {
+    keep_part(*file, *file->shp, header_size);
+    keep_part(*file, *file->shx, header_size);
+  }
   return open_files().add(std::move(file));
 }
 
@@ -371,6 +405,7 @@ std::int32_t ShapeFile_Close(ShapeFileHandle handle) {
   auto fault = write_headers(*file);
   if (fault == ShapeError::ok) fault = close_parts(*file);
   if (fault != ShapeError::ok && file->created()) abandon(*file);
+  if (fault != ShapeError::ok && !file->created() && file->changed) restore(*file);
   return outcome(fault);
 }
 
@@ -463,7 +498,8 @@ std::int32_t ShapeFile_ReadRandom(ShapeFileHandle handle, std::int32_t number,
   if (file == nullptr || file->abandoned) return failure(ShapeError::column_number);
   if (number < 1 || number > file->count) return failure(ShapeError::end_of_file);
   auto fault = read_content(*file, number);
-  if (fault == ShapeError::ok) fault = parse_shape(file->buffer, file->type, record);
+  if (fault == ShapeError::ok)
+    fault = parse_shape(std::string_view(file->buffer).substr(8), file->type, record);
   if (fault == ShapeError::ok && file->table)
     fault = file->table->read_row(number, record.attributes);
   if (fault != ShapeError::ok) return failure(fault);
@@ -481,14 +517,17 @@ std::int32_t ShapeFile_WriteSequential(ShapeFileHandle handle, std::int32_t& num
     return failure(ShapeError::table_not_opened);
   if (const auto fault = check_layout(file->type, record, false); fault != ShapeError::ok)
     return failure(fault);
+  // The record's header, filled in below, and its content, to be written in one.
+  file->buffer.assign(8, '\0');
   encode_shape(record, file->buffer);
-  const auto words = static_cast<std::int32_t>(file->buffer.size() / 2);
-  if (file->count == INT32_MAX || file->length + 8 + file->buffer.size() > largest_file)
+  const auto words = static_cast<std::int32_t>((file->buffer.size() - 8) / 2);
+  if (file->count == INT32_MAX || file->length + file->buffer.size() > largest_file)
     return failure(ShapeError::write_failed);
   std::string head;
   ByteWriter big(head, std::endian::big);
   big.write(file->count + 1);
   big.write(words);
+  file->buffer.replace(0, 8, head);
   std::string entry;
   ByteWriter index(entry, std::endian::big);
   index.write(static_cast<std::int32_t>(file->length / 2));
@@ -498,13 +537,12 @@ std::int32_t ShapeFile_WriteSequential(ShapeFileHandle handle, std::int32_t& num
       return failure(fault);
   }
   const bool written =
-      file->shp_file().write_at(file->length, head) == Status::ok &&
-      file->shp_file().write_at(file->length + 8, file->buffer) == Status::ok &&
+      file->shp_file().write_at(file->length, file->buffer) == Status::ok &&
       file->shx_file().write_at(header_size + static_cast<std::uint64_t>(file->count) * 8, entry) ==
           Status::ok;
   if (!written) return failure(ShapeError::write_failed);
   if (record.shapeType != ShapeType::none) widen(file->extent, record.extent, file->count == 0);
-  file->length += 8 + file->buffer.size();
+  file->length += file->buffer.size();
   number = ++file->count;
   file->changed = true;
   return 0;
@@ -526,6 +564,12 @@ std::int32_t ShapeAttribute_Open(ShapeFileHandle handle) {
     return failure(fault);
   }
   file->table.emplace(std::move(*table));
+  if (file->writable) {
+    // The whole header, which appending writes anew.
+    std::array<char, 10> start{};
+    if (file->dbf->read_at(0, start) == File::Read::ok)
+      keep_part(*file, *file->dbf, load<std::uint16_t>(start.data() + 8, std::endian::little));
+  }
   return 0;
 }
 
@@ -552,12 +596,21 @@ std::int32_t ShapeAttribute_Create(ShapeFileHandle handle,
 
 void ShapeAttribute_MakeNil(ShapeRecord& record) {
   const OpenFile* file = open_files().find(record.file);
-  record.attributes.clear();
-  if (file == nullptr || !file->table) return;
-  for (const auto& column : file->table->columns()) {
-    ColumnValue value;
-    value.type = column.type;
-    record.attributes.push_back(value);
+  if (file == nullptr || !file->table) {
+    record.attributes.clear();
+    return;
+  }
+  const auto& columns = file->table->columns();
+  // The values' room is kept for the next record.
+  record.attributes.resize(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    ColumnValue& value = record.attributes[i];
+    value.type = columns[i].type;
+    value.nil = true;
+    value.number = 0;
+    value.text.clear();
+    value.year = 0;
+    value.month = value.day = 0;
   }
 }
 
@@ -582,8 +635,8 @@ std::int32_t ShapeAttribute_SetColumn(ShapeRecord& record, std::int32_t column,
     return failure(ShapeError::value_type);
   ColumnValue stored = value;
   stored.type = descriptor.type;
-  if (const auto bytes = AttributeTable::encode(descriptor, stored); !bytes)
-    return failure(bytes.error());
+  if (const auto fault = file->table->check(index, stored); fault != ShapeError::ok)
+    return failure(fault);
   if (file->writable && record.recordNumber > 0 && record.recordNumber <= file->table->rows()) {
     if (const auto fault = file->table->write_value(record.recordNumber, index, stored);
         fault != ShapeError::ok)

@@ -154,6 +154,10 @@ void write_donut_file(const std::string& path) {
   EXPECT_EQ(
       ShapeAttribute_SetColumn(*shape, 3, {.type = 'N', .nil = false, .number = 1234567890.0}), 25);
   EXPECT_EQ(ShapeAttribute_SetColumn(*shape, 3, {.type = 'C', .nil = false, .text = "x"}), 23);
+  // A year of five digits would not fit the eight of a date.
+  EXPECT_EQ(ShapeAttribute_SetColumn(
+                *shape, 4, {.type = 'D', .nil = false, .year = 10000, .month = 1, .day = 1}),
+            25);
   ASSERT_EQ(ShapeFile_WriteSequential(file, number, *shape), 0);
   EXPECT_EQ(number, 2);
   ASSERT_EQ(ShapeFile_Close(file), 0);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
+#include "display/layers/entries/gap_lines.h"
 #include "display/layers/interface/cursors.h"
-#include "pending/polygon_labels.h"
 #include "platform/vkfeat/features/line_editing.h"
 
 namespace zor::layers {

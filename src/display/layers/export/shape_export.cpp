@@ -212,9 +212,10 @@ std::int32_t write_features(Export& out, shapeio::ShapeType type) {
   auto status = LAYER_CursorFirst(out.cursor, feature);
   if (status == 1) NONFTL("No features found.");
   if (status != layer_ok) return status;
+  // One shape for all features, its room kept from one to the next.
+  std::optional<LayerShape> shape;
   for (; status == layer_ok; status = LAYER_CursorNext(out.cursor, feature)) {
     set_attributes(out);
-    std::optional<LayerShape> shape;
     if (const auto got = LAYER_CursorShape(out.cursor, shape); got != layer_ok) return got;
     if (!shape) continue;
     if (const auto written = write_shape(out, *shape, type); written != 0) return written;

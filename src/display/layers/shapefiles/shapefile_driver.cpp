@@ -9,6 +9,7 @@
 #include "display/layers/interface/cursors.h"
 #include "display/layers/interface/layer_state.h"
 #include "display/layers/shapefiles/shape_selection.h"
+#include "display/layers/shapefiles/shapefile_loading.h"
 #include "display/layers/shapes/relations.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
@@ -445,8 +446,11 @@ class ShapefileDriver final : public LayerDriver {
     if (cursor == nullptr) return bad_cursor;
     if (!state().started) return not_started;
     if (!cursor->positioned) return not_positioned;
-    shape = ShapeLayer_ConvertShape(*cursor->record);
-    return shape ? layer_ok : no_shape;
+    // The caller's shape keeps its room for the next feature.
+    if (!shape) shape.emplace();
+    if (ShapeLayer_ConvertShape(*cursor->record, *shape)) return layer_ok;
+    shape.reset();
+    return no_shape;
   }
 
   LayerStatus CursorGetValue(std::int32_t number, std::string_view column,
@@ -494,6 +498,42 @@ class ShapefileDriver final : public LayerDriver {
       return set_refused;
     }
     return layer_ok;
+  }
+
+  LayerStatus LoadStart(const LayerDef& layer, bool with_attributes) override {
+    return state().started ? ShapeLayer_LoadStart(layer, with_attributes) : not_started;
+  }
+  LayerStatus LoadEnd() override { return state().started ? ShapeLayer_LoadEnd() : not_started; }
+  LayerStatus LoadItems(TableHandle table, std::span<const std::string> items,
+                        std::span<const std::string> columns) override {
+    return state().started ? ShapeLayer_LoadItems(table, items, columns) : not_started;
+  }
+  LayerStatus LoadAttributes(TableHandle table, std::int32_t record) override {
+    return state().started ? ShapeLayer_LoadAttributes(table, record) : not_started;
+  }
+  LayerStatus LoadPoint(LabelChannel labels, std::int32_t number, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadPoint(labels, number, feature) : not_started;
+  }
+  LayerStatus LoadLine(ArcChannel arcs, std::int32_t number, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadLine(arcs, number, feature) : not_started;
+  }
+  LayerStatus LoadPolygon(PolygonChannel polygons, ArcChannel arcs, std::int32_t number,
+                          std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadPolygon(polygons, arcs, number, feature) : not_started;
+  }
+  LayerStatus LoadShape(std::span<const char> arc_record, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadShape(arc_record, feature) : not_started;
+  }
+  LayerStatus LoadRegion(std::span<const std::int32_t> arcs, ArcChannel channel,
+                         std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadRegion(arcs, channel, feature) : not_started;
+  }
+  LayerStatus LoadNode(TableHandle nodes, ArcChannel arcs, std::int32_t record,
+                       std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadNode(nodes, arcs, record, feature) : not_started;
+  }
+  LayerStatus LoadTic(TicChannel tics, std::int32_t number, std::int32_t& feature) override {
+    return state().started ? ShapeLayer_LoadTic(tics, number, feature) : not_started;
   }
 
  private:
@@ -544,15 +584,21 @@ ColumnType column_type_of(const shapeio::ColumnDescriptor& column) {
   }
 }
 
-std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record) {
+bool ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record, LayerShape& shape) {
   using shapeio::ShapeType;
   const auto points =
       std::span(record.points).first(static_cast<std::size_t>(std::max(record.pointCount, 0)));
-  LayerShape shape;
   shape.extent = {record.extent.xMinimum, record.extent.yMinimum, record.extent.xMaximum,
                   record.extent.yMaximum};
   shape.label = {(record.extent.xMinimum + record.extent.xMaximum) / 2.0,
                  (record.extent.yMinimum + record.extent.yMaximum) / 2.0};
+  shape.first_range = shape.second_range = {};
+  shape.first_ring_count = 0;
+  shape.first_values.reset();
+  shape.second_values.reset();
+  shape.points.clear();
+  // A donut takes one more point for each inner ring.
+  shape.points.reserve(points.size() + static_cast<std::size_t>(std::max(record.partCount, 0)));
   auto add = [&shape](std::span<const shapeio::ShapePoint> from) {
     for (const auto& p : from)
       shape.points.push_back({p.x, p.y});
@@ -562,18 +608,18 @@ std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& re
     case ShapeType::multipoint:
       shape.type = layers::ShapeType::point;
       add(points);
-      return shape;
+      return true;
     case ShapeType::arc:
       shape.type = layers::ShapeType::line;
       add(points);
-      return shape;
+      return true;
     case ShapeType::polygon: break;
-    default: return std::nullopt;
+    default: return false;
   }
   if (record.partCount <= 1 || points.empty()) {
     shape.type = layers::ShapeType::polygon;
     add(points);
-    return shape;
+    return true;
   }
   shape.type = layers::ShapeType::donut;
   const auto parts = static_cast<std::size_t>(record.partCount);
@@ -585,6 +631,12 @@ std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& re
     if (i == 0) shape.first_ring_count = static_cast<std::int32_t>(end);
     if (i > 0) add(points.first(1));
   }
+  return true;
+}
+
+std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record) {
+  LayerShape shape;
+  if (!ShapeLayer_ConvertShape(record, shape)) return std::nullopt;
   return shape;
 }
 

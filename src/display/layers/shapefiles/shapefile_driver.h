@@ -35,6 +35,8 @@ void ShapeLayer_Error(std::int32_t code);
 /// The layer shape of a record: points and multipoints a point shape of all their points, arcs a
 /// line through all points, polygons of one part a polygon and of more a donut. None for others.
 [[nodiscard]] std::optional<LayerShape> ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record);
+/// The same into `shape`, whose room is reused; false, and `shape` unspecified, for others.
+[[nodiscard]] bool ShapeLayer_ConvertShape(const shapeio::ShapeRecord& record, LayerShape& shape);
 
 /// A cursor on the shapefile at `path`, without layer and columns: 0, -2, -13.
 [[nodiscard]] std::int32_t ShapeLayer_OpenByName(std::string_view path, std::int32_t& cursor);

@@ -147,7 +147,8 @@ TEST_F(LayerEntries, HoldAPathShapeThinnedRingByRing) {
   EXPECT_EQ(points, (std::vector<Point>{path.points[10]}));
   EXPECT_EQ(SHPPTC(5, 12, points), -1);
   Point label;
-  EXPECT_EQ(SHPLBL(label), -1);  // the label of a shapefile polygon is found afresh
+  // The label of a shapefile polygon is found afresh inside the map, which has no extent here.
+  EXPECT_EQ(SHPLBL(label), -1);
   // Opening a cursor lets the held shape go.
   std::int32_t other = -1;
   ASSERT_EQ(LAYER_CURSOROPEN_F("Wells", {}, other), 0);
