@@ -1,5 +1,6 @@
 #include "display/layers/library_fixture/library_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -86,8 +87,8 @@ void mark_parcel(const fs::path& cover, int object_id) {
           "mapsection index of " + cover.string());
 }
 
-/// The template's keyed index of OBJECT__ID to the tiles holding each object.
-void write_cross_tile_index(const fs::path& cover) {
+/// The template's keyed index of OBJECT__ID to the INDEX records of the tiles holding each object.
+void write_cross_tile_index(const fs::path& cover, const std::vector<int>& record_of_tile) {
   auto table =
       table_with(cover, FeatureClass::polygon, {{"OBJECT__ID", ItemType::binary, 4, 11, 0}});
   const auto item = item_of(*table, "OBJECT__ID");
@@ -95,7 +96,7 @@ void write_cross_tile_index(const fs::path& cover) {
   require(static_cast<bool>(index), "cross-tile index of " + cover.string());
   for (std::size_t tile = 0; tile < LibraryFixture::object_ids.size(); ++tile) {
     require(MTADD(*index, {static_cast<double>(LibraryFixture::object_ids[tile]), {}},
-                  static_cast<std::int32_t>(tile + 1)) == Status::ok,
+                  record_of_tile.at(tile)) == Status::ok,
             "cross-tile entry");
   }
   require(MTCLS(index.release()) == Status::ok, "cross-tile index written");
@@ -128,8 +129,10 @@ struct IndexRecord {
 };
 
 /// The INDEX coverage: one polygon per tile, with its items filled by where its label lies.
-void make_index(const fs::path& location, const std::vector<std::array<double, 4>>& boxes,
-                const std::vector<IndexRecord>& records) {
+/// Answers the INDEX record of each tile.
+std::vector<int> make_index(const fs::path& location,
+                            const std::vector<std::array<double, 4>>& boxes,
+                            const std::vector<IndexRecord>& records) {
   const fs::path index = location / "database" / "index";
   std::vector<std::vector<std::array<double, 2>>> rings;
   for (const auto& box : boxes)
@@ -148,7 +151,7 @@ void make_index(const fs::path& location, const std::vector<std::array<double, 4
   require(static_cast<bool>(labels), "labels of the INDEX coverage");
   Label label;
   std::int32_t number = 0;
-  int filled = 0;
+  std::vector<int> record_of_tile(boxes.size(), 0);
   while (FeatureFile<Label>::read_next(*labels, number, label) == FeatureRead::ok) {
     const int tile = tile_at(boxes, label.point);
     require(tile != 0 && label.polygon >= 2, "INDEX label inside a tile");
@@ -167,9 +170,10 @@ void make_index(const fs::path& location, const std::vector<std::array<double, 4
     require(encoded && DABPUT(*table, label.polygon, std::string_view(row.data(), row.size())) ==
                            Status::ok,
             "INDEX record written");
-    ++filled;
+    record_of_tile.at(static_cast<std::size_t>(tile) - 1) = label.polygon;
   }
-  require(filled == static_cast<int>(boxes.size()), "every INDEX polygon labelled");
+  require(std::ranges::count(record_of_tile, 0) == 0, "every INDEX polygon labelled");
+  return record_of_tile;
 }
 
 void make_layers_table(const fs::path& location) {
@@ -208,19 +212,21 @@ void make_catalogue(const fs::path& home,
   }
 }
 
-void make_library(const fs::path& location, const std::vector<std::array<double, 4>>& boxes,
-                  const std::vector<IndexRecord>& records) {
+std::vector<int> make_library(const fs::path& location,
+                              const std::vector<std::array<double, 4>>& boxes,
+                              const std::vector<IndexRecord>& records) {
   fs::create_directories(location);
   make_layer_coverages(location, LibraryFixture::tile_boxes[0], true);
-  write_cross_tile_index(location / "parcels");
   for (std::size_t tile = 0; tile < LibraryFixture::tile_boxes.size(); ++tile) {
     const fs::path directory = location / ("tile_" + std::to_string(tile + 1));
     fs::create_directories(directory);
     make_layer_coverages(directory, LibraryFixture::tile_boxes[tile], records[tile].present[2]);
     mark_parcel(directory / "parcels", LibraryFixture::object_ids[tile]);
   }
-  make_index(location, boxes, records);
+  auto record_of_tile = make_index(location, boxes, records);
+  write_cross_tile_index(location / "parcels", record_of_tile);
   make_layers_table(location);
+  return record_of_tile;
 }
 
 }  // namespace
@@ -230,7 +236,8 @@ void make_coverage(const fs::path& cover, std::string_view feature_class,
   std::string moss;
   int id = 0;
   for (const auto& points : features) {
-    moss += moss_header(++id, "FEATURE " + std::to_string(id), points.size());
+    ++id;
+    moss += moss_header(id, "FEATURE " + std::to_string(id), points.size());
     for (const auto& point : points)
       moss += moss_point(point);
   }
@@ -238,7 +245,8 @@ void make_coverage(const fs::path& cover, std::string_view feature_class,
   write_file(file, moss);
   const Outcome imported = zorexec(
       {"moss", "import", file.string(), cover.string(), "--class", std::string(feature_class)});
-  require(imported.status == 0, "moss import of " + cover.string() + ": " + imported.err);
+  require(imported.status == 0,
+          "moss import of " + cover.string() + ": " + imported.out + imported.err);
   fs::remove(file);
   if (feature_class == "poly") {
     const Outcome built = zorexec({"topology", cover.string(), "--class", "poly"});
@@ -248,16 +256,19 @@ void make_coverage(const fs::path& cover, std::string_view feature_class,
 
 LibraryFixture build_library_fixture() {
   const fs::path root = fs::current_path();
-  LibraryFixture fixture{root / "home", root / "db" / "towns", root / "plain"};
+  ::unsetenv("ZORHOME");  // the programs are found through it, so not in a fixture built before
+  // A definition's LOCATION is one word, so the managed database lies beside the workspace, whose
+  // name has a blank.
+  const fs::path managed = root.parent_path() / "managed";
+  LibraryFixture fixture{root / "home", managed / "towns", root / "plain"};
   fs::create_directories(fixture.home / "quillary");
   write_file(fixture.home / "quillary" / "db",
-             "LOCATION " + (root / "db").string() + "\nNODE local\nDATABASE# 1\n");
-  ::setenv("ZORHOME", fixture.home.c_str(), 1);
+             "LOCATION " + managed.string() + "\nNODE local\nDATABASE# 1\n");
   make_catalogue(fixture.home, {{"PLAIN", fixture.plain}, {"GONE", root / "gone"}});
 
   const std::vector<std::array<double, 4>> four(LibraryFixture::tile_boxes.begin(),
                                                 LibraryFixture::tile_boxes.end());
-  make_library(fixture.towns, four, std::vector<IndexRecord>(4));
+  fixture.towns_records = make_library(fixture.towns, four, std::vector<IndexRecord>(4));
   const Box extent{0, 0, 200, 100};
   require(
       Tiling_Default((fixture.towns / "tiles.ts").string(), "tiles", extent, 2) == TilingCode::ok,
@@ -268,7 +279,9 @@ LibraryFixture build_library_fixture() {
   std::vector<IndexRecord> plain(5);
   plain[2].present[2] = false;
   plain[4].blank_location = true;
-  make_library(fixture.plain, five, plain);
+  fixture.plain_records = make_library(fixture.plain, five, plain);
+  // Last, since the programs that made the coverages are found through it.
+  ::setenv("ZORHOME", fixture.home.c_str(), 1);
   return fixture;
 }
 

@@ -2,9 +2,10 @@
 // selections and choices. Built in the current directory:
 //
 //   home/                    ZORHOME while the fixture lives
-//     quillary/db            managed database DB, whose libraries lie under db/
+//     quillary/db            managed database DB, whose libraries lie in ../managed, beside
+//                            the current directory, since its location may hold no blank
 //     tables/                the catalogue LIBRARIES: PLAIN, and GONE whose location is missing
-//   db/towns/                library DB.TOWNS, tiled at level 2 over (0, 0)-(200, 100): tiles.ts
+//   ../managed/towns/        library DB.TOWNS, tiled at level 2 over (0, 0)-(200, 100): tiles.ts
 //   plain/                   library PLAIN, the same tiles, no WELLS in tile 3, and a fifth
 //                            INDEX record whose LOCATION is blank
 //
@@ -13,7 +14,8 @@
 // "layers" table and the INDEX coverage (INDEX-ID the tile number, LOCATION, TILE-NAME and one
 // presence item per layer). Each parcels coverage has one polygon whose OBJECT__ID is 17 in
 // tiles 2 and 4 and 10 + the tile number elsewhere; each tile's parcels table has a keyed index
-// of OBJECT__ID to record numbers, and the template's one of OBJECT__ID to tile numbers.
+// of OBJECT__ID to record numbers, and the template's one of OBJECT__ID to the INDEX records
+// of the tiles.
 //
 //   const test::LibraryFixture fixture = test::build_library_fixture();
 //   ... LIBOPN({"DB.TOWNS", "PLAIN"}) ...
@@ -30,6 +32,9 @@ struct LibraryFixture {
   std::filesystem::path home;
   std::filesystem::path towns;
   std::filesystem::path plain;
+  /// The INDEX record of tile 1 to 4 (and of PLAIN's fifth tile), as the topology numbered them.
+  std::vector<int> towns_records;
+  std::vector<int> plain_records;
   /// Tile boxes, tile 1 to 4: minimum x, minimum y, maximum x, maximum y.
   static constexpr std::array<std::array<double, 4>, 4> tile_boxes{
       {{100, 50, 200, 100}, {100, 0, 200, 50}, {0, 50, 100, 100}, {0, 0, 100, 50}}};

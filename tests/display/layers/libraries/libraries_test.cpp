@@ -1,0 +1,273 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/layers/libraries/cross_tile_indexes.h"
+#include "display/layers/libraries/library_names.h"
+#include "display/layers/libraries/library_scans.h"
+#include "display/layers/libraries/library_table.h"
+#include "display/layers/library_fixture/library_fixture.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "zorlib/libraries/table_specification.h"
+
+namespace zor::layers {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<std::string> names(std::initializer_list<const char*> list) {
+  return {list.begin(), list.end()};
+}
+
+/// A workspace with the fixture's libraries and map-library access started.
+class Libraries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture_ = test::build_library_fixture();
+    LIBINI();
+  }
+  void TearDown() override { LIBFIN(); }
+
+  /// Every path of a scan of `layer`, in order, with whether each tile was pre-selected.
+  std::vector<std::string> walk(std::vector<bool>* selected = nullptr) {
+    std::vector<std::string> paths;
+    for (auto step = LIBNXT(); !step.at_end; step = LIBNXT()) {
+      paths.push_back(step.path);
+      if (selected) selected->push_back(QLIBSL());
+    }
+    return paths;
+  }
+
+  [[nodiscard]] std::string towns_tile(int tile, std::string_view cover) const {
+    return (fixture_.towns / ("tile_" + std::to_string(tile)) / cover).string();
+  }
+  [[nodiscard]] std::string plain_tile(int tile, std::string_view cover) const {
+    return (fixture_.plain / ("tile_" + std::to_string(tile)) / cover).string();
+  }
+  /// The tile of PLAIN whose INDEX record is `record`.
+  [[nodiscard]] int plain_tile_of_record(int record) const {
+    const auto& records = fixture_.plain_records;
+    return static_cast<int>(std::ranges::find(records, record) - records.begin()) + 1;
+  }
+
+  test::TempWorkspace workspace_;
+  test::LibraryFixture fixture_;
+};
+
+TEST_F(Libraries, AreSetFoundAndDropped) {
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok) << messages.texts().size();
+  EXPECT_EQ(LIBFND("DB.TOWNS").slot, 1);
+  EXPECT_EQ(LIBFND("TOWNS").slot, 0);  // a tiled library needs its database
+  EXPECT_EQ(LIBFND("plain").slot, 2);
+  EXPECT_EQ(LIBFND(".DB.TOWNS").slot, 1);
+  EXPECT_EQ(LIBLOC("DB.TOWNS"), fixture_.towns.string());
+  EXPECT_GE(LIBVAL2(12, 1).number, 0);
+  EXPECT_EQ(LIBVAL2(12, 2).number, -1);
+  EXPECT_EQ(LIBVAL2(12, 100).number, -1);
+  EXPECT_EQ(LIBVAL(8).number, 0);  // no scan
+  ASSERT_TRUE(tabspec_findC(LibrarySearch::by_library, "TOWNS").has_value());
+
+  EXPECT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::already_set);
+  EXPECT_EQ(LIBOPN(names({"nolib"})), OpenStatus::not_found);
+  EXPECT_EQ(LIBOPN(std::vector<std::string>(101, "PLAIN")), OpenStatus::too_many);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Library PLAIN already set.", "Library nolib not found.",
+                          "Too many libraries specified."));
+  EXPECT_THROW(static_cast<void>(LIBOPN({})), CommandAborted);
+
+  EXPECT_EQ(LIBCLS({}), CloseStatus::ok);
+  EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+  EXPECT_FALSE(tabspec_findC(LibrarySearch::by_library, "TOWNS").has_value());
+  messages.clear();
+  EXPECT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::none_set);
+  EXPECT_THAT(messages.texts(), ElementsAre("No libraries currently set."));
+  EXPECT_EQ(LIBCLS({}), CloseStatus::ok);
+}
+
+TEST_F(Libraries, ResolveLayerNamesAgainstTheSetLibraries) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  MessageCapture messages;
+  EXPECT_EQ(LIBPRS("roads", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBPRS(".roads", Messages::on).status, NameStatus::layer_not_unique);
+  EXPECT_THAT(messages.texts(), ElementsAre("Layer ROADS is not unique!"));
+  const ParsedName towns = LIBPRS("towns.roads", Messages::on);
+  EXPECT_EQ(towns.status, NameStatus::layer);
+  EXPECT_EQ(towns.slot, 1);
+  EXPECT_EQ(towns.database, "DB");
+  messages.clear();
+  const ParsedName deep = LIBPRS("a.b.c.d", Messages::on);
+  EXPECT_EQ(deep.status, NameStatus::library_not_set);
+  EXPECT_EQ(deep.database, "A");
+  EXPECT_EQ(deep.library, "B");
+  EXPECT_EQ(deep.layer, "C.D");
+  EXPECT_THAT(messages.texts(), ElementsAre("Library B not set."));
+  EXPECT_EQ(LIBPRS("..x", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBPRS("dir/lib.layer", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBTPL("plain.index").path, (fixture_.plain / "database" / "index").string());
+  EXPECT_EQ(LIBTPL("plain.wells").path, (fixture_.plain / "wells").string());
+
+  EXPECT_EQ(LIBFUL("towns.roads").name, "DB.TOWNS.ROADS" + std::string(27, ' '));
+  EXPECT_EQ(LIBFUL("plain.roads").name, ".PLAIN.ROADS" + std::string(27, ' '));
+  EXPECT_EQ(LIBKIND("towns.roads"), NameKind::tiled_layer);
+  EXPECT_EQ(LIBKIND("plain.roads"), NameKind::plain_layer);
+  EXPECT_EQ(LIBKIND("roads"), NameKind::coverage);
+  EXPECT_EQ(LIBKIND("a.b.c.d"), NameKind::unresolved);
+  EXPECT_GT(LFCEXI("plain.parcels", FeatureClass::polygon, ""), 0);
+  EXPECT_EQ(LFCEXI("plain.wells", FeatureClass::polygon, ""), 0);
+
+  // A dropped library's name no longer resolves, though its slot keeps it.
+  ASSERT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::ok);
+  messages.clear();
+  EXPECT_EQ(LIBPRS("plain.roads", Messages::on).status, NameStatus::library_not_set);
+  EXPECT_THAT(messages.texts(), ElementsAre("Library PLAIN not set."));
+  EXPECT_EQ(LIBPRS(".roads", Messages::on).status, NameStatus::layer);
+}
+
+TEST_F(Libraries, ScanATiledLayerTileByTile) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  LIBBXS({90, 10, 110, 40});
+  std::vector<bool> selected;
+  EXPECT_THAT(walk(&selected), ElementsAre(towns_tile(1, "parcels"), towns_tile(2, "parcels"),
+                                           towns_tile(3, "parcels"), towns_tile(4, "parcels")));
+  EXPECT_THAT(selected, ElementsAre(false, true, false, true));
+  const ScanStep after = LIBNXT();
+  EXPECT_TRUE(after.at_end);
+  EXPECT_EQ(after.path, "");
+  EXPECT_TRUE(LIBNXT().at_end);
+  EXPECT_EQ(LIBVAL(4).text, "DB.TOWNS.PARCELS");
+  EXPECT_EQ(LIBVAL(2).number, 2);
+  EXPECT_EQ(LIBVAL(13).number, 4);
+
+  EXPECT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, ""), 0);
+  EXPECT_EQ(LIBVAL(14).number, 1);
+  const Bitmap chosen{LIBVAL(11).number};
+  for (int tile = 1; tile <= 4; ++tile) {
+    EXPECT_EQ(BITGET(chosen, fixture_.towns_records[tile - 1]), tile == 2 || tile == 4) << tile;
+  }
+  EXPECT_EQ(LIBEQS("OBJECT__ID + 1", FeatureClass::polygon, ""), -2);
+  EXPECT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::arc, ""), -1);
+  LIBEND();
+  EXPECT_EQ(LIBVAL(1).number, 0);
+  EXPECT_TRUE(LIBNXT().at_end);
+  EXPECT_THROW(LIBBXS({0, 0, 1, 1}), CommandAborted);
+}
+
+TEST_F(Libraries, ScanAPlainLayerByItsIndexRecords) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+  MessageCapture messages;
+  LIBBXS({0, 0, 10, 10});
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to pre-select for PLAIN, INDEX coverage is not "
+                                            "indexed on polygon."));
+  std::vector<bool> selected;
+  const auto marked = walk(&selected);
+  EXPECT_EQ(marked.size(), 3U);
+  EXPECT_EQ(marked.front(), plain_tile(plain_tile_of_record(2), "wells"));
+  EXPECT_EQ(std::ranges::count(marked, plain_tile(3, "wells")), 0);
+  EXPECT_THAT(selected, ElementsAre(true, true, true));
+  LIBEND();
+
+  ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+  std::vector<std::string> every;
+  for (auto step = LIBNXT2(TileFilter::selected, Presence::every_tile); !step.at_end;
+       step = LIBNXT2(TileFilter::selected, Presence::every_tile)) {
+    every.push_back(step.path);
+  }
+  EXPECT_EQ(every.size(), 4U);  // the blank LOCATION never
+  EXPECT_EQ(std::ranges::count(every, plain_tile(3, "wells")), 1);
+  LIBEND();
+
+  ASSERT_EQ(LIBSTA("plain.index"), ScanStatus::started);
+  EXPECT_THAT(walk(), ElementsAre((fixture_.plain / "database" / "index").string()));
+  LIBEND();
+  EXPECT_EQ(LIBSTA("plain.streams"), ScanStatus::layer_not_found);
+  EXPECT_EQ(LIBSTA("roads"), ScanStatus::no_library_layer);
+}
+
+TEST_F(Libraries, WalkCrossTileIndexesAndTheMapsectionOfTheScan) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  const auto opened = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 3);
+  ASSERT_EQ(opened.status, 0);
+  ASSERT_EQ(opened.channel, 1);
+  std::vector<std::pair<double, int>> pairs;
+  for (CtiEntry entry; ctinextC(1, entry) == 1;)
+    pairs.emplace_back(entry.key, entry.number);
+  // Tile identifiers, the INDEX-IDs, in key order.
+  EXPECT_THAT(pairs, ElementsAre(std::pair{11.0, 1}, std::pair{13.0, 3}, std::pair{17.0, 2},
+                                 std::pair{17.0, 4}));
+
+  MessageCapture messages;
+  EXPECT_EQ(CTISEEKMS(1, 17, "", 1), -2);
+  EXPECT_THAT(messages.texts(), ElementsAre("Layer mapsection scan is not active."));
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  ASSERT_FALSE(LIBNXT().at_end);
+  ASSERT_FALSE(LIBNXT().at_end);  // tile 2
+  EXPECT_EQ(CTISEEKMS(1, 17, "", 1), 0);
+  EXPECT_EQ(CTINRECSMS(1), 2);
+  CtiEntry entry;
+  ASSERT_EQ(CTINEXTMS(1, entry), 0);
+  EXPECT_EQ(entry.number, 2);
+  EXPECT_EQ(CTISEEKMS(1, 11, "", 1), 1);
+  LIBEND();
+
+  EXPECT_EQ(CTIFORCEMS(1, towns_tile(1, "parcels")), 0);
+  EXPECT_EQ(CTISEEKMS(1, 11, "", 1), 0);
+  EXPECT_EQ(CTIFORCEMS(1, ""), 0);
+  EXPECT_EQ(CTIOPN("towns.index", FeatureClass::polygon, "", "OBJECT__ID", 1).status, -1);
+  EXPECT_EQ(CTIOPN("towns.parcels", FeatureClass::polygon, "", "NOSUCH", 1).status, -4);
+  EXPECT_EQ(CTIEXI("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID"), 1);
+  EXPECT_EQ(CTIEXI("plain.roads", FeatureClass::arc, "", "OBJECT__ID"), -4);
+  for (int channel = 2; channel <= 10; ++channel) {
+    ASSERT_EQ(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1).channel, channel);
+  }
+  EXPECT_THROW(
+      static_cast<void>(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1)),
+      CommandAborted);
+  CTICLS(4);
+  EXPECT_EQ(CTITOP(4), -1);
+  EXPECT_THROW(CTICLS(11), CommandAborted);
+}
+
+TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
+  test::write_file(fixture_.towns / "tiles.ts", "ZORV");
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to load tiling scheme for library TOWNS."));
+  EXPECT_EQ(LIBFND("DB.TOWNS").slot, 0);
+  EXPECT_FALSE(tabspec_findC(LibrarySearch::by_library, "TOWNS").has_value());
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  EXPECT_EQ(LIBFND("PLAIN").slot, 1);
+  EXPECT_EQ(LIBPRS(".parcels", Messages::off).slot, 1);  // the name index holds no TOWNS layers
+}
+
+TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  MessageCapture messages;
+  // An INDEX coverage whose LOCATION item is gone: a plain scan refuses it.
+  const fs::path index_items = fixture_.plain / "database" / "dabl";
+  ASSERT_EQ(LIBSTA("plain.parcels"), ScanStatus::started);
+  LIBEND();
+
+  // A "layers" table cut short refuses the library, which is set no more after a drop.
+  ASSERT_EQ(LIBCLS({}), CloseStatus::ok);
+  for (const auto& entry : fs::directory_iterator(index_items)) {
+    if (entry.path().extension() == ".dat" && fs::file_size(entry.path()) == 3 * 48) {
+      fs::resize_file(entry.path(), 3 * 48 - 5);
+    }
+  }
+  messages.clear();
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LAYERS for PLAIN, Library not set"));
+  EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+}
+
+}  // namespace
+}  // namespace zor::layers
