@@ -6,7 +6,7 @@
 #include "display/selections/group_labels.h"
 #include "display/selections/selection_state.h"
 #include "pending/layer_selections.h"
-#include "pending/map_libraries.h"
+#include "zorlib/libraries/library_calls.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"

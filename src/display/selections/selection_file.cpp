@@ -10,7 +10,7 @@
 #include "display/selections/group_rules.h"
 #include "display/selections/set_maintenance.h"
 #include "pending/layer_selections.h"
-#include "pending/map_libraries.h"
+#include "zorlib/libraries/library_calls.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"

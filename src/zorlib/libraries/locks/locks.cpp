@@ -1,6 +1,6 @@
 #include "zorlib/libraries/locks/locks.h"
 
-#include "pending/map_libraries.h"
+#include "zorlib/libraries/library_calls.h"
 #include "platform/vkbase/messages.h"
 #include "zorlib/libraries/table_specification.h"
 
