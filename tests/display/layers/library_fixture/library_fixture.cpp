@@ -30,14 +30,14 @@ void require(bool condition, const std::string& what) {
 }
 
 std::string moss_header(int id, std::string_view name, std::size_t count) {
-  char line[64];
+  char line[96];
   std::snprintf(line, sizeof line, "%5d          %-30.30s     %5zu\n", id,
                 std::string(name).c_str(), count);
   return line;
 }
 
 std::string moss_point(const std::array<double, 2>& p) {
-  char line[64];
+  char line[96];
   std::snprintf(line, sizeof line, "%11.2f%11.2f        \n", p[0], p[1]);
   return line;
 }
