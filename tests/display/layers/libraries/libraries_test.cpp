@@ -11,7 +11,10 @@
 #include "display/layers/libraries/library_table.h"
 #include "display/layers/library_fixture/library_fixture.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "zorlib/libraries/table_specification.h"
 
 namespace zor::layers {
@@ -248,25 +251,74 @@ TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).slot, 1);  // the name index holds no TOWNS layers
 }
 
-TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
-  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
-  MessageCapture messages;
-  // An INDEX coverage whose LOCATION item is gone: a plain scan refuses it.
-  const fs::path index_items = fixture_.plain / "database" / "dabl";
-  ASSERT_EQ(LIBSTA("plain.parcels"), ScanStatus::started);
-  LIBEND();
+/// Appends a record of texts to a table of the fixture.
+void append_row(const TableName& name,
+                const std::vector<std::pair<std::string, std::string>>& row) {
+  auto table = DABOPN(name, TableAccess::update);
+  ASSERT_TRUE(table);
+  Record record = DABIBF(*table);
+  for (const auto& [item, value] : row)
+    ASSERT_EQ(record.set(*DABEXI(*table, item), value), EncodeStatus::ok);
+  ASSERT_EQ(
+      DABPUT(*table, record_count(*table) + 1, std::string_view(record.data(), record.size())),
+      Status::ok);
+}
 
-  // A "layers" table cut short refuses the library, which is set no more after a drop.
+TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
+  // A layer that the INDEX coverage has no item for, and a catalogue entry of 128 characters.
+  append_row({(fixture_.plain / "database" / "dabl").string(), "zor", "layers"},
+             {{"NAME", "STREAMS"}, {"COVERAGE", "streams"}});
+  append_row({(fixture_.home / "tables" / "dabl").string(), "ZOR", "LIBRARIES"},
+             {{"NAME", "LONG"}, {"LOCATION", std::string(128, 'x')}});
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"PLAIN", "LONG"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Unable to access INDEX coverage, library LONG not set."));
+  EXPECT_EQ(LIBFND("LONG").slot, 0);
+  messages.clear();
+  EXPECT_EQ(LIBSTA("plain.streams"), ScanStatus::bad_index_coverage);
+  EXPECT_THAT(messages.texts(), ElementsAre("Badly formed INDEX coverage."));
+  EXPECT_EQ(LIBVAL(1).number, 0);
+
+  // A "layers" table cut short refuses the library.
   ASSERT_EQ(LIBCLS({}), CloseStatus::ok);
-  for (const auto& entry : fs::directory_iterator(index_items)) {
-    if (entry.path().extension() == ".dat" && fs::file_size(entry.path()) == 3 * 48) {
-      fs::resize_file(entry.path(), 3 * 48 - 5);
+  for (const auto& entry : fs::directory_iterator(fixture_.plain / "database" / "dabl")) {
+    if (entry.path().extension() == ".dat" && fs::file_size(entry.path()) == 4 * 48) {
+      fs::resize_file(entry.path(), 4 * 48 - 5);
     }
   }
   messages.clear();
   ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
   EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LAYERS for PLAIN, Library not set"));
   EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+  EXPECT_EQ(LIBPRS(".parcels", Messages::off).status, NameStatus::layer_not_found);
+}
+
+TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  const std::int32_t hidden = HIDINF(3);
+  EXPECT_EQ(HIDINF(1), 0);
+  ASSERT_EQ(LIBSTA("towns.roads"), ScanStatus::started);
+  EXPECT_EQ(HIDINF(1), 1);
+  EXPECT_TRUE(HIDCHK(hidden));
+  EXPECT_FALSE(HIDCHK(hidden + 1));
+  HIDSET(3);
+  EXPECT_EQ(HIDINF(2), 3);
+
+  // Scan positions turned into INDEX-IDs, and a bitmap made the pre-selection.
+  auto positions = BITCRE();
+  ASSERT_EQ(BITSET(*positions, fixture_.towns_records[2], true), Status::ok);
+  const Owned<Bitmap> ids(LIBT2I(*positions));
+  EXPECT_EQ(BITNXT(*ids, 1), 3);
+  LIBUBM(*positions);
+  EXPECT_EQ(BITNXT(Bitmap{LIBVAL(11).number}, 1), fixture_.towns_records[2]);
+  LIBEND();
+  EXPECT_EQ(HIDINF(1), 0);
+  ASSERT_EQ(LIBSTA("towns.index"), ScanStatus::started);
+  EXPECT_EQ(HIDINF(1), 0);
+  LIBEND();
+  EXPECT_THROW(static_cast<void>(HIDINF(4)), CommandAborted);
+  EXPECT_THROW(LIBUBM(*positions), CommandAborted);
 }
 
 }  // namespace
