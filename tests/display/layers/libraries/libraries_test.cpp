@@ -228,6 +228,13 @@ TEST_F(Libraries, WalkCrossTileIndexesAndTheMapsectionOfTheScan) {
   EXPECT_EQ(CTIOPN("towns.parcels", FeatureClass::polygon, "", "NOSUCH", 1).status, -4);
   EXPECT_EQ(CTIEXI("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID"), 1);
   EXPECT_EQ(CTIEXI("plain.roads", FeatureClass::arc, "", "OBJECT__ID"), -4);
+  const auto writing = CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 2);
+  ASSERT_EQ(writing.status, 0);
+  EXPECT_EQ(writing.channel, 2);
+  CTICLS(writing.channel);
+  EXPECT_THROW(
+      static_cast<void>(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 5)),
+      CommandAborted);
   for (int channel = 2; channel <= 10; ++channel) {
     ASSERT_EQ(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1).channel, channel);
   }
