@@ -93,6 +93,16 @@ std::optional<std::string> plain_tile(LayerScanState& scan, const LibrarySlot& s
                                    : ANAME(EJOIN(slot.location, location), PathCode::directory);
 }
 
+/// The layer's attribute table of the class in the library location; reported when missing.
+Table layer_table(const LayerScanState& scan, FeatureClass feature_class,
+                  std::string_view subclass) {
+  const LibrarySlot& slot = library_slot(scan.library);
+  Table table =
+      DABOAT(MLNAME(slot.location, scan.coverage, LibraryPart::member), feature_class, subclass);
+  if (!table) NONFTL("No such feature class in this layer.");
+  return table;
+}
+
 ScanStep end_of(LayerScanState& scan) {
   scan.path.clear();
   return {true, {}};
@@ -201,12 +211,8 @@ std::int32_t LIBEQS(std::string_view expression, FeatureClass feature_class,
   auto& scan = active_scan("LIBEQS");
   if (scan.table < 0 || is_blank(expression) || scan.managed) return 0;
   const LibrarySlot& slot = library_slot(scan.library);
-  const Table table =
-      DABOAT(MLNAME(slot.location, scan.coverage, LibraryPart::member), feature_class, subclass);
-  if (!table) {
-    NONFTL("No such feature class in this layer.");
-    return -1;
-  }
+  const Table table = layer_table(scan, feature_class, subclass);
+  if (!table) return -1;
   const bool before = DABGAG(true);
   auto translated = DABTRN(*table, expression);
   static_cast<void>(DABGAG(before));
@@ -239,12 +245,8 @@ std::int32_t LIBKYS(FeatureClass feature_class, std::string_view subclass, std::
   auto& scan = active_scan("LIBKYS");
   if (scan.table < 0 || scan.managed) return 0;
   const LibrarySlot& slot = library_slot(scan.library);
-  const Table table =
-      DABOAT(MLNAME(slot.location, scan.coverage, LibraryPart::member), feature_class, subclass);
-  if (!table) {
-    NONFTL("No such feature class in this layer.");
-    return -1;
-  }
+  const Table table = layer_table(scan, feature_class, subclass);
+  if (!table) return -1;
   const auto descriptor = DABEXI(*table, item);
   if (!descriptor) {
     NONFTL("Item %1% not found.", item);

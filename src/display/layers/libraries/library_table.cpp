@@ -84,8 +84,7 @@ bool library_found(std::string_view argument) {
 }
 
 /// Where the library lies and how it was named; false when it has no workspace.
-bool place_library(LibrarySlot& slot, SlotUndo& undo, std::int32_t number,
-                   std::string_view argument) {
+bool place_library(LibrarySlot& slot, SlotUndo& undo, std::string_view argument) {
   slot.name = upper(argument);
   slot.origin = LibraryOrigin::catalogue;
   slot.tiled = false;
@@ -112,33 +111,37 @@ bool place_library(LibrarySlot& slot, SlotUndo& undo, std::int32_t number,
     return true;
   }
   WARN("No DATABASE workspace found for %1%, library not set.", argument);
-  static_cast<void>(number);
   return false;
 }
 
-bool enter_layer_names(LibrarySlot& slot, SlotUndo& undo, std::int32_t number) {
+/// The keys of the library's layer names, "INDEX" last; nothing when its "layers" table cannot be
+/// read whole.
+std::optional<std::vector<Key>> layer_keys(const LibrarySlot& slot) {
   const Table layers = MLOPEN(slot.location, LibraryTable::layers);
   const auto name_item = layers ? DABEXI(*layers, "NAME") : std::nullopt;
-  if (!name_item) {
-    NONFTL("Unable to open LAYERS for %1%, Library not set", slot.name);
-    return false;
-  }
-  auto& index = library_state().name_index;
+  if (!name_item) return std::nullopt;
+  std::vector<Key> keys;
   Record row = DABIBF(*layers);
   for (int record = 1; record <= record_count(*layers); ++record) {
     const ReadStatus read = DABGET(*layers, record, row);
     if (read == ReadStatus::deleted) continue;
-    if (read != ReadStatus::ok) {
-      NONFTL("Unable to open LAYERS for %1%, Library not set", slot.name);
-      return false;
-    }
-    const Key key = layer_key(row.text(*name_item));
-    static_cast<void>(MTADD(*index, key, number));
+    if (read != ReadStatus::ok) return std::nullopt;
+    keys.push_back(layer_key(row.text(*name_item)));
+  }
+  keys.push_back(layer_key("INDEX"));
+  return keys;
+}
+
+bool enter_layer_names(const LibrarySlot& slot, SlotUndo& undo, std::int32_t number) {
+  const auto keys = layer_keys(slot);
+  if (!keys) {
+    NONFTL("Unable to open LAYERS for %1%, Library not set", slot.name);
+    return false;
+  }
+  for (const Key& key : *keys) {
+    static_cast<void>(MTADD(*library_state().name_index, key, number));
     undo.name(key);
   }
-  const Key index_key = layer_key("INDEX");
-  static_cast<void>(MTADD(*index, index_key, number));
-  undo.name(index_key);
   return true;
 }
 
@@ -195,7 +198,7 @@ bool read_tiles(LibrarySlot& slot) {
 bool set_library(std::int32_t number, std::string_view argument) {
   LibrarySlot& slot = library_slot(number);
   SlotUndo undo(number);
-  if (!place_library(slot, undo, number, argument)) return false;
+  if (!place_library(slot, undo, argument)) return false;
   const auto extent = BOXGET(MLNAME(slot.location, "", LibraryPart::index));
   if (!extent) {
     WARN("Unable to access INDEX coverage, library %1% not set.", argument);
@@ -213,20 +216,13 @@ bool set_library(std::int32_t number, std::string_view argument) {
 /// Drops a set slot; false when its layers cannot be read, and it stays set.
 bool drop_library(std::int32_t number) {
   LibrarySlot& slot = library_slot(number);
-  const Table layers = MLOPEN(slot.location, LibraryTable::layers);
-  const auto name_item = layers ? DABEXI(*layers, "NAME") : std::nullopt;
-  if (!name_item) {
+  const auto keys = layer_keys(slot);
+  if (!keys) {
     NONFTL("Unable to open LAYERS for %1%, Library not dropped.", slot.name);
     return false;
   }
-  auto& index = library_state().name_index;
-  Record row = DABIBF(*layers);
-  for (int record = 1; record <= record_count(*layers); ++record) {
-    if (DABGET(*layers, record, row) == ReadStatus::ok) {
-      static_cast<void>(MTDEL(*index, layer_key(row.text(*name_item)), number));
-    }
-  }
-  static_cast<void>(MTDEL(*index, layer_key("INDEX"), number));
+  for (const Key& key : *keys)
+    static_cast<void>(MTDEL(*library_state().name_index, key, number));
   slot.tile_bitmap = {};
   slot.is_set = false;
   if (slot.tiled) {
