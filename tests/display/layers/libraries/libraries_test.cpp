@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "display/layers/libraries/library_scans.h"
 #include "display/layers/libraries/library_table.h"
 #include "display/layers/library_fixture/library_fixture.h"
+#include "display/maps/maps.h"
+#include "display/maps/tables.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
@@ -326,6 +329,35 @@ TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
   LIBEND();
   EXPECT_THROW(static_cast<void>(HIDINF(4)), CommandAborted);
   EXPECT_THROW(LIBUBM(*positions), CommandAborted);
+}
+
+TEST_F(Libraries, LimitATiledScanToTheMapExtent) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  drawing::maps::reset_tables();
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  MessageCapture messages;
+  LIBMAPE();
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Trying to limit area drawn, but no MAPEXTENT is set."));
+  EXPECT_EQ(walk().size(), 4U);
+  LIBEND();
+
+  for (const auto& [extent, tiles] :
+       std::vector<std::pair<std::array<double, 4>, std::vector<std::string>>>{
+           {{0, 0, 90, 100}, {towns_tile(3, "parcels"), towns_tile(4, "parcels")}},
+           {{0, 0, 100, 100},
+            {towns_tile(1, "parcels"), towns_tile(2, "parcels"), towns_tile(3, "parcels"),
+             towns_tile(4, "parcels")}}}) {
+    drawing::maps::MAPEXT(extent[0], extent[1], extent[2], extent[3]);
+    ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+    LIBMAPE();
+    EXPECT_EQ(walk(), tiles) << extent[2];
+    LIBEND();
+    // The limit lasts for the one scan.
+    ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+    EXPECT_EQ(walk().size(), 4U);
+    LIBEND();
+  }
 }
 
 }  // namespace
