@@ -12,6 +12,7 @@
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 #include "zorlib/libraries/layer_tables.h"
+#include "zorlib/libraries/table_specification.h"
 
 namespace zor::layers {
 namespace {
@@ -173,8 +174,7 @@ NameKind LIBKIND(std::string_view name) {
   const ParsedName parsed = LIBPRS(name, Messages::off);
   switch (parsed.status) {
     case NameStatus::no_library_layer:
-      // The managed database's table paths resolve nothing in this system.
-      return NameKind::coverage;
+      return tabspec_splitC(name) ? NameKind::managed_table : NameKind::coverage;
     case NameStatus::managed_layer: return NameKind::managed_layer;
     case NameStatus::layer:
       return is_blank(parsed.database) ? NameKind::plain_layer : NameKind::tiled_layer;

@@ -125,6 +125,9 @@ TEST_F(Libraries, ResolveLayerNamesAgainstTheSetLibraries) {
   EXPECT_EQ(LIBKIND("plain.roads"), NameKind::plain_layer);
   EXPECT_EQ(LIBKIND("roads"), NameKind::coverage);
   EXPECT_EQ(LIBKIND("a.b.c.d"), NameKind::unresolved);
+  EXPECT_EQ(LIBKIND("db@towns@codes"), NameKind::coverage);
+  fs::create_directories(fixture_.towns / "dabltabs" / "1");
+  EXPECT_EQ(LIBKIND("db@towns@codes"), NameKind::managed_table);
   EXPECT_GT(LFCEXI("plain.parcels", FeatureClass::polygon, ""), 0);
   EXPECT_EQ(LFCEXI("plain.wells", FeatureClass::polygon, ""), 0);
 
