@@ -12,6 +12,7 @@
 #include "display/layers/libraries/library_scans.h"
 #include "display/layers/libraries/library_table.h"
 #include "display/layers/library_fixture/library_fixture.h"
+#include "display/startup.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void scan(const char* layer, const std::array<double, 4>* box) {
 
 int main() {
   try {
+    zor::drawing::start_display();
     const auto fixture = zor::test::build_library_fixture();
     std::printf("root %s %s\n", fixture.towns.c_str(), fixture.plain.c_str());
     LIBINI();
