@@ -16,6 +16,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "zorlib/libraries/table_specification.h"
@@ -305,6 +306,21 @@ TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
   EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LAYERS for PLAIN, Library not set"));
   EXPECT_EQ(LIBFND("PLAIN").slot, 0);
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).status, NameStatus::layer_not_found);
+}
+
+TEST_F(Libraries, ATileWithoutALocationIsReportedAndPassedOver) {
+  {
+    auto tiles = VOPEN((fixture_.towns / "tiles.ts").string(), FileAccess::update);
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(VDELR(*tiles, 4), Status::ok);  // tile 2's location
+  }
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.roads"), ScanStatus::started);
+  MessageCapture messages;
+  EXPECT_THAT(walk(),
+              ElementsAre(towns_tile(1, "roads"), towns_tile(3, "roads"), towns_tile(4, "roads")));
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to locate tile 2 of library TOWNS."));
+  LIBEND();
 }
 
 TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
