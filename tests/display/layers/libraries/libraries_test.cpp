@@ -323,6 +323,19 @@ TEST_F(Libraries, ATileWithoutALocationIsReportedAndPassedOver) {
   LIBEND();
 }
 
+TEST_F(Libraries, AnIndexRecordThatCannotBeReadEndsTheScan) {
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("plain.parcels"), ScanStatus::started);
+  const fs::path rows = fixture_.plain / "database" / "index" / "pat.adf";
+  fs::resize_file(rows, fs::file_size(rows) / 6 * 2 + 3);  // cut while the scan has it open
+  MessageCapture messages;
+  EXPECT_THAT(walk(), ElementsAre());
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Unable to read record 2 of the INDEX coverage of PLAIN."));
+  EXPECT_TRUE(LIBNXT().at_end);
+  LIBEND();
+}
+
 TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
   ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
   const std::int32_t hidden = HIDINF(3);
