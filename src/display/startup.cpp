@@ -24,6 +24,7 @@
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
 #include "display/layers/installation.h"
+#include "display/layers/libraries/installation.h"
 #include "display/maps/canvases.h"
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
@@ -179,6 +180,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_layer_drivers", layers::install_layer_drivers},
     // No layer server is carried: the server layers' client answers "not started".
     DisplayInstaller{"install_server_placeholder", install_server_placeholder},
+    DisplayInstaller{"install_map_libraries", layers::install_map_libraries},
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "pending/tilings.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -18,6 +17,7 @@
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "zorlib/libraries/tilings.h"
 
 namespace zor {
 namespace {
@@ -286,6 +286,7 @@ int qlh_layer_state(std::string_view library_directory, std::string_view /*libra
                     std::string_view layer) {
   CommonState state;
   if (!state.add(qlh_coverage_state(EJOIN(library_directory, layer)))) return state.result();
+  if (tiling_info(0) == 0) return no_coverage;
   const TileLocation tile = tiling_tile_location(1);
   if (tile.status != 0) return no_coverage;
   state.add(qlh_coverage_state(EJOIN(tile.directory, layer)));

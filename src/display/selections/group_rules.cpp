@@ -6,7 +6,6 @@
 #include "display/selections/group_labels.h"
 #include "display/selections/selection_state.h"
 #include "pending/layer_selections.h"
-#include "pending/map_libraries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
@@ -14,6 +13,7 @@
 #include "platform/vkfeat/tables/table.h"
 #include "support/bytes.h"
 #include "support/text.h"
+#include "zorlib/libraries/library_calls.h"
 #include "zorlib/selection/selection.h"
 
 namespace zor::drawing::selections {

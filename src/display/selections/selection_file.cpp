@@ -10,7 +10,6 @@
 #include "display/selections/group_rules.h"
 #include "display/selections/set_maintenance.h"
 #include "pending/layer_selections.h"
-#include "pending/map_libraries.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -18,6 +17,7 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::selections {
 namespace {

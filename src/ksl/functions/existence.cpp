@@ -279,10 +279,6 @@ std::optional<DatasetOption> exists_option(std::string_view word) {
   return option;
 }
 
-bool LDEXIS(std::string_view library) {
-  return !is_blank(library) && library_location(library).has_value();
-}
-
 std::optional<std::string> library_layer_path(std::string_view library, std::string_view layer) {
   const std::string wanted = upper(trim(layer));
   const auto location = library_location(library);

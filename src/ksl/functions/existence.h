@@ -139,7 +139,4 @@ template <std::size_t size>
 [[nodiscard]] std::optional<std::string> coverage_of(std::string_view name, std::string_view text,
                                                      int kind);
 
-/// Whether a library of that name is in the installation's catalogue.
-[[nodiscard]] bool LDEXIS(std::string_view library);
-
 }  // namespace zor::ksl

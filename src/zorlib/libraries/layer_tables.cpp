@@ -4,6 +4,7 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/reports.h"
 #include "support/text.h"
 
@@ -64,6 +65,13 @@ Result<std::string, CatalogueStatus> LDREAD(std::string_view library) {
     }
   }
   return CatalogueStatus::no_library;
+}
+
+bool LDEXIS(std::string_view library) {
+  const TableName catalogue{.directory = MLNAME("", "", LibraryPart::catalogue),
+                            .name = "LIBRARIES"};
+  if (is_blank(library) || DABEXF(catalogue) == TableExistence::none) return false;
+  return LDREAD(library).has_value();
 }
 
 Table MLOPEN(std::string_view location, LibraryTable which) {

@@ -23,6 +23,9 @@ enum class CatalogueStatus { ok = 0, no_catalogue = -1, no_library = -2 };
 /// The location of the library of that name. A catalogue that cannot be opened is reported.
 Result<std::string, CatalogueStatus> LDREAD(std::string_view library);
 
+/// Whether the catalogue holds a library of that name; a missing catalogue is not reported.
+[[nodiscard]] bool LDEXIS(std::string_view library);
+
 enum class LibraryTable { index = 1, layers = 2 };
 
 /// Opens a table of the library at `location` for reading.

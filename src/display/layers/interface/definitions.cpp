@@ -5,7 +5,7 @@
 
 #include "display/layers/interface/driver.h"
 #include "display/layers/interface/layer_state.h"
-#include "pending/map_libraries.h"
+#include "display/layers/libraries/library_names.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
@@ -38,8 +38,8 @@ std::optional<std::pair<std::string, DatasourceKind>> resolved(std::string_view 
   if (name_kind != 1 && name_kind != 2)
     return std::pair{std::string(datasource), DatasourceKind::coverage};
   auto path = LIBTPL(datasource);
-  if (!path) return std::nullopt;
-  return std::pair{std::move(*path),
+  if (path.status != 0) return std::nullopt;
+  return std::pair{std::move(path.path),
                    name_kind == 1 ? DatasourceKind::library : DatasourceKind::managed};
 }
 

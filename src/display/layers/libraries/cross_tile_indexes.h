@@ -44,17 +44,17 @@ struct CtiEntry {
   std::int32_t number = 0;  ///< Tile, or record of the mapsection.
 };
 
-[[nodiscard]] std::int32_t CTITOP(std::int32_t channel);
-[[nodiscard]] std::int32_t CTISEEK(std::int32_t channel, double key, std::string_view text,
+[[nodiscard]] std::int32_t CTITOP(std::int32_t number);
+[[nodiscard]] std::int32_t CTISEEK(std::int32_t number, double key, std::string_view text,
                                    std::int32_t kind);
-[[nodiscard]] std::int32_t CTINEXT(std::int32_t channel, CtiEntry& entry);
-[[nodiscard]] std::int32_t CTITOPMS(std::int32_t channel);
-[[nodiscard]] std::int32_t CTISEEKMS(std::int32_t channel, double key, std::string_view text,
+[[nodiscard]] std::int32_t CTINEXT(std::int32_t number, CtiEntry& entry);
+[[nodiscard]] std::int32_t CTITOPMS(std::int32_t number);
+[[nodiscard]] std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
                                      std::int32_t kind);
-[[nodiscard]] std::int32_t CTINEXTMS(std::int32_t channel, CtiEntry& entry);
+[[nodiscard]] std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry);
 /// Names the mapsection coverage; blank follows the scan again.
-[[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t channel, std::string_view coverage);
-[[nodiscard]] std::int32_t CTINRECSMS(std::int32_t channel);
+[[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage);
+[[nodiscard]] std::int32_t CTINRECSMS(std::int32_t number);
 
 inline void ctiiniC() { CTIINI(); }
 inline void ctifinC() { CTIFIN(); }

@@ -1,7 +1,7 @@
 #include "zorlib/libraries/locks/locks.h"
 
-#include "pending/map_libraries.h"
 #include "platform/vkbase/messages.h"
+#include "zorlib/libraries/library_calls.h"
 #include "zorlib/libraries/table_specification.h"
 
 namespace zor {

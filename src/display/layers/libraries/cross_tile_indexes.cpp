@@ -1,0 +1,374 @@
+#include "display/layers/libraries/cross_tile_indexes.h"
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "display/layers/libraries/library_names.h"
+#include "display/layers/libraries/library_state.h"
+#include "display/layers/libraries/library_table.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/keyed_tables.h"
+#include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/text.h"
+#include "zorlib/libraries/layer_tables.h"
+#include "zorlib/libraries/locks/locks.h"
+
+namespace zor::layers {
+namespace {
+
+constexpr int read_tries = 60;
+
+struct CtiChannel {
+  bool in_use = false;
+  std::int32_t library = 0;
+  std::vector<std::int32_t> tile_ids;  ///< Of a library held in the managed database.
+  std::int32_t lock = 0;
+  std::string layer;
+  FeatureClass feature_class = FeatureClass::table;
+  std::string subclass;
+  FileAccess access = FileAccess::read;
+  std::string item;
+  ItemDescriptor descriptor;
+  Owned<KeyedTable> objects;
+  Owned<KeyedTable> mapsection;
+  std::string current;  ///< Coverage of the tile whose index is open.
+  bool forced = false;
+  std::string forced_mapsection;
+  std::int32_t mapsection_records = 0;
+};
+
+std::array<CtiChannel, cti_channels>& channels() {
+  static std::array<CtiChannel, cti_channels> open;
+  return open;
+}
+
+CtiChannel& checked(std::int32_t channel, std::string_view entry) {
+  if (channel < 1 || channel > cti_channels) {
+    MESRTN(entry);
+    FATAL("Invalid channel number.");
+  }
+  return channels().at(static_cast<std::size_t>(channel - 1));
+}
+
+/// Where a layer's cross-tile index lies and what keys it.
+struct ResolvedLayer {
+  std::int32_t status = 0;
+  std::int32_t library = 0;
+  std::string full_name;
+  std::string index_file;
+  ItemDescriptor item;
+};
+
+/// Item types that cannot key an index: the item lookup answers a related item with type 3.
+bool is_related(const ItemDescriptor& item) { return item.is_related(); }
+
+ResolvedLayer resolve_layer(std::string_view layer, FeatureClass feature_class,
+                            std::string_view subclass, std::string_view item, bool quiet) {
+  const ParsedName parsed = LIBPRS(layer, Messages::on);
+  if (parsed.status == NameStatus::no_library_layer) {
+    if (!quiet) NONFTL("Layer %1% not found.", layer);
+    return {-2};
+  }
+  if (parsed.status == NameStatus::managed_layer || parsed.layer == "INDEX") return {-1};
+  if (parsed.status != NameStatus::layer) return {-2};
+  const LibrarySlot& slot = library_slot(parsed.slot);
+  const std::string full = std::string(trim_right(LIBFUL(layer).name));
+  const std::array wanted{parsed.layer};
+  auto layers = MLLSTA(slot.location, wanted);
+  if (!layers) {
+    if (!quiet) NONFTL("Unable to open LAYERS file.");
+    return {-2};
+  }
+  const auto entry = MLLNXT(*layers);
+  MLLEND(*layers);
+  if (!entry) {
+    if (!quiet) NONFTL("Layer %1% not found.", layer);
+    return {-2};
+  }
+  const std::string cover = MLNAME(slot.location, entry->coverage, LibraryPart::member);
+  const Table table = DABOAT(cover, feature_class, subclass);
+  if (!table) {
+    const auto name = DABCOV(DABZOR(cover), feature_class, subclass).name;
+    if (quiet) return {-3};
+    if (MESWHO() == "ZOREDIT") {
+      INFORM("Unable to open %1% for template coverage.", name);
+    } else {
+      NONFTL("Unable to open %1% for template coverage.", name);
+    }
+    return {-3};
+  }
+  const auto descriptor = DABEXI(*table, item);
+  if (!descriptor) {
+    if (!quiet) NONFTL("Item %1% not found.", item);
+    return {-4};
+  }
+  if (is_related(*descriptor)) {
+    if (!quiet) NONFTL("Illegal index item!");
+    return {-5};
+  }
+  return {0, parsed.slot, lower(full), DABCNM(*table, DABORD(*table, item)), *descriptor};
+}
+
+Owned<KeyedTable> open_objects(const ResolvedLayer& layer, FileAccess access) {
+  const int tries = access == FileAccess::update ? 1 : read_tries;
+  for (int attempt = 1; attempt <= tries; ++attempt) {
+    if (auto objects = MTOPEN(layer.item, layer.index_file, access)) return objects;
+    if (attempt < tries) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  return {};
+}
+
+void clear(CtiChannel& channel) {
+  if (channel.in_use && channel.lock > 0) UNLOCK_LAYER(channel.lock);
+  channel = {};
+}
+
+/// The wanted mapsection, or the status that refuses it.
+std::int32_t wanted_mapsection(const CtiChannel& channel, std::string& wanted) {
+  if (channel.forced) {
+    wanted = channel.forced_mapsection;
+    return 0;
+  }
+  MESRTN("S_CTICHECKMS");
+  if (LIBVAL(1).number != 1) {
+    NONFTL("Layer mapsection scan is not active.");
+    return -2;
+  }
+  if (lower(trim_right(LIBVAL(4).text)) != channel.layer) {
+    NONFTL("CTI references a different layer than active layer scan.");
+    return -2;
+  }
+  wanted = LIBVAL(3).text;
+  if (is_blank(wanted)) {
+    NONFTL("End of layer mapsection scan.");
+    return -2;
+  }
+  return 0;
+}
+
+std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
+  channel.mapsection = {};
+  channel.current.clear();
+  const Table table = DABOAT(wanted, channel.feature_class, channel.subclass);
+  if (!table) {
+    NONFTL("Unable to open %1% for mapsection coverage.",
+           DABCOV(DABZOR(wanted), channel.feature_class, channel.subclass).name);
+    return -3;
+  }
+  channel.mapsection_records = record_count(*table);
+  channel.current = wanted;
+  if (channel.mapsection_records == 0) return 2;
+  const auto item = DABEXI(*table, channel.item);
+  if (!item) {
+    NONFTL("Item %1% not found.", channel.item);
+    return -4;
+  }
+  if (is_related(*item)) {
+    NONFTL("Illegal index item!");
+    return -5;
+  }
+  channel.mapsection = MTOPEN(*item, DABCNM(*table, DABORD(*table, channel.item)), channel.access);
+  if (channel.mapsection) return 1;
+  if (channel.feature_class == FeatureClass::point && channel.mapsection_records == 1) return 2;
+  channel.current.clear();
+  NONFTL("Unable to open Cross-tile index for mapsection %1%.", wanted);
+  return -6;
+}
+
+std::int32_t check_mapsection(std::int32_t number) {
+  CtiChannel& channel = checked(number, "S_CTICHECKMS");
+  if (!channel.in_use) {
+    MESRTN("S_CTICHECKMS");
+    NONFTL("CTI channel not open.");
+    return -1;
+  }
+  std::string wanted;
+  if (const auto refused = wanted_mapsection(channel, wanted); refused != 0) return refused;
+  if (wanted == channel.current) return 0;
+  return open_mapsection(channel, wanted);
+}
+
+std::int32_t next_entry(KeyedTable table, CtiEntry& entry) {
+  KeyedEntry next;
+  const NextStatus status = MTNEXT(table, next);
+  if (status != NextStatus::entry) return static_cast<std::int32_t>(status);
+  entry.key = next.key.number;
+  entry.text = next.key.text;
+  entry.number = next.value;
+  return 0;
+}
+
+}  // namespace
+
+void CTIINI() {
+  for (auto& channel : channels())
+    channel = {};
+}
+
+void CTIFIN() {
+  for (auto& channel : channels())
+    clear(channel);
+}
+
+std::int32_t CTIEXI(std::string_view layer, FeatureClass feature_class, std::string_view subclass,
+                    std::string_view item) {
+  const auto resolved = resolve_layer(layer, feature_class, subclass, item, false);
+  if (resolved.status == -1) return 0;
+  if (resolved.status == -2) return -1;
+  if (resolved.status < 0) return resolved.status;
+  return MEXIST(resolved.index_file) == Status::ok ? 1 : 0;
+}
+
+std::int64_t CTISTF(std::string_view layer, FeatureClass feature_class, std::string_view subclass,
+                    std::string_view item) {
+  const ScopedMessageMode quiet(MessageMode::held);
+  const auto resolved = resolve_layer(layer, feature_class, subclass, item, true);
+  if (resolved.status != 0) return 0;
+  const auto facts = STATF(resolved.index_file);
+  return facts ? facts->modified : 0;
+}
+
+CtiOpen CTIOPN(std::string_view layer, FeatureClass feature_class, std::string_view subclass,
+               std::string_view item, std::int32_t access) {
+  if (access < 1 || access > 4) {
+    MESRTN("CTIOPN");
+    FATAL("Invalid access code.");
+  }
+  const bool writes = access == 2 || access == 4;
+  auto& open = channels();
+  const auto free = std::ranges::find_if(open, [](const CtiChannel& c) { return !c.in_use; });
+  if (free == open.end()) {
+    MESRTN("CTIOPN");
+    FATAL("No more free channels.");
+  }
+  auto resolved = resolve_layer(layer, feature_class, subclass, item, false);
+  if (resolved.status != 0) return {resolved.status, 0};
+  std::int32_t lock = 0;
+  if (writes) {
+    const LockResult locked = LOCK_LAYER(layer, 2);
+    if (locked.status == -2) return {-6, 0};
+    if (locked.status != 0) {
+      NONFTL("Unable to %1% lock Cross-tile index for layer %2%.", "WRITE", resolved.full_name);
+      return {-1, 0};
+    }
+    lock = locked.lock;
+  }
+  auto objects = open_objects(resolved, writes ? FileAccess::update : FileAccess::read);
+  if (!objects) {
+    if (lock > 0) UNLOCK_LAYER(lock);
+    NONFTL("Unable to open Cross-tile index for layer %1%.", resolved.full_name);
+    return {-1, 0};
+  }
+  CtiChannel& channel = *free;
+  channel = {};
+  channel.in_use = true;
+  channel.library = resolved.library;
+  const LibrarySlot& slot = library_slot(resolved.library);
+  if (slot.tiled) channel.tile_ids = slot.tile_ids;
+  channel.lock = lock;
+  channel.layer = resolved.full_name;
+  channel.feature_class = feature_class;
+  channel.subclass = lower(subclass);
+  channel.access = writes ? FileAccess::update : FileAccess::read;
+  channel.item = lower(item);
+  channel.descriptor = resolved.item;
+  channel.objects = std::move(objects);
+  return {0, static_cast<std::int32_t>(free - open.begin()) + 1};
+}
+
+void CTICLS(std::int32_t channel) { clear(checked(channel, "CTICLS")); }
+
+std::int32_t CTITOP(std::int32_t number) {
+  CtiChannel& channel = checked(number, "CTITOP");
+  if (!channel.in_use) {
+    MESRTN("CTITOP");
+    NONFTL("CTI channel not open.");
+    return -1;
+  }
+  return MTTOP(*channel.objects) == Status::ok ? 0 : -1;
+}
+
+std::int32_t CTISEEK(std::int32_t number, double key, std::string_view text,
+                     std::int32_t /*kind*/) {
+  CtiChannel& channel = checked(number, "CTISEEK");
+  if (!channel.in_use) return -1;
+  return static_cast<std::int32_t>(MTSEEK(*channel.objects, {key, std::string(text)}));
+}
+
+std::int32_t CTINEXT(std::int32_t number, CtiEntry& entry) {
+  entry = {};
+  CtiChannel& channel = checked(number, "CTINEXT");
+  if (!channel.in_use) return -2;
+  const std::int32_t status = next_entry(*channel.objects, entry);
+  if (status >= -1 && !channel.tile_ids.empty()) {
+    const auto at = static_cast<std::size_t>(entry.number);
+    entry.number = entry.number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
+  }
+  return status;
+}
+
+std::int32_t CTITOPMS(std::int32_t number) {
+  const std::int32_t status = check_mapsection(number);
+  if (status < 0) return status;
+  CtiChannel& channel = checked(number, "CTITOPMS");
+  if (channel.mapsection) static_cast<void>(MTTOP(*channel.mapsection));
+  return 0;
+}
+
+std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
+                       std::int32_t /*kind*/) {
+  const std::int32_t status = check_mapsection(number);
+  if (status < 0) return status;
+  CtiChannel& channel = checked(number, "CTISEEKMS");
+  if (!channel.mapsection) return -1;
+  return static_cast<std::int32_t>(MTSEEK(*channel.mapsection, {key, std::string(text)}));
+}
+
+std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry) {
+  entry = {};
+  CtiChannel& channel = checked(number, "CTINEXTMS");
+  if (!channel.mapsection) return -2;
+  const std::int32_t status = next_entry(*channel.mapsection, entry);
+  if (status < -1) entry = {};
+  return status;
+}
+
+std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage) {
+  CtiChannel& channel = checked(number, "CTIFORCEMS");
+  if (!channel.in_use) {
+    MESRTN("CTIFORCEMS");
+    NONFTL("CTI channel not open.");
+    return -1;
+  }
+  if (is_blank(coverage)) {
+    channel.forced = false;
+    channel.forced_mapsection.clear();
+    return 0;
+  }
+  channel.forced = true;
+  channel.forced_mapsection = ANAME(coverage, PathCode::directory);
+  const std::int32_t status = check_mapsection(number);
+  if (status < 0) {
+    channel.forced = false;
+    channel.forced_mapsection.clear();
+    return status;
+  }
+  return 0;
+}
+
+std::int32_t CTINRECSMS(std::int32_t number) {
+  CtiChannel& channel = checked(number, "CTINRECSMS");
+  if (!channel.in_use) {
+    MESRTN("CTINRECSMS");
+    NONFTL("CTI channel not open.");
+    return -1;
+  }
+  return channel.mapsection_records;
+}
+
+}  // namespace zor::layers

@@ -1,0 +1,396 @@
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/layers/libraries/cross_tile_indexes.h"
+#include "display/layers/libraries/library_names.h"
+#include "display/layers/libraries/library_scans.h"
+#include "display/layers/libraries/library_table.h"
+#include "display/layers/library_fixture/library_fixture.h"
+#include "display/maps/maps.h"
+#include "display/maps/tables.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/bitmaps.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "zorlib/libraries/table_specification.h"
+
+namespace zor::layers {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<std::string> names(std::initializer_list<const char*> list) {
+  return {list.begin(), list.end()};
+}
+
+/// A workspace with the fixture's libraries and map-library access started.
+class Libraries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture_ = test::build_library_fixture();
+    LIBINI();
+  }
+  void TearDown() override { LIBFIN(); }
+
+  /// Every path of a scan of `layer`, in order, with whether each tile was pre-selected.
+  std::vector<std::string> walk(std::vector<bool>* selected = nullptr) {
+    std::vector<std::string> paths;
+    for (auto step = LIBNXT(); !step.at_end; step = LIBNXT()) {
+      paths.push_back(step.path);
+      if (selected) selected->push_back(QLIBSL());
+    }
+    return paths;
+  }
+
+  [[nodiscard]] std::string towns_tile(int tile, std::string_view cover) const {
+    return (fixture_.towns / ("tile_" + std::to_string(tile)) / cover).string();
+  }
+  [[nodiscard]] std::string plain_tile(int tile, std::string_view cover) const {
+    return (fixture_.plain / ("tile_" + std::to_string(tile)) / cover).string();
+  }
+  /// The tile of PLAIN whose INDEX record is `record`.
+  [[nodiscard]] int plain_tile_of_record(int record) const {
+    const auto& records = fixture_.plain_records;
+    return static_cast<int>(std::ranges::find(records, record) - records.begin()) + 1;
+  }
+
+  test::TempWorkspace workspace_;
+  test::LibraryFixture fixture_;
+};
+
+TEST_F(Libraries, AreSetFoundAndDropped) {
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok) << messages.texts().size();
+  EXPECT_EQ(LIBFND("DB.TOWNS").slot, 1);
+  EXPECT_EQ(LIBFND("TOWNS").slot, 0);  // a tiled library needs its database
+  EXPECT_EQ(LIBFND("plain").slot, 2);
+  EXPECT_EQ(LIBFND(".DB.TOWNS").slot, 1);
+  EXPECT_EQ(LIBLOC("DB.TOWNS"), fixture_.towns.string());
+  EXPECT_GE(LIBVAL2(12, 1).number, 0);
+  EXPECT_EQ(LIBVAL2(12, 2).number, -1);
+  EXPECT_EQ(LIBVAL2(12, 100).number, -1);
+  EXPECT_EQ(LIBVAL(8).number, 0);  // no scan
+  ASSERT_TRUE(tabspec_findC(LibrarySearch::by_library, "TOWNS").has_value());
+
+  EXPECT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::already_set);
+  EXPECT_EQ(LIBOPN(names({"nolib"})), OpenStatus::not_found);
+  EXPECT_EQ(LIBOPN(std::vector<std::string>(101, "PLAIN")), OpenStatus::too_many);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Library PLAIN already set.", "Library nolib not found.",
+                          "Too many libraries specified."));
+  EXPECT_THROW(static_cast<void>(LIBOPN({})), CommandAborted);
+
+  EXPECT_EQ(LIBCLS({}), CloseStatus::ok);
+  EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+  EXPECT_FALSE(tabspec_findC(LibrarySearch::by_library, "TOWNS").has_value());
+  messages.clear();
+  EXPECT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::none_set);
+  EXPECT_THAT(messages.texts(), ElementsAre("No libraries currently set."));
+  EXPECT_EQ(LIBCLS({}), CloseStatus::ok);
+}
+
+TEST_F(Libraries, ResolveLayerNamesAgainstTheSetLibraries) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  MessageCapture messages;
+  EXPECT_EQ(LIBPRS("roads", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBPRS(".roads", Messages::on).status, NameStatus::layer_not_unique);
+  EXPECT_THAT(messages.texts(), ElementsAre("Layer ROADS is not unique!"));
+  const ParsedName towns = LIBPRS("towns.roads", Messages::on);
+  EXPECT_EQ(towns.status, NameStatus::layer);
+  EXPECT_EQ(towns.slot, 1);
+  EXPECT_EQ(towns.database, "DB");
+  messages.clear();
+  const ParsedName deep = LIBPRS("a.b.c.d", Messages::on);
+  EXPECT_EQ(deep.status, NameStatus::library_not_set);
+  EXPECT_EQ(deep.database, "A");
+  EXPECT_EQ(deep.library, "B");
+  EXPECT_EQ(deep.layer, "C.D");
+  EXPECT_THAT(messages.texts(), ElementsAre("Library B not set."));
+  EXPECT_EQ(LIBPRS("..x", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBPRS("dir/lib.layer", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBTPL("plain.index").path, (fixture_.plain / "database" / "index").string());
+  EXPECT_EQ(LIBTPL("plain.wells").path, (fixture_.plain / "wells").string());
+
+  EXPECT_EQ(LIBFUL("towns.roads").name, "DB.TOWNS.ROADS" + std::string(27, ' '));
+  EXPECT_EQ(LIBFUL("plain.roads").name, ".PLAIN.ROADS" + std::string(27, ' '));
+  EXPECT_EQ(LIBKIND("towns.roads"), NameKind::tiled_layer);
+  EXPECT_EQ(LIBKIND("plain.roads"), NameKind::plain_layer);
+  EXPECT_EQ(LIBKIND("roads"), NameKind::coverage);
+  EXPECT_EQ(LIBKIND("a.b.c.d"), NameKind::unresolved);
+  EXPECT_EQ(LIBKIND("db@towns@codes"), NameKind::coverage);
+  fs::create_directories(fixture_.towns / "dabltabs" / "1");
+  EXPECT_EQ(LIBKIND("db@towns@codes"), NameKind::managed_table);
+  EXPECT_GT(LFCEXI("plain.parcels", FeatureClass::polygon, ""), 0);
+  EXPECT_EQ(LFCEXI("plain.wells", FeatureClass::polygon, ""), 0);
+
+  // A dropped library's name no longer resolves, though its slot keeps it.
+  ASSERT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::ok);
+  messages.clear();
+  EXPECT_EQ(LIBPRS("plain.roads", Messages::on).status, NameStatus::library_not_set);
+  EXPECT_THAT(messages.texts(), ElementsAre("Library PLAIN not set."));
+  EXPECT_EQ(LIBPRS(".roads", Messages::on).status, NameStatus::layer);
+}
+
+TEST_F(Libraries, ScanATiledLayerTileByTile) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  LIBBXS({90, 10, 110, 40});
+  std::vector<bool> selected;
+  EXPECT_THAT(walk(&selected), ElementsAre(towns_tile(1, "parcels"), towns_tile(2, "parcels"),
+                                           towns_tile(3, "parcels"), towns_tile(4, "parcels")));
+  EXPECT_THAT(selected, ElementsAre(false, true, false, true));
+  const ScanStep after = LIBNXT();
+  EXPECT_TRUE(after.at_end);
+  EXPECT_EQ(after.path, "");
+  EXPECT_TRUE(LIBNXT().at_end);
+  EXPECT_EQ(LIBVAL(4).text, "DB.TOWNS.PARCELS");
+  EXPECT_EQ(LIBVAL(2).number, 2);
+  EXPECT_EQ(LIBVAL(13).number, 4);
+
+  EXPECT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, ""), 0);
+  EXPECT_EQ(LIBVAL(14).number, 1);
+  const Bitmap chosen{LIBVAL(11).number};
+  for (int tile = 1; tile <= 4; ++tile) {
+    EXPECT_EQ(BITGET(chosen, fixture_.towns_records[tile - 1]), tile == 2 || tile == 4) << tile;
+  }
+  EXPECT_EQ(LIBEQS("OBJECT__ID + 1", FeatureClass::polygon, ""), -2);
+  EXPECT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::arc, ""), -1);
+  LIBEND();
+  EXPECT_EQ(LIBVAL(1).number, 0);
+  EXPECT_TRUE(LIBNXT().at_end);
+  EXPECT_THROW(LIBBXS({0, 0, 1, 1}), CommandAborted);
+}
+
+TEST_F(Libraries, ScanAPlainLayerByItsIndexRecords) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+  MessageCapture messages;
+  LIBBXS({0, 0, 10, 10});
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to pre-select for PLAIN, INDEX coverage is not "
+                                            "indexed on polygon."));
+  std::vector<bool> selected;
+  const auto marked = walk(&selected);
+  EXPECT_EQ(marked.size(), 3U);
+  EXPECT_EQ(marked.front(), plain_tile(plain_tile_of_record(2), "wells"));
+  EXPECT_EQ(std::ranges::count(marked, plain_tile(3, "wells")), 0);
+  EXPECT_THAT(selected, ElementsAre(true, true, true));
+  LIBEND();
+
+  ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+  std::vector<std::string> every;
+  for (auto step = LIBNXT2(TileFilter::selected, Presence::every_tile); !step.at_end;
+       step = LIBNXT2(TileFilter::selected, Presence::every_tile)) {
+    every.push_back(step.path);
+  }
+  EXPECT_EQ(every.size(), 4U);  // the blank LOCATION never
+  EXPECT_EQ(std::ranges::count(every, plain_tile(3, "wells")), 1);
+  LIBEND();
+
+  ASSERT_EQ(LIBSTA("plain.index"), ScanStatus::started);
+  EXPECT_THAT(walk(), ElementsAre((fixture_.plain / "database" / "index").string()));
+  LIBEND();
+  EXPECT_EQ(LIBSTA("plain.streams"), ScanStatus::layer_not_found);
+  EXPECT_EQ(LIBSTA("roads"), ScanStatus::no_library_layer);
+}
+
+TEST_F(Libraries, WalkCrossTileIndexesAndTheMapsectionOfTheScan) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS", "PLAIN"})), OpenStatus::ok);
+  const auto opened = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 3);
+  ASSERT_EQ(opened.status, 0);
+  ASSERT_EQ(opened.channel, 1);
+  std::vector<std::pair<double, int>> pairs;
+  for (CtiEntry entry; ctinextC(1, entry) == 1;)
+    pairs.emplace_back(entry.key, entry.number);
+  // Tile identifiers, the INDEX-IDs, in key order.
+  EXPECT_THAT(pairs, ElementsAre(std::pair{11.0, 1}, std::pair{13.0, 3}, std::pair{17.0, 2},
+                                 std::pair{17.0, 4}));
+
+  MessageCapture messages;
+  EXPECT_EQ(CTISEEKMS(1, 17, "", 1), -2);
+  EXPECT_THAT(messages.texts(), ElementsAre("Layer mapsection scan is not active."));
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  ASSERT_FALSE(LIBNXT().at_end);
+  ASSERT_FALSE(LIBNXT().at_end);  // tile 2
+  EXPECT_EQ(CTISEEKMS(1, 17, "", 1), 0);
+  EXPECT_EQ(CTINRECSMS(1), 2);
+  CtiEntry entry;
+  ASSERT_EQ(CTINEXTMS(1, entry), 0);
+  EXPECT_EQ(entry.number, 2);
+  EXPECT_EQ(CTISEEKMS(1, 11, "", 1), 1);
+  LIBEND();
+
+  EXPECT_EQ(CTIFORCEMS(1, towns_tile(1, "parcels")), 0);
+  EXPECT_EQ(CTISEEKMS(1, 11, "", 1), 0);
+  EXPECT_EQ(CTIFORCEMS(1, ""), 0);
+  EXPECT_EQ(CTIOPN("towns.index", FeatureClass::polygon, "", "OBJECT__ID", 1).status, -1);
+  EXPECT_EQ(CTIOPN("towns.parcels", FeatureClass::polygon, "", "NOSUCH", 1).status, -4);
+  EXPECT_EQ(CTIEXI("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID"), 1);
+  EXPECT_EQ(CTIEXI("plain.roads", FeatureClass::arc, "", "OBJECT__ID"), -4);
+  const auto writing = CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 2);
+  ASSERT_EQ(writing.status, 0);
+  EXPECT_EQ(writing.channel, 2);
+  CTICLS(writing.channel);
+  EXPECT_THROW(
+      static_cast<void>(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 5)),
+      CommandAborted);
+  for (int channel = 2; channel <= 10; ++channel) {
+    ASSERT_EQ(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1).channel, channel);
+  }
+  EXPECT_THROW(
+      static_cast<void>(CTIOPN("plain.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1)),
+      CommandAborted);
+  CTICLS(4);
+  EXPECT_EQ(CTITOP(4), -1);
+  EXPECT_THROW(CTICLS(11), CommandAborted);
+}
+
+TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
+  test::write_file(fixture_.towns / "tiles.ts", "ZORV");
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to load tiling scheme for library TOWNS."));
+  EXPECT_EQ(LIBFND("DB.TOWNS").slot, 0);
+  EXPECT_FALSE(tabspec_findC(LibrarySearch::by_library, "TOWNS").has_value());
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  EXPECT_EQ(LIBFND("PLAIN").slot, 1);
+  EXPECT_EQ(LIBPRS(".parcels", Messages::off).slot, 1);  // the name index holds no TOWNS layers
+}
+
+/// Appends a record of texts to a table of the fixture.
+void append_row(const TableName& name,
+                const std::vector<std::pair<std::string, std::string>>& row) {
+  auto table = DABOPN(name, TableAccess::update);
+  ASSERT_TRUE(table);
+  Record record = DABIBF(*table);
+  for (const auto& [item, value] : row)
+    ASSERT_EQ(record.set(*DABEXI(*table, item), value), EncodeStatus::ok);
+  ASSERT_EQ(
+      DABPUT(*table, record_count(*table) + 1, std::string_view(record.data(), record.size())),
+      Status::ok);
+}
+
+TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
+  // A layer that the INDEX coverage has no item for, and a catalogue entry of 128 characters.
+  append_row({(fixture_.plain / "database" / "dabl").string(), "zor", "layers"},
+             {{"NAME", "STREAMS"}, {"COVERAGE", "streams"}});
+  append_row({(fixture_.home / "tables" / "dabl").string(), "ZOR", "LIBRARIES"},
+             {{"NAME", "LONG"}, {"LOCATION", std::string(128, 'x')}});
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"PLAIN", "LONG"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Unable to access INDEX coverage, library LONG not set."));
+  EXPECT_EQ(LIBFND("LONG").slot, 0);
+  messages.clear();
+  EXPECT_EQ(LIBSTA("plain.streams"), ScanStatus::bad_index_coverage);
+  EXPECT_THAT(messages.texts(), ElementsAre("Badly formed INDEX coverage."));
+  EXPECT_EQ(LIBVAL(1).number, 0);
+
+  // A "layers" table cut short refuses the library.
+  ASSERT_EQ(LIBCLS({}), CloseStatus::ok);
+  for (const auto& entry : fs::directory_iterator(fixture_.plain / "database" / "dabl")) {
+    if (entry.path().extension() == ".dat" && fs::file_size(entry.path()) == 4 * 48) {
+      fs::resize_file(entry.path(), 4 * 48 - 5);
+    }
+  }
+  messages.clear();
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LAYERS for PLAIN, Library not set"));
+  EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+  EXPECT_EQ(LIBPRS(".parcels", Messages::off).status, NameStatus::layer_not_found);
+}
+
+TEST_F(Libraries, ATileWithoutALocationIsReportedAndPassedOver) {
+  {
+    auto tiles = VOPEN((fixture_.towns / "tiles.ts").string(), FileAccess::update);
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(VDELR(*tiles, 4), Status::ok);  // tile 2's location
+  }
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.roads"), ScanStatus::started);
+  MessageCapture messages;
+  EXPECT_THAT(walk(),
+              ElementsAre(towns_tile(1, "roads"), towns_tile(3, "roads"), towns_tile(4, "roads")));
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to locate tile 2 of library TOWNS."));
+  LIBEND();
+}
+
+TEST_F(Libraries, AnIndexRecordThatCannotBeReadEndsTheScan) {
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("plain.parcels"), ScanStatus::started);
+  const fs::path rows = fixture_.plain / "database" / "index" / "pat.adf";
+  fs::resize_file(rows, fs::file_size(rows) / 6 * 2 + 3);  // cut while the scan has it open
+  MessageCapture messages;
+  EXPECT_THAT(walk(), ElementsAre());
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Unable to read record 2 of the INDEX coverage of PLAIN."));
+  EXPECT_TRUE(LIBNXT().at_end);
+  LIBEND();
+}
+
+TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  const std::int32_t hidden = HIDINF(3);
+  EXPECT_EQ(HIDINF(1), 0);
+  ASSERT_EQ(LIBSTA("towns.roads"), ScanStatus::started);
+  EXPECT_EQ(HIDINF(1), 1);
+  EXPECT_TRUE(HIDCHK(hidden));
+  EXPECT_FALSE(HIDCHK(hidden + 1));
+  HIDSET(3);
+  EXPECT_EQ(HIDINF(2), 3);
+
+  // Scan positions turned into INDEX-IDs, and a bitmap made the pre-selection.
+  auto positions = BITCRE();
+  ASSERT_EQ(BITSET(*positions, fixture_.towns_records[2], true), Status::ok);
+  const Owned<Bitmap> ids(LIBT2I(*positions));
+  EXPECT_EQ(BITNXT(*ids, 1), 3);
+  LIBUBM(*positions);
+  EXPECT_EQ(BITNXT(Bitmap{LIBVAL(11).number}, 1), fixture_.towns_records[2]);
+  LIBEND();
+  EXPECT_EQ(HIDINF(1), 0);
+  ASSERT_EQ(LIBSTA("towns.index"), ScanStatus::started);
+  EXPECT_EQ(HIDINF(1), 0);
+  LIBEND();
+  EXPECT_THROW(static_cast<void>(HIDINF(4)), CommandAborted);
+  EXPECT_THROW(LIBUBM(*positions), CommandAborted);
+}
+
+TEST_F(Libraries, LimitATiledScanToTheMapExtent) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  drawing::maps::reset_tables();
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  MessageCapture messages;
+  LIBMAPE();
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Trying to limit area drawn, but no MAPEXTENT is set."));
+  EXPECT_EQ(walk().size(), 4U);
+  LIBEND();
+
+  for (const auto& [extent, tiles] :
+       std::vector<std::pair<std::array<double, 4>, std::vector<std::string>>>{
+           {{0, 0, 90, 100}, {towns_tile(3, "parcels"), towns_tile(4, "parcels")}},
+           {{0, 0, 100, 100},
+            {towns_tile(1, "parcels"), towns_tile(2, "parcels"), towns_tile(3, "parcels"),
+             towns_tile(4, "parcels")}}}) {
+    drawing::maps::MAPEXT(extent[0], extent[1], extent[2], extent[3]);
+    ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+    LIBMAPE();
+    EXPECT_EQ(walk(), tiles) << extent[2];
+    LIBEND();
+    // The limit lasts for the one scan.
+    ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+    EXPECT_EQ(walk().size(), 4U);
+    LIBEND();
+  }
+}
+
+}  // namespace
+}  // namespace zor::layers

@@ -1,0 +1,109 @@
+#include "platform/vkfeat/tables/keyed_tables.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/workspace.h"
+
+namespace zor {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::int32_t> bits(Bitmap bitmap) {
+  std::vector<std::int32_t> set;
+  for (auto n = BITNXT(bitmap, 1); n != 0; n = BITNXT(bitmap, n + 1))
+    set.push_back(n);
+  return set;
+}
+
+std::vector<std::string> walk(KeyedTable table) {
+  std::vector<std::string> seen;
+  KeyedEntry entry;
+  while (MTNEXT(table, entry) == NextStatus::entry) {
+    seen.push_back(entry.key.text + "=" + std::to_string(entry.value));
+  }
+  return seen;
+}
+
+TEST(KeyedTables, MapTextKeysToSeveralValuesAndKeepThemInTheirFile) {
+  test::TempWorkspace workspace;
+  {
+    auto names = MTCRE("names.key", KeyKind::text, 6);
+    ASSERT_TRUE(names);
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"ROADS", 2}, {"ROADS", 1}, {"INDEX", 1}, {"WELLS", 2}, {"ROADS", 1}}) {
+      ASSERT_EQ(MTADD(*names, {0, key}, value), Status::ok);
+    }
+    EXPECT_EQ(MTDEL(*names, {0, "WELLS"}, 3), Status::failed);
+    EXPECT_EQ(MTDEL(*names, {0, "WELLS"}, 2), Status::ok);
+    ASSERT_EQ(MTCLS(names.release()), Status::ok);
+  }
+  // The file, byte by byte: signature, kind, width, count, then key and value of each entry.
+  const std::string expected = std::string("ZORKEYS1") +
+                               std::string("\0\0\0\1\0\0\0\6\0\0\0\3", 12) + "INDEX " +
+                               std::string("\0\0\0\1", 4) + "ROADS " + std::string("\0\0\0\1", 4) +
+                               "ROADS " + std::string("\0\0\0\2", 4);
+  EXPECT_EQ(test::read_file("names.key"), expected);
+
+  const ItemDescriptor item{.position = 1, .width = 6, .type = ItemType::character};
+  auto names = MTOPEN(item, "names.key", FileAccess::read);
+  ASSERT_TRUE(names);
+  EXPECT_THAT(walk(*names), ElementsAre("INDEX =1", "ROADS =1", "ROADS =2"));
+  auto slots = BITCRE();
+  ASSERT_EQ(MTMAP(*names, {0, "ROADS"}, 1, *slots), Status::ok);
+  EXPECT_THAT(bits(*slots), ElementsAre(1, 2));
+  EXPECT_EQ(MTMAP(*names, {0, "ROADS"}, 3, *slots), Status::failed);
+  EXPECT_EQ(MTSEEK(*names, {0, "P"}), SeekStatus::not_found);
+  EXPECT_THAT(walk(*names), ElementsAre("ROADS =1", "ROADS =2"));
+  ASSERT_EQ(MTTOP(*names), Status::ok);
+  EXPECT_EQ(walk(*names).size(), 3U);
+  const ItemDescriptor wider{.position = 1, .width = 8, .type = ItemType::character};
+  EXPECT_FALSE(MTOPEN(wider, "names.key", FileAccess::read));
+}
+
+TEST(KeyedTables, OrderNumbersByValueAndMapAboveAndBelowAKey) {
+  test::TempWorkspace workspace;
+  auto objects = MTCRE("objects.key", KeyKind::number, 0);
+  for (const auto& [key, tile] :
+       std::vector<std::pair<double, int>>{{17, 4}, {-3, 1}, {17, 2}, {250, 3}, {0.5, 1}}) {
+    ASSERT_EQ(MTADD(*objects, {key, {}}, tile), Status::ok);
+  }
+  const auto mapped = [&](std::int32_t mode) {
+    auto tiles = BITCRE();
+    EXPECT_EQ(MTMAP(*objects, {17, {}}, mode, *tiles), Status::ok);
+    return bits(*tiles);
+  };
+  EXPECT_THAT(mapped(1), ElementsAre(2, 4));
+  EXPECT_THAT(mapped(5), ElementsAre(1));
+  EXPECT_THAT(mapped(6), ElementsAre(3));
+  ASSERT_EQ(MTSEEK(*objects, {17, {}}), SeekStatus::found);
+  KeyedEntry entry;
+  ASSERT_EQ(MTNEXT(*objects, entry), NextStatus::entry);
+  EXPECT_EQ(entry.key.number, 17);
+  EXPECT_EQ(entry.value, 2);
+}
+
+TEST(KeyedTables, RefuseDamagedFiles) {
+  test::TempWorkspace workspace;
+  const ItemDescriptor item{.position = 1, .width = 4, .type = ItemType::binary};
+  {
+    auto objects = MTCRE("objects.key", item);
+    ASSERT_EQ(MTADD(*objects, {1, {}}, 1), Status::ok);
+  }
+  const std::string good = test::read_file("objects.key");
+  ASSERT_EQ(good.size(), 20U + 12U);
+  for (const std::string& damaged :
+       {good.substr(0, good.size() - 1), good.substr(0, 10), "ZORKEYS2" + good.substr(8),
+        good.substr(0, 16) + std::string("\x7F\xFF\xFF\xFF", 4) + good.substr(20)}) {
+    test::write_file("bad.key", damaged);
+    EXPECT_FALSE(MTOPEN(item, "bad.key", FileAccess::read));
+  }
+  EXPECT_FALSE(MTOPEN(item, "missing.key", FileAccess::read));
+}
+
+}  // namespace
+}  // namespace zor

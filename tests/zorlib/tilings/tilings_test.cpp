@@ -1,0 +1,133 @@
+#include "zorlib/libraries/tilings.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor {
+namespace {
+
+using ::testing::ElementsAre;
+
+/// Points of weights `weights` at `points`, in coverage "pts" with the item WEIGHT.
+void make_points(const std::vector<std::array<double, 2>>& points,
+                 const std::vector<int>& weights) {
+  std::string moss;
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    char header[96];
+    char line[96];
+    std::snprintf(header, sizeof header, "%5zu          %-30.30s     %5d\n", n + 1, "P", 1);
+    std::snprintf(line, sizeof line, "%11.2f%11.2f        \n", points[n][0], points[n][1]);
+    moss += std::string(header) + line;
+  }
+  test::write_file("pts.moss", moss);
+  const auto run = test::zorexec({"moss", "import", "pts.moss", "pts", "--class", "point"});
+  ASSERT_EQ(run.status, 0) << run;
+  auto table = DABOAT("pts", FeatureClass::point, {}, TableAccess::update);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(DABADI(*table, {"WEIGHT", ItemType::binary, 4, 11, 0}), AddItemStatus::ok);
+  const auto item = DABEXI(*table, "WEIGHT");
+  ASSERT_EQ(record_count(*table), static_cast<int>(points.size()));
+  for (int n = 1; n <= record_count(*table); ++n) {
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABGET(*table, n, row), ReadStatus::ok);
+    ASSERT_EQ(row.set(*item, weights[static_cast<std::size_t>(n - 1)]), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, n, std::string_view(row.data(), row.size())), Status::ok);
+  }
+}
+
+/// The tile of each point of an adaptive scheme over (0, 0)-(100, 100) with `threshold`.
+std::vector<std::int32_t> tiles_of_points(const std::vector<std::array<double, 2>>& points,
+                                          std::int32_t threshold) {
+  const Box extent{0, 0, 100, 100};
+  EXPECT_EQ(Tiling_Adaptive("adaptive.ts", "here", "pts", "WEIGHT", threshold, extent),
+            TilingCode::ok);
+  const auto tiling = Tiling_Load("adaptive.ts");
+  EXPECT_TRUE(tiling);
+  if (!tiling) return {};
+  std::vector<std::int32_t> tiles;
+  for (const auto& p : points) {
+    const auto met = Tiling_OverlapBox(*tiling, {p[0], p[1], p[0], p[1]});
+    tiles.push_back(met.only_tile);
+  }
+  tiles.push_back(tiling->tile_count);
+  return tiles;
+}
+
+TEST(AdaptiveTilings, CutOnlyWhereHeavyPointsLieApart) {
+  test::TempWorkspace workspace;
+  const std::vector<std::array<double, 2>> apart{{10, 10}, {90, 90}, {12, 12}};
+  make_points(apart, {5, 5, 1});
+  // Weights 11 over a threshold of 10 part the points; tile counts come last.
+  const auto parted = tiles_of_points(apart, 10);
+  ASSERT_EQ(parted.size(), 4U);
+  EXPECT_NE(parted[0], parted[1]);
+  EXPECT_GT(parted[3], 1);
+  EXPECT_THAT(tiles_of_points(apart, 11), ElementsAre(1, 1, 1, 1));
+  EXPECT_EQ(Tiling_Adaptive("adaptive.ts", "here", "pts", "NOSUCH", 0, {0, 0, 100, 100}),
+            TilingCode::no_item);
+  EXPECT_EQ(Tiling_Adaptive("adaptive.ts", "here", "nocover", "WEIGHT", 0, {0, 0, 100, 100}),
+            TilingCode::not_opened);
+  EXPECT_THROW(
+      static_cast<void>(Tiling_Adaptive("adaptive.ts", " ", "pts", "WEIGHT", 0, {0, 0, 100, 100})),
+      CommandAborted);
+}
+
+TEST(AdaptiveTilings, MergeCoincidentPointsIntoOneTile) {
+  test::TempWorkspace workspace;
+  const std::vector<std::array<double, 2>> same{{40, 40}, {40, 40}, {40.01, 40}};
+  make_points(same, {100, 100, 100});
+  EXPECT_THAT(tiles_of_points(same, 1), ElementsAre(1, 1, 1, 1));
+}
+
+TEST(Tilings, WriteNoOutlineCoverageSinceItCannotBeCleaned) {
+  test::TempWorkspace workspace;
+  ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 2), TilingCode::ok);
+  const auto tiling = Tiling_Load("t.ts");
+  ASSERT_TRUE(tiling);
+  EXPECT_EQ(Tiling_2Cover(*tiling, "outlines"), TilingCode::cover_failed);
+  EXPECT_FALSE(CEXIST("outlines"));
+  make_points({{1, 1}}, {1});
+  EXPECT_EQ(Tiling_2Cover(*tiling, "pts"), TilingCode::cover_failed);
+  EXPECT_TRUE(CEXIST("pts"));  // a coverage that was there stays
+
+  EXPECT_THROW(static_cast<void>(Tiling_Default("t.ts", "tiles", {0, 10, 200, 0}, 2)),
+               CommandAborted);
+  EXPECT_THROW(static_cast<void>(Tiling_Default("t.ts", "tiles", {10, 0, 0, 100}, 2)),
+               CommandAborted);
+  EXPECT_THROW(static_cast<void>(Tiling_Default("t.ts", "tiles", {0, 0, 1, 1}, 22)),
+               CommandAborted);
+  EXPECT_THROW(static_cast<void>(Tiling_Information(*tiling, 3)), CommandAborted);
+}
+
+TEST(Tilings, HaveOneCurrentTilingInTheValueForm) {
+  test::TempWorkspace workspace;
+  EXPECT_EQ(tiling_info(0), 0);
+  EXPECT_THROW(static_cast<void>(tiling_tile_location(1)), CommandAborted);
+  EXPECT_EQ(tiling_load("missing.ts"), -1);
+  ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 2), TilingCode::ok);
+  ASSERT_EQ(tiling_load("t.ts"), 0);
+  EXPECT_EQ(tiling_info(0), 1);
+  EXPECT_EQ(tiling_info(1), 4);
+  EXPECT_EQ(tiling_tile_location(3).status, 0);
+  EXPECT_EQ(tiling_tile_location(3, 4).status, -2);
+  EXPECT_EQ(tiling_tile_location(5).status, -1);
+  EXPECT_EQ(tiling_overlap_box({10, 10, 40, 40}).only_tile, 4);
+  EXPECT_EQ(tiling_2_cover("outlines"), -1);
+  tiling_free();
+  EXPECT_EQ(tiling_info(0), 0);
+  EXPECT_THROW(static_cast<void>(TILING_INFORMATION_F(99, 1)), CommandAborted);
+}
+
+}  // namespace
+}  // namespace zor
