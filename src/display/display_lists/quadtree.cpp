@@ -84,7 +84,7 @@ const ReferenceCell& cell_at(const Quad& q, std::int32_t cell) {
 template <typename Visit>
 void each_reference(const Quad& q, std::int32_t head, Visit&& visit) {
   for (std::int32_t c = head; c >= 0; c = cell_at(q, c).next)
-    visit(cell_at(q, c).reference);
+    visit(cell_at(q, c).reference());
 }
 
 /// Links a cell holding the reference at the front of the list whose head is `head`.
@@ -92,10 +92,10 @@ void push(Quad& q, std::int32_t& head, const Reference& reference) {
   std::int32_t cell = q.free_cells;
   if (cell >= 0) {
     q.free_cells = cell_at(q, cell).next;
-    cell_at(q, cell) = {reference, head};
+    cell_at(q, cell) = {reference.feature, reference.box, head, reference.owner};
   } else {
     cell = static_cast<std::int32_t>(q.cells.size());
-    q.cells.push_back({reference, head});
+    q.cells.push_back({reference.feature, reference.box, head, reference.owner});
   }
   head = cell;
 }
@@ -115,7 +115,7 @@ void free_cell(Quad& q, std::int32_t cell) {
 void remove_record(Quad& q, std::int32_t& head, std::int32_t record) {
   for (std::int32_t* link = &head; *link >= 0;) {
     const std::int32_t cell = *link;
-    if (cell_at(q, cell).reference.feature->record == record) {
+    if (cell_at(q, cell).feature->record == record) {
       *link = cell_at(q, cell).next;
       free_cell(q, cell);
     } else {
@@ -124,51 +124,68 @@ void remove_record(Quad& q, std::int32_t& head, std::int32_t record) {
   }
 }
 
-/// Four new leaves side by side: the first.
-QuadIndex new_block(Quad& q) {
-  if (!q.free_blocks.empty()) {
-    const QuadIndex first = q.free_blocks.back();
-    q.free_blocks.pop_back();
-    std::fill_n(q.second.begin() + first, 4, -1);
-    std::fill_n(q.shared.begin() + first, 4, -1);
-    return first;
+/// Four new leaves side by side for the children of `node`: the first. A node that never had
+/// children takes them with room beside them for the children of each, so that a descent finds two
+/// levels together; a node keeps its block when it collapses, for its next split.
+QuadIndex new_block(Quad& q, QuadIndex node) {
+  const QuadIndex kept = q.spare[static_cast<std::size_t>(node)];
+  if (kept >= 0) {
+    std::fill_n(q.second.begin() + kept, 4, -1);
+    std::fill_n(q.shared.begin() + kept, 4, -1);
+    return kept;
   }
+  constexpr std::size_t group = 20;
   const auto first = static_cast<QuadIndex>(q.second.size());
-  q.second.resize(q.second.size() + 4, -1);
-  q.shared.resize(q.shared.size() + 4, -1);
+  q.second.resize(q.second.size() + group, -1);
+  q.shared.resize(q.shared.size() + group, -1);
+  q.spare.resize(q.spare.size() + group, -1);
+  for (QuadIndex i = 0; i < 4; ++i)
+    q.spare[static_cast<std::size_t>(first + i)] = first + 4 + 4 * i;
+  q.spare[static_cast<std::size_t>(node)] = first;
   return first;
 }
 
-bool insert(Quad& q, QuadIndex node, const GridRect& rect, const Reference& reference,
-            bool primary) {
+/// The rectangle of child `i` of `r`, as `child_rects` gives it.
+GridRect child_rect(const GridRect& r, int i) {
+  const MidLines mid = mid_lines(r);
+  const bool high_y = i >= 2, high_x = (i & 1) != 0;
+  return {high_y ? mid.y + 1 : r.y_min, high_x ? mid.x + 1 : r.x_min, high_y ? r.y_max : mid.y,
+          high_x ? r.x_max : mid.x};
+}
+
+bool insert(Quad& q, QuadIndex node, GridRect rect, const Reference& reference, bool primary) {
   const GridRect& box = reference.box;
   if (!meets(box, rect)) return false;
-  if (is_leaf(q, node)) {
-    if (!primary) {
-      push(q, shared_head(q, node), reference);
-      return true;
+  // Down through the nodes where the box lies in one child, without a call a level.
+  for (;;) {
+    if (is_leaf(q, node)) {
+      if (!primary) {
+        push(q, shared_head(q, node), reference);
+        return true;
+      }
+      if (DoNotBranch(box, q, node, rect)) {
+        push(q, own_head(q, node), reference);
+        return true;
+      }
+      if (!Branch(q, node, rect)) return false;
     }
-    if (DoNotBranch(box, q, node, rect)) {
-      push(q, own_head(q, node), reference);
-      return true;
-    }
-    if (!Branch(q, node, rect)) return false;
+    const int only = single_child(rect, box);
+    if (only < 0) break;
+    node = first_child(q, node) + only;
+    rect = child_rect(rect, only);
+  }
+  if (!primary) {
+    push(q, shared_head(q, node), reference);
+    return true;
   }
   const auto met = children_met(rect, box);
-  if (std::ranges::count(met, true) > 1) {
-    if (!primary) {
-      push(q, shared_head(q, node), reference);
-      return true;
-    }
-    primary = false;
-  }
   const auto rects = child_rects(rect);
   const QuadIndex first = first_child(q, node);
   bool stored = false;
   for (std::size_t i = 0; i < 4; ++i) {
     if (!met[i]) continue;
     const Reference given = stored ? Reference{false, reference.feature, reference.box} : reference;
-    if (insert(q, first + static_cast<QuadIndex>(i), rects[i], given, primary)) stored = true;
+    if (insert(q, first + static_cast<QuadIndex>(i), rects[i], given, false)) stored = true;
   }
   return stored;
 }
@@ -208,7 +225,7 @@ void collapse(Quad& q, QuadIndex node, const GridRect& rect) {
     }
     for (std::int32_t cell = shared_head(q, c); cell >= 0;) {
       const std::int32_t next = cell_at(q, cell).next;
-      const Reference& r = cell_at(q, cell).reference;
+      const ReferenceCell& r = cell_at(q, cell);
       if (!lies_inside(r.box, rect))
         relink(q, cell, shared_head(q, node));
       else if (r.owner)
@@ -218,7 +235,6 @@ void collapse(Quad& q, QuadIndex node, const GridRect& rect) {
       cell = next;
     }
   }
-  q.free_blocks.push_back(first);
 }
 
 void remove(Quad& q, QuadIndex node, const GridRect& rect, std::int32_t record,
@@ -240,7 +256,7 @@ void remove(Quad& q, QuadIndex node, const GridRect& rect, std::int32_t record,
 FeatureNode* find(const Quad& q, QuadIndex node, std::int32_t record) {
   const auto in = [&q, record](std::int32_t head) -> FeatureNode* {
     for (std::int32_t c = head; c >= 0; c = cell_at(q, c).next)
-      if (cell_at(q, c).reference.feature->record == record) return cell_at(q, c).reference.feature;
+      if (cell_at(q, c).feature->record == record) return cell_at(q, c).feature;
     return nullptr;
   };
   if (FeatureNode* found = in(shared_head(q, node))) return found;
@@ -301,7 +317,7 @@ bool DoNotBranch(const GridRect& box, const Quad& quad, QuadIndex leaf, const Gr
   }
   if (rect.y_max == rect.y_min || rect.x_max == rect.x_min) return true;
   for (std::int32_t c = own_head(quad, leaf); c >= 0; c = cell_at(quad, c).next)
-    if (!meets(box, cell_at(quad, c).reference.box)) return false;
+    if (!meets(box, cell_at(quad, c).box)) return false;
   return true;
 }
 
@@ -310,20 +326,20 @@ bool Branch(Quad& quad, QuadIndex leaf, const GridRect& rect) {
     refuse("Branch: attempt to branch non-leaf node");
     return false;
   }
-  const QuadIndex first = new_block(quad);
+  const QuadIndex first = new_block(quad, leaf);
   const std::int32_t own = own_head(quad, leaf);
   set_children(quad, leaf, first);
   const std::int32_t shared = std::exchange(shared_head(quad, leaf), -1);
   for (std::int32_t cell = shared; cell >= 0;) {
     const std::int32_t next = cell_at(quad, cell).next;
-    const int child = single_child(rect, cell_at(quad, cell).reference.box);
+    const int child = single_child(rect, cell_at(quad, cell).box);
     relink(quad, cell, shared_head(quad, child < 0 ? leaf : first + child));
     cell = next;
   }
   bool stored = true;
   for (std::int32_t cell = own; cell >= 0;) {
     const std::int32_t next = cell_at(quad, cell).next;
-    const Reference reference = cell_at(quad, cell).reference;
+    const Reference reference = cell_at(quad, cell).reference();
     free_cell(quad, cell);
     stored = insert(quad, leaf, rect, reference, true) && stored;
     cell = next;
@@ -364,7 +380,7 @@ void QFreeTree(Quad& quad) {
   quad.shared.assign(1, -1);
   quad.cells.clear();
   quad.free_cells = -1;
-  quad.free_blocks.clear();
+  quad.spare.assign(1, -1);
 }
 
 int QErrorFlag() { return std::exchange(error_flag(), 0); }

@@ -36,14 +36,18 @@ struct Reference {
 /// The place of a node in its tree; the root is 0.
 using QuadIndex = std::int32_t;
 
-/// One cell of a list.
+/// One cell of a list: a reference, packed into 32 bytes, and the next cell.
 struct ReferenceCell {
-  Reference reference;
+  FeatureNode* feature = nullptr;
+  GridRect box{};
   std::int32_t next = -1;
+  bool owner = false;
+
+  [[nodiscard]] Reference reference() const { return {owner, feature, box}; }
 };
 
-/// A quadtree: the root's rectangle, two words a node, and the list cells, with the places freed
-/// by collapses and deletions kept for reuse. A node's first word is the head of its shared list
+/// A quadtree: the root's rectangle, three words a node, and the list cells, with the cells freed
+/// by deletions kept for reuse. A node's first word is the head of its shared list
 /// (features that meet more than one child, or non-primary references at a leaf); its second is,
 /// at a leaf, the head of its own list (the primary references, which decide splitting) and, at an
 /// inner node, where its four children lie. The second words lie apart from the first, since a
@@ -54,7 +58,8 @@ struct Quad {
   std::vector<std::int32_t> second{-1};
   std::vector<ReferenceCell> cells;
   std::int32_t free_cells = -1;
-  std::vector<QuadIndex> free_blocks;
+  /// For each node, where its four children lie or will lie; -1 before the first split.
+  std::vector<QuadIndex> spare{-1};
 };
 
 /// The rectangles of the four children of `rect`, mid lines truncated toward zero.
