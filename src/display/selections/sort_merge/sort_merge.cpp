@@ -100,24 +100,49 @@ void put(BinaryFile& file, std::span<const std::int32_t> record) {
   if (BWRITE(file, record) != Status::ok) FATAL("UNABLE TO CREATE RUN FILE (TAVIN_FL2GET)");
 }
 
-/// The loser tree of `players` players ordered by `before`: node 0 holds the winner, nodes 1 to
-/// players - 1 the loser of their match, with player i at leaf players + i.
-template <class Before>
-std::vector<std::uint32_t> loser_tree(std::size_t players, const Before& before) {
-  std::vector<std::uint32_t> tree(players);
-  std::vector<std::uint32_t> winners(2 * players);
-  for (std::uint32_t player = 0; player < players; ++player)
-    winners[players + player] = player;
-  for (std::size_t node = players - 1; node >= 1; --node) {
-    const auto left = winners[2 * node];
-    const auto right = winners[2 * node + 1];
-    const bool left_wins = !before(right, left);
-    winners[node] = left_wins ? left : right;
-    tree[node] = left_wins ? right : left;
+/// The players of replacement selection as a loser tree whose every node carries its player whole:
+/// the run it goes to, which player it is and a copy of its record, so that the climb from a leaf
+/// reads one place a level. Node 0 holds the winner, nodes 1 to players - 1 the losers of their
+/// matches; player i plays from leaf players + i. It starts with every player a dummy of run 0.
+class SelectionTree {
+ public:
+  SelectionTree(std::size_t players, std::size_t words)
+      : players_(players), stride_(words + 2), store_(players * stride_, 0) {
+    // Among equals the left side wins, so each node holds the first leaf of its right side, and
+    // the winner is the first leaf of all: every player once.
+    for (std::size_t node = 0; node < players; ++node) {
+      std::size_t leaf = node == 0 ? 1 : 2 * node + 1;
+      while (leaf < players)
+        leaf *= 2;
+      store_[node * stride_ + 1] = static_cast<std::int32_t>(leaf - players);
+    }
   }
-  tree[0] = winners[1];
-  return tree;
-}
+
+  [[nodiscard]] std::size_t players() const { return players_; }
+  std::int32_t& run(std::size_t node) { return store_[node * stride_]; }
+  [[nodiscard]] std::size_t player(std::size_t node) const {
+    return static_cast<std::size_t>(store_[node * stride_ + 1]);
+  }
+  std::span<std::int32_t> record(std::size_t node) {
+    return std::span(store_).subspan(node * stride_ + 2, stride_ - 2);
+  }
+  /// Asks for the nodes above a leaf at once: the climb's path is known before its matches, and
+  /// the lower nodes lie too far apart to be in any cache.
+  void prefetch_path(std::size_t leaf) const {
+    for (std::size_t node = leaf / 2; node >= 1; node /= 2)
+      __builtin_prefetch(&store_[node * stride_]);
+  }
+  void exchange(std::size_t a, std::size_t b) {
+    std::swap_ranges(store_.begin() + static_cast<std::ptrdiff_t>(a * stride_),
+                     store_.begin() + static_cast<std::ptrdiff_t>((a + 1) * stride_),
+                     store_.begin() + static_cast<std::ptrdiff_t>(b * stride_));
+  }
+
+ private:
+  std::size_t players_;
+  std::size_t stride_;
+  std::vector<std::int32_t> store_;
+};
 
 /// One sort: the caller's stream, the work area and, once the input outgrows it, the run files.
 class Sort {
@@ -157,6 +182,8 @@ class Sort {
     for (const auto place : index_)
       put(file, places_[place]);
     RunFiles::finish(file);
+    // The index served the first run; its room goes to the selection's players.
+    std::vector<std::uint32_t>().swap(index_);
     const std::int64_t more = replacement_selection(runs);
     std::int32_t merges = 0;
     if (runs.count() == 1)
@@ -187,50 +214,53 @@ class Sort {
 };
 
 std::int64_t Sort::replacement_selection(RunFiles& runs) {
-  // Place 0 keeps the last record written; player i holds place i + 1. A loser tree over the
-  // players: node 0 holds the winner, nodes 1 to P - 1 the losers of their matches, leaves P + i.
-  const std::size_t players = (capacity_ - 1) / 2;
-  std::vector<std::int32_t> run(players, 0);
-  auto before = [&](std::uint32_t a, std::uint32_t b) {
-    if (run[a] != run[b]) return run[a] < run[b];
-    return stream_.compare(places_[a + 1], places_[b + 1]) < 0;
+  // Place 0 keeps the last record written. The players hold half the places, as each holds its
+  // record twice while it climbs.
+  SelectionTree tree((capacity_ - 1) / 2, places_.words());
+  auto before = [&](std::size_t a, std::size_t b) {
+    if (tree.run(a) != tree.run(b)) return tree.run(a) < tree.run(b);
+    return stream_.compare(tree.record(a), tree.record(b)) < 0;
   };
   std::int32_t largest = 0;
   bool ended = false;
   bool written = false;
-  auto take = [&](std::uint32_t player, std::int32_t from_run) {
-    if (!ended && stream_.read(places_[player + 1])) {
-      if (!written || stream_.compare(places_[player + 1], places_[0]) < 0) ++from_run;
+  // The winner's place takes the next record, of the winner's run unless it sorts before the
+  // record last written.
+  auto take = [&](std::int32_t from_run) {
+    const std::span<std::int32_t> record = tree.record(0);
+    if (!ended && stream_.read(record)) {
+      if (!written || stream_.compare(record, places_[0]) < 0) ++from_run;
       largest = std::max(largest, from_run);
-      run[player] = from_run;
+      tree.run(0) = from_run;
       return;
     }
     ended = true;
-    run[player] = largest + 1;
+    tree.run(0) = largest + 1;
   };
-  for (std::uint32_t player = 0; player < players; ++player)
-    take(player, 0);
-  std::vector<std::uint32_t> tree = loser_tree(players, before);
   std::int64_t count = 0;
   std::int32_t open_run = 0;
   std::optional<BinaryFile> file;
   for (;;) {
-    std::uint32_t winner = tree[0];
-    if (run[winner] != open_run) {
-      if (file) RunFiles::finish(*file);
-      file.reset();
-      if (run[winner] > largest) break;
-      file = runs.make().second;
-      open_run = run[winner];
+    const std::int32_t run = tree.run(0);
+    // The dummies of run 0 win first and are replaced by the input, writing nothing.
+    if (run != 0) {
+      if (run != open_run) {
+        if (file) RunFiles::finish(*file);
+        file.reset();
+        if (run > largest) break;
+        file = runs.make().second;
+        open_run = run;
+      }
+      put(*file, tree.record(0));
+      std::ranges::copy(tree.record(0), places_[0].begin());
+      written = true;
+      ++count;
     }
-    put(*file, places_[winner + 1]);
-    std::ranges::copy(places_[winner + 1], places_[0].begin());
-    written = true;
-    ++count;
-    take(winner, run[winner]);
-    for (std::size_t node = (players + winner) / 2; node >= 1; node /= 2)
-      if (before(tree[node], winner)) std::swap(tree[node], winner);
-    tree[0] = winner;
+    const std::size_t leaf = tree.players() + tree.player(0);
+    tree.prefetch_path(leaf);
+    take(run);
+    for (std::size_t node = leaf / 2; node >= 1; node /= 2)
+      if (before(node, 0)) tree.exchange(node, 0);
   }
   if (file) RunFiles::finish(*file);
   return count;
