@@ -267,33 +267,21 @@ FeatureNode* find(const Quad& q, QuadIndex node, std::int32_t record) {
   return nullptr;
 }
 
-void set_drawn(Quad& q, QuadIndex node, std::int32_t drawn) {
-  const auto mark = [drawn](const Reference& r) { r.feature->drawn = drawn; };
-  each_reference(q, shared_head(q, node), mark);
+/// Calls `visit` with every reference of the nodes whose rectangles meet `area`: the shared list,
+/// then a leaf's own list or the children in order.
+template <typename Visit>
+void each_meeting(const Quad& q, QuadIndex node, const GridRect& rect, const GridRect& area,
+                  Visit& visit) {
+  if (!meets(area, rect)) return;
+  each_reference(q, shared_head(q, node), visit);
   if (is_leaf(q, node)) {
-    each_reference(q, own_head(q, node), mark);
-    return;
-  }
-  const QuadIndex first = first_child(q, node);
-  for (QuadIndex c = first; c < first + 4; ++c)
-    set_drawn(q, c, drawn);
-}
-
-void window(const Quad& q, QuadIndex node, const GridRect& rect, const GridRect& w,
-            FeatureTree& tree) {
-  if (!meets(w, rect)) return;
-  const auto add = [&](const Reference& r) {
-    if (meets(r.box, w) && !FeatureTreeInsert(tree, r.feature)) error_flag() = 1;
-  };
-  each_reference(q, shared_head(q, node), add);
-  if (is_leaf(q, node)) {
-    each_reference(q, own_head(q, node), add);
+    each_reference(q, own_head(q, node), visit);
     return;
   }
   const auto rects = child_rects(rect);
   const QuadIndex first = first_child(q, node);
   for (std::size_t i = 0; i < 4; ++i)
-    window(q, first + static_cast<QuadIndex>(i), rects[i], w, tree);
+    each_meeting(q, first + static_cast<QuadIndex>(i), rects[i], area, visit);
 }
 
 }  // namespace
@@ -368,11 +356,15 @@ void QSetAllSelections(Quad& quad, std::int32_t is_selected) {
     refuse("QSetAllSelections: isSelected must be TRUE or FALSE");
     return;
   }
-  set_drawn(quad, 0, is_selected);
+  auto mark = [is_selected](const Reference& r) { r.feature->drawn = is_selected; };
+  each_meeting(quad, 0, quad.rect, quad.rect, mark);
 }
 
 void QWindow(const Quad& quad, const GridRect& window_rect, FeatureTree& tree) {
-  window(quad, 0, quad.rect, window_rect, tree);
+  auto add = [&](const Reference& r) {
+    if (meets(r.box, window_rect) && !FeatureTreeInsert(tree, r.feature)) error_flag() = 1;
+  };
+  each_meeting(quad, 0, quad.rect, window_rect, add);
 }
 
 void QFreeTree(Quad& quad) {
