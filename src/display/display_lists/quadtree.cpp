@@ -139,8 +139,9 @@ QuadIndex new_block(Quad& q, QuadIndex node) {
   q.second.resize(q.second.size() + group, -1);
   q.shared.resize(q.shared.size() + group, -1);
   q.spare.resize(q.spare.size() + group, -1);
-  for (QuadIndex i = 0; i < 4; ++i)
-    q.spare[static_cast<std::size_t>(first + i)] = first + 4 + 4 * i;
+  const auto at = static_cast<std::size_t>(first);
+  for (std::size_t i = 0; i < 4; ++i)
+    q.spare[at + i] = first + 4 + 4 * static_cast<QuadIndex>(i);
   q.spare[static_cast<std::size_t>(node)] = first;
   return first;
 }

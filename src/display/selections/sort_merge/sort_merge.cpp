@@ -144,6 +144,26 @@ class SelectionTree {
   std::vector<std::int32_t> store_;
 };
 
+/// The run file that replacement selection writes, made when the first record of its run comes.
+struct OpenRun {
+  std::optional<BinaryFile> file;
+  std::int32_t run = 0;
+
+  /// Closes the open run and opens `next`; false, opening none, when `next` is past `largest`.
+  bool begin(RunFiles& runs, std::int32_t next, std::int32_t largest) {
+    close();
+    if (next > largest) return false;
+    file = runs.make().second;
+    run = next;
+    return true;
+  }
+
+  void close() {
+    if (file) RunFiles::finish(*file);
+    file.reset();
+  }
+};
+
 /// One sort: the caller's stream, the work area and, once the input outgrows it, the run files.
 class Sort {
  public:
@@ -238,20 +258,13 @@ std::int64_t Sort::replacement_selection(RunFiles& runs) {
     tree.run(0) = largest + 1;
   };
   std::int64_t count = 0;
-  std::int32_t open_run = 0;
-  std::optional<BinaryFile> file;
+  OpenRun open;
   for (;;) {
     const std::int32_t run = tree.run(0);
     // The dummies of run 0 win first and are replaced by the input, writing nothing.
     if (run != 0) {
-      if (run != open_run) {
-        if (file) RunFiles::finish(*file);
-        file.reset();
-        if (run > largest) break;
-        file = runs.make().second;
-        open_run = run;
-      }
-      put(*file, tree.record(0));
+      if (run != open.run && !open.begin(runs, run, largest)) break;
+      put(*open.file, tree.record(0));
       std::ranges::copy(tree.record(0), places_[0].begin());
       written = true;
       ++count;
@@ -262,7 +275,7 @@ std::int64_t Sort::replacement_selection(RunFiles& runs) {
     for (std::size_t node = leaf / 2; node >= 1; node /= 2)
       if (before(node, 0)) tree.exchange(node, 0);
   }
-  if (file) RunFiles::finish(*file);
+  open.close();
   return count;
 }
 
