@@ -100,6 +100,25 @@ void put(BinaryFile& file, std::span<const std::int32_t> record) {
   if (BWRITE(file, record) != Status::ok) FATAL("UNABLE TO CREATE RUN FILE (TAVIN_FL2GET)");
 }
 
+/// The loser tree of `players` players ordered by `before`: node 0 holds the winner, nodes 1 to
+/// players - 1 the loser of their match, with player i at leaf players + i.
+template <class Before>
+std::vector<std::uint32_t> loser_tree(std::size_t players, const Before& before) {
+  std::vector<std::uint32_t> tree(players);
+  std::vector<std::uint32_t> winners(2 * players);
+  for (std::uint32_t player = 0; player < players; ++player)
+    winners[players + player] = player;
+  for (std::size_t node = players - 1; node >= 1; --node) {
+    const auto left = winners[2 * node];
+    const auto right = winners[2 * node + 1];
+    const bool left_wins = !before(right, left);
+    winners[node] = left_wins ? left : right;
+    tree[node] = left_wins ? right : left;
+  }
+  tree[0] = winners[1];
+  return tree;
+}
+
 /// The players of replacement selection as a loser tree whose every node carries its player whole:
 /// the run it goes to, which player it is and a copy of its record, so that the climb from a leaf
 /// reads one place a level. Node 0 holds the winner, nodes 1 to players - 1 the losers of their
@@ -299,39 +318,37 @@ void Sort::merge_group(RunFiles& runs, std::int32_t first, std::int32_t last,
   struct Source {
     std::int32_t run;
     BinaryFile file;
-    std::size_t place;
+    bool done = false;
   };
   std::vector<Source> sources;
   for (std::int32_t run = first; run <= last; ++run)
-    sources.push_back({run, runs.open(run, "UNABLE TO OPEN RUN FILE (FL2OPN)"),
-                       static_cast<std::size_t>(run - first)});
-  auto deliver = [&](std::span<const std::int32_t> record) {
-    if (into != nullptr)
-      put(**into, record);
-    else
-      stream_.write(record);
-  };
+    sources.push_back({run, runs.open(run, "UNABLE TO OPEN RUN FILE (FL2OPN)")});
+  const std::size_t count = sources.size();
   auto advance = [&](std::size_t at) {
-    if (BREAD(sources[at].file, places_[sources[at].place])) return;
+    if (BREAD(sources[at].file, places_[at])) return;
     runs.remove(sources[at].run, sources[at].file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
-    sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(at));
+    sources[at].done = true;
   };
-  for (std::size_t at = sources.size(); at-- > 0;)
+  for (std::size_t at = 0; at < count; ++at)
     advance(at);
-  while (sources.size() > 1) {
-    std::size_t best = 0;
-    for (std::size_t other = 1; other < sources.size(); ++other)
-      if (stream_.compare(places_[sources[best].place], places_[sources[other].place]) == 1)
-        best = other;
-    deliver(places_[sources[best].place]);
-    advance(best);
+  // A spent run loses to every other; of equal records the earlier run's comes first.
+  auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (sources[a].done || sources[b].done) return !sources[a].done && (sources[b].done || a < b);
+    const int order = stream_.compare(places_[a], places_[b]);
+    return order < 0 || (order == 0 && a < b);
+  };
+  std::vector<std::uint32_t> tree = loser_tree(count, before);
+  while (!sources[tree[0]].done) {
+    std::uint32_t winner = tree[0];
+    if (into != nullptr)
+      put(**into, places_[winner]);
+    else
+      stream_.write(places_[winner]);
+    advance(winner);
+    for (std::size_t node = (count + winner) / 2; node >= 1; node /= 2)
+      if (before(tree[node], winner)) std::swap(tree[node], winner);
+    tree[0] = winner;
   }
-  if (sources.empty()) return;
-  auto& rest = sources.front();
-  do
-    deliver(places_[rest.place]);
-  while (BREAD(rest.file, places_[rest.place]));
-  runs.remove(rest.run, rest.file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
 }
 
 void Sort::copy_single(RunFiles& runs) {
