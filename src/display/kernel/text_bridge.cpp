@@ -348,12 +348,15 @@ int TXDRWP(const TextRun& run, double x, double y, std::int32_t target) {
   return each_character(run, x, y, [&receiver](std::uint32_t code, double px, double py) {
     const fonts::CharOutline outline = fonts::gtx_char_outline(postscript_form, code, px, py);
     if (outline.status != 0) return outline.status;
+    // A glyph's contours go over as one set, so that its holes stay open when it is filled.
+    std::vector<std::int32_t> points;
+    std::vector<std::int16_t> segments;
     for (const fonts::Loop& loop : outline.loops) {
-      std::vector<std::int32_t> points;
       for (const fonts::LoopPoint& p : loop.points)
         points.insert(points.end(), {truncated(p.x), truncated(p.y)});
-      if (receiver) receiver(points, loop.segments);
+      segments.insert(segments.end(), loop.segments.begin(), loop.segments.end());
     }
+    if (receiver && !segments.empty()) receiver(points, segments);
     return 0;
   });
 }

@@ -118,10 +118,10 @@ TEST(Quadtree, TouchingBoxesShareALeafAndADisjointOneSplitsIt) {
        c = feature(3, {30, 30, 40, 40});
   ASSERT_TRUE(QInsert(root, {true, a.get()}, true));
   ASSERT_TRUE(QInsert(root, {true, b.get()}, true));
-  EXPECT_TRUE(root.leaf);
-  EXPECT_EQ(root.own.size(), 2U);
+  EXPECT_TRUE(QNode(root).leaf);
+  EXPECT_EQ(QNode(root).own.size(), 2U);
   ASSERT_TRUE(QInsert(root, {true, c.get()}, true));
-  EXPECT_FALSE(root.leaf);
+  EXPECT_FALSE(QNode(root).leaf);
   EXPECT_EQ(QErrorFlag(), 0);
 }
 
@@ -131,7 +131,7 @@ TEST(Quadtree, AOneLineHighLeafNeverSplits) {
   auto a = feature(1, {5, 0, 5, 1}), b = feature(2, {5, 500, 5, 501});
   ASSERT_TRUE(QInsert(root, {true, a.get()}, true));
   ASSERT_TRUE(QInsert(root, {true, b.get()}, true));
-  EXPECT_TRUE(root.leaf);
+  EXPECT_TRUE(QNode(root).leaf);
 }
 
 TEST(Quadtree, ABoxOverEveryChildIsHeldOncePrimaryAndListedOnce) {
@@ -143,8 +143,8 @@ TEST(Quadtree, ABoxOverEveryChildIsHeldOncePrimaryAndListedOnce) {
     ASSERT_TRUE(QInsert(root, {true, f}, true));
   EXPECT_FALSE(QInsert(root, {true, outside.get()}, true));
   int owners = 0, duplicates = 0;
-  for (const Quad& child : *root.children)
-    for (const Reference& r : child.shared)
+  for (const QuadIndex child : QNode(root).children)
+    for (const Reference& r : QNode(root, child).shared)
       if (r.feature == wide.get()) {
         ++(r.owner ? owners : duplicates);
       }
@@ -164,9 +164,9 @@ TEST(Quadtree, DeletingTheLastFeatureOfASplitCollapsesIt) {
   auto a = feature(1, {0, 0, 10, 10}), c = feature(3, {30, 30, 40, 40});
   ASSERT_TRUE(QInsert(root, {true, a.get()}, true));
   ASSERT_TRUE(QInsert(root, {true, c.get()}, true));
-  ASSERT_FALSE(root.leaf);
+  ASSERT_FALSE(QNode(root).leaf);
   QDelete(root, 3, c->box);
-  EXPECT_TRUE(root.leaf);
+  EXPECT_TRUE(QNode(root).leaf);
   EXPECT_EQ(QFind(root, 1), a.get());
   EXPECT_EQ(QFind(root, 3), nullptr);
 }

@@ -329,6 +329,66 @@ end
   EXPECT_THAT(run.document, HasSubstr("e 1 (H) t T"));
 }
 
+TEST_F(DownloadedFonts, AContourGlyphIsOneFillWithItsHolesOpen) {
+  const Written run = plotout("FONT 25 CONTOUR\n", R"(fonts
+open 2 a.ps
+begin
+font 25
+text 600 1500 600 600 i:1 O
+text 600 600 600 600 i:1 8
+text 600 2400 600 600 i:1 %
+end
+)");
+  // Each glyph is one fill whatever its contours: "O" has two, "8" three, "%" three outer ones.
+  EXPECT_EQ(count_of(run.document, "F"), 3);
+  const Picture page("a.ps");
+  for (const double y : {360.0, 144.0}) {
+    const auto ink = page.ink(y - 10, y + 160);
+    ASSERT_GT(ink[2] - ink[0], 40) << y;
+    ASSERT_GT(ink[3] - ink[1], 80) << y;
+    const double middle = (ink[0] + ink[2]) / 2.0;
+    const double height = ink[3] - ink[1];
+    // Through the middle of the glyph: its strokes are painted, the holes between them are not.
+    int changes = 0;
+    bool dark = false;
+    for (double at = ink[1] - 2; at < ink[3] + 2; at += 0.5) {
+      const bool now = page.at(middle, at)[0] < 128;
+      changes += now != dark ? 1 : 0;
+      dark = now;
+    }
+    EXPECT_EQ(changes, y == 360.0 ? 4 : 6) << y;
+    EXPECT_THAT(page.at(middle, ink[1] + height / 2), Near(y == 360.0 ? white : black)) << y;
+  }
+}
+
+TEST_F(DownloadedFonts, TheBoxHoldsTheWholeTextOfEveryKind) {
+  // The resident font is the printer's own: no font chosen, the driver's default.
+  for (const std::string_view kind : {"RESIDENT", "DOWNLOAD", "BITMAP", "CONTOUR"}) {
+    const bool resident = kind == "RESIDENT";
+    const Written run = plotout(
+        fmt::format("FONT 25 {}\n", kind),
+        fmt::format("fonts\nopen 2 a.ps\nbegin\n{}text 600 1500 120 120 i:1 Hello, world\nend\n",
+                    resident ? "" : "font 25\n"));
+    // The same document on the whole page shows all the ink the box must hold.
+    std::string whole_page;
+    for (const std::string& line : lines_of(run.document)) {
+      const bool box_line =
+          line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:");
+      whole_page += box_line ? line.substr(0, 15) + "0 0 612 792" : line;
+      whole_page += '\n';
+    }
+    write_file("page.ps", whole_page);
+    const Picture page("page.ps");
+    const auto ink = page.ink(0, 792);
+    const auto box = box_of(run.document);
+    EXPECT_GT(ink[2] - ink[0], 100) << kind;
+    EXPECT_GE(ink[0], box[0]) << kind;
+    EXPECT_GE(ink[1], box[1]) << kind;
+    EXPECT_LE(ink[2], box[2]) << kind;
+    EXPECT_LE(ink[3], box[3]) << kind;
+  }
+}
+
 TEST(PostScript, IncludedFilesAreCopiedWholeAndOnlyWhenTheyArePostScript) {
   TempWorkspace workspace;
   const std::string long_line = "%" + std::string(199, 'x');

@@ -177,6 +177,19 @@ KeywordStatus kwd_read_file(std::string_view name) {
 
 void kwd_reset() { table() = {}; }
 
+std::optional<std::int32_t> kwd_read_int() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return std::nullopt;
+  const char* first = line.data() + start;
+  if (*first == '+' && line.size() > start + 1 && line[start + 1] != '-') ++first;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, line.data() + line.size(), value);
+  if (error != std::errc{}) return std::nullopt;
+  return value;
+}
+
 KeywordStatus kwd_add_line(std::string_view line) {
   const std::vector<std::string_view> words = words_of(line);
   if (words.empty()) return KeywordStatus::ok;

@@ -62,6 +62,10 @@ struct KeywordAnswer {
 /// The first value of the first line that has values; 0, 1 no keyword, 2 no value, 3 text.
 [[nodiscard]] std::int32_t kwd_get_real(std::string_view name, float& value);
 
+/// The integer that begins the next line of standard input, after any blanks; nothing when no
+/// line can be read or it begins with no integer of 32 bits.
+[[nodiscard]] std::optional<std::int32_t> kwd_read_int();
+
 /// The PASS, ANGLES and INCLUDE options.
 struct PassOptions {
   /// 0 composite, 1 cyan, 2 magenta, 3 yellow, 4 black, 5 spot, -1 all plates.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <ranges>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -29,14 +28,23 @@ namespace {
 
 constexpr std::size_t box_line = 44;
 constexpr std::size_t mirror_line = 30;
-constexpr std::string_view version = "ZADIDOZO_7.1.1_";
-constexpr std::array<std::string_view, 5> proc_sets{"encapsulate", "illustrator_emulate",
-                                                    "film_marks", "image", "separate"};
+constexpr std::array<std::string_view, 4> further_proc_sets{
+    "%%+ ZADIDOZO_7.1.1_illustrator_emulate 0 0", "%%+ ZADIDOZO_7.1.1_film_marks 0 0",
+    "%%+ ZADIDOZO_7.1.1_image 0 0", "%%+ ZADIDOZO_7.1.1_separate 0 0"};
+constexpr std::array<std::string_view, 5> illustrator_proc_sets{
+    "%%DocumentProcSets: Adobe_packedarray 1.0 0", "%%DocumentProcSets: Adobe_cmykcolor 1.1 0",
+    "%%DocumentProcSets: Adobe_cshow 1.1 0", "%%DocumentProcSets: Adobe_customcolor 1.0 0",
+    "%%DocumentProcSets: Adobe_Illustrator88 1.19 0"};
+constexpr std::array<std::string_view, 5> illustrator_initialize{
+    "Adobe_packedarray /initialize get exec", "Adobe_cmykcolor /initialize get exec",
+    "Adobe_cshow /initialize get exec", "Adobe_customcolor /initialize get exec",
+    "Adobe_Illustrator88 /initialize get exec"};
+constexpr std::array<std::string_view, 5> illustrator_terminate{
+    "Adobe_Illustrator88 /terminate get exec", "Adobe_customcolor /terminate get exec",
+    "Adobe_cshow /terminate get exec", "Adobe_cmykcolor /terminate get exec",
+    "Adobe_packedarray /terminate get exec"};
 constexpr std::array<std::string_view, 5> prolog_files{"encapsul.pps", "illustr.pps",
                                                        "filmmrks.pps", "image.pps", "separate.pps"};
-constexpr std::array<std::string_view, 5> illustrator_sets{"Adobe_packedarray", "Adobe_cmykcolor",
-                                                           "Adobe_cshow", "Adobe_customcolor",
-                                                           "Adobe_Illustrator88"};
 
 /// The conversion mode's box before the offsets: L, B, R, T.
 struct Box {
@@ -59,10 +67,11 @@ Box conversion_box() {
   return b;
 }
 
-void proc_set_lines(std::string_view first) {
-  PSTOUT(fmt::format("{}{}{} 0 0", first, version, proc_sets[0]));
-  for (std::size_t i = 1; i < proc_sets.size(); ++i)
-    PSTOUT(fmt::format("%%+ {}{} 0 0", version, proc_sets[i]));
+/// The procedure sets of a PostScript document: the first line, then the other four.
+void write_proc_sets(std::string_view first) {
+  PSTOUT(first);
+  for (const std::string_view line : further_proc_sets)
+    PSTOUT(line);
 }
 
 void comment_lines() {
@@ -72,15 +81,12 @@ void comment_lines() {
                                : "%%Creator: ZADIDOZO Version 7.1.1");
   PSTOUT("%%CreationDate: " + CHRDAY());
   if (s.drawing.postscript) {
-    proc_set_lines("%%DocumentProcSets: ");
-    proc_set_lines("%%DocumentSuppliedProcSets: ");
+    write_proc_sets("%%DocumentProcSets: ZADIDOZO_7.1.1_encapsulate 0 0");
+    write_proc_sets("%%DocumentSuppliedProcSets: ZADIDOZO_7.1.1_encapsulate 0 0");
   } else {
     PSTOUT("%%DocumentProcessColors: Cyan Magenta Yellow Black");
-    PSTOUT("%%DocumentProcSets: Adobe_packedarray 1.0 0");
-    PSTOUT("%%DocumentProcSets: Adobe_cmykcolor 1.1 0");
-    PSTOUT("%%DocumentProcSets: Adobe_cshow 1.1 0");
-    PSTOUT("%%DocumentProcSets: Adobe_customcolor 1.0 0");
-    PSTOUT("%%DocumentProcSets: Adobe_Illustrator88 1.19 0");
+    for (const std::string_view line : illustrator_proc_sets)
+      PSTOUT(line);
   }
   PSTOUT("%%ColorUsage: Color");
 }
@@ -137,8 +143,8 @@ void screen_line() {
       s.model.screen_frequencies[0] != -1 && o.screen > 0 && !o.model_name.empty()
           ? s.model.screen_frequencies[p - 1]
           : screen;
-  PSTOUT(fmt::format("{:f} {:f} {{ dup mul exch dup mul add 1 exch sub }} setscreen", frequency,
-                     angle));
+  PSTOUT(fmt::format("{:f} {:f} ", frequency, angle) +
+         std::string("{ dup mul exch dup mul add 1 exch sub } setscreen"));
 }
 
 void plate_line() {
@@ -308,8 +314,8 @@ void PSTHDR() {
   prolog_lines();
   if (!pstcmn().drawing.postscript) {
     PSTOUT("%%BeginSetup");
-    for (const std::string_view set : illustrator_sets)
-      PSTOUT(fmt::format("{} /initialize get exec", set));
+    for (const std::string_view line : illustrator_initialize)
+      PSTOUT(line);
     PSTOUT("%%EndSetup");
     return;
   }
@@ -331,8 +337,8 @@ void PSTEND() {
       PSTOUT(line);
   } else {
     PSTOUT("%%Trailer");
-    for (const std::string_view set : std::views::reverse(illustrator_sets))
-      PSTOUT(fmt::format("{} /terminate get exec", set));
+    for (const std::string_view line : illustrator_terminate)
+      PSTOUT(line);
     PSTOUT("%%EOF");
   }
   if (!s.options.conversion) patch_placeholders();

@@ -196,11 +196,17 @@ void procedure_lines(const Image& image) {
   header_line(buffer_line(mono ? 1 : colour ? 3 * b : b));
   const bool filtered = image.encoding == 2;
   if (filtered) header_line("/fil currentfile /ASCIIHexDecode filter /RunLengthDecode filter def");
-  const std::string_view source =
-      filtered ? "{ fil buf1 readstring pop }" : "{ currentfile buf1 readhexstring pop }";
-  const std::int32_t depth = mono ? 1 : b;
-  header_line(fmt::format("imgtrn {} imgmtx {} {}", depth, source,
-                          colour ? "false 3 colorimage" : "image"));
+  if (mono) {
+    header_line(filtered ? "imgtrn 1 imgmtx { fil buf1 readstring pop } image"
+                         : "imgtrn 1 imgmtx { currentfile buf1 readhexstring pop } image");
+    return;
+  }
+  const std::string_view painting =
+      filtered ? (colour ? "imgmtx { fil buf1 readstring pop } false 3 colorimage"
+                         : "imgmtx { fil buf1 readstring pop } image")
+               : (colour ? "imgmtx { currentfile buf1 readhexstring pop } false 3 colorimage"
+                         : "imgmtx { currentfile buf1 readhexstring pop } image");
+  header_line(fmt::format("imgtrn {} ", b) + std::string(painting));
 }
 
 }  // namespace

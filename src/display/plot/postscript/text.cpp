@@ -102,6 +102,17 @@ void font_line(const std::string& name, double height) {
   d.font_size = height;
 }
 
+/// Takes a text of `count` characters of an em of `em` points into the document extent: in the
+/// text's own frame, an em a character along the line, from a quarter em below the base line to
+/// an em above it, which holds the glyphs of any font the printer may choose.
+void text_extent(const std::array<double, 6>& m, double em, std::size_t count) {
+  const double length = em * static_cast<double>(count);
+  for (const double u : {0.0, length}) {
+    for (const double v : {-em / 4, em})
+      PSTBBX(m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]);
+  }
+}
+
 void text_line(const OutputText& text) {
   const Options& o = pstcmn().options;
   const double x = point_x(text.origin.x);
@@ -109,7 +120,7 @@ void text_line(const OutputText& text) {
   const double q = text.height != 0 ? text.width / text.height : 1;
   const auto m = psimg_text_matrix(text.angle, x, y, q);
   PSTBBX(x, y);
-  (void)o;
+  text_extent(m, text.height / o.resolution * 72, text.characters.size());
   // Adding 0 turns a negative zero into zero.
   PSTOUT(fmt::format("[ {:f} {:f} {:f} {:f} {:f} {:f} ] e {} ({}) t T", m[0] + 0.0, m[1] + 0.0,
                      m[2] + 0.0, m[3] + 0.0, m[4] + 0.0, m[5] + 0.0, text.characters.size(),
@@ -419,6 +430,8 @@ void PSTBMC(std::span<const std::uint8_t> bitmap, std::int32_t words_per_row, st
   psimg_mask(px, py, static_cast<std::int32_t>(16 * words_per_row / r * 72),
              static_cast<std::int32_t>(rows / r * 72), 16 * words_per_row, rows, bitmap, 0);
   PSTBBX(px, py);
+  // The mask hangs from its top-left corner.
+  PSTBBX(px + 16 * words_per_row / r * 72, py - rows / r * 72);
 }
 
 }  // namespace zor::drawing::plot::postscript

@@ -119,6 +119,70 @@ std::vector<std::uint32_t> loser_tree(std::size_t players, const Before& before)
   return tree;
 }
 
+/// The players of replacement selection as a loser tree whose every node carries its player whole:
+/// the run it goes to, which player it is and a copy of its record, so that the climb from a leaf
+/// reads one place a level. Node 0 holds the winner, nodes 1 to players - 1 the losers of their
+/// matches; player i plays from leaf players + i. It starts with every player a dummy of run 0.
+class SelectionTree {
+ public:
+  SelectionTree(std::size_t players, std::size_t words)
+      : players_(players), stride_(words + 2), store_(players * stride_, 0) {
+    // Among equals the left side wins, so each node holds the first leaf of its right side, and
+    // the winner is the first leaf of all: every player once.
+    for (std::size_t node = 0; node < players; ++node) {
+      std::size_t leaf = node == 0 ? 1 : 2 * node + 1;
+      while (leaf < players)
+        leaf *= 2;
+      store_[node * stride_ + 1] = static_cast<std::int32_t>(leaf - players);
+    }
+  }
+
+  [[nodiscard]] std::size_t players() const { return players_; }
+  std::int32_t& run(std::size_t node) { return store_[node * stride_]; }
+  [[nodiscard]] std::size_t player(std::size_t node) const {
+    return static_cast<std::size_t>(store_[node * stride_ + 1]);
+  }
+  std::span<std::int32_t> record(std::size_t node) {
+    return std::span(store_).subspan(node * stride_ + 2, stride_ - 2);
+  }
+  /// Asks for the nodes above a leaf at once: the climb's path is known before its matches, and
+  /// the lower nodes lie too far apart to be in any cache.
+  void prefetch_path(std::size_t leaf) const {
+    for (std::size_t node = leaf / 2; node >= 1; node /= 2)
+      __builtin_prefetch(&store_[node * stride_]);
+  }
+  void exchange(std::size_t a, std::size_t b) {
+    std::swap_ranges(store_.begin() + static_cast<std::ptrdiff_t>(a * stride_),
+                     store_.begin() + static_cast<std::ptrdiff_t>((a + 1) * stride_),
+                     store_.begin() + static_cast<std::ptrdiff_t>(b * stride_));
+  }
+
+ private:
+  std::size_t players_;
+  std::size_t stride_;
+  std::vector<std::int32_t> store_;
+};
+
+/// The run file that replacement selection writes, made when the first record of its run comes.
+struct OpenRun {
+  std::optional<BinaryFile> file;
+  std::int32_t run = 0;
+
+  /// Closes the open run and opens `next`; false, opening none, when `next` is past `largest`.
+  bool begin(RunFiles& runs, std::int32_t next, std::int32_t largest) {
+    close();
+    if (next > largest) return false;
+    file = runs.make().second;
+    run = next;
+    return true;
+  }
+
+  void close() {
+    if (file) RunFiles::finish(*file);
+    file.reset();
+  }
+};
+
 /// One sort: the caller's stream, the work area and, once the input outgrows it, the run files.
 class Sort {
  public:
@@ -157,6 +221,8 @@ class Sort {
     for (const auto place : index_)
       put(file, places_[place]);
     RunFiles::finish(file);
+    // The index served the first run; its room goes to the selection's players.
+    std::vector<std::uint32_t>().swap(index_);
     const std::int64_t more = replacement_selection(runs);
     std::int32_t merges = 0;
     if (runs.count() == 1)
@@ -187,52 +253,48 @@ class Sort {
 };
 
 std::int64_t Sort::replacement_selection(RunFiles& runs) {
-  // Place 0 keeps the last record written; player i holds place i + 1. A loser tree over the
-  // players: node 0 holds the winner, nodes 1 to P - 1 the losers of their matches, leaves P + i.
-  const std::size_t players = (capacity_ - 1) / 2;
-  std::vector<std::int32_t> run(players, 0);
-  auto before = [&](std::uint32_t a, std::uint32_t b) {
-    if (run[a] != run[b]) return run[a] < run[b];
-    return stream_.compare(places_[a + 1], places_[b + 1]) < 0;
+  // Place 0 keeps the last record written. The players hold half the places, as each holds its
+  // record twice while it climbs.
+  SelectionTree tree((capacity_ - 1) / 2, places_.words());
+  auto before = [&](std::size_t a, std::size_t b) {
+    if (tree.run(a) != tree.run(b)) return tree.run(a) < tree.run(b);
+    return stream_.compare(tree.record(a), tree.record(b)) < 0;
   };
   std::int32_t largest = 0;
   bool ended = false;
   bool written = false;
-  auto take = [&](std::uint32_t player, std::int32_t from_run) {
-    if (!ended && stream_.read(places_[player + 1])) {
-      if (!written || stream_.compare(places_[player + 1], places_[0]) < 0) ++from_run;
+  // The winner's place takes the next record, of the winner's run unless it sorts before the
+  // record last written.
+  auto take = [&](std::int32_t from_run) {
+    const std::span<std::int32_t> record = tree.record(0);
+    if (!ended && stream_.read(record)) {
+      if (!written || stream_.compare(record, places_[0]) < 0) ++from_run;
       largest = std::max(largest, from_run);
-      run[player] = from_run;
+      tree.run(0) = from_run;
       return;
     }
     ended = true;
-    run[player] = largest + 1;
+    tree.run(0) = largest + 1;
   };
-  for (std::uint32_t player = 0; player < players; ++player)
-    take(player, 0);
-  std::vector<std::uint32_t> tree = loser_tree(players, before);
   std::int64_t count = 0;
-  std::int32_t open_run = 0;
-  std::optional<BinaryFile> file;
+  OpenRun open;
   for (;;) {
-    std::uint32_t winner = tree[0];
-    if (run[winner] != open_run) {
-      if (file) RunFiles::finish(*file);
-      file.reset();
-      if (run[winner] > largest) break;
-      file = runs.make().second;
-      open_run = run[winner];
+    const std::int32_t run = tree.run(0);
+    // The dummies of run 0 win first and are replaced by the input, writing nothing.
+    if (run != 0) {
+      if (run != open.run && !open.begin(runs, run, largest)) break;
+      put(*open.file, tree.record(0));
+      std::ranges::copy(tree.record(0), places_[0].begin());
+      written = true;
+      ++count;
     }
-    put(*file, places_[winner + 1]);
-    std::ranges::copy(places_[winner + 1], places_[0].begin());
-    written = true;
-    ++count;
-    take(winner, run[winner]);
-    for (std::size_t node = (players + winner) / 2; node >= 1; node /= 2)
-      if (before(tree[node], winner)) std::swap(tree[node], winner);
-    tree[0] = winner;
+    const std::size_t leaf = tree.players() + tree.player(0);
+    tree.prefetch_path(leaf);
+    take(run);
+    for (std::size_t node = leaf / 2; node >= 1; node /= 2)
+      if (before(node, 0)) tree.exchange(node, 0);
   }
-  if (file) RunFiles::finish(*file);
+  open.close();
   return count;
 }
 
@@ -256,39 +318,37 @@ void Sort::merge_group(RunFiles& runs, std::int32_t first, std::int32_t last,
   struct Source {
     std::int32_t run;
     BinaryFile file;
-    std::size_t place;
+    bool done = false;
   };
   std::vector<Source> sources;
   for (std::int32_t run = first; run <= last; ++run)
-    sources.push_back({run, runs.open(run, "UNABLE TO OPEN RUN FILE (FL2OPN)"),
-                       static_cast<std::size_t>(run - first)});
-  auto deliver = [&](std::span<const std::int32_t> record) {
-    if (into != nullptr)
-      put(**into, record);
-    else
-      stream_.write(record);
-  };
+    sources.push_back({run, runs.open(run, "UNABLE TO OPEN RUN FILE (FL2OPN)")});
+  const std::size_t count = sources.size();
   auto advance = [&](std::size_t at) {
-    if (BREAD(sources[at].file, places_[sources[at].place])) return;
+    if (BREAD(sources[at].file, places_[at])) return;
     runs.remove(sources[at].run, sources[at].file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
-    sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(at));
+    sources[at].done = true;
   };
-  for (std::size_t at = sources.size(); at-- > 0;)
+  for (std::size_t at = 0; at < count; ++at)
     advance(at);
-  while (sources.size() > 1) {
-    std::size_t best = 0;
-    for (std::size_t other = 1; other < sources.size(); ++other)
-      if (stream_.compare(places_[sources[best].place], places_[sources[other].place]) == 1)
-        best = other;
-    deliver(places_[sources[best].place]);
-    advance(best);
+  // A spent run loses to every other; of equal records the earlier run's comes first.
+  auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (sources[a].done || sources[b].done) return !sources[a].done && (sources[b].done || a < b);
+    const int order = stream_.compare(places_[a], places_[b]);
+    return order < 0 || (order == 0 && a < b);
+  };
+  std::vector<std::uint32_t> tree = loser_tree(count, before);
+  while (!sources[tree[0]].done) {
+    std::uint32_t winner = tree[0];
+    if (into != nullptr)
+      put(**into, places_[winner]);
+    else
+      stream_.write(places_[winner]);
+    advance(winner);
+    for (std::size_t node = (count + winner) / 2; node >= 1; node /= 2)
+      if (before(tree[node], winner)) std::swap(tree[node], winner);
+    tree[0] = winner;
   }
-  if (sources.empty()) return;
-  auto& rest = sources.front();
-  do
-    deliver(places_[rest.place]);
-  while (BREAD(rest.file, places_[rest.place]));
-  runs.remove(rest.run, rest.file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
 }
 
 void Sort::copy_single(RunFiles& runs) {
