@@ -46,7 +46,7 @@ void install_map_text_calls() {
 
 void start_text() {
   close_all_units();
-  reset_font_table();
+  FNTRST();
   reset_text_state();
   INIFNT();
   KernelState& k = kernel();
