@@ -35,7 +35,6 @@
 #include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
@@ -263,6 +262,5 @@ int main(int argc, char** argv) {
     if (!kernel_line(words)) dispatch_line(words, line);
     std::fflush(stdout);
   }
-  later_parts() = nullptr;
   return 0;
 }
