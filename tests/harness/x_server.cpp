@@ -183,7 +183,13 @@ Screenshot read_picture(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int width = 0, height = 0, maximum = 0;
-  in >> magic >> width >> height >> maximum;
+  in >> magic;
+  // Comment lines may follow the magic number, as ghostscript writes one.
+  while (in >> std::ws && in.peek() == '#') {
+    std::string comment;
+    std::getline(in, comment);
+  }
+  in >> width >> height >> maximum;
   in.get();
   Screenshot shot{width, height, {}};
   if (magic != "P6" || (maximum != 255 && maximum != 65535) || width <= 0 || height <= 0) return {};
