@@ -1,5 +1,5 @@
-// Images plotted through the raster plot onto a PostScript page, as plotout drives the kernel's
-// output device: ghostscript paints the document and each pixel must be the image's cell under it,
+// Images and grids plotted through the raster plot onto a PostScript page, as plotout drives the
+// kernel's output device: ghostscript paints the document and each pixel must be the image's cell under it,
 // nearest neighbour, but for one pixel at each cell's edges.
 //
 // The placement, worked out by hand. The transformation (30, 0, 0, 30, 600, 900) puts the centre of
@@ -31,12 +31,26 @@ constexpr double left = 140.4, top = 579.6, cell = 7.2;
 
 struct ImageCase {
   const char* name;
+  int type;  ///< 8 a BIL image, 10 a grid
   int bands;
   std::function<Rgb(int c, int r)> colour;
 };
 
-/// A BIL image of `bands` bands of 8 bits, its samples from `colour`, with its header.
+/// A BIL image of `bands` bands of 8 bits, its samples from `colour`, with its header; or a grid of
+/// the red samples, which shows them as grey without a colour file.
 void write_image(const ImageCase& image) {
+  if (image.type == 10) {
+    std::string cells;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        cells += std::to_string(image.colour(c, r).red) + " ";
+    write_file("cells.txt", cells);
+    const auto made = run_program({"sh", "-c",
+                                   (program_directory() / "gridmake").string() + " layer " +
+                                       image.name + " INTEGER VALUES 10 8 4 4 1 0 0 < cells.txt"});
+    ASSERT_EQ(made.status, 0) << made;
+    return;
+  }
   std::string header =
       "LAYOUT BIL\nNROWS 8\nNCOLS 10\nNBITS 8\nNBANDS " + std::to_string(image.bands) + "\n";
   write_file(std::string(image.name) + ".hdr", header);
@@ -65,22 +79,29 @@ std::array<int, 4> box_of(const std::string& document) {
 TEST(PostScriptImages, EachPixelIsTheCellUnderItButAtTheEdges) {
   TempWorkspace workspace;
   const ImageCase cases[] = {
-      {"grey", 1,
+      {"grey", 8, 1,
        [](int c, int r) {
          const auto v = static_cast<std::uint8_t>(15 + 11 * c + 17 * r);
          return Rgb{v, v, v};
        }},
-      {"colour", 3,
+      {"colour", 8, 3,
        [](int c, int r) {
          return Rgb{static_cast<std::uint8_t>(20 * c), static_cast<std::uint8_t>(30 * r),
                     static_cast<std::uint8_t>(255 - 20 * c)};
+       }},
+      {"grid", 10, 1,
+       [](int c, int r) {
+         const auto v = static_cast<std::uint8_t>(15 + 11 * c + 17 * r);
+         return Rgb{v, v, v};
        }},
   };
   for (const ImageCase& image : cases) {
     write_image(image);
     write_file("plot.kwd", "");
-    write_file("plot.txt", "clock 0\nopen 2 a.ps\nnewdev 1041 1\nimgplt 8 " +
-                               std::string(image.name) + ".bil " + std::to_string(image.bands) +
+    const std::string path = image.type == 10 ? image.name : std::string(image.name) + ".bil";
+    write_file("plot.txt", "clock 0\nopen 2 a.ps\nnewdev 1041 1\nimgplt " +
+                               std::to_string(image.type) + " " + path + " " +
+                               std::to_string(image.bands) +
                                " 0 0 2549 3299 3300 30 0 0 30 600 900\nnewdev 0 1\n");
     const auto plotted = run_program({"plotout", "plot.kwd", "plot.txt"});
     ASSERT_EQ(plotted.status, 0) << plotted;
