@@ -179,6 +179,21 @@ Screenshot XServer::screenshot() const {
   return shot;
 }
 
+DisplayNamed::DisplayNamed(const XServer& server) {
+  if (const char* old = std::getenv("DISPLAY")) {
+    old_ = old;
+    had_ = true;
+  }
+  ::setenv("DISPLAY", server.name().c_str(), 1);
+}
+
+DisplayNamed::~DisplayNamed() {
+  if (had_)
+    ::setenv("DISPLAY", old_.c_str(), 1);
+  else
+    ::unsetenv("DISPLAY");
+}
+
 Screenshot read_picture(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;

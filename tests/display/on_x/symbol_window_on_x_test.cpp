@@ -63,8 +63,6 @@ class SymbolWindowOnX : public ::testing::TestWithParam<XServer::Manager> {
     ASSERT_TRUE(server_.running());
     ::setenv("ZORWINDOWSTATS", "off", 1);
     ::setenv("CANVASCOLOR", "white", 1);
-    old_display_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    ::setenv("DISPLAY", server_.name().c_str(), 1);
     ws::set_display_opener(ws::open_x_display);
     start_display();
     std::int32_t model = 9999, variant = 1;
@@ -93,10 +91,6 @@ class SymbolWindowOnX : public ::testing::TestWithParam<XServer::Manager> {
     window::VKWINCLOSE(1);
     ws::install_display(nullptr);
     ws::set_display_opener(nullptr);
-    if (old_display_.empty())
-      ::unsetenv("DISPLAY");
-    else
-      ::setenv("DISPLAY", old_display_.c_str(), 1);
   }
 
   /// A plain line symbol of no width in a colour of its own.
@@ -123,7 +117,7 @@ class SymbolWindowOnX : public ::testing::TestWithParam<XServer::Manager> {
   }
 
   XServer server_{GetParam()};
-  std::string old_display_;
+  testing::DisplayNamed named_{server_};
   window::Window owner_;
 };
 
