@@ -21,6 +21,7 @@
 #include "display/images/drivers/sun_images.h"
 #include "display/images/drivers/tiff_images.h"
 #include "display/images/drivers/udf_images.h"
+#include "display/kernel/primitive_calls.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
 #include "display/layers/installation.h"
@@ -34,10 +35,12 @@
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
 #include "display/plot/postscript/postscript_driver.h"
+#include "display/plot/replay/replayed_requests.h"
 #include "display/routes/segment_drawing.h"
 #include "display/selections/installation.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
+#include "display/text/primitives.h"
 #include "display/text/startup.h"
 #include "platform/server_client/placeholder.h"
 #include "window/entries/drawing_entries.h"
@@ -130,6 +133,14 @@ void install_digitizer_feedback() {
   });
 }
 
+/// The primitives above the kernel that kernel routines call: the tile panel of the text
+/// primitives and the device escape of the graphics-file requests.
+void install_primitive_calls() {
+  PrimitiveCalls& calls = primitive_calls();
+  calls.tile_panel = text::TILPAN;
+  calls.device_escape = plot::DEVESC;
+}
+
 /// The display lists' capture of the single features that the channels draw.
 void install_channel_capture() {
   channels::DrawingCalls& calls = channels::drawing_calls();
@@ -146,6 +157,7 @@ constexpr std::array installers{
     DisplayInstaller{"start_kernel", start_kernel},
     DisplayInstaller{"start_maps", maps::start_maps},
     DisplayInstaller{"start_text", text::start_text},
+    DisplayInstaller{"install_primitive_calls", install_primitive_calls},
     DisplayInstaller{"start_labels", labels::start_labels},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_feature_drawing", features::install_feature_drawing},

@@ -31,6 +31,7 @@ void install_map_text_calls() {
   calls.angle = TXANGL;
   calls.slant = TXSLNT;
   calls.font = TXFONT;
+  calls.load_font = [](std::int32_t font) { FNTGET(font, FontReport::on); };
   calls.gap = TXGAP;
   calls.size = TXSIZE;
   calls.colour = TXTCLR;
