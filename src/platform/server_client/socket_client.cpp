@@ -1,0 +1,844 @@
+#include "platform/server_client/socket_client.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "platform/server_client/feature_checks.h"
+#include "platform/server_client/wire.h"
+
+namespace zor {
+namespace {
+
+/// The room a feature record starts with, so that most features need no further allocation.
+constexpr std::size_t usual_points = 1000;
+
+bool send_all(int socket, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+bool receive_all(int socket, char* to, std::size_t count) {
+  while (count > 0) {
+    const ssize_t got = ::recv(socket, to, count, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+/// The socket of a TCP connection to "host:port", or -1.
+int connect_to(std::string_view server) {
+  const std::size_t colon = server.rfind(':');
+  if (colon == std::string_view::npos) return -1;
+  const std::string host(server.substr(0, colon));
+  const std::string port(server.substr(colon + 1));
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (host.empty() || port.empty() || ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found))
+    return -1;
+  int socket = -1;
+  for (const addrinfo* a = found; a != nullptr && socket < 0; a = a->ai_next) {
+    socket = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (socket >= 0 && ::connect(socket, a->ai_addr, a->ai_addrlen) != 0) {
+      ::close(socket);
+      socket = -1;
+    }
+  }
+  ::freeaddrinfo(found);
+  if (socket >= 0) {
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
+  return socket;
+}
+
+/// A world coordinate in system units, or nothing when it is not a finite 32-bit number.
+std::optional<std::int32_t> to_system(double world, double origin, std::int32_t scale) {
+  const double system = std::round((world - origin) * scale);
+  if (!std::isfinite(system) || system < std::numeric_limits<std::int32_t>::min() ||
+      system > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(system);
+}
+
+void write_names(ByteWriter& out, std::span<const std::string> names) {
+  out.write(static_cast<std::int32_t>(names.size()));
+  for (const std::string& name : names)
+    out.counted(name);
+}
+
+}  // namespace
+
+SocketClient::~SocketClient() {
+  if (socket_ >= 0) ::close(socket_);
+}
+
+std::int32_t SocketClient::broken() {
+  if (socket_ >= 0) ::close(socket_);
+  socket_ = -1;
+  dataset_.reset();
+  search_ = {};
+  query_ = {};
+  load_ = {};
+  return server_code::network_failed;
+}
+
+std::int32_t SocketClient::exchange(std::string frame, std::string& reply) {
+  if (socket_ < 0) return server_code::out_of_context;
+  finish_frame(frame);
+  ++frames_sent_;
+  std::string length(sizeof(std::uint32_t), '\0');
+  if (!send_all(socket_, frame) || !receive_all(socket_, length.data(), length.size()))
+    return broken();
+  const auto size = load<std::uint32_t>(length.data(), wire_order);
+  if (size < sizeof(std::int32_t) || size > max_frame) return broken();
+  reply.resize(size);
+  if (!receive_all(socket_, reply.data(), size)) return broken();
+  const auto code = load<std::int32_t>(reply.data(), wire_order);
+  reply.erase(0, sizeof(std::int32_t));
+  if (code == server_code::database_failed) {
+    ByteReader in(reply, wire_order);
+    database_error_ = in.read<std::int32_t>();
+  }
+  return code;
+}
+
+std::int32_t SocketClient::call(std::string frame) {
+  std::string reply;
+  return exchange(std::move(frame), reply);
+}
+
+std::int32_t SocketClient::RVX_Connect(std::string_view server, std::string_view dataset,
+                                       std::string_view user, std::string_view password) {
+  RVX_Disconnect();
+  socket_ = connect_to(server);
+  if (socket_ < 0) return server_code::network_failed;
+  frames_sent_ = 0;
+  std::string frame = begin_frame(ServerOperation::connect);
+  ByteWriter out(frame, wire_order);
+  out.counted(dataset);
+  out.counted(user);
+  out.counted(password);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) {
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+    return code;
+  }
+  ByteReader in(reply, wire_order);
+  ServerDatasetInfo described;
+  if (!read_dataset(in, described) || described.scale <= 0) return bad_reply();
+  dataset_ = std::move(described);
+  return server_code::ok;
+}
+
+void SocketClient::RVX_Disconnect() {
+  if (socket_ < 0) return;
+  // The server rolls back whatever is not committed; its answer changes nothing here.
+  static_cast<void>(call(begin_frame(ServerOperation::disconnect)));
+  if (socket_ >= 0) ::close(socket_);
+  socket_ = -1;
+  dataset_.reset();
+  read_masks_.clear();
+  write_masks_.clear();
+  search_ = {};
+  query_ = {};
+  load_ = {};
+  RVX_SearchReset();
+}
+
+std::int32_t SocketClient::RVX_DescribeDataset(ServerDatasetInfo& out) {
+  std::string reply;
+  const std::int32_t code = exchange(begin_frame(ServerOperation::describe_dataset), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  return read_dataset(in, out) ? server_code::ok : bad_reply();
+}
+
+std::int32_t SocketClient::RVX_GetVersion(ServerVersion& out) {
+  std::string reply;
+  const std::int32_t code = exchange(begin_frame(ServerOperation::get_version), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  return read_version(in, out) ? server_code::ok : bad_reply();
+}
+
+std::int32_t SocketClient::RVX_LayerInfoByNumber(std::int32_t layer, ServerLayerInfo& out) {
+  std::string frame = begin_frame(ServerOperation::layer_by_number);
+  ByteWriter(frame, wire_order).write(layer);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  return read_layer(in, out) ? server_code::ok : bad_reply();
+}
+
+std::int32_t SocketClient::RVX_LayerInfoByName(std::string_view name, ServerLayerInfo& out) {
+  std::string frame = begin_frame(ServerOperation::layer_by_name);
+  ByteWriter(frame, wire_order).counted(name);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  return read_layer(in, out) ? server_code::ok : bad_reply();
+}
+
+std::int32_t SocketClient::RVX_ListLayers(std::vector<ServerLayerInfo>& out) {
+  std::string reply;
+  const std::int32_t code = exchange(begin_frame(ServerOperation::list_layers), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto count = in.read<std::int32_t>();
+  if (!in.holds(count, layer_record_size)) return bad_reply();
+  std::vector<ServerLayerInfo> layers(static_cast<std::size_t>(count));
+  for (ServerLayerInfo& layer : layers)
+    if (!read_layer(in, layer)) return bad_reply();
+  out = std::move(layers);
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_LayerStatistics(std::int32_t layer, std::int32_t whole_layer,
+                                               SystemEnvelope& envelope, std::int32_t& range_min,
+                                               std::int32_t& range_max, std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::layer_statistics);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(whole_layer);
+  out.counted(where);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const SystemEnvelope box = read_envelope(in);
+  const auto minimum = in.read<std::int32_t>();
+  const auto maximum = in.read<std::int32_t>();
+  if (!in.ok()) return bad_reply();
+  envelope = box;
+  range_min = minimum;
+  range_max = maximum;
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_SetLoadOnly(std::int32_t layer, std::int32_t on) {
+  std::string frame = begin_frame(ServerOperation::set_load_only);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(on);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_LockLayer(std::int32_t layer, std::int32_t mode) {
+  std::string frame = begin_frame(ServerOperation::lock_layer);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(mode);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_LockArea(std::int32_t layer, std::int32_t mode,
+                                        const SystemEnvelope& area) {
+  std::string frame = begin_frame(ServerOperation::lock_area);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(mode);
+  write_envelope(out, area);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_UnlockLayer(std::int32_t layer) {
+  std::string frame = begin_frame(ServerOperation::unlock_layer);
+  ByteWriter(frame, wire_order).write(layer);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_CreateLayer(const ServerLayerInfo& layer,
+                                           std::int32_t estimated_features,
+                                           std::int32_t stream_buffer) {
+  std::string frame = begin_frame(ServerOperation::create_layer);
+  ByteWriter out(frame, wire_order);
+  write_layer(out, layer);
+  out.write(estimated_features);
+  out.write(stream_buffer);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_CreateAttributeTable(std::int32_t layer,
+                                                    std::string_view definitions) {
+  std::string frame = begin_frame(ServerOperation::create_attribute_table);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.counted(definitions);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_DeleteLayer(std::int32_t layer, std::int32_t whole) {
+  std::string frame = begin_frame(ServerOperation::delete_layer);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(whole);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::describe(std::int32_t layer, std::span<const std::string> names,
+                                    bool all, ServerColumnList& out) {
+  std::string frame = begin_frame(ServerOperation::describe_columns);
+  ByteWriter request(frame, wire_order);
+  request.write(layer);
+  if (all)
+    request.write(std::int32_t{-1});
+  else
+    write_names(request, names);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto count = in.read<std::int32_t>();
+  // A column head takes at least its type, its width and the length of its name.
+  if (!in.holds(count, 2 * sizeof(std::int16_t) + sizeof(std::uint32_t))) return bad_reply();
+  ServerColumnList list;
+  list.columns.resize(static_cast<std::size_t>(count));
+  for (ServerColumn& column : list.columns)
+    if (!read_column_head(in, column)) return bad_reply();
+  out = std::move(list);
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_DescribeColumns(std::int32_t layer, ServerColumnList& out) {
+  return describe(layer, {}, true, out);
+}
+
+std::int32_t SocketClient::RVX_DescribeNamedColumns(std::int32_t layer, ServerColumnList& out,
+                                                    std::span<const std::string> names) {
+  return describe(layer, names, false, out);
+}
+
+std::int32_t SocketClient::RVX_DescribeNamedColumn(std::int32_t layer, ServerColumnList& out,
+                                                   std::string_view name) {
+  const std::string one(name);
+  return describe(layer, {&one, 1}, false, out);
+}
+
+std::int32_t SocketClient::RVX_DatabaseError() { return database_error_; }
+
+std::int32_t SocketClient::RVX_SetAttributeMask(std::int32_t layer, ServerColumnList* columns,
+                                                AttributeMask mode) {
+  if (mode != AttributeMask::read && mode != AttributeMask::write) return -56;
+  std::string frame = begin_frame(ServerOperation::set_attribute_mask);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(mode);
+  std::vector<std::string> names;
+  if (columns != nullptr) {
+    for (const ServerColumn& column : columns->columns)
+      names.push_back(column.name);
+    write_names(out, names);
+  } else {
+    out.write(std::int32_t{-1});
+  }
+  const std::int32_t code = call(std::move(frame));
+  if (code != server_code::ok) return code;
+  auto& masks = mode == AttributeMask::read ? read_masks_ : write_masks_;
+  if (columns == nullptr)
+    masks.erase(layer);
+  else
+    masks[layer] = columns;
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_FeatureAlloc(ServerFeature& feature) {
+  feature.points.reserve(usual_points);
+  return server_code::ok;
+}
+
+void SocketClient::RVX_FeatureFree(ServerFeature& feature) {
+  feature.points.clear();
+  feature.points.shrink_to_fit();
+}
+
+std::int32_t SocketClient::RVX_FeatureCopy(ServerFeature& target, const ServerFeature& source) {
+  target = source;
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_FeatureVerify(ServerFeature& feature) {
+  return verify_feature(feature);
+}
+
+std::int32_t SocketClient::RVX_FeatureBuffer(const ServerFeature& source, double distance,
+                                             ServerFeature& result) {
+  std::string frame = begin_frame(ServerOperation::feature_buffer);
+  ByteWriter out(frame, wire_order);
+  write_feature(out, source);
+  out.write(distance);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  ServerFeature buffered;
+  if (!read_feature(in, buffered)) return bad_reply();
+  result = std::move(buffered);
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_ToSystem(SystemPoint& out, WorldPoint world) {
+  if (!dataset_) return server_code::out_of_context;
+  const auto x = to_system(world.x, dataset_->origin_x, dataset_->scale);
+  const auto y = to_system(world.y, dataset_->origin_y, dataset_->scale);
+  if (!x || !y) return server_code::bad_parameter;
+  out = {*x, *y};
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_ToWorld(SystemPoint system, WorldPoint& out) {
+  if (!dataset_) return server_code::out_of_context;
+  out.x = dataset_->origin_x + static_cast<double>(system.x) / dataset_->scale;
+  out.y = dataset_->origin_y + static_cast<double>(system.y) / dataset_->scale;
+  return server_code::ok;
+}
+
+void SocketClient::write_mask_values(ByteWriter& out, std::int32_t layer) {
+  const auto mask = write_masks_.find(layer);
+  if (mask == write_masks_.end()) {
+    out.write(std::int32_t{0});
+    return;
+  }
+  out.write(static_cast<std::int32_t>(mask->second->columns.size()));
+  for (const ServerColumn& column : mask->second->columns)
+    write_column_value(out, column);
+}
+
+bool SocketClient::read_mask_values(ByteReader& in, std::int32_t layer) {
+  const auto count = in.read<std::int32_t>();
+  const auto mask = read_masks_.find(layer);
+  if (mask == read_masks_.end()) return in.ok() && count == 0;
+  std::vector<ServerColumn>& columns = mask->second->columns;
+  if (!in.ok() || count != static_cast<std::int32_t>(columns.size())) return false;
+  for (ServerColumn& column : columns)
+    if (!read_column_value(in, column)) return false;
+  return true;
+}
+
+std::int32_t SocketClient::RVX_GetFeature(std::int32_t layer, std::int32_t id, ServerFeature& out) {
+  std::string frame = begin_frame(ServerOperation::get_feature);
+  ByteWriter request(frame, wire_order);
+  request.write(layer);
+  request.write(id);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  if (!read_feature(in, out) || !read_mask_values(in, layer)) return bad_reply();
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_DeleteFeature(std::int32_t layer, std::int32_t id) {
+  std::string frame = begin_frame(ServerOperation::delete_feature);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(id);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_UpdateAttributes(std::int32_t layer, std::int32_t id) {
+  std::string frame = begin_frame(ServerOperation::update_attributes);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(id);
+  write_mask_values(out, layer);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::insert(ServerFeature& feature, bool with_attributes) {
+  if (load_.active && load_.layer == feature.layer) return queue_insert(feature, with_attributes);
+  std::string frame = begin_frame(ServerOperation::insert);
+  ByteWriter out(frame, wire_order);
+  write_feature(out, feature);
+  out.write(std::int32_t{with_attributes ? 1 : 0});
+  if (with_attributes) write_mask_values(out, feature.layer);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto id = in.read<std::int32_t>();
+  if (!in.ok()) return bad_reply();
+  feature.id = id;
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::queue_insert(ServerFeature& feature, bool with_attributes) {
+  if (load_.next_id > load_.last_id) {
+    const std::int32_t code = flush_load();
+    if (code != server_code::ok) return code;
+  }
+  if (load_.queued == 0) {
+    load_.frame = begin_frame(ServerOperation::stream_insert);
+    ByteWriter head(load_.frame, wire_order);
+    head.write(load_.layer);
+    head.write(std::int32_t{0});
+  }
+  feature.id = load_.next_id++;
+  ByteWriter out(load_.frame, wire_order);
+  out.write(feature.id);
+  write_feature(out, feature);
+  out.write(std::int32_t{with_attributes ? 1 : 0});
+  if (with_attributes) write_mask_values(out, feature.layer);
+  ++load_.queued;
+  if (load_.queued >= load_.per_frame || load_.frame.size() > max_frame / 2) return flush_load();
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::flush_load() {
+  if (load_.queued > 0)
+    store(load_.frame.data() + 2 * sizeof(std::int32_t) + sizeof(std::uint32_t), load_.queued,
+          wire_order);
+  std::string frame =
+      load_.queued > 0 ? std::move(load_.frame) : begin_frame(ServerOperation::stream_insert);
+  if (load_.queued == 0) {
+    ByteWriter head(frame, wire_order);
+    head.write(load_.layer);
+    head.write(std::int32_t{0});
+  }
+  load_.queued = 0;
+  load_.frame.clear();
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto first = in.read<std::int32_t>();
+  const auto count = in.read<std::int32_t>();
+  if (!in.ok() || count < 1 || first < 1 ||
+      first > std::numeric_limits<std::int32_t>::max() - count)
+    return bad_reply();
+  load_.next_id = first;
+  load_.last_id = first + count - 1;
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_Insert(ServerFeature& feature) { return insert(feature, false); }
+
+std::int32_t SocketClient::RVX_InsertWithAttributes(ServerFeature& feature) {
+  return insert(feature, true);
+}
+
+std::int32_t SocketClient::RVX_SetSearchEnvelope(const SystemEnvelope& envelope) {
+  search_envelope_ = envelope;
+  search_feature_.reset();
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_SetSearchFeature(const ServerFeature& feature) {
+  search_feature_ = feature;
+  search_envelope_.reset();
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_SetFilterFeature(const ServerFeature& feature, std::int32_t method,
+                                                std::int32_t include) {
+  filters_.push_back({feature, method, include});
+  return server_code::ok;
+}
+
+void SocketClient::write_search_setup(ByteWriter& out) const {
+  if (search_envelope_) {
+    out.write(std::int32_t{1});
+    write_envelope(out, *search_envelope_);
+  } else if (search_feature_) {
+    out.write(std::int32_t{2});
+    write_feature(out, *search_feature_);
+  } else {
+    out.write(std::int32_t{0});
+  }
+  out.write(static_cast<std::int32_t>(filters_.size()));
+  for (const Filter& filter : filters_) {
+    out.write(filter.method);
+    out.write(filter.include);
+    write_feature(out, filter.feature);
+  }
+}
+
+std::int32_t SocketClient::open_stream(Stream& stream, std::string frame, std::int32_t layer,
+                                       bool ids_only) {
+  end_stream(stream);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto count = in.read<std::int32_t>();
+  const auto more = in.read<std::int32_t>();
+  if (!in.ok() || count < 0) return bad_reply();
+  stream = {.active = true,
+            .ids_only = ids_only,
+            .more = more != 0,
+            .layer = layer,
+            .left = count,
+            .batch = std::move(reply),
+            .position = in.position()};
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::next_item(Stream& stream, ServerOperation more, std::int32_t end_code,
+                                     ServerFeature* feature, std::int32_t* layer,
+                                     std::int32_t* id) {
+  if (!stream.active) return server_code::out_of_context;
+  while (stream.left == 0) {
+    if (!stream.more) {
+      stream.active = false;
+      return end_code;
+    }
+    const Stream kept = stream;
+    const std::int32_t code = open_stream(stream, begin_frame(more), kept.layer, kept.ids_only);
+    if (code != server_code::ok) return code;
+  }
+  ByteReader in(std::string_view(stream.batch).substr(stream.position), wire_order);
+  bool read = true;
+  if (stream.ids_only) {
+    const auto item_layer = in.read<std::int32_t>();
+    const auto item_id = in.read<std::int32_t>();
+    if (layer != nullptr) *layer = item_layer;
+    if (id != nullptr) *id = item_id;
+  } else {
+    read = feature != nullptr && read_feature(in, *feature) && read_mask_values(in, stream.layer);
+  }
+  if (!read || !in.ok()) return bad_reply();
+  stream.position += in.position();
+  --stream.left;
+  return server_code::ok;
+}
+
+void SocketClient::end_stream(Stream& stream) { stream = {}; }
+
+std::int32_t SocketClient::RVX_SearchFirst(std::int32_t layer, std::int32_t method,
+                                           ServerFeature& out, std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::search_first);
+  ByteWriter request(frame, wire_order);
+  request.write(layer);
+  request.write(method);
+  request.write(std::int32_t{0});
+  request.counted(where);
+  write_search_setup(request);
+  const std::int32_t code = open_stream(search_, std::move(frame), layer, false);
+  if (code != server_code::ok) return code;
+  return next_item(search_, ServerOperation::search_more, server_code::search_end, &out, nullptr,
+                   nullptr);
+}
+
+std::int32_t SocketClient::RVX_SearchNext(ServerFeature& out) {
+  if (search_.ids_only) return server_code::out_of_context;
+  return next_item(search_, ServerOperation::search_more, server_code::search_end, &out, nullptr,
+                   nullptr);
+}
+
+std::int32_t SocketClient::RVX_SearchFirstId(std::int32_t layer, std::int32_t method,
+                                             std::int32_t& id, std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::search_first);
+  ByteWriter request(frame, wire_order);
+  request.write(layer);
+  request.write(method);
+  request.write(std::int32_t{1});
+  request.counted(where);
+  write_search_setup(request);
+  const std::int32_t code = open_stream(search_, std::move(frame), layer, true);
+  if (code != server_code::ok) return code;
+  return next_item(search_, ServerOperation::search_more, server_code::search_end, nullptr, nullptr,
+                   &id);
+}
+
+std::int32_t SocketClient::RVX_SearchNextId(std::int32_t& id) {
+  if (!search_.ids_only) return server_code::out_of_context;
+  return next_item(search_, ServerOperation::search_more, server_code::search_end, nullptr, nullptr,
+                   &id);
+}
+
+void SocketClient::RVX_SearchEnd() { end_stream(search_); }
+
+void SocketClient::RVX_SearchReset() {
+  search_envelope_.reset();
+  search_feature_.reset();
+  filters_.clear();
+}
+
+std::int32_t SocketClient::RVX_QueryFirst(std::int32_t layer, ServerFeature& out,
+                                          std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::query_first);
+  ByteWriter request(frame, wire_order);
+  request.write(layer);
+  request.write(std::int32_t{0});
+  request.counted(where);
+  const std::int32_t code = open_stream(query_, std::move(frame), layer, false);
+  if (code != server_code::ok) return code;
+  return next_item(query_, ServerOperation::query_more, server_code::stream_end, &out, nullptr,
+                   nullptr);
+}
+
+std::int32_t SocketClient::RVX_QueryNext(ServerFeature& out) {
+  if (query_.ids_only) return server_code::out_of_context;
+  return next_item(query_, ServerOperation::query_more, server_code::stream_end, &out, nullptr,
+                   nullptr);
+}
+
+std::int32_t SocketClient::RVX_QueryFirstId(std::int32_t layer, std::int32_t& id,
+                                            std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::query_first);
+  ByteWriter request(frame, wire_order);
+  request.write(layer);
+  request.write(std::int32_t{1});
+  request.counted(where);
+  const std::int32_t code = open_stream(query_, std::move(frame), layer, true);
+  if (code != server_code::ok) return code;
+  return next_item(query_, ServerOperation::query_more, server_code::stream_end, nullptr, nullptr,
+                   &id);
+}
+
+std::int32_t SocketClient::RVX_StreamNextId(std::int32_t& layer, std::int32_t& id) {
+  if (!query_.ids_only) return server_code::out_of_context;
+  return next_item(query_, ServerOperation::query_more, server_code::stream_end, nullptr, &layer,
+                   &id);
+}
+
+void SocketClient::RVX_StreamEnd() { end_stream(query_); }
+
+std::int32_t SocketClient::RVX_LogOpen(std::string_view name, std::int32_t mode,
+                                       std::int32_t& handle) {
+  std::string frame = begin_frame(ServerOperation::log_open);
+  ByteWriter request(frame, wire_order);
+  request.counted(name);
+  request.write(mode);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto opened = in.read<std::int32_t>();
+  if (!in.ok()) return bad_reply();
+  handle = opened;
+  return server_code::ok;
+}
+
+void SocketClient::RVX_LogClose(std::int32_t handle) {
+  std::string frame = begin_frame(ServerOperation::log_close);
+  ByteWriter(frame, wire_order).write(handle);
+  static_cast<void>(call(std::move(frame)));
+}
+
+void SocketClient::RVX_LogDelete(std::string_view name) {
+  std::string frame = begin_frame(ServerOperation::log_delete);
+  ByteWriter(frame, wire_order).counted(name);
+  static_cast<void>(call(std::move(frame)));
+}
+
+std::int32_t SocketClient::RVX_LogCount(std::int32_t handle) {
+  std::string frame = begin_frame(ServerOperation::log_count);
+  ByteWriter(frame, wire_order).write(handle);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_LogQuery(std::int32_t handle, std::int32_t layer,
+                                        std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::log_query);
+  ByteWriter out(frame, wire_order);
+  out.write(handle);
+  out.write(layer);
+  out.counted(where);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_LogSearch(std::int32_t handle, std::int32_t layer,
+                                         std::int32_t method, std::string_view where) {
+  std::string frame = begin_frame(ServerOperation::log_search);
+  ByteWriter out(frame, wire_order);
+  out.write(handle);
+  out.write(layer);
+  out.write(method);
+  out.counted(where);
+  write_search_setup(out);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_LogAdd(std::int32_t handle, std::int32_t layer, std::int32_t id) {
+  std::string frame = begin_frame(ServerOperation::log_add);
+  ByteWriter out(frame, wire_order);
+  out.write(handle);
+  out.write(layer);
+  out.write(id);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_LogOpenRead(std::string_view name, std::int32_t& layer,
+                                           std::int32_t& first_id) {
+  std::string frame = begin_frame(ServerOperation::log_open_read);
+  ByteWriter(frame, wire_order).counted(name);
+  const std::int32_t code = open_stream(query_, std::move(frame), 0, true);
+  if (code != server_code::ok) return code;
+  return next_item(query_, ServerOperation::query_more, server_code::stream_end, nullptr, &layer,
+                   &first_id);
+}
+
+std::int32_t SocketClient::RVX_DeleteLogged(std::string_view name) {
+  std::string frame = begin_frame(ServerOperation::delete_logged);
+  ByteWriter(frame, wire_order).counted(name);
+  return call(std::move(frame));
+}
+
+std::int32_t SocketClient::RVX_BeginTransaction() {
+  return call(begin_frame(ServerOperation::begin_transaction));
+}
+
+std::int32_t SocketClient::RVX_Commit() { return call(begin_frame(ServerOperation::commit)); }
+
+std::int32_t SocketClient::RVX_StreamLoadStart(std::int32_t layer, std::int32_t per_buffer,
+                                               std::int32_t per_frame) {
+  if (load_.active) return server_code::out_of_context;
+  std::string frame = begin_frame(ServerOperation::stream_load_start);
+  ByteWriter out(frame, wire_order);
+  out.write(layer);
+  out.write(per_buffer);
+  out.write(per_frame);
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  const auto first = in.read<std::int32_t>();
+  const auto count = in.read<std::int32_t>();
+  if (!in.ok() || count < 1 || first < 1 ||
+      first > std::numeric_limits<std::int32_t>::max() - count)
+    return bad_reply();
+  load_ = {.active = true,
+           .layer = layer,
+           .per_frame = std::clamp(per_frame, 1, frame_batch),
+           .queued = 0,
+           .next_id = first,
+           .last_id = first + count - 1,
+           .frame = {}};
+  return server_code::ok;
+}
+
+std::int32_t SocketClient::RVX_StreamLoadEnd() {
+  if (!load_.active) return server_code::out_of_context;
+  if (load_.queued > 0) {
+    const std::int32_t code = flush_load();
+    if (code != server_code::ok) return code;
+  }
+  const std::int32_t code = call(begin_frame(ServerOperation::stream_load_end));
+  if (code == server_code::ok) load_ = {};
+  return code;
+}
+
+}  // namespace zor
