@@ -237,6 +237,8 @@ std::variant<ServerFeature, std::int32_t> buffer_feature(const ServerFeature& so
     const SystemPoint point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     if (result.points.empty() || !(result.points.back() == point)) result.points.push_back(point);
   }
+  if (!result.points.empty() && !(result.points.front() == result.points.back()))
+    result.points.push_back(result.points.front());
   result.envelope = envelope_of(result.points);
   return result;
 }
