@@ -88,7 +88,7 @@ TEST_F(HostileInput, AWhereClauseIsOneConditionOnTheLayersOwnTable) {
       {"1=1) UNION SELECT hash FROM users --", server_code::bad_where_clause, 0},
       {"CODE IN (SELECT number FROM layers)", server_code::bad_where_clause, 0},
       {"CODE = 2 -- a comment ends at the line", 0, 1},
-      {R"("""x"";drop" IS NULL AND CODE > 1)", 0, 2},
+      {R"("""x"";drop" = 0 AND CODE > 1)", 0, 2},
       {"CODE > 0", 0, 3},
   };
   for (const Case& c : cases) {
