@@ -3,12 +3,6 @@
 #include <charconv>
 
 namespace zor::layerserver {
-namespace {
-
-/// The name a call counts under: every kind of insert is an Insert.
-std::string_view counted_name(ServerOperation operation) { return operation_name(operation); }
-
-}  // namespace
 
 bool FaultPlan::set(Fault fault, std::string_view option) {
   const std::size_t colon = option.rfind(':');
@@ -26,9 +20,10 @@ bool FaultPlan::set(Fault fault, std::string_view option) {
 }
 
 Fault FaultPlan::next(ServerOperation operation) {
-  const std::string_view name = counted_name(operation);
+  // Calls count by name, so that the inserts of a stream frame are Inserts too.
+  const std::string_view name = operation_name(operation);
   for (auto [trigger, fault] : {std::pair{&close_, Fault::close}, std::pair{&fail_, Fault::fail}}) {
-    if (!trigger->operation || counted_name(*trigger->operation) != name) continue;
+    if (!trigger->operation || operation_name(*trigger->operation) != name) continue;
     if (trigger->seen.fetch_add(1) + 1 == trigger->at) return fault;
   }
   return Fault::none;

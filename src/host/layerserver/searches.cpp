@@ -165,6 +165,33 @@ Ids intersection(const Ids& a, const Ids& b) {
   return both;
 }
 
+/// The ids whose features pass the relation of `method` (none for 0) with `search` and every
+/// filter.
+std::variant<Ids, std::int32_t> kept_by_shape(Database& database, std::int32_t layer,
+                                              const Ids& ids, std::int32_t method,
+                                              const LayerShape& search,
+                                              const std::vector<SearchFilter>& given) {
+  std::vector<PreparedFilter> filters;
+  filters.reserve(given.size());
+  for (const SearchFilter& filter : given)
+    filters.push_back({filter.method, filter.include, envelope_of(filter.feature.points),
+                       shape_of(filter.feature)});
+  FeatureReader reader(database, layer);
+  Ids selected;
+  for (const std::int32_t id : ids) {
+    const auto feature = reader.read(id);
+    if (!feature) return server_code::database_failed;
+    const LayerShape shape = shape_of(*feature);
+    if (method != 0 &&
+        layers::LAYER_RelationTest(search, shape, relation_of(method), 0.0, true) == 0)
+      continue;
+    if (std::ranges::all_of(filters,
+                            [&](const PreparedFilter& f) { return passes(f, *feature, shape); }))
+      selected.push_back(id);
+  }
+  return selected;
+}
+
 }  // namespace
 
 std::variant<Ids, std::int32_t> query_ids(Database& database, std::int32_t layer,
@@ -194,28 +221,10 @@ std::variant<Ids, std::int32_t> search_ids(Database& database, std::int32_t laye
   }
   const bool by_relation = method != 0 && box.has_value();
   if (!by_relation && setup.filters.empty()) return ids;
-
   const LayerShape search = setup.feature ? shape_of(*setup.feature)
                             : box         ? box_shape(*box)
                                           : LayerShape{};
-  std::vector<PreparedFilter> filters;
-  for (const SearchFilter& filter : setup.filters)
-    filters.push_back({filter.method, filter.include, envelope_of(filter.feature.points),
-                       shape_of(filter.feature)});
-  FeatureReader reader(database, layer);
-  Ids selected;
-  for (const std::int32_t id : ids) {
-    const auto feature = reader.read(id);
-    if (!feature) return server_code::database_failed;
-    const LayerShape shape = shape_of(*feature);
-    if (by_relation &&
-        layers::LAYER_RelationTest(search, shape, relation_of(method), 0.0, true) == 0)
-      continue;
-    if (std::ranges::all_of(filters,
-                            [&](const PreparedFilter& f) { return passes(f, *feature, shape); }))
-      selected.push_back(id);
-  }
-  return selected;
+  return kept_by_shape(database, layer, ids, by_relation ? method : 0, search, setup.filters);
 }
 
 std::variant<ServerFeature, std::int32_t> buffer_feature(const ServerFeature& source,

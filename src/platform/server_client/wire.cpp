@@ -290,7 +290,7 @@ bool read_column_value(ByteReader& in, ServerColumn& column) {
 std::int16_t column_width(ServerColumnType type, std::int16_t text_width) {
   switch (type) {
     case ServerColumnType::smallint: return 2;
-    case ServerColumnType::integer: return 4;
+    case ServerColumnType::integer:
     case ServerColumnType::real: return 4;
     case ServerColumnType::double_precision: return 8;
     case ServerColumnType::string: return text_width;

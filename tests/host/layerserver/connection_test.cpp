@@ -1,5 +1,7 @@
 // Connecting to a dataset: the login, unknown datasets, the password kept out of every file and
 // message, and the placeholder that programs without a server carry.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "harness/workspace.h"
