@@ -1,6 +1,7 @@
 #include "host/layerserver/faults.h"
 
 #include <charconv>
+#include <utility>
 
 namespace zor::layerserver {
 
