@@ -73,7 +73,12 @@ struct Results {
   std::size_t next = 0;
 };
 
+/// What inserts into one layer need, prepared at the first and kept until the layer, its
+/// attribute table or its write mask changes.
 struct InsertStatements {
+  bool prepared = false;
+  std::uint32_t entity_mask = 0;
+  bool has_attributes = false;
   Statement feature;
   Statement envelope;
   Statement attributes;
@@ -180,6 +185,7 @@ class Session {
   [[nodiscard]] std::optional<std::vector<ServerColumn>> columns_of(std::int32_t layer);
   [[nodiscard]] std::int32_t insert_one(std::int32_t id, ServerFeature& feature,
                                         bool with_attributes, ByteReader& in);
+  [[nodiscard]] std::int32_t prepare_inserts(std::int32_t layer, InsertStatements& cached);
   [[nodiscard]] bool read_values(ByteReader& in, std::vector<ServerColumn>& columns);
   [[nodiscard]] std::int32_t write_attributes(std::int32_t layer, std::int32_t id,
                                               const std::vector<ServerColumn>& values,
@@ -817,10 +823,13 @@ std::int32_t Session::insert_one(std::int32_t id, ServerFeature& feature, bool w
       return server_code::failure;
     }
   }
-  const auto record = layer_record(layer);
-  if (!record) return server_code::no_layer;
+  InsertStatements& cached = inserts_[layer];
+  if (!cached.prepared) {
+    const std::int32_t code = prepare_inserts(layer, cached);
+    if (code != server_code::ok) return code;
+  }
   const auto type = static_cast<std::uint32_t>(feature.entity_type);
-  if (type < 1 || type > 7 || (record->entity_mask & (1U << (type - 1))) == 0)
+  if (type < 1 || type > 7 || (cached.entity_mask & (1U << (type - 1))) == 0)
     return entity_not_allowed;
   if (verify_feature(feature) != server_code::ok) return server_code::not_verified;
   feature.id = id;
@@ -831,16 +840,8 @@ std::int32_t Session::insert_one(std::int32_t id, ServerFeature& feature, bool w
   std::string bytes;
   ByteWriter out(bytes, wire_order);
   write_feature(out, feature);
-  InsertStatements& cached = inserts_[layer];
-  if (!cached.feature.ready()) {
-    cached.feature = database_.prepare("INSERT INTO " + feature_table(layer) +
-                                       " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    cached.envelope =
-        database_.prepare("INSERT INTO " + envelope_table(layer) + " VALUES(?, ?, ?, ?, ?)");
-  }
   Statement& row = cached.feature;
   Statement& box = cached.envelope;
-  if (!row.ready() || !box.ready()) return server_code::database_failed;
   const SystemEnvelope& e = feature.envelope;
   row.reset();
   row.bind(1, std::int64_t{id})
@@ -853,7 +854,28 @@ std::int32_t Session::insert_one(std::int32_t id, ServerFeature& feature, bool w
   box.bind(1, std::int64_t{id}).bind(2, std::int64_t{e.xmin}).bind(3, std::int64_t{e.xmax});
   box.bind(4, std::int64_t{e.ymin}).bind(5, std::int64_t{e.ymax});
   if (row.run() != SQLITE_DONE || box.run() != SQLITE_DONE) return server_code::database_failed;
-  if (values != nullptr && columns_of(layer)) return write_attributes(layer, id, *values, false);
+  if (values != nullptr && cached.has_attributes)
+    return write_attributes(layer, id, *values, false);
+  return server_code::ok;
+}
+
+std::int32_t Session::prepare_inserts(std::int32_t layer, InsertStatements& cached) {
+  const auto record = layer_record(layer);
+  if (!record) {
+    inserts_.erase(layer);
+    return server_code::no_layer;
+  }
+  cached.entity_mask = record->entity_mask;
+  cached.has_attributes = columns_of(layer).has_value();
+  cached.feature = database_.prepare("INSERT INTO " + feature_table(layer) +
+                                     " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  cached.envelope =
+      database_.prepare("INSERT INTO " + envelope_table(layer) + " VALUES(?, ?, ?, ?, ?)");
+  if (!cached.feature.ready() || !cached.envelope.ready()) {
+    inserts_.erase(layer);
+    return server_code::database_failed;
+  }
+  cached.prepared = true;
   return server_code::ok;
 }
 

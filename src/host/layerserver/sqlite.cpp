@@ -85,7 +85,7 @@ int Database::open(const std::string& path, bool create) {
   if (result != SQLITE_OK) return result & 0xff;
   // Writers meet in the rollback journal; a lock held longer than this is a failure to report.
   sqlite3_busy_timeout(handle_, 100);
-  return execute("PRAGMA journal_mode=DELETE");
+  return execute("PRAGMA journal_mode=DELETE; PRAGMA cache_size=-65536");
 }
 
 Statement Database::prepare(std::string_view sql) {
