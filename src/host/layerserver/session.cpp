@@ -1,11 +1,9 @@
 #include "host/layerserver/session.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <optional>
 #include <set>
@@ -18,6 +16,7 @@
 #include "host/layerserver/searches.h"
 #include "host/layerserver/sqlite.h"
 #include "platform/server_client/feature_checks.h"
+#include "platform/server_client/frames.h"
 #include "platform/server_client/wire.h"
 #include "support/text.h"
 
@@ -65,11 +64,14 @@ Reply answer(std::int32_t code) { return {code, {}}; }
 /// What a handler gives: a reply, or nothing when the request broke the protocol.
 using Served = std::optional<Reply>;
 
+/// Layers and ids, in order.
+using LogItems = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
 struct Results {
   bool active = false;
   bool ids_only = false;
   std::int32_t layer = 0;
-  std::vector<std::pair<std::int32_t, std::int32_t>> items;  ///< Layer and id.
+  LogItems items;
   std::size_t next = 0;
 };
 
@@ -83,27 +85,6 @@ struct InsertStatements {
   Statement envelope;
   Statement attributes;
 };
-
-bool send_all(int socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
-}
-
-bool receive_all(int socket, char* to, std::size_t count) {
-  while (count > 0) {
-    const ssize_t got = ::recv(socket, to, count, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
 
 std::vector<std::string> read_names(ByteReader& in, bool& none) {
   const auto count = in.read<std::int32_t>();
@@ -197,7 +178,11 @@ class Session {
                                    std::int32_t layer, bool ids_only, std::int32_t none_code);
   [[nodiscard]] Reply next_batch(Results& results);
   [[nodiscard]] std::int32_t add_to_log(std::int32_t handle, std::int32_t layer, const Ids& ids);
+  /// Adds what a selection found to the log, or answers its failure.
+  [[nodiscard]] Reply log_found(std::int32_t handle, std::int32_t layer,
+                                const std::variant<Ids, std::int32_t>& found);
   [[nodiscard]] std::int32_t delete_one(std::int32_t layer, std::int32_t id);
+  [[nodiscard]] std::optional<LogItems> log_items(const std::string& name);
   void forget_layer(std::int32_t layer);
 
   ServerSettings& settings_;
@@ -264,13 +249,8 @@ const std::array<Session::Entry, 40> Session::handlers{{
 }};
 
 void Session::run() {
-  std::string length(sizeof(std::uint32_t), '\0');
   std::string request;
-  while (receive_all(socket_, length.data(), length.size())) {
-    const auto size = load<std::uint32_t>(length.data(), wire_order);
-    if (size < sizeof(std::int32_t) || size > max_frame) return;
-    request.resize(size);
-    if (!receive_all(socket_, request.data(), size)) return;
+  while (receive_frame(socket_, request)) {
     ByteReader in(request, wire_order);
     const auto operation = in.read<ServerOperation>();
     const Served served = serve(operation, in);
@@ -1057,10 +1037,8 @@ Served Session::log_query(ByteReader& in) {
   const std::string where(in.counted());
   if (!in.ok()) return std::nullopt;
   if (!layer_record(layer)) return answer(server_code::no_layer);
-  auto found = query_ids(database_, layer, columns_of(layer).has_value(), where);
-  if (auto* code = std::get_if<std::int32_t>(&found)) return answer(*code);
-  const std::int32_t code = add_to_log(handle, layer, std::get<Ids>(found));
-  return code == server_code::database_failed ? database_failure() : answer(code);
+  return log_found(handle, layer,
+                   query_ids(database_, layer, columns_of(layer).has_value(), where));
 }
 
 Served Session::log_search(ByteReader& in) {
@@ -1071,10 +1049,9 @@ Served Session::log_search(ByteReader& in) {
   const auto setup = read_setup(in);
   if (!setup || !in.ok()) return std::nullopt;
   if (!layer_record(layer)) return answer(server_code::no_layer);
-  auto found = search_ids(database_, layer, columns_of(layer).has_value(), method, where, *setup);
-  if (auto* code = std::get_if<std::int32_t>(&found)) return answer(*code);
-  const std::int32_t code = add_to_log(handle, layer, std::get<Ids>(found));
-  return code == server_code::database_failed ? database_failure() : answer(code);
+  return log_found(
+      handle, layer,
+      search_ids(database_, layer, columns_of(layer).has_value(), method, where, *setup));
 }
 
 Served Session::log_add(ByteReader& in) {
@@ -1082,39 +1059,48 @@ Served Session::log_add(ByteReader& in) {
   const auto layer = in.read<std::int32_t>();
   const auto id = in.read<std::int32_t>();
   if (!in.ok()) return std::nullopt;
-  const std::int32_t code = add_to_log(handle, layer, Ids{id});
+  return log_found(handle, layer, Ids{id});
+}
+
+Reply Session::log_found(std::int32_t handle, std::int32_t layer,
+                         const std::variant<Ids, std::int32_t>& found) {
+  if (const auto* code = std::get_if<std::int32_t>(&found)) return answer(*code);
+  const std::int32_t code = add_to_log(handle, layer, std::get<Ids>(found));
   return code == server_code::database_failed ? database_failure() : answer(code);
+}
+
+std::optional<LogItems> Session::log_items(const std::string& name) {
+  Statement read = database_.prepare("SELECT layer, id FROM logs WHERE name = ? ORDER BY position");
+  if (!read.ready()) return std::nullopt;
+  read.bind_text(1, name);
+  LogItems items;
+  int result = SQLITE_ROW;
+  while ((result = read.step()) == SQLITE_ROW)
+    items.emplace_back(static_cast<std::int32_t>(read.integer(0)),
+                       static_cast<std::int32_t>(read.integer(1)));
+  if (result != SQLITE_DONE) return std::nullopt;
+  return items;
 }
 
 Served Session::log_open_read(ByteReader& in) {
   const std::string name(in.counted());
   if (!in.ok()) return std::nullopt;
-  Statement read = database_.prepare("SELECT layer, id FROM logs WHERE name = ? ORDER BY position");
-  read.bind_text(1, name);
   query_ = {};
-  std::vector<std::pair<std::int32_t, std::int32_t>> items;
-  int result = SQLITE_ROW;
-  while ((result = read.step()) == SQLITE_ROW)
-    items.emplace_back(static_cast<std::int32_t>(read.integer(0)),
-                       static_cast<std::int32_t>(read.integer(1)));
-  if (result != SQLITE_DONE) return database_failure();
-  if (items.empty()) return answer(server_code::stream_end);
-  query_ = {.active = true, .ids_only = true, .layer = 0, .items = std::move(items), .next = 0};
+  auto items = log_items(name);
+  if (!items) return database_failure();
+  if (items->empty()) return answer(server_code::stream_end);
+  query_ = {.active = true, .ids_only = true, .layer = 0, .items = std::move(*items), .next = 0};
   return next_batch(query_);
 }
 
 Served Session::delete_logged(ByteReader& in) {
   const std::string name(in.counted());
   if (!in.ok()) return std::nullopt;
-  Statement read = database_.prepare("SELECT layer, id FROM logs WHERE name = ? ORDER BY position");
-  read.bind_text(1, name);
-  std::vector<std::pair<std::int32_t, std::int32_t>> items;
-  while (read.step() == SQLITE_ROW)
-    items.emplace_back(static_cast<std::int32_t>(read.integer(0)),
-                       static_cast<std::int32_t>(read.integer(1)));
-  if (items.empty()) return answer(server_code::no_log);
+  const auto items = log_items(name);
+  if (!items) return database_failure();
+  if (items->empty()) return answer(server_code::no_log);
   if (database_.execute("SAVEPOINT logged") != SQLITE_OK) return database_failure();
-  for (const auto& [layer, id] : items) {
+  for (const auto& [layer, id] : *items) {
     if (layer_record(layer) && delete_one(layer, id) != server_code::ok) {
       const Reply failed = database_failure();
       static_cast<void>(database_.execute("ROLLBACK TO logged; RELEASE logged"));

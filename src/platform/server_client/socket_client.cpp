@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/server_client/feature_checks.h"
+#include "platform/server_client/frames.h"
 #include "platform/server_client/wire.h"
 
 namespace zor {
@@ -21,27 +22,6 @@ namespace {
 
 /// The room a feature record starts with, so that most features need no further allocation.
 constexpr std::size_t usual_points = 1000;
-
-bool send_all(int socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
-}
-
-bool receive_all(int socket, char* to, std::size_t count) {
-  while (count > 0) {
-    const ssize_t got = ::recv(socket, to, count, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    count -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
 
 /// The socket of a TCP connection to "host:port", or -1.
 int connect_to(std::string_view server) {
@@ -86,6 +66,23 @@ void write_names(ByteWriter& out, std::span<const std::string> names) {
     out.counted(name);
 }
 
+void put(ByteWriter& out, std::int32_t value) { out.write(value); }
+void put(ByteWriter& out, double value) { out.write(value); }
+void put(ByteWriter& out, AttributeMask mode) { out.write(mode); }
+void put(ByteWriter& out, std::string_view text) { out.counted(text); }
+void put(ByteWriter& out, const SystemEnvelope& envelope) { write_envelope(out, envelope); }
+void put(ByteWriter& out, const ServerLayerInfo& layer) { write_layer(out, layer); }
+void put(ByteWriter& out, const ServerFeature& feature) { write_feature(out, feature); }
+
+/// A request frame of `operation` with its fields in order.
+template <class... Fields>
+std::string request(ServerOperation operation, const Fields&... fields) {
+  std::string frame = begin_frame(operation);
+  ByteWriter out(frame, wire_order);
+  (put(out, fields), ...);
+  return frame;
+}
+
 }  // namespace
 
 SocketClient::~SocketClient() {
@@ -106,13 +103,7 @@ std::int32_t SocketClient::exchange(std::string frame, std::string& reply) {
   if (socket_ < 0) return server_code::out_of_context;
   finish_frame(frame);
   ++frames_sent_;
-  std::string length(sizeof(std::uint32_t), '\0');
-  if (!send_all(socket_, frame) || !receive_all(socket_, length.data(), length.size()))
-    return broken();
-  const auto size = load<std::uint32_t>(length.data(), wire_order);
-  if (size < sizeof(std::int32_t) || size > max_frame) return broken();
-  reply.resize(size);
-  if (!receive_all(socket_, reply.data(), size)) return broken();
+  if (!send_all(socket_, frame) || !receive_frame(socket_, reply)) return broken();
   const auto code = load<std::int32_t>(reply.data(), wire_order);
   reply.erase(0, sizeof(std::int32_t));
   if (code == server_code::database_failed) {
@@ -127,27 +118,30 @@ std::int32_t SocketClient::call(std::string frame) {
   return exchange(std::move(frame), reply);
 }
 
+template <class Read>
+std::int32_t SocketClient::ask(std::string frame, Read read) {
+  std::string reply;
+  const std::int32_t code = exchange(std::move(frame), reply);
+  if (code != server_code::ok) return code;
+  ByteReader in(reply, wire_order);
+  return read(in) && in.ok() ? server_code::ok : broken();
+}
+
 std::int32_t SocketClient::RVX_Connect(std::string_view server, std::string_view dataset,
                                        std::string_view user, std::string_view password) {
   RVX_Disconnect();
   socket_ = connect_to(server);
   if (socket_ < 0) return server_code::network_failed;
   frames_sent_ = 0;
-  std::string frame = begin_frame(ServerOperation::connect);
-  ByteWriter out(frame, wire_order);
-  out.counted(dataset);
-  out.counted(user);
-  out.counted(password);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
+  ServerDatasetInfo described;
+  const std::int32_t code =
+      ask(request(ServerOperation::connect, dataset, user, password),
+          [&](ByteReader& in) { return read_dataset(in, described) && described.scale > 0; });
   if (code != server_code::ok) {
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;
     return code;
   }
-  ByteReader in(reply, wire_order);
-  ServerDatasetInfo described;
-  if (!read_dataset(in, described) || described.scale <= 0) return bad_reply();
   dataset_ = std::move(described);
   return server_code::ok;
 }
@@ -155,7 +149,7 @@ std::int32_t SocketClient::RVX_Connect(std::string_view server, std::string_view
 void SocketClient::RVX_Disconnect() {
   if (socket_ < 0) return;
   // The server rolls back whatever is not committed; its answer changes nothing here.
-  static_cast<void>(call(begin_frame(ServerOperation::disconnect)));
+  static_cast<void>(call(request(ServerOperation::disconnect)));
   if (socket_ >= 0) ::close(socket_);
   socket_ = -1;
   dataset_.reset();
@@ -168,159 +162,104 @@ void SocketClient::RVX_Disconnect() {
 }
 
 std::int32_t SocketClient::RVX_DescribeDataset(ServerDatasetInfo& out) {
-  std::string reply;
-  const std::int32_t code = exchange(begin_frame(ServerOperation::describe_dataset), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  return read_dataset(in, out) ? server_code::ok : bad_reply();
+  return ask(request(ServerOperation::describe_dataset),
+             [&](ByteReader& in) { return read_dataset(in, out); });
 }
 
 std::int32_t SocketClient::RVX_GetVersion(ServerVersion& out) {
-  std::string reply;
-  const std::int32_t code = exchange(begin_frame(ServerOperation::get_version), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  return read_version(in, out) ? server_code::ok : bad_reply();
+  return ask(request(ServerOperation::get_version),
+             [&](ByteReader& in) { return read_version(in, out); });
 }
 
 std::int32_t SocketClient::RVX_LayerInfoByNumber(std::int32_t layer, ServerLayerInfo& out) {
-  std::string frame = begin_frame(ServerOperation::layer_by_number);
-  ByteWriter(frame, wire_order).write(layer);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  return read_layer(in, out) ? server_code::ok : bad_reply();
+  return ask(request(ServerOperation::layer_by_number, layer),
+             [&](ByteReader& in) { return read_layer(in, out); });
 }
 
 std::int32_t SocketClient::RVX_LayerInfoByName(std::string_view name, ServerLayerInfo& out) {
-  std::string frame = begin_frame(ServerOperation::layer_by_name);
-  ByteWriter(frame, wire_order).counted(name);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  return read_layer(in, out) ? server_code::ok : bad_reply();
+  return ask(request(ServerOperation::layer_by_name, name),
+             [&](ByteReader& in) { return read_layer(in, out); });
 }
 
 std::int32_t SocketClient::RVX_ListLayers(std::vector<ServerLayerInfo>& out) {
-  std::string reply;
-  const std::int32_t code = exchange(begin_frame(ServerOperation::list_layers), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  const auto count = in.read<std::int32_t>();
-  if (!in.holds(count, layer_record_size)) return bad_reply();
-  std::vector<ServerLayerInfo> layers(static_cast<std::size_t>(count));
-  for (ServerLayerInfo& layer : layers)
-    if (!read_layer(in, layer)) return bad_reply();
-  out = std::move(layers);
-  return server_code::ok;
+  return ask(request(ServerOperation::list_layers), [&](ByteReader& in) {
+    const auto count = in.read<std::int32_t>();
+    if (!in.holds(count, layer_record_size)) return false;
+    std::vector<ServerLayerInfo> layers(static_cast<std::size_t>(count));
+    for (ServerLayerInfo& layer : layers)
+      if (!read_layer(in, layer)) return false;
+    out = std::move(layers);
+    return true;
+  });
 }
 
 std::int32_t SocketClient::RVX_LayerStatistics(std::int32_t layer, std::int32_t whole_layer,
                                                SystemEnvelope& envelope, std::int32_t& range_min,
                                                std::int32_t& range_max, std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::layer_statistics);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(whole_layer);
-  out.counted(where);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  const SystemEnvelope box = read_envelope(in);
-  const auto minimum = in.read<std::int32_t>();
-  const auto maximum = in.read<std::int32_t>();
-  if (!in.ok()) return bad_reply();
-  envelope = box;
-  range_min = minimum;
-  range_max = maximum;
-  return server_code::ok;
+  return ask(request(ServerOperation::layer_statistics, layer, whole_layer, where),
+             [&](ByteReader& in) {
+               const SystemEnvelope box = read_envelope(in);
+               const auto minimum = in.read<std::int32_t>();
+               const auto maximum = in.read<std::int32_t>();
+               if (!in.ok()) return false;
+               envelope = box;
+               range_min = minimum;
+               range_max = maximum;
+               return true;
+             });
 }
 
 std::int32_t SocketClient::RVX_SetLoadOnly(std::int32_t layer, std::int32_t on) {
-  std::string frame = begin_frame(ServerOperation::set_load_only);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(on);
-  return call(std::move(frame));
+  return call(request(ServerOperation::set_load_only, layer, on));
 }
 
 std::int32_t SocketClient::RVX_LockLayer(std::int32_t layer, std::int32_t mode) {
-  std::string frame = begin_frame(ServerOperation::lock_layer);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(mode);
-  return call(std::move(frame));
+  return call(request(ServerOperation::lock_layer, layer, mode));
 }
 
 std::int32_t SocketClient::RVX_LockArea(std::int32_t layer, std::int32_t mode,
                                         const SystemEnvelope& area) {
-  std::string frame = begin_frame(ServerOperation::lock_area);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(mode);
-  write_envelope(out, area);
-  return call(std::move(frame));
+  return call(request(ServerOperation::lock_area, layer, mode, area));
 }
 
 std::int32_t SocketClient::RVX_UnlockLayer(std::int32_t layer) {
-  std::string frame = begin_frame(ServerOperation::unlock_layer);
-  ByteWriter(frame, wire_order).write(layer);
-  return call(std::move(frame));
+  return call(request(ServerOperation::unlock_layer, layer));
 }
 
 std::int32_t SocketClient::RVX_CreateLayer(const ServerLayerInfo& layer,
                                            std::int32_t estimated_features,
                                            std::int32_t stream_buffer) {
-  std::string frame = begin_frame(ServerOperation::create_layer);
-  ByteWriter out(frame, wire_order);
-  write_layer(out, layer);
-  out.write(estimated_features);
-  out.write(stream_buffer);
-  return call(std::move(frame));
+  return call(request(ServerOperation::create_layer, layer, estimated_features, stream_buffer));
 }
 
 std::int32_t SocketClient::RVX_CreateAttributeTable(std::int32_t layer,
                                                     std::string_view definitions) {
-  std::string frame = begin_frame(ServerOperation::create_attribute_table);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.counted(definitions);
-  return call(std::move(frame));
+  return call(request(ServerOperation::create_attribute_table, layer, definitions));
 }
 
 std::int32_t SocketClient::RVX_DeleteLayer(std::int32_t layer, std::int32_t whole) {
-  std::string frame = begin_frame(ServerOperation::delete_layer);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(whole);
-  return call(std::move(frame));
+  return call(request(ServerOperation::delete_layer, layer, whole));
 }
 
 std::int32_t SocketClient::describe(std::int32_t layer, std::span<const std::string> names,
                                     bool all, ServerColumnList& out) {
-  std::string frame = begin_frame(ServerOperation::describe_columns);
-  ByteWriter request(frame, wire_order);
-  request.write(layer);
+  std::string frame = request(ServerOperation::describe_columns, layer);
+  ByteWriter names_out(frame, wire_order);
   if (all)
-    request.write(std::int32_t{-1});
+    names_out.write(std::int32_t{-1});
   else
-    write_names(request, names);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  const auto count = in.read<std::int32_t>();
-  // A column head takes at least its type, its width and the length of its name.
-  if (!in.holds(count, 2 * sizeof(std::int16_t) + sizeof(std::uint32_t))) return bad_reply();
-  ServerColumnList list;
-  list.columns.resize(static_cast<std::size_t>(count));
-  for (ServerColumn& column : list.columns)
-    if (!read_column_head(in, column)) return bad_reply();
-  out = std::move(list);
-  return server_code::ok;
+    write_names(names_out, names);
+  return ask(std::move(frame), [&](ByteReader& in) {
+    const auto count = in.read<std::int32_t>();
+    // A column head takes at least its type, its width and the length of its name.
+    if (!in.holds(count, 2 * sizeof(std::int16_t) + sizeof(std::uint32_t))) return false;
+    ServerColumnList list;
+    list.columns.resize(static_cast<std::size_t>(count));
+    for (ServerColumn& column : list.columns)
+      if (!read_column_head(in, column)) return false;
+    out = std::move(list);
+    return true;
+  });
 }
 
 std::int32_t SocketClient::RVX_DescribeColumns(std::int32_t layer, ServerColumnList& out) {
@@ -343,12 +282,10 @@ std::int32_t SocketClient::RVX_DatabaseError() { return database_error_; }
 std::int32_t SocketClient::RVX_SetAttributeMask(std::int32_t layer, ServerColumnList* columns,
                                                 AttributeMask mode) {
   if (mode != AttributeMask::read && mode != AttributeMask::write) return -56;
-  std::string frame = begin_frame(ServerOperation::set_attribute_mask);
+  std::string frame = request(ServerOperation::set_attribute_mask, layer, mode);
   ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(mode);
-  std::vector<std::string> names;
   if (columns != nullptr) {
+    std::vector<std::string> names;
     for (const ServerColumn& column : columns->columns)
       names.push_back(column.name);
     write_names(out, names);
@@ -386,18 +323,11 @@ std::int32_t SocketClient::RVX_FeatureVerify(ServerFeature& feature) {
 
 std::int32_t SocketClient::RVX_FeatureBuffer(const ServerFeature& source, double distance,
                                              ServerFeature& result) {
-  std::string frame = begin_frame(ServerOperation::feature_buffer);
-  ByteWriter out(frame, wire_order);
-  write_feature(out, source);
-  out.write(distance);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
   ServerFeature buffered;
-  if (!read_feature(in, buffered)) return bad_reply();
-  result = std::move(buffered);
-  return server_code::ok;
+  const std::int32_t code = ask(request(ServerOperation::feature_buffer, source, distance),
+                                [&](ByteReader& in) { return read_feature(in, buffered); });
+  if (code == server_code::ok) result = std::move(buffered);
+  return code;
 }
 
 std::int32_t SocketClient::RVX_ToSystem(SystemPoint& out, WorldPoint world) {
@@ -439,50 +369,38 @@ bool SocketClient::read_mask_values(ByteReader& in, std::int32_t layer) {
 }
 
 std::int32_t SocketClient::RVX_GetFeature(std::int32_t layer, std::int32_t id, ServerFeature& out) {
-  std::string frame = begin_frame(ServerOperation::get_feature);
-  ByteWriter request(frame, wire_order);
-  request.write(layer);
-  request.write(id);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  if (!read_feature(in, out) || !read_mask_values(in, layer)) return bad_reply();
-  return server_code::ok;
+  return ask(request(ServerOperation::get_feature, layer, id),
+             [&](ByteReader& in) { return read_feature(in, out) && read_mask_values(in, layer); });
 }
 
 std::int32_t SocketClient::RVX_DeleteFeature(std::int32_t layer, std::int32_t id) {
-  std::string frame = begin_frame(ServerOperation::delete_feature);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(id);
-  return call(std::move(frame));
+  return call(request(ServerOperation::delete_feature, layer, id));
 }
 
 std::int32_t SocketClient::RVX_UpdateAttributes(std::int32_t layer, std::int32_t id) {
-  std::string frame = begin_frame(ServerOperation::update_attributes);
+  std::string frame = request(ServerOperation::update_attributes, layer, id);
   ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(id);
   write_mask_values(out, layer);
   return call(std::move(frame));
 }
 
 std::int32_t SocketClient::insert(ServerFeature& feature, bool with_attributes) {
   if (load_.active && load_.layer == feature.layer) return queue_insert(feature, with_attributes);
-  std::string frame = begin_frame(ServerOperation::insert);
+  std::string frame =
+      request(ServerOperation::insert, feature, std::int32_t{with_attributes ? 1 : 0});
   ByteWriter out(frame, wire_order);
-  write_feature(out, feature);
-  out.write(std::int32_t{with_attributes ? 1 : 0});
   if (with_attributes) write_mask_values(out, feature.layer);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  const auto id = in.read<std::int32_t>();
-  if (!in.ok()) return bad_reply();
-  feature.id = id;
-  return server_code::ok;
+  std::int32_t id = 0;
+  const std::int32_t code = ask(std::move(frame), [&](ByteReader& in) {
+    id = in.read<std::int32_t>();
+    return true;
+  });
+  if (code == server_code::ok) feature.id = id;
+  return code;
+}
+
+std::string SocketClient::stream_frame_head() const {
+  return request(ServerOperation::stream_insert, load_.layer, std::int32_t{0});
 }
 
 std::int32_t SocketClient::queue_insert(ServerFeature& feature, bool with_attributes) {
@@ -490,12 +408,7 @@ std::int32_t SocketClient::queue_insert(ServerFeature& feature, bool with_attrib
     const std::int32_t code = flush_load();
     if (code != server_code::ok) return code;
   }
-  if (load_.queued == 0) {
-    load_.frame = begin_frame(ServerOperation::stream_insert);
-    ByteWriter head(load_.frame, wire_order);
-    head.write(load_.layer);
-    head.write(std::int32_t{0});
-  }
+  if (load_.queued == 0) load_.frame = stream_frame_head();
   feature.id = load_.next_id++;
   ByteWriter out(load_.frame, wire_order);
   out.write(feature.id);
@@ -507,31 +420,24 @@ std::int32_t SocketClient::queue_insert(ServerFeature& feature, bool with_attrib
   return server_code::ok;
 }
 
-std::int32_t SocketClient::flush_load() {
-  if (load_.queued > 0)
-    store(load_.frame.data() + 2 * sizeof(std::int32_t) + sizeof(std::uint32_t), load_.queued,
-          wire_order);
-  std::string frame =
-      load_.queued > 0 ? std::move(load_.frame) : begin_frame(ServerOperation::stream_insert);
-  if (load_.queued == 0) {
-    ByteWriter head(frame, wire_order);
-    head.write(load_.layer);
-    head.write(std::int32_t{0});
-  }
-  load_.queued = 0;
-  load_.frame.clear();
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
+bool SocketClient::take_id_block(ByteReader& in) {
   const auto first = in.read<std::int32_t>();
   const auto count = in.read<std::int32_t>();
   if (!in.ok() || count < 1 || first < 1 ||
       first > std::numeric_limits<std::int32_t>::max() - count)
-    return bad_reply();
+    return false;
   load_.next_id = first;
   load_.last_id = first + count - 1;
-  return server_code::ok;
+  return true;
+}
+
+std::int32_t SocketClient::flush_load() {
+  std::string frame = load_.queued > 0 ? std::move(load_.frame) : stream_frame_head();
+  // The count stands after the length word, the operation and the layer.
+  store(frame.data() + sizeof(std::uint32_t) + 2 * sizeof(std::int32_t), load_.queued, wire_order);
+  load_.queued = 0;
+  load_.frame.clear();
+  return ask(std::move(frame), [&](ByteReader& in) { return take_id_block(in); });
 }
 
 std::int32_t SocketClient::RVX_Insert(ServerFeature& feature) { return insert(feature, false); }
@@ -578,14 +484,14 @@ void SocketClient::write_search_setup(ByteWriter& out) const {
 
 std::int32_t SocketClient::open_stream(Stream& stream, std::string frame, std::int32_t layer,
                                        bool ids_only) {
-  end_stream(stream);
+  stream = {};
   std::string reply;
   const std::int32_t code = exchange(std::move(frame), reply);
   if (code != server_code::ok) return code;
   ByteReader in(reply, wire_order);
   const auto count = in.read<std::int32_t>();
   const auto more = in.read<std::int32_t>();
-  if (!in.ok() || count < 0) return bad_reply();
+  if (!in.ok() || count < 0) return broken();
   stream = {.active = true,
             .ids_only = ids_only,
             .more = more != 0,
@@ -596,17 +502,15 @@ std::int32_t SocketClient::open_stream(Stream& stream, std::string frame, std::i
   return server_code::ok;
 }
 
-std::int32_t SocketClient::next_item(Stream& stream, ServerOperation more, std::int32_t end_code,
-                                     ServerFeature* feature, std::int32_t* layer,
-                                     std::int32_t* id) {
+std::int32_t SocketClient::next_item(Stream& stream, const StreamItem& item) {
   if (!stream.active) return server_code::out_of_context;
   while (stream.left == 0) {
     if (!stream.more) {
       stream.active = false;
-      return end_code;
+      return item.end_code;
     }
     const Stream kept = stream;
-    const std::int32_t code = open_stream(stream, begin_frame(more), kept.layer, kept.ids_only);
+    const std::int32_t code = open_stream(stream, request(item.more), kept.layer, kept.ids_only);
     if (code != server_code::ok) return code;
   }
   ByteReader in(std::string_view(stream.batch).substr(stream.position), wire_order);
@@ -614,62 +518,54 @@ std::int32_t SocketClient::next_item(Stream& stream, ServerOperation more, std::
   if (stream.ids_only) {
     const auto item_layer = in.read<std::int32_t>();
     const auto item_id = in.read<std::int32_t>();
-    if (layer != nullptr) *layer = item_layer;
-    if (id != nullptr) *id = item_id;
+    if (item.layer != nullptr) *item.layer = item_layer;
+    if (item.id != nullptr) *item.id = item_id;
   } else {
-    read = feature != nullptr && read_feature(in, *feature) && read_mask_values(in, stream.layer);
+    read = item.feature != nullptr && read_feature(in, *item.feature) &&
+           read_mask_values(in, stream.layer);
   }
-  if (!read || !in.ok()) return bad_reply();
+  if (!read || !in.ok()) return broken();
   stream.position += in.position();
   --stream.left;
   return server_code::ok;
 }
 
-void SocketClient::end_stream(Stream& stream) { stream = {}; }
+std::int32_t SocketClient::start_search(std::int32_t layer, std::int32_t method, bool ids_only,
+                                        std::string_view where) {
+  std::string frame =
+      request(ServerOperation::search_first, layer, method, std::int32_t{ids_only ? 1 : 0}, where);
+  ByteWriter out(frame, wire_order);
+  write_search_setup(out);
+  return open_stream(search_, std::move(frame), layer, ids_only);
+}
 
 std::int32_t SocketClient::RVX_SearchFirst(std::int32_t layer, std::int32_t method,
                                            ServerFeature& out, std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::search_first);
-  ByteWriter request(frame, wire_order);
-  request.write(layer);
-  request.write(method);
-  request.write(std::int32_t{0});
-  request.counted(where);
-  write_search_setup(request);
-  const std::int32_t code = open_stream(search_, std::move(frame), layer, false);
-  if (code != server_code::ok) return code;
-  return next_item(search_, ServerOperation::search_more, server_code::search_end, &out, nullptr,
-                   nullptr);
+  const std::int32_t code = start_search(layer, method, false, where);
+  return code != server_code::ok ? code : RVX_SearchNext(out);
 }
 
 std::int32_t SocketClient::RVX_SearchNext(ServerFeature& out) {
   if (search_.ids_only) return server_code::out_of_context;
-  return next_item(search_, ServerOperation::search_more, server_code::search_end, &out, nullptr,
-                   nullptr);
+  return next_item(
+      search_,
+      {.more = ServerOperation::search_more, .end_code = server_code::search_end, .feature = &out});
 }
 
 std::int32_t SocketClient::RVX_SearchFirstId(std::int32_t layer, std::int32_t method,
                                              std::int32_t& id, std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::search_first);
-  ByteWriter request(frame, wire_order);
-  request.write(layer);
-  request.write(method);
-  request.write(std::int32_t{1});
-  request.counted(where);
-  write_search_setup(request);
-  const std::int32_t code = open_stream(search_, std::move(frame), layer, true);
-  if (code != server_code::ok) return code;
-  return next_item(search_, ServerOperation::search_more, server_code::search_end, nullptr, nullptr,
-                   &id);
+  const std::int32_t code = start_search(layer, method, true, where);
+  return code != server_code::ok ? code : RVX_SearchNextId(id);
 }
 
 std::int32_t SocketClient::RVX_SearchNextId(std::int32_t& id) {
   if (!search_.ids_only) return server_code::out_of_context;
-  return next_item(search_, ServerOperation::search_more, server_code::search_end, nullptr, nullptr,
-                   &id);
+  return next_item(
+      search_,
+      {.more = ServerOperation::search_more, .end_code = server_code::search_end, .id = &id});
 }
 
-void SocketClient::RVX_SearchEnd() { end_stream(search_); }
+void SocketClient::RVX_SearchEnd() { search_ = {}; }
 
 void SocketClient::RVX_SearchReset() {
   search_envelope_.reset();
@@ -679,155 +575,106 @@ void SocketClient::RVX_SearchReset() {
 
 std::int32_t SocketClient::RVX_QueryFirst(std::int32_t layer, ServerFeature& out,
                                           std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::query_first);
-  ByteWriter request(frame, wire_order);
-  request.write(layer);
-  request.write(std::int32_t{0});
-  request.counted(where);
-  const std::int32_t code = open_stream(query_, std::move(frame), layer, false);
-  if (code != server_code::ok) return code;
-  return next_item(query_, ServerOperation::query_more, server_code::stream_end, &out, nullptr,
-                   nullptr);
+  const std::int32_t code = open_stream(
+      query_, request(ServerOperation::query_first, layer, std::int32_t{0}, where), layer, false);
+  return code != server_code::ok ? code : RVX_QueryNext(out);
 }
 
 std::int32_t SocketClient::RVX_QueryNext(ServerFeature& out) {
   if (query_.ids_only) return server_code::out_of_context;
-  return next_item(query_, ServerOperation::query_more, server_code::stream_end, &out, nullptr,
-                   nullptr);
+  return next_item(
+      query_,
+      {.more = ServerOperation::query_more, .end_code = server_code::stream_end, .feature = &out});
 }
 
 std::int32_t SocketClient::RVX_QueryFirstId(std::int32_t layer, std::int32_t& id,
                                             std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::query_first);
-  ByteWriter request(frame, wire_order);
-  request.write(layer);
-  request.write(std::int32_t{1});
-  request.counted(where);
-  const std::int32_t code = open_stream(query_, std::move(frame), layer, true);
-  if (code != server_code::ok) return code;
-  return next_item(query_, ServerOperation::query_more, server_code::stream_end, nullptr, nullptr,
-                   &id);
+  const std::int32_t code = open_stream(
+      query_, request(ServerOperation::query_first, layer, std::int32_t{1}, where), layer, true);
+  std::int32_t ignored = 0;
+  return code != server_code::ok ? code : RVX_StreamNextId(ignored, id);
 }
 
 std::int32_t SocketClient::RVX_StreamNextId(std::int32_t& layer, std::int32_t& id) {
   if (!query_.ids_only) return server_code::out_of_context;
-  return next_item(query_, ServerOperation::query_more, server_code::stream_end, nullptr, &layer,
-                   &id);
+  return next_item(query_, {.more = ServerOperation::query_more,
+                            .end_code = server_code::stream_end,
+                            .layer = &layer,
+                            .id = &id});
 }
 
-void SocketClient::RVX_StreamEnd() { end_stream(query_); }
+void SocketClient::RVX_StreamEnd() { query_ = {}; }
 
 std::int32_t SocketClient::RVX_LogOpen(std::string_view name, std::int32_t mode,
                                        std::int32_t& handle) {
-  std::string frame = begin_frame(ServerOperation::log_open);
-  ByteWriter request(frame, wire_order);
-  request.counted(name);
-  request.write(mode);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
-  if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  const auto opened = in.read<std::int32_t>();
-  if (!in.ok()) return bad_reply();
-  handle = opened;
-  return server_code::ok;
+  std::int32_t opened = 0;
+  const std::int32_t code =
+      ask(request(ServerOperation::log_open, name, mode), [&](ByteReader& in) {
+        opened = in.read<std::int32_t>();
+        return true;
+      });
+  if (code == server_code::ok) handle = opened;
+  return code;
 }
 
 void SocketClient::RVX_LogClose(std::int32_t handle) {
-  std::string frame = begin_frame(ServerOperation::log_close);
-  ByteWriter(frame, wire_order).write(handle);
-  static_cast<void>(call(std::move(frame)));
+  static_cast<void>(call(request(ServerOperation::log_close, handle)));
 }
 
 void SocketClient::RVX_LogDelete(std::string_view name) {
-  std::string frame = begin_frame(ServerOperation::log_delete);
-  ByteWriter(frame, wire_order).counted(name);
-  static_cast<void>(call(std::move(frame)));
+  static_cast<void>(call(request(ServerOperation::log_delete, name)));
 }
 
 std::int32_t SocketClient::RVX_LogCount(std::int32_t handle) {
-  std::string frame = begin_frame(ServerOperation::log_count);
-  ByteWriter(frame, wire_order).write(handle);
-  return call(std::move(frame));
+  return call(request(ServerOperation::log_count, handle));
 }
 
 std::int32_t SocketClient::RVX_LogQuery(std::int32_t handle, std::int32_t layer,
                                         std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::log_query);
-  ByteWriter out(frame, wire_order);
-  out.write(handle);
-  out.write(layer);
-  out.counted(where);
-  return call(std::move(frame));
+  return call(request(ServerOperation::log_query, handle, layer, where));
 }
 
 std::int32_t SocketClient::RVX_LogSearch(std::int32_t handle, std::int32_t layer,
                                          std::int32_t method, std::string_view where) {
-  std::string frame = begin_frame(ServerOperation::log_search);
+  std::string frame = request(ServerOperation::log_search, handle, layer, method, where);
   ByteWriter out(frame, wire_order);
-  out.write(handle);
-  out.write(layer);
-  out.write(method);
-  out.counted(where);
   write_search_setup(out);
   return call(std::move(frame));
 }
 
 std::int32_t SocketClient::RVX_LogAdd(std::int32_t handle, std::int32_t layer, std::int32_t id) {
-  std::string frame = begin_frame(ServerOperation::log_add);
-  ByteWriter out(frame, wire_order);
-  out.write(handle);
-  out.write(layer);
-  out.write(id);
-  return call(std::move(frame));
+  return call(request(ServerOperation::log_add, handle, layer, id));
 }
 
 std::int32_t SocketClient::RVX_LogOpenRead(std::string_view name, std::int32_t& layer,
                                            std::int32_t& first_id) {
-  std::string frame = begin_frame(ServerOperation::log_open_read);
-  ByteWriter(frame, wire_order).counted(name);
-  const std::int32_t code = open_stream(query_, std::move(frame), 0, true);
-  if (code != server_code::ok) return code;
-  return next_item(query_, ServerOperation::query_more, server_code::stream_end, nullptr, &layer,
-                   &first_id);
+  const std::int32_t code =
+      open_stream(query_, request(ServerOperation::log_open_read, name), 0, true);
+  return code != server_code::ok ? code : RVX_StreamNextId(layer, first_id);
 }
 
 std::int32_t SocketClient::RVX_DeleteLogged(std::string_view name) {
-  std::string frame = begin_frame(ServerOperation::delete_logged);
-  ByteWriter(frame, wire_order).counted(name);
-  return call(std::move(frame));
+  return call(request(ServerOperation::delete_logged, name));
 }
 
 std::int32_t SocketClient::RVX_BeginTransaction() {
-  return call(begin_frame(ServerOperation::begin_transaction));
+  return call(request(ServerOperation::begin_transaction));
 }
 
-std::int32_t SocketClient::RVX_Commit() { return call(begin_frame(ServerOperation::commit)); }
+std::int32_t SocketClient::RVX_Commit() { return call(request(ServerOperation::commit)); }
 
 std::int32_t SocketClient::RVX_StreamLoadStart(std::int32_t layer, std::int32_t per_buffer,
                                                std::int32_t per_frame) {
   if (load_.active) return server_code::out_of_context;
-  std::string frame = begin_frame(ServerOperation::stream_load_start);
-  ByteWriter out(frame, wire_order);
-  out.write(layer);
-  out.write(per_buffer);
-  out.write(per_frame);
-  std::string reply;
-  const std::int32_t code = exchange(std::move(frame), reply);
+  const std::int32_t code =
+      ask(request(ServerOperation::stream_load_start, layer, per_buffer, per_frame),
+          [&](ByteReader& in) { return take_id_block(in); });
   if (code != server_code::ok) return code;
-  ByteReader in(reply, wire_order);
-  const auto first = in.read<std::int32_t>();
-  const auto count = in.read<std::int32_t>();
-  if (!in.ok() || count < 1 || first < 1 ||
-      first > std::numeric_limits<std::int32_t>::max() - count)
-    return bad_reply();
-  load_ = {.active = true,
-           .layer = layer,
-           .per_frame = std::clamp(per_frame, 1, frame_batch),
-           .queued = 0,
-           .next_id = first,
-           .last_id = first + count - 1,
-           .frame = {}};
+  load_.active = true;
+  load_.layer = layer;
+  load_.per_frame = std::clamp(per_frame, 1, frame_batch);
+  load_.queued = 0;
+  load_.frame.clear();
   return server_code::ok;
 }
 
@@ -837,7 +684,7 @@ std::int32_t SocketClient::RVX_StreamLoadEnd() {
     const std::int32_t code = flush_load();
     if (code != server_code::ok) return code;
   }
-  const std::int32_t code = call(begin_frame(ServerOperation::stream_load_end));
+  const std::int32_t code = call(request(ServerOperation::stream_load_end));
   if (code == server_code::ok) load_ = {};
   return code;
 }

@@ -142,23 +142,36 @@ class SocketClient final : public ServerClient {
   std::int32_t exchange(std::string frame, std::string& reply);
   /// As `exchange`, for replies without a payload.
   std::int32_t call(std::string frame);
+  /// As `exchange`, with the payload given to `read`, whose false or a read past the payload
+  /// breaks the connection.
+  template <class Read>
+  std::int32_t ask(std::string frame, Read read);
   /// Closes the connection after a broken exchange; -10.
   std::int32_t broken();
-  /// The code to answer when a reply's payload did not unpack.
-  std::int32_t bad_reply() { return broken(); }
+
+  /// What `next_item` fills and how its stream continues and ends.
+  struct StreamItem {
+    ServerOperation more = ServerOperation::search_more;
+    std::int32_t end_code = 0;
+    ServerFeature* feature = nullptr;
+    std::int32_t* layer = nullptr;
+    std::int32_t* id = nullptr;
+  };
 
   std::int32_t describe(std::int32_t layer, std::span<const std::string> names, bool all,
                         ServerColumnList& out);
   std::int32_t insert(ServerFeature& feature, bool with_attributes);
   std::int32_t queue_insert(ServerFeature& feature, bool with_attributes);
   std::int32_t flush_load();
+  [[nodiscard]] std::string stream_frame_head() const;
+  bool take_id_block(ByteReader& in);
+  std::int32_t start_search(std::int32_t layer, std::int32_t method, bool ids_only,
+                            std::string_view where);
   void write_mask_values(ByteWriter& out, std::int32_t layer);
   bool read_mask_values(ByteReader& in, std::int32_t layer);
   void write_search_setup(ByteWriter& out) const;
   std::int32_t open_stream(Stream& stream, std::string frame, std::int32_t layer, bool ids_only);
-  std::int32_t next_item(Stream& stream, ServerOperation more, std::int32_t end_code,
-                         ServerFeature* feature, std::int32_t* layer, std::int32_t* id);
-  void end_stream(Stream& stream);
+  std::int32_t next_item(Stream& stream, const StreamItem& item);
 
   int socket_ = -1;
   std::int64_t frames_sent_ = 0;
