@@ -286,6 +286,7 @@ std::int32_t SocketClient::RVX_SetAttributeMask(std::int32_t layer, ServerColumn
   ByteWriter out(frame, wire_order);
   if (columns != nullptr) {
     std::vector<std::string> names;
+    names.reserve(columns->columns.size());
     for (const ServerColumn& column : columns->columns)
       names.push_back(column.name);
     write_names(out, names);
