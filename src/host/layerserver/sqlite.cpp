@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/server_client/wire.h"
+
 namespace zor::layerserver {
 
 Statement& Statement::operator=(Statement&& other) noexcept {
@@ -85,6 +87,8 @@ int Database::open(const std::string& path, bool create) {
   if (result != SQLITE_OK) return result & 0xff;
   // Writers meet in the rollback journal; a lock held longer than this is a failure to report.
   sqlite3_busy_timeout(handle_, 100);
+  // No value a caller's condition makes may outgrow what a frame can carry.
+  sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, static_cast<int>(max_frame));
   return execute("PRAGMA journal_mode=DELETE; PRAGMA cache_size=-65536");
 }
 
