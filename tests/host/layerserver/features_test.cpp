@@ -186,6 +186,20 @@ TEST_F(LoadedPoints, UpdatesDeletesAndLayerStatistics) {
   ASSERT_EQ(client_.RVX_LayerStatistics(points_layer, 0, box, low, high, "CODE = 56"), 0);
   EXPECT_EQ(box, (SystemEnvelope{500, 600, 500, 600}));
 
+  ASSERT_EQ(client_.RVX_SetLoadOnly(points_layer, 1), 0);
+  ServerLayerInfo record;
+  ASSERT_EQ(client_.RVX_LayerInfoByNumber(points_layer, record), 0);
+  EXPECT_EQ(record.entity_mask, 1U | layer_flag::load_only);
+  ASSERT_EQ(client_.RVX_SetLoadOnly(points_layer, 0), 0);
+  ASSERT_EQ(client_.RVX_LayerInfoByNumber(points_layer, record), 0);
+  EXPECT_EQ(record.entity_mask, 1U);
+  EXPECT_EQ(client_.RVX_UnlockLayer(points_layer), -48);
+  EXPECT_EQ(client_.RVX_LockLayer(points_layer, 3), -34);
+  EXPECT_EQ(client_.RVX_LockArea(points_layer, 1, {10, 10, 0, 0}), -58);
+  EXPECT_EQ(client_.RVX_LockArea(7, 1, {0, 0, 10, 10}), server_code::no_layer);
+  ASSERT_EQ(client_.RVX_LockArea(points_layer, 1, {0, 0, 10, 10}), 0);
+  EXPECT_EQ(client_.RVX_UnlockLayer(points_layer), 0);
+
   ASSERT_EQ(client_.RVX_DeleteFeature(points_layer, first), 0);
   EXPECT_EQ(client_.RVX_DeleteFeature(points_layer, first), server_code::no_feature);
   ServerFeature gone;
