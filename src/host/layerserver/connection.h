@@ -148,6 +148,8 @@ class Session {
   [[nodiscard]] Reply open_results(Results& results, std::variant<Ids, std::int32_t> found,
                                    std::int32_t layer, bool ids_only, std::int32_t none_code);
   [[nodiscard]] Reply next_batch(Results& results);
+  /// Reserves the stream's next block of ids and answers it.
+  [[nodiscard]] Reply next_id_block();
   [[nodiscard]] std::int32_t add_to_log(std::int32_t handle, std::int32_t layer, const Ids& ids);
   /// Adds what a selection found to the log, or answers its failure.
   [[nodiscard]] Reply log_found(std::int32_t handle, std::int32_t layer,
@@ -174,6 +176,9 @@ class Session {
   bool loading_ = false;
   std::int32_t load_layer_ = 0;
   std::int32_t load_block_ = 0;
+  /// The ids of the block the stream's client numbers its next inserts from.
+  std::int64_t load_next_id_ = 0;
+  std::int64_t load_last_id_ = -1;
 };
 
 }  // namespace zor::layerserver

@@ -352,8 +352,15 @@ Served Session::stream_load_start(ByteReader& in) {
   loading_ = true;
   load_layer_ = layer;
   load_block_ = std::clamp(per_frame, 1, frame_batch);
-  const std::int32_t first = ids_.reserve(dataset_path_, layer, load_block_, last_id(layer));
+  return next_id_block();
+}
+
+Reply Session::next_id_block() {
+  const std::int32_t first =
+      ids_.reserve(dataset_path_, load_layer_, load_block_, last_id(load_layer_));
   if (first == 0) return answer(-36);
+  load_next_id_ = first;
+  load_last_id_ = std::int64_t{first} + load_block_ - 1;
   Reply out;
   ByteWriter writer(out.payload, wire_order);
   writer.write(first);
@@ -376,19 +383,16 @@ Served Session::stream_insert(ByteReader& in) {
     if (!read_feature(in, feature)) return std::nullopt;
     const bool with_attributes = in.read<std::int32_t>() != 0;
     if (fault == Fault::fail) return answer(server_code::log_io);
-    if (!in.ok() || feature.layer != layer) return std::nullopt;
+    // The ids are the block's, in order: a client numbers nothing else.
+    if (!in.ok() || feature.layer != layer || id != load_next_id_ || id > load_last_id_)
+      return std::nullopt;
+    ++load_next_id_;
     const std::int32_t code = insert_one(id, feature, with_attributes, in);
     if (!in.ok()) return std::nullopt;
     if (code == server_code::database_failed) return database_failure();
     if (code != server_code::ok) return answer(code);
   }
-  const std::int32_t first = ids_.reserve(dataset_path_, layer, load_block_, last_id(layer));
-  if (first == 0) return answer(-36);
-  Reply out;
-  ByteWriter writer(out.payload, wire_order);
-  writer.write(first);
-  writer.write(load_block_);
-  return out;
+  return next_id_block();
 }
 
 Served Session::stream_load_end(ByteReader& /*in*/) {

@@ -280,5 +280,39 @@ TEST(DamagedPeer, TheServerClosesOnFramesThatDoNotHoldWhatTheySay) {
   EXPECT_EQ(client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password), 0);
 }
 
+TEST(DamagedPeer, AStreamInsertOutsideItsBlockOfIdsEndsTheConnection) {
+  const test::LayerServer server = test::LayerServer::shared();
+  const std::string dataset = server.make_dataset();
+  const RawConnection connection(port_of(server.address()));
+  connection.send(login(dataset));
+  ASSERT_EQ(connection.reply(), 0);
+  std::string create = begin_frame(ServerOperation::create_layer);
+  ByteWriter layer(create, wire_order);
+  write_layer(layer, {.number = 2, .name = "points", .entity_mask = 1});
+  layer.write(std::int32_t{0});
+  layer.write(std::int32_t{0});
+  finish_frame(create);
+  connection.send(create);
+  ASSERT_EQ(connection.reply(), 0);
+  std::string start = begin_frame(ServerOperation::stream_load_start);
+  ByteWriter load(start, wire_order);
+  for (const std::int32_t word : {2, 1, 1000})
+    load.write(word);
+  finish_frame(start);
+  connection.send(start);
+  ASSERT_EQ(connection.reply(), 0);
+
+  std::string insert = begin_frame(ServerOperation::stream_insert);
+  ByteWriter out(insert, wire_order);
+  out.write(std::int32_t{2});
+  out.write(std::int32_t{1});
+  out.write(std::int32_t{999999});
+  write_feature(out, {.layer = 2, .entity_type = EntityType::point, .points = {{1, 1}}});
+  out.write(std::int32_t{0});
+  finish_frame(insert);
+  connection.send(insert);
+  EXPECT_EQ(connection.reply(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zor
