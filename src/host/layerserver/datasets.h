@@ -20,10 +20,13 @@ namespace zor::layerserver {
 [[nodiscard]] std::optional<std::filesystem::path> dataset_file(const std::filesystem::path& folder,
                                                                 std::string_view name);
 
+/// The rounds of the password hash of a new user; each user's count is kept with its hash.
+inline constexpr int password_rounds = 20000;
+
 /// Makes a new dataset file with one user. Empty, or what went wrong.
 [[nodiscard]] std::string create_dataset(const std::filesystem::path& file,
                                          const ServerDatasetInfo& dataset, std::string_view user,
-                                         std::string_view password);
+                                         std::string_view password, int rounds = password_rounds);
 
 /// 0 when `user` is known and `password` matches its hash, else `server_code::bad_login`.
 [[nodiscard]] std::int32_t check_login(Database& database, std::string_view user,
