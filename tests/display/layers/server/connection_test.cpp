@@ -33,8 +33,8 @@ TEST_F(ServerLayers, AFailedLoginNamesTheServerAndUserButNeverThePassword) {
                           "Unable to connect to " + address + ", nothing, for tester",
                           "RVX Error(-16) SPECIFIED DATASET DOESN'T EXIST"));
   own.stop();
-  for (const std::string& text : {messages.text(), own.output(),
-                                  zor::test::read_file(own.dataset_file(dataset_))}) {
+  for (const std::string& text :
+       {messages.text(), own.output(), zor::test::read_file(own.dataset_file(dataset_))}) {
     EXPECT_EQ(text.find(wrong), std::string::npos);
     EXPECT_EQ(text.find(zor::test::test_password), std::string::npos);
   }
@@ -121,8 +121,9 @@ TEST_F(ServerLayers, AnEmptyDatasetListsItsHeadingsAlone) {
 
 TEST_F(ServerLayers, ColumnsAreListedWithTheirTypes) {
   const std::int32_t layer = create_layer("parcels", "poly");
-  add_attribute_table(layer, "NAME varchar2(12), CODE integer, RATE double precision, "
-                             "SEEN date, NOTE long raw");
+  add_attribute_table(layer,
+                      "NAME varchar2(12), CODE integer, RATE double precision, "
+                      "SEEN date, NOTE long raw");
   std::vector<LayerColumn> columns;
   ASSERT_EQ(LAYER_GetColumns("parcels", columns), 0);
   EXPECT_THAT(columns, ElementsAre(LayerColumn{"NAME", ColumnType::text, 12},

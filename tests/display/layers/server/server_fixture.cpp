@@ -1,10 +1,10 @@
 #include "server_fixture.h"
 
-#include <fmt/format.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "harness/program.h"
 #include "platform/server_client/client.h"
@@ -38,14 +38,13 @@ void ServerLayers::connect(const LayerServer& server) {
 }
 
 std::int32_t ServerLayers::create_layer(std::string_view name, std::string_view feature_class) {
-  EXPECT_EQ(ServerLayer_CreateLayer(dataset_, name, "none", feature_class, 1, "", std::nullopt),
-            0);
+  EXPECT_EQ(ServerLayer_CreateLayer(dataset_, name, "none", feature_class, 1, "", std::nullopt), 0);
   std::string text;
   EXPECT_EQ(ServerLayer_DescribeLayer(dataset_, name, text), 0);
   const std::int32_t number = parse_int(split(text, ' ').front()).value_or(0);
-  EXPECT_EQ(LAYER_Define(name, DatasourceKind::server, std::to_string(number), dataset_,
-                         feature_class),
-            0);
+  EXPECT_EQ(
+      LAYER_Define(name, DatasourceKind::server, std::to_string(number), dataset_, feature_class),
+      0);
   return number;
 }
 
@@ -74,7 +73,7 @@ std::string ServerLayers::python(std::string script) const {
   const std::string file = current_->dataset_file(dataset_).string();
   for (std::size_t at = script.find("FILE"); at != std::string::npos; at = script.find("FILE"))
     script.replace(at, 4, "'" + file + "'");
-  const auto run = zor::test::run_program({"python3", "-c", script});
+  const auto run = zor::test::run_program({"/usr/bin/python3", "-c", script});
   EXPECT_EQ(run.status, 0) << run;
   return std::string(trim_right(run.out.substr(0, run.out.find_last_not_of('\n') + 1)));
 }
@@ -100,8 +99,7 @@ void import_coverage(std::string_view cover, std::string_view feature_class,
       {"moss", "import", file, std::string(cover), "--class", std::string(feature_class)});
   ASSERT_EQ(imported.status, 0) << imported;
   if (feature_class == "poly") {
-    const auto built =
-        zor::test::zorexec({"topology", std::string(cover), "--class", "poly"});
+    const auto built = zor::test::zorexec({"topology", std::string(cover), "--class", "poly"});
     ASSERT_EQ(built.status, 0) << built;
   }
 }
