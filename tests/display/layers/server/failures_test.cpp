@@ -44,7 +44,7 @@ class ReadLock {
     posix_spawn_file_actions_addclose(&actions, output[0]);
     const std::string script =
         "import sqlite3, sys\nc = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-        "c.execute('BEGIN')\nc.execute('SELECT count(*) FROM layers').fetchall()\n"
+        "c.execute('BEGIN')\nrows = c.execute('SELECT number FROM layers')\nrows.fetchone()\n"
         "print('held', flush=True)\nsys.stdin.read()\n";
     std::vector<std::string> words{"/usr/bin/python3", "-c", script, file};
     std::vector<char*> argv;
