@@ -164,7 +164,7 @@ std::int32_t load_rings(LoadSession& load, const AssembledRings& rings, std::int
   if (code == server_code::not_verified) {
     // The boundaries count in the converted points, which stand where the world points did.
     feature.id = id_for_merge;
-    feature.points = merge_touching_rings<SystemPoint>(feature.points, rings.separators);
+    feature.points = merge_touching_rings(feature.points, rings.separators);
     feature.id = 0;
     code = client().RVX_FeatureVerify(feature);
   }

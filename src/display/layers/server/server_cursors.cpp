@@ -308,6 +308,48 @@ std::int32_t whole_of(double number) {
   return static_cast<std::int32_t>(std::clamp(std::trunc(number), -2147483648.0, 2147483647.0));
 }
 
+/// Widens a range by another, or starts it there.
+void widen(ValueRange& range, const ValueRange& by, bool& started) {
+  if (!started) {
+    range = by;
+    started = true;
+    return;
+  }
+  range.minimum = std::min(range.minimum, by.minimum);
+  range.maximum = std::max(range.maximum, by.maximum);
+}
+
+/// The extent of the features that a layer's search and filter select, feature by feature.
+std::int32_t extent_of_selection(const LayerDef& layer, LayerExtent& extent) {
+  std::int32_t number = 0;
+  std::int32_t status = ServerLayer_CursorOpen(layer, {}, number);
+  if (status != 0) return status;
+  std::int32_t id = 0;
+  status = ServerLayer_CursorFirst(number, id);
+  const bool walked = status == 0;
+  bool boxed = false;
+  bool first_range = false;
+  bool second_range = false;
+  while (status == 0) {
+    std::optional<LayerShape> shape;
+    status = ServerLayer_CursorShape(number, shape);
+    if (status != 0) break;
+    if (!shape->points.empty()) {
+      if (boxed) {
+        boxmaxC(shape->extent, extent.box);
+      } else {
+        extent.box = shape->extent;
+        boxed = true;
+      }
+    }
+    if (shape->first_values) widen(extent.first_range, shape->first_range, first_range);
+    if (shape->second_values) widen(extent.second_range, shape->second_range, second_range);
+    status = ServerLayer_CursorNext(number, id);
+  }
+  static_cast<void>(ServerLayer_CursorClose(number));
+  return status == 1 && walked ? 0 : status;
+}
+
 }  // namespace
 
 void set_column_value(ServerColumn& column, double number, std::string_view text) {
@@ -613,42 +655,7 @@ std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent) {
     extent.first_range = {static_cast<double>(low), static_cast<double>(high)};
     return 0;
   }
-  std::int32_t number = 0;
-  std::int32_t status = ServerLayer_CursorOpen(layer, {}, number);
-  if (status != 0) return status;
-  std::int32_t id = 0;
-  status = ServerLayer_CursorFirst(number, id);
-  const bool walked = status == 0;
-  bool boxed = false;
-  bool first_range = false;
-  bool second_range = false;
-  auto widen = [](ValueRange& range, const ValueRange& by, bool& started) {
-    if (!started) {
-      range = by;
-      started = true;
-      return;
-    }
-    range.minimum = std::min(range.minimum, by.minimum);
-    range.maximum = std::max(range.maximum, by.maximum);
-  };
-  while (status == 0) {
-    std::optional<LayerShape> shape;
-    status = ServerLayer_CursorShape(number, shape);
-    if (status != 0) break;
-    if (!shape->points.empty()) {
-      if (boxed) {
-        boxmaxC(shape->extent, extent.box);
-      } else {
-        extent.box = shape->extent;
-        boxed = true;
-      }
-    }
-    if (shape->first_values) widen(extent.first_range, shape->first_range, first_range);
-    if (shape->second_values) widen(extent.second_range, shape->second_range, second_range);
-    status = ServerLayer_CursorNext(number, id);
-  }
-  static_cast<void>(ServerLayer_CursorClose(number));
-  return status == 1 && walked ? 0 : status;
+  return extent_of_selection(layer, extent);
 }
 
 }  // namespace zor::layers

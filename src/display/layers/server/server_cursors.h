@@ -11,7 +11,7 @@ namespace zor::layers {
 
 /// Sends the layer's query, search, filter, window or nearness box for the next first fetch:
 /// 0, -2, -3, -5, -9, -12, -13, -21, -23 to -29.
-[[nodiscard]] std::int32_t ServerLayer_CursorPrepare(std::int32_t cursor, bool for_update);
+[[nodiscard]] std::int32_t ServerLayer_CursorPrepare(std::int32_t number, bool for_update);
 
 /// A date written YYYYMMDD as calendar words.
 [[nodiscard]] ServerCalendar calendar_of(double number);

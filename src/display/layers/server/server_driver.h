@@ -84,24 +84,24 @@ std::int32_t ServerLayer_Disconnect(std::string_view dataset = {});
 
 [[nodiscard]] std::int32_t ServerLayer_CursorOpen(const LayerDef& layer,
                                                   std::span<const std::string> columns,
-                                                  std::int32_t& cursor);
-std::int32_t ServerLayer_CursorClose(std::int32_t cursor);
-[[nodiscard]] std::int32_t ServerLayer_CursorColumns(std::int32_t cursor,
+                                                  std::int32_t& number);
+std::int32_t ServerLayer_CursorClose(std::int32_t number);
+[[nodiscard]] std::int32_t ServerLayer_CursorColumns(std::int32_t number,
                                                      std::vector<LayerColumn>& columns);
-std::int32_t ServerLayer_CursorSetWindow(std::int32_t cursor, const Box& window);
-[[nodiscard]] std::int32_t ServerLayer_CursorFirst(std::int32_t cursor, std::int32_t& id);
-[[nodiscard]] std::int32_t ServerLayer_CursorFirstUpdate(std::int32_t cursor, std::int32_t& id);
-[[nodiscard]] std::int32_t ServerLayer_CursorFirstNear(std::int32_t cursor, Point point,
+std::int32_t ServerLayer_CursorSetWindow(std::int32_t number, const Box& window);
+[[nodiscard]] std::int32_t ServerLayer_CursorFirst(std::int32_t number, std::int32_t& id);
+[[nodiscard]] std::int32_t ServerLayer_CursorFirstUpdate(std::int32_t number, std::int32_t& id);
+[[nodiscard]] std::int32_t ServerLayer_CursorFirstNear(std::int32_t number, Point point,
                                                        double half_size, std::int32_t& id);
-[[nodiscard]] std::int32_t ServerLayer_CursorNext(std::int32_t cursor, std::int32_t& id);
-[[nodiscard]] std::int32_t ServerLayer_CursorShape(std::int32_t cursor,
+[[nodiscard]] std::int32_t ServerLayer_CursorNext(std::int32_t number, std::int32_t& id);
+[[nodiscard]] std::int32_t ServerLayer_CursorShape(std::int32_t number,
                                                    std::optional<LayerShape>& shape);
 /// A value of the current feature. A text is the value without trailing blanks; a stored
 /// annotation is the record without its tag in the machine's order, however often it is read.
-[[nodiscard]] std::int32_t ServerLayer_CursorGetValue(std::int32_t cursor, std::string_view column,
+[[nodiscard]] std::int32_t ServerLayer_CursorGetValue(std::int32_t number, std::string_view name,
                                                       LayerValue& value);
-[[nodiscard]] std::int32_t ServerLayer_CursorSetValue(std::int32_t cursor, std::string_view column,
-                                                      double number, std::string_view text);
+[[nodiscard]] std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view name,
+                                                      double value, std::string_view text);
 [[nodiscard]] std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent);
 
 [[nodiscard]] std::int32_t ServerLayer_LogCreate(const LayerDef& layer, std::string_view log);

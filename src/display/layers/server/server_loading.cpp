@@ -42,11 +42,11 @@ struct LayerKind {
 
 std::optional<LayerKind> layer_kind(FeatureClass type) {
   switch (type) {
-    case FeatureClass::point: return LayerKind{1, 1};
+    case FeatureClass::point:
+    case FeatureClass::node:
+    case FeatureClass::tic: return LayerKind{1, 1};
     case FeatureClass::arc: return LayerKind{14, 50};
     case FeatureClass::polygon: return LayerKind{49, 100};
-    case FeatureClass::node: return LayerKind{1, 1};
-    case FeatureClass::tic: return LayerKind{1, 1};
     case FeatureClass::annotation: return LayerKind{7, 10};
     default: return std::nullopt;
   }

@@ -110,7 +110,12 @@ TEST_F(GridLayer, SearchesQueriesAndNearnessSelectTheirPoints) {
       layer_));
   EXPECT_EQ(judged, "33 34 43 44 53 54");
 
+  LayerExtent extent;
+  ASSERT_EQ(LAYER_GetExtent("Grid", extent), 0);
+  EXPECT_EQ(extent.box, (Box{0, 0, 9, 9}));
   ASSERT_EQ(LAYER_SetSearch("Grid", SpatialRelation::envelope, 0, box({2.5, 2.5}, {5.5, 4.5})), 0);
+  ASSERT_EQ(LAYER_GetExtent("Grid", extent), 0);
+  EXPECT_EQ(extent.box, (Box{3, 3, 5, 4}));
   Codes found = codes("Grid");
   std::ranges::sort(found);
   EXPECT_EQ(found, in_box);

@@ -174,7 +174,7 @@ TEST(RingMerging, AnInnerRingTouchingTheOuterJoinsItThroughTheVertex) {
                       {20, 0}, {20, 5}, {24, 3},  {24, 7},  {20, 5}};
   for (const std::vector<std::int32_t>& separators :
        {std::vector<std::int32_t>{6, 10}, std::vector<std::int32_t>{6}}) {
-    const System merged = merge_touching_rings<SystemPoint>(points, separators);
+    const System merged = merge_touching_rings(points, separators);
     ASSERT_FALSE(merged.empty());
     EXPECT_EQ(merged.front(), (SystemPoint{20, 5}));
     EXPECT_EQ(merged.back(), merged.front());
@@ -186,17 +186,16 @@ TEST(RingMerging, AnInnerRingTouchingTheOuterJoinsItThroughTheVertex) {
 TEST(RingMerging, RingsThatDoNotTouchStayApart) {
   const System points{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0},
                       {2, 2}, {4, 2},  {4, 4},   {2, 4},  {2, 2}};
-  EXPECT_EQ(merge_touching_rings<SystemPoint>(points, std::vector<std::int32_t>{5, 10}), points);
+  EXPECT_EQ(merge_touching_rings(points, std::vector<std::int32_t>{5, 10}), points);
   // Separators past the points bound nothing; none at all is one ring.
-  EXPECT_EQ(merge_touching_rings<SystemPoint>(points, std::vector<std::int32_t>{5, 11, 40}),
-            points);
-  EXPECT_EQ(merge_touching_rings<SystemPoint>(points, {}), points);
+  EXPECT_EQ(merge_touching_rings(points, std::vector<std::int32_t>{5, 11, 40}), points);
+  EXPECT_EQ(merge_touching_rings(points, {}), points);
 }
 
 TEST(RingMerging, TwoHolesTouchingEachOtherBecomeOneRing) {
   const System points{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {2, 2}, {4, 2},
                       {4, 4}, {2, 4},  {2, 2},   {4, 4},  {6, 4}, {6, 6}, {4, 4}};
-  const System merged = merge_touching_rings<SystemPoint>(points, std::vector<std::int32_t>{5, 10});
+  const System merged = merge_touching_rings(points, std::vector<std::int32_t>{5, 10});
   EXPECT_EQ(System(merged.begin(), merged.begin() + 5), System(points.begin(), points.begin() + 5));
   const System holes(merged.begin() + 5, merged.end());
   EXPECT_EQ(holes.size(), 8U);
