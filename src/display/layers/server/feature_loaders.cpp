@@ -67,16 +67,10 @@ std::int32_t insert_feature(LoadSession& load, std::int32_t& id) {
   ServerFeature& feature = load.feature;
   std::int32_t code =
       load.columns ? client().RVX_InsertWithAttributes(feature) : client().RVX_Insert(feature);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return failed;
-  }
+  if (reported(code)) return failed;
   id = feature.id;
   code = ServerLayer_LoadCommitStep(load);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return failed;
-  }
+  if (reported(code)) return failed;
   return 0;
 }
 
@@ -84,10 +78,7 @@ std::int32_t insert_feature(LoadSession& load, std::int32_t& id) {
 std::int32_t verify_and_insert(LoadSession& load, std::span<const EntityType> types,
                                std::int32_t& id) {
   const std::int32_t code = verify_as(load.feature, types);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return failed;
-  }
+  if (reported(code)) return failed;
   return insert_feature(load, id);
 }
 
@@ -168,10 +159,7 @@ std::int32_t load_rings(LoadSession& load, const AssembledRings& rings, std::int
     feature.id = 0;
     code = client().RVX_FeatureVerify(feature);
   }
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return failed;
-  }
+  if (reported(code)) return failed;
   return insert_feature(load, id);
 }
 
@@ -214,10 +202,7 @@ std::int32_t insert_annotation(LoadSession& session, const Annotation& note,
   std::int32_t status = fill_feature(session, points, types.front());
   if (status != 0) return status;
   const std::int32_t code = verify_as(session.feature, types);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return failed;
-  }
+  if (reported(code)) return failed;
   const AnnotationValue value(session, record);
   return insert_feature(session, id);
 }
@@ -316,10 +301,7 @@ std::int32_t ServerLayer_AnnoStart(const LayerDef& layer, std::string_view colum
   static_cast<void>(ServerLayer_AnnoEnd());
   auto session = std::make_unique<LoadSession>();
   std::int32_t code = ServerLayer_LayerInfo(layer, session->layer);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   ServerColumnList list;
   code = resolved_code(client().RVX_DescribeNamedColumn(session->layer.number, list, column));
   if (code != server_code::ok) return code == server_code::no_attribute_table ? -9 : -13;
@@ -329,10 +311,7 @@ std::int32_t ServerLayer_AnnoStart(const LayerDef& layer, std::string_view colum
   session->annotation_column = 0;
   code = client().RVX_SetAttributeMask(session->layer.number, &*session->columns,
                                        AttributeMask::write);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -13;
-  }
+  if (reported(code)) return -13;
   static_cast<void>(client().RVX_FeatureAlloc(session->feature));
   session->transaction_mode = client().RVX_BeginTransaction() == server_code::ok;
   s.annotation_inserts = std::move(session);
@@ -346,10 +325,7 @@ std::int32_t ServerLayer_AnnoEnd() {
   LoadSession& session = *s.annotation_inserts;
   if (session.transaction_mode && session.since_commit > 0) {
     const std::int32_t code = client().RVX_Commit();
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -2;
-    }
+    if (reported(code)) return -2;
   }
   client().RVX_FeatureFree(session.feature);
   static_cast<void>(

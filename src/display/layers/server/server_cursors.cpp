@@ -77,15 +77,9 @@ ConditionFeature other_layer_feature(const SpatialCondition& condition, std::int
   if (other->kind == DatasourceKind::server) {
     ServerLayerInfo info;
     std::int32_t code = ServerLayer_LayerInfo(*other, info);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return {-5, true};
-    }
+    if (reported(code)) return {-5, true};
     code = client().RVX_GetFeature(info.number, condition.feature, target);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return {-23, true};
-    }
+    if (reported(code)) return {-23, true};
     return {0, true};
   }
   std::optional<LayerShape> shape;
@@ -151,10 +145,7 @@ std::int32_t set_box_search(ServerCursor& cursor, const LayerDef& layer, bool& w
       clamp_into(cursor.search_envelope, *extent);
   }
   const std::int32_t code = client().RVX_SetSearchEnvelope(cursor.search_envelope);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -26;
-  }
+  if (reported(code)) return -26;
   return 0;
 }
 
@@ -233,10 +224,7 @@ std::int32_t set_near_box(ServerCursor& cursor) {
   }
   cursor.search_envelope = *envelope;
   const std::int32_t code = client().RVX_SetSearchEnvelope(cursor.search_envelope);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -26;
-  }
+  if (reported(code)) return -26;
   cursor.query_mode = false;
   return 0;
 }
@@ -248,10 +236,7 @@ std::int32_t prepare_conditions(ServerCursor& cursor, const LayerDef& layer) {
     if (status != 0) return status;
   } else if (cursor.window) {
     const std::int32_t code = client().RVX_SetSearchEnvelope(cursor.window_envelope);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -26;
-    }
+    if (reported(code)) return -26;
     window_applied = true;
     cursor.query_mode = false;
   }
@@ -285,10 +270,7 @@ std::int32_t first_fetch(std::int32_t number, bool for_update, std::int32_t& id)
     code = client().RVX_SearchFirst(cursor->layer.number, method, cursor->feature, query);
     if (code == server_code::search_end) return 1;
   }
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -32;
-  }
+  if (reported(code)) return -32;
   cursor->stream_active = true;
   id = cursor->feature.id;
   return 0;
@@ -396,10 +378,7 @@ std::int32_t ServerLayer_CursorOpen(const LayerDef& layer, std::span<const std::
   auto cursor = std::make_unique<ServerCursor>();
   cursor->layer_name = layer.name;
   std::int32_t code = ServerLayer_LayerInfo(layer, cursor->layer);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   if (!columns.empty()) {
     ServerColumnList list;
     code = resolved_code(client().RVX_DescribeNamedColumns(cursor->layer.number, list, columns));
@@ -461,18 +440,12 @@ std::int32_t ServerLayer_CursorSetWindow(std::int32_t number, const Box& window)
   if (!layer->extent_known) {
     ServerLayerInfo info;
     std::int32_t code = ServerLayer_LayerInfo(*layer, info);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -5;
-    }
+    if (reported(code)) return -5;
     SystemEnvelope envelope;
     std::int32_t low = 0;
     std::int32_t high = 0;
     code = client().RVX_LayerStatistics(info.number, 1, envelope, low, high, {});
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -18;
-    }
+    if (reported(code)) return -18;
     layer->extent = envelope_to_world(envelope);
     layer->extent_known = true;
   }
@@ -502,10 +475,7 @@ std::int32_t ServerLayer_CursorPrepare(std::int32_t number, bool for_update) {
   std::int32_t code = client().RVX_SetAttributeMask(
       cursor->layer.number, cursor->read_columns ? &*cursor->read_columns : nullptr,
       AttributeMask::read);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -21;
-  }
+  if (reported(code)) return -21;
   if (for_update && cursor->read_columns && !cursor->read_columns->columns.empty() &&
       !cursor->update_columns) {
     code = bind_update_column(*cursor);
@@ -545,10 +515,7 @@ std::int32_t ServerLayer_CursorNext(std::int32_t number, std::int32_t& id) {
   const std::int32_t code = cursor->query_mode ? client().RVX_QueryNext(cursor->feature)
                                                : client().RVX_SearchNext(cursor->feature);
   if (code == (cursor->query_mode ? server_code::stream_end : server_code::search_end)) return 1;
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -33;
-  }
+  if (reported(code)) return -33;
   cursor->stream_active = true;
   id = cursor->feature.id;
   return 0;
@@ -622,10 +589,7 @@ std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view na
     set_column_value(column, value, text);
     const std::int32_t code =
         client().RVX_UpdateAttributes(cursor->feature.layer, cursor->feature.id);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -10;
-    }
+    if (reported(code)) return -10;
     return 0;
   }
   return 0;
@@ -638,19 +602,13 @@ std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent) {
       layer.filter.relation == SpatialRelation::none) {
     ServerLayerInfo info;
     std::int32_t code = ServerLayer_LayerInfo(layer, info);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -5;
-    }
+    if (reported(code)) return -5;
     SystemEnvelope envelope;
     std::int32_t low = 0;
     std::int32_t high = 0;
     code = client().RVX_LayerStatistics(info.number, layer.query.empty() ? 1 : 0, envelope, low,
                                         high, layer.query);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -18;
-    }
+    if (reported(code)) return -18;
     extent.box = envelope_to_world(envelope);
     extent.first_range = {static_cast<double>(low), static_cast<double>(high)};
     return 0;

@@ -190,10 +190,7 @@ std::int32_t ServerLayer_GetIoMode(const LayerDef& layer, std::int32_t& mode) {
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   const std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   mode = (info.entity_mask & layer_flag::load_only) != 0 ? 2 : 1;
   return 0;
 }
@@ -202,17 +199,11 @@ std::int32_t ServerLayer_SetIoMode(const LayerDef& layer, std::int32_t mode) {
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   const std::int32_t current = (info.entity_mask & layer_flag::load_only) != 0 ? 2 : 1;
   if (current == mode) return 0;
   code = client().RVX_SetLoadOnly(info.number, mode == 2 ? 1 : 0);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -6;
-  }
+  if (reported(code)) return -6;
   return 0;
 }
 
@@ -221,10 +212,7 @@ std::int32_t ServerLayer_Lock(const LayerDef& layer, LockKind kind, const Box& b
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   const std::int32_t mode = flag != 0 ? 1 : 2;
   std::int32_t failure = -1;
   switch (kind) {
@@ -244,10 +232,7 @@ std::int32_t ServerLayer_Lock(const LayerDef& layer, LockKind kind, const Box& b
       break;
     default: return -1;
   }
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return failure;
-  }
+  if (reported(code)) return failure;
   return 0;
 }
 
@@ -256,10 +241,7 @@ std::int32_t ServerLayer_GetShapeById(const LayerDef& layer, std::int32_t id,
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   ServerFeature scratch;
   static_cast<void>(client().RVX_FeatureAlloc(scratch));
   code = client().RVX_GetFeature(info.number, id, scratch);
@@ -278,10 +260,7 @@ std::int32_t ServerLayer_GetColumns(const LayerDef& layer, std::vector<LayerColu
   columns.clear();
   ServerLayerInfo info;
   std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   ServerColumnList list;
   code = resolved_code(client().RVX_DescribeColumns(info.number, list));
   if (code == server_code::no_attribute_table) return 0;
@@ -297,10 +276,7 @@ std::int32_t ServerLayer_LayerNames(std::string_view dataset, std::vector<std::s
   if (check != 0) return check;
   std::vector<ServerLayerInfo> layers;
   const std::int32_t code = client().RVX_ListLayers(layers);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -30;
-  }
+  if (reported(code)) return -30;
   for (const ServerLayerInfo& layer : layers)
     names.push_back(layer.name.substr(0, 63));
   return 0;
@@ -313,19 +289,13 @@ std::int32_t ServerLayer_DescribeLayer(std::string_view dataset, std::string_vie
   if (check != 0) return check;
   ServerLayerInfo info;
   std::int32_t code = lookup_layer(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -4;
-  }
+  if (reported(code)) return -4;
   SystemEnvelope envelope;
   std::int32_t low = 0;
   std::int32_t high = 0;
   code = client().RVX_LayerStatistics(info.number, 1, envelope, low, high, {});
   if (code == server_code::no_permission) return -5;
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   text = MESSUB("%1% %2% %3%", info.number, entity_letters(info.entity_mask),
                 dimension_text(info.entity_mask))
              .substr(0, 30);
@@ -338,10 +308,7 @@ std::int32_t ServerLayer_ListLayers(std::string_view dataset) {
   if (check != 0) return check;
   std::vector<ServerLayerInfo> layers;
   const std::int32_t code = client().RVX_ListLayers(layers);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -30;
-  }
+  if (reported(code)) return -30;
   constexpr std::string_view heading = "%1,56%  %2,6%  %3% %4%";
   std::vector<std::string> lines{
       MESSUB(heading, "LAYER_NAME", "LAYER#", "  FTYPES", " D").substr(0, 80),
@@ -360,10 +327,7 @@ std::int32_t ServerLayer_ListColumns(std::string_view layer) {
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   std::int32_t code = lookup_layer(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   ServerColumnList list;
   code = resolved_code(client().RVX_DescribeColumns(info.number, list));
   if (code == server_code::no_attribute_table) return -9;
@@ -385,15 +349,9 @@ std::int32_t ServerLayer_DeleteLayer(std::string_view dataset, std::string_view 
   if (check != 0) return check;
   ServerLayerInfo info;
   std::int32_t code = lookup_layer(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -3;
-  }
+  if (reported(code)) return -3;
   code = client().RVX_DeleteLayer(info.number, 1);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -10;
-  }
+  if (reported(code)) return -10;
   return 0;
 }
 

@@ -243,10 +243,7 @@ std::int32_t ServerLayer_LoadStart(const LayerDef& layer, bool with_attributes) 
   static_cast<void>(ServerLayer_LoadEnd());
   auto load = std::make_unique<LoadSession>();
   std::int32_t code = ServerLayer_LayerInfo(layer, load->layer);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   if (with_attributes) {
     ServerColumnList list;
     code = resolved_code(client().RVX_DescribeColumns(load->layer.number, list));
@@ -264,10 +261,7 @@ std::int32_t ServerLayer_LoadStart(const LayerDef& layer, bool with_attributes) 
   }
   if (load->columns) {
     code = client().RVX_SetAttributeMask(load->layer.number, &*load->columns, AttributeMask::write);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -13;
-    }
+    if (reported(code)) return -13;
   }
   static_cast<void>(client().RVX_FeatureAlloc(load->feature));
   choose_insert_mode(*load, layer.feature_type);
@@ -283,17 +277,11 @@ std::int32_t ServerLayer_LoadEnd() {
   if (load.transaction_mode && load.since_commit > 0) {
     INFORM(" ");
     const std::int32_t code = client().RVX_Commit();
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -2;
-    }
+    if (reported(code)) return -2;
   }
   if (load.stream_mode) {
     const std::int32_t code = client().RVX_StreamLoadEnd();
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -2;
-    }
+    if (reported(code)) return -2;
   }
   client().RVX_FeatureFree(load.feature);
   if (load.columns)

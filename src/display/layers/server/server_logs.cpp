@@ -83,10 +83,7 @@ std::int32_t ServerLayer_LogCreate(const LayerDef& layer, std::string_view log) 
   if (cursor.status() != 0) return -1;
   std::int32_t handle = 0;
   std::int32_t code = client().RVX_LogOpen(log, 1, handle);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -7;
-  }
+  if (reported(code)) return -7;
   LogInCreation created(log, handle);
   const std::int32_t prepared = ServerLayer_CursorPrepare(cursor.number(), false);
   if (prepared != 0) return prepared;
@@ -121,10 +118,7 @@ std::int32_t ServerLayer_LogRead(std::string_view log, std::int32_t position, st
   if (!state().connected) return not_connected;
   std::int32_t layer = 0;
   std::int32_t code = client().RVX_LogOpenRead(log, layer, id);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -6;
-  }
+  if (reported(code)) return -6;
   for (std::int32_t n = 1; n < position; ++n) {
     code = client().RVX_StreamNextId(layer, id);
     if (code != server_code::ok) {
@@ -141,10 +135,7 @@ std::int32_t ServerLayer_LogCount(std::string_view log, std::int32_t& count) {
   if (!state().connected) return not_connected;
   std::int32_t handle = 0;
   const std::int32_t code = client().RVX_LogOpen(log, 2, handle);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -7;
-  }
+  if (reported(code)) return -7;
   count = client().RVX_LogCount(handle);
   client().RVX_LogClose(handle);
   if (count < 0) {
@@ -161,15 +152,9 @@ std::int32_t ServerLayer_DeleteSelected(const LayerDef& layer) {
       layer.filter.relation == SpatialRelation::none && layer.query.empty()) {
     ServerLayerInfo info;
     std::int32_t code = ServerLayer_LayerInfo(layer, info);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -5;
-    }
+    if (reported(code)) return -5;
     code = client().RVX_DeleteLayer(info.number, 0);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -10;
-    }
+    if (reported(code)) return -10;
     return 0;
   }
   ScratchCursor cursor(layer);
@@ -181,10 +166,7 @@ std::int32_t ServerLayer_DeleteSelected(const LayerDef& layer) {
   if (status != 0) return status;
   while (status == 0) {
     const std::int32_t code = client().RVX_DeleteFeature(layer_number, id);
-    if (code != server_code::ok) {
-      ServerLayer_ReportError(code);
-      return -70;
-    }
+    if (reported(code)) return -70;
     status = ServerLayer_CursorNext(cursor.number(), id);
   }
   return status == 1 ? 0 : status;
@@ -194,28 +176,19 @@ std::int32_t ServerLayer_DeleteByLog(const LayerDef& layer, std::string_view log
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   std::int32_t log_layer = 0;
   std::int32_t first = 0;
   code = client().RVX_LogOpenRead(log, log_layer, first);
   if (code == server_code::stream_end) return 0;
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -6;
-  }
+  if (reported(code)) return -6;
   client().RVX_StreamEnd();
   if (log_layer != info.number) {
     NONFTL("Logfile does not belong to given layer");
     return -100;
   }
   code = client().RVX_DeleteLogged(log);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -70;
-  }
+  if (reported(code)) return -70;
   return 0;
 }
 
@@ -223,15 +196,9 @@ std::int32_t ServerLayer_DeleteById(const LayerDef& layer, std::int32_t id) {
   if (!state().connected) return not_connected;
   ServerLayerInfo info;
   std::int32_t code = ServerLayer_LayerInfo(layer, info);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -5;
-  }
+  if (reported(code)) return -5;
   code = client().RVX_DeleteFeature(info.number, id);
-  if (code != server_code::ok) {
-    ServerLayer_ReportError(code);
-    return -70;
-  }
+  if (reported(code)) return -70;
   return 0;
 }
 

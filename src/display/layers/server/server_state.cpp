@@ -61,6 +61,12 @@ ServerState& state() {
   return the_state;
 }
 
+bool reported(std::int32_t code) {
+  if (code == server_code::ok) return false;
+  ServerLayer_ReportError(code);
+  return true;
+}
+
 std::int32_t resolved_code(std::int32_t code) {
   return code == database_failure ? client().RVX_DatabaseError() : code;
 }

@@ -71,6 +71,9 @@ struct ServerState {
 [[nodiscard]] ServerState& state();
 [[nodiscard]] inline ServerClient& client() { return server_client(); }
 
+/// Whether the client's answer is a failure, which is then reported with its server message.
+[[nodiscard]] bool reported(std::int32_t code);
+
 /// The code with a -51 replaced by the database product's own code.
 [[nodiscard]] std::int32_t resolved_code(std::int32_t code);
 
