@@ -224,6 +224,35 @@ TEST_F(GridLayer, LogsHoldTheIdsOfASearchAndDeleteTheirFeatures) {
   EXPECT_EQ(count, 1);
 }
 
+TEST_F(GridLayer, FeaturesAreDeletedByIdBySelectionAndWhole) {
+  const std::string count = fmt::format("SELECT count(*) FROM features_{}", layer_);
+  const std::int32_t first = code_of_.begin()->first;
+  ASSERT_EQ(LAYER_DeleteById("Grid", first), 0);
+  EXPECT_EQ(sqlite_number(count), 99);
+  EXPECT_EQ(LAYER_DeleteById("Grid", first), -70);
+  ASSERT_EQ(LAYER_SetQuery("Grid", "CODE < 12"), 0);
+  ASSERT_EQ(LAYER_DeleteSelected("Grid"), 0);
+  EXPECT_EQ(sqlite_number(count), 88);
+  ASSERT_EQ(LAYER_SetQuery("Grid", ""), 0);
+  ASSERT_EQ(LAYER_DeleteSelected("Grid"), 0);
+  EXPECT_EQ(sqlite_number(count), 0);
+}
+
+TEST_F(GridLayer, LoadOnlyModeAndLocksReachTheServer) {
+  std::int32_t mode = 0;
+  ASSERT_EQ(LAYER_GetIoMode("Grid", mode), 0);
+  EXPECT_EQ(mode, 1);
+  ASSERT_EQ(LAYER_SetIoMode("Grid", 2), 0);
+  ASSERT_EQ(LAYER_GetIoMode("Grid", mode), 0);
+  EXPECT_EQ(mode, 2);
+  ASSERT_EQ(LAYER_SetIoMode("Grid", 1), 0);
+  for (const LockKind kind : {LockKind::layer, LockKind::area, LockKind::release})
+    EXPECT_EQ(LAYER_Lock("Grid", kind, {0, 0, 5, 5}, 1), 0) << static_cast<int>(kind);
+  const MessageCapture messages;
+  EXPECT_EQ(LAYER_Lock("Grid", LockKind::area, {0, 0, 1e300, 5}, 1), -16);
+  EXPECT_THAT(messages.texts(), ElementsAre("RVX Error(-66) SPECIFIED PARAMETER VALUE IS INVALID"));
+}
+
 TEST_F(GridLayer, AWhereClauseIsAConditionAndNothingMore) {
   ASSERT_EQ(LAYER_SetQuery("Grid", "1=1); delete from attributes_2; --"), 0);
   const MessageCapture messages;
