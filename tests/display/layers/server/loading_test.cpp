@@ -18,6 +18,7 @@
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "server_fixture.h"
+#include "support/bytes.h"
 
 namespace zor::layers::test {
 namespace {
@@ -221,6 +222,26 @@ TEST_F(LoadedLayers, PointsLinesAndTicsKeepTheirCoordinates) {
     }
     EXPECT_EQ(LAYER_CursorClose(cursor), 0);
   }
+  // A line given as an arc record, and records whose vertex count they cannot hold.
+  std::string record;
+  ByteWriter out(record, std::endian::native);
+  for (const std::int32_t word : {7, 1, 2, 0, 0, 2})
+    out.write(word);
+  for (const double value : {1.0, 1.0, 2.0, 3.0})
+    out.write(value);
+  ASSERT_EQ(LAYER_LoadStart("Roads", false), 0);
+  std::int32_t id = 0;
+  for (const std::int32_t count : {3, -1, 1 << 30}) {
+    std::string bad = record;
+    store(bad.data() + 20, count, std::endian::native);
+    EXPECT_EQ(LAYER_LoadShape("Roads", bad, id), -10) << count;
+  }
+  ASSERT_EQ(LAYER_LoadShape("Roads", record, id), 0);
+  ASSERT_EQ(LAYER_LoadEnd("Roads"), 0);
+  std::optional<LayerShape> shape;
+  ASSERT_EQ(LAYER_GetShapeById("Roads", id, shape), 0);
+  EXPECT_THAT(shape->points, ElementsAre(Point{1, 1}, Point{2, 3}));
+
   ASSERT_GE(loaded.size(), 3U);
   EXPECT_THAT(loaded[0], ElementsAre(Point{1.25, 2.5}));
   EXPECT_THAT(loaded[1], ElementsAre(Point{-3.0, 4.75}));
