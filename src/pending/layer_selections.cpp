@@ -1,5 +1,7 @@
 #include "pending/layer_selections.h"
 
+#include <string>
+
 namespace zor {
 
 std::optional<GroupSelection> GBYSEL(std::string_view /*name*/, std::int32_t /*selection_class*/,
@@ -15,5 +17,14 @@ std::int32_t LSLRDFMRG(std::string_view /*file*/, std::int32_t /*mode*/, std::in
 }
 
 std::int32_t LSLLST(std::string_view /*file*/) { return -1; }
+
+std::int32_t lslsta_readC(std::string_view /*name*/, std::int32_t /*selection_class*/,
+                          std::string_view /*subclass*/) {
+  return -1;
+}
+
+std::int32_t lslnxtC(std::string& /*name*/) { return 1; }
+
+void lslendC() {}
 
 }  // namespace zor

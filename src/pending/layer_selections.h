@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zor {
@@ -26,5 +27,13 @@ struct GroupSelection {
 
 /// Lists the map-library layer sets of a selection file of code 70001; -1 while absent.
 [[nodiscard]] std::int32_t LSLLST(std::string_view file);
+
+/// Starts a read-only scan of a layer's coverages; -1 while absent, so no scan starts.
+[[nodiscard]] std::int32_t lslsta_readC(std::string_view name, std::int32_t selection_class,
+                                        std::string_view subclass);
+/// The next coverage of the scan; 1, the end, while absent.
+[[nodiscard]] std::int32_t lslnxtC(std::string& name);
+/// Ends the scan.
+void lslendC();
 
 }  // namespace zor

@@ -18,8 +18,4 @@ std::optional<Answer> absent(std::string_view things) {
 std::optional<ObjectRequest> FUNALB(Words) { return absent<ObjectRequest>("Map libraries"); }
 std::optional<ObjectRequest> FUNADB(Words) { return absent<ObjectRequest>("Managed databases"); }
 
-std::optional<std::vector<std::string>> FUNLDL(std::string_view) {
-  return absent<std::vector<std::string>>("Data layers");
-}
-
 }  // namespace zor

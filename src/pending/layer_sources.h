@@ -1,5 +1,5 @@
-// Reading and listing the choices of map libraries, the managed database and its data layers,
-// which are absent: every parse and every list says so and fails.
+// Reading the choices of map libraries and the managed database, which are absent: every parse
+// says so and fails.
 #pragma once
 
 #include <optional>
@@ -23,8 +23,5 @@ struct ObjectRequest {
 [[nodiscard]] std::optional<ObjectRequest> FUNALB(std::span<const std::string> words);
 /// [GETDATABASE ...], the objects of the managed database.
 [[nodiscard]] std::optional<ObjectRequest> FUNADB(std::span<const std::string> words);
-
-/// The data layers of a database; nothing when they cannot be listed.
-[[nodiscard]] std::optional<std::vector<std::string>> FUNLDL(std::string_view database);
 
 }  // namespace zor

@@ -257,6 +257,10 @@ FieldCheck check_form_value(int kind, std::string_view line, std::string_view te
         return SMGSNO(text, request.kind, request.range).has_value();
       });
     case source::database: return tested(true);
+    case source::defined_layers:
+      return check_with(FUNSLAYERS(line), [&](const LayerRequest& request) {
+        return FUNVLD(request.feature_class, request.source, answer) == 0;
+      });
     case source::data_layer:
     case source::layer_columns:
       return check_with(FUNTK1(line), [](const std::string&) { return true; });

@@ -62,7 +62,7 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
     {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNACV>>},
     {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose<FUNDBE>>},
-    {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<choose<FUNDATALAYERS>>},
+    {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<FUNDATALAYERS>},
     {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<FUNLAYERS>},
     {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAGR>>},
     {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAIM>>},
