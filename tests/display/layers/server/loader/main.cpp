@@ -12,6 +12,7 @@
 
 #include "display/layers/interface/cursors.h"
 #include "display/layers/server/server_driver.h"
+#include "display/startup.h"
 #include "platform/server_client/socket_client.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -23,10 +24,11 @@ using namespace zor::layers;
 
 int load(const std::string& address, const std::string& dataset, const std::string& cover,
          const std::string& name, const std::string& password) {
+  drawing::start_display();
+  // The display starts with the placeholder client; this loader talks to a real server.
   auto owned = std::make_unique<SocketClient>();
   const SocketClient& client = *owned;
   install_server_client(std::move(owned));
-  register_layer_driver(DatasourceKind::server, server_driver());
   LAYER_Init();
   if (ServerLayer_Connect(address, dataset, "tester", password) != 0) return 1;
   static_cast<void>(ServerLayer_DeleteLayer(dataset, name));
