@@ -125,9 +125,7 @@ class CgmDriver : public testing::Test {
     kwd_reset();
     ::setenv("ZORHOME", workspace_.path().string().c_str(), 1);
   }
-  void TearDown() override {
-    kwd_reset();
-  }
+  void TearDown() override { kwd_reset(); }
 
   void option(std::string_view line) { ASSERT_EQ(kwd_add_line(line), KeywordStatus::ok); }
 
