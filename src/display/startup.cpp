@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/annotation/annotation_drawing.h"
 #include "display/channels/manager/drawing_calls.h"
 #include "display/display_lists/capture_lists.h"
 #include "display/display_lists/feature_capture.h"
@@ -37,6 +38,7 @@
 #include "display/plot/postscript/postscript_driver.h"
 #include "display/plot/replay/replayed_requests.h"
 #include "display/routes/segment_drawing.h"
+#include "display/selections/group_labels.h"
 #include "display/selections/installation.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
@@ -141,6 +143,13 @@ void install_primitive_calls() {
   calls.device_escape = plot::DEVESC;
 }
 
+/// The group labels' kept labels, drawn as the annotation's overflow text.
+void install_group_labels() {
+  selections::overflow_text() = [](std::int32_t feature, Point at, std::string_view text) {
+    annotation::OVFTXT(feature, at.x, at.y, text);
+  };
+}
+
 /// The display lists' capture of the single features that the channels draw.
 void install_channel_capture() {
   channels::DrawingCalls& calls = channels::drawing_calls();
@@ -171,6 +180,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_display_lists", display_lists::install_display_lists},
     DisplayInstaller{"install_channel_capture", install_channel_capture},
     DisplayInstaller{"install_selections", selections::install_selections},
+    DisplayInstaller{"install_group_labels", install_group_labels},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},

@@ -31,6 +31,7 @@
 #include "display/maps/tables.h"
 #include "display/maps/text_calls.h"
 #include "display/routes/segment_drawing.h"
+#include "display/selections/group_labels.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/patterns.h"
 #include "harness/workspace.h"
@@ -81,6 +82,7 @@ void undo_start() {
   glyph_calls() = {};
   maps::text_calls() = {};
   channels::drawing_calls() = {};
+  selections::overflow_text() = {};
   install_digitizer_display({});
   install_display(nullptr);
   install_composition(nullptr);
@@ -147,6 +149,7 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(primitive_calls().tile_panel && primitive_calls().device_escape);
   EXPECT_TRUE(glyph_calls().bitmap && glyph_calls().metafile_bitmap);
   EXPECT_TRUE(maps::text_calls().load_font && maps::text_calls().tile_panel);
+  EXPECT_TRUE(selections::overflow_text());
   const maps::LabelCalls& labels = maps::label_calls();
   EXPECT_TRUE(labels.text_box && labels.locate && labels.overpost_text && labels.annotate &&
               labels.leader && labels.plot_codes && labels.templates_start &&
