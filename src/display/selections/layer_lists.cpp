@@ -497,6 +497,11 @@ std::int32_t S_LSL_GetAllKeysInTile(std::int32_t index, std::int32_t channel, in
     not_open("S_LSL_GetAllKeysInTile");
     return -1;
   }
+  // A table is one tile, whose index is the table's.
+  if (list.selection_class == table_class) {
+    if (!walk.rewind()) return -1;
+    return add_walked_keys(walk, capture, [](std::int32_t, std::int32_t) { return true; });
+  }
   if (selector == 0) {
     const auto tile = libvalC(10);
     if (tile <= 0) {
