@@ -7,13 +7,4 @@ std::optional<GroupSelection> GBYSEL(std::string_view /*name*/, std::int32_t /*s
   return std::nullopt;
 }
 
-std::int32_t LSLRDF(std::string_view /*file*/, std::int32_t /*mode*/) { return -1; }
-
-std::int32_t LSLRDFMRG(std::string_view /*file*/, std::int32_t /*mode*/, std::int32_t /*from*/,
-                       std::int32_t /*to*/) {
-  return -1;
-}
-
-std::int32_t LSLLST(std::string_view /*file*/) { return -1; }
-
 }  // namespace zor

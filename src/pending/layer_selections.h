@@ -18,13 +18,4 @@ struct GroupSelection {
                                                    std::int32_t selection_class,
                                                    std::string_view subclass, std::int32_t op);
 
-/// Reads the layer sets and then the coverage sets of a layer selection file; -1 while absent.
-[[nodiscard]] std::int32_t LSLRDF(std::string_view file, std::int32_t mode);
-/// The same for the sets of one set number, recorded under another; -1 while absent.
-[[nodiscard]] std::int32_t LSLRDFMRG(std::string_view file, std::int32_t mode, std::int32_t from,
-                                     std::int32_t to);
-
-/// Lists the map-library layer sets of a selection file of code 70001; -1 while absent.
-[[nodiscard]] std::int32_t LSLLST(std::string_view file);
-
 }  // namespace zor

@@ -169,16 +169,19 @@ std::int32_t first_free_slot() {
   return static_cast<std::int32_t>(first);
 }
 
-bool has_cross_tile_index(const LayerSelectionList& list) {
-  if (ends_with_ignoring_case(list.name, ".index")) return false;
-  switch (list.selection_class) {
+}  // namespace
+
+bool cross_tile_flag(std::string_view name, std::int32_t selection_class,
+                     std::string_view subclass) {
+  if (ends_with_ignoring_case(trim_right(name), ".index")) return false;
+  switch (selection_class) {
     case 1:
     case 4:
     case 6: {
-      if (cticreC(list.name, list.selection_class, list.subclass, "OBJECT__ID") > 0) return true;
+      if (cticreC(name, selection_class, subclass, "OBJECT__ID") > 0) return true;
       if (selection_messages_on()) {
-        WARN("OBJECT__ID cross-tile index not found for layer %1% for %2% feature class.",
-             list.name, class_name_of(list.selection_class));
+        WARN("OBJECT__ID cross-tile index not found for layer %1% for %2% feature class.", name,
+             class_name_of(selection_class));
       }
       return false;
     }
@@ -190,6 +193,8 @@ bool has_cross_tile_index(const LayerSelectionList& list) {
     default: return false;
   }
 }
+
+namespace {
 
 /// The part of "db.library.layer" after its second point.
 std::string_view layer_part(std::string_view name) {
@@ -300,7 +305,7 @@ std::int32_t S_LSL_Create(std::string_view name, std::int32_t selection_class,
     list->key_list = key_list;
     list->count = KEYLIST_Count(key_list);
   }
-  list->cross_tile = has_cross_tile_index(*list);
+  list->cross_tile = cross_tile_flag(list->name, selection_class, list->subclass);
   layer_lists().slots[static_cast<std::size_t>(index)] = std::move(list);
   return index;
 }

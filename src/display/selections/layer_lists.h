@@ -105,6 +105,12 @@ void S_LSL_CloseObjectIndex(ObjectIndex index);
 /// Whether a table's object index opens (it is closed again at once).
 [[nodiscard]] bool object_index_probe(std::string_view specification);
 
+/// Whether a layer's keys are reached through an OBJECT__ID cross-tile index: never for a name
+/// ending in ".index"; checked for points, nodes and annotation; always for arcs, polygons,
+/// sections, routes and regions.
+[[nodiscard]] bool cross_tile_flag(std::string_view name, std::int32_t selection_class,
+                                   std::string_view subclass);
+
 /// Whether selection messages are on.
 [[nodiscard]] bool selection_messages_on();
 /// Lower case, trailing blanks removed.
