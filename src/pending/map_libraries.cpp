@@ -65,6 +65,9 @@ std::optional<IndexEntry> ctinextmsC(std::int32_t /*channel*/) { return std::nul
 std::int32_t ctiseekmsC(std::int32_t /*channel*/, double /*key*/) { return -2; }
 std::int32_t ctinrecsmsC(std::int32_t /*channel*/) { return 0; }
 
+void hidonC() {}
+void hidoffC() {}
+
 std::int32_t mtopenC(std::string_view /*item*/, std::string_view /*file*/, std::int32_t /*mode*/) {
   return -1;
 }

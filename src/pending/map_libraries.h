@@ -94,6 +94,10 @@ struct IndexEntry {
 [[nodiscard]] std::int32_t ctiseekmsC(std::int32_t channel, double key);
 [[nodiscard]] std::int32_t ctinrecsmsC(std::int32_t channel);
 
+/// Hidden-item screening of the features a scan delivers, on and off.
+void hidonC();
+void hidoffC();
+
 /// The index of a managed-database table's item: a handle above 0, or failure.
 [[nodiscard]] std::int32_t mtopenC(std::string_view item, std::string_view file, std::int32_t mode);
 void mtcloseC(std::int32_t handle);

@@ -13,6 +13,7 @@
 #include "display/selections/layer_scans.h"
 #include "display/selections/layer_sets.h"
 #include "display/selections/selection_file.h"
+#include "display/selections/selection_state.h"
 #include "display/selections/set_listing.h"
 #include "pending/map_libraries.h"
 #include "platform/vkbase/binary_files.h"

@@ -8,6 +8,7 @@
 
 #include "display/selections/feature_counts.h"
 #include "display/selections/keylists/keylists.h"
+#include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "pending/map_libraries.h"
 #include "platform/vkbase/messages.h"

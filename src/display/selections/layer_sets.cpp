@@ -10,6 +10,7 @@
 #include "display/selections/keylists/keylists.h"
 #include "display/selections/layer_lists.h"
 #include "display/selections/layer_scans.h"
+#include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "display/selections/set_selection.h"
 #include "pending/map_libraries.h"

@@ -4,6 +4,7 @@
 
 #include "display/selections/keylists/keylists.h"
 #include "display/selections/layer_scans.h"
+#include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "pending/map_libraries.h"
 #include "platform/vkbase/messages.h"
