@@ -50,6 +50,7 @@ struct FidScan {
   std::unordered_map<std::int32_t, std::int32_t> key_of_feature;
   std::optional<IndexEntry> peeked;  ///< An index entry read ahead, not yet used.
   bool new_coverage = false;
+  bool ended = false;  ///< The end was delivered: a selection's walk would start over.
 };
 
 std::vector<FidScan>& fid_scans() {
@@ -210,9 +211,13 @@ std::int32_t next_plain_feature(FidScan& scan) {
 }
 
 FidNext next_plain(FidScan& scan) {
+  if (scan.ended) return {};
   const bool first = std::exchange(scan.first_call, false);
   const auto feature = next_plain_feature(scan);
-  if (feature < 1) return {};
+  if (feature < 1) {
+    scan.ended = true;
+    return {};
+  }
   scan.new_coverage = first;
   if (first) scan.coverage = scan.name;
   return {

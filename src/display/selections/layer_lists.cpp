@@ -22,16 +22,6 @@ constexpr std::size_t table_growth = 100;
 /// The key before the first one of a walk.
 constexpr std::int32_t no_key = -9999;
 
-/// The feature-class names of the warnings, by class code.
-constexpr std::array<std::string_view, 12> class_names = {"table", "point", "arc",        "polygon",
-                                                          "node",  "tic",   "annotation", "section",
-                                                          "route", "link",  "cogo",       "region"};
-
-std::string_view class_name_of(std::int32_t selection_class) {
-  const auto at = static_cast<std::size_t>(selection_class);
-  return selection_class >= 0 && at < class_names.size() ? class_names[at] : "";
-}
-
 /// Keys arrive from an index as doubles; a key is their integer part.
 std::int32_t key_of(double value) {
   if (!(std::abs(value) < 2147483647.0)) return 0;
@@ -181,7 +171,7 @@ bool cross_tile_flag(std::string_view name, std::int32_t selection_class,
       if (cticreC(name, selection_class, subclass, "OBJECT__ID") > 0) return true;
       if (selection_messages_on()) {
         WARN("OBJECT__ID cross-tile index not found for layer %1% for %2% feature class.", name,
-             class_name_of(selection_class));
+             feature_class_name(selection_class));
       }
       return false;
     }
@@ -241,6 +231,14 @@ std::int32_t keys_of_tile(const LayerSelectionList& list, const ListIndex& index
 LayerListTable& layer_lists() {
   static LayerListTable table;
   return table;
+}
+
+std::string_view feature_class_name(std::int32_t selection_class) {
+  static constexpr std::array<std::string_view, 12> names = {
+      "TABLE",      "POINT",   "ARC",   "POLYGON", "NODE", "TIC",
+      "ANNOTATION", "SECTION", "ROUTE", "LINK",    "COGO", "REGION"};
+  const auto at = static_cast<std::size_t>(selection_class);
+  return selection_class >= 0 && at < names.size() ? names[at] : "";
 }
 
 bool selection_messages_on() { return selcmn().messages_on; }

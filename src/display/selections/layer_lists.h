@@ -111,6 +111,9 @@ void S_LSL_CloseObjectIndex(ObjectIndex index);
 [[nodiscard]] bool cross_tile_flag(std::string_view name, std::int32_t selection_class,
                                    std::string_view subclass);
 
+/// The class's name for messages: "POINT", "ARC", ...
+[[nodiscard]] std::string_view feature_class_name(std::int32_t selection_class);
+
 /// Whether selection messages are on.
 [[nodiscard]] bool selection_messages_on();
 /// Lower case, trailing blanks removed.

@@ -211,14 +211,6 @@ LayerScanState& layer_scan() {
   return state;
 }
 
-std::string_view feature_class_name(std::int32_t selection_class) {
-  static constexpr std::array<std::string_view, 12> names = {
-      "TABLE",      "POINT",   "ARC",   "POLYGON", "NODE", "TIC",
-      "ANNOTATION", "SECTION", "ROUTE", "LINK",    "COGO", "REGION"};
-  const auto at = static_cast<std::size_t>(selection_class);
-  return selection_class >= 0 && at < names.size() ? names[at] : "";
-}
-
 std::int32_t current_list(std::string_view name, std::int32_t selection_class,
                           std::string_view subclass, std::int32_t set_number) {
   const auto found = S_LSL_Find(name, selection_class, subclass, set_number);
@@ -232,7 +224,7 @@ std::int32_t coverage_has_class(std::string_view name, std::int32_t selection_cl
                                 std::string_view subclass) {
   if (!CEXIST(name)) return -1;
   const auto count = feature_count(name, selection_class, subclass);
-  return count || count.error() == CountFailure::no_source ? 1 : 0;
+  return (count && *count > 0) || (!count && count.error() == CountFailure::no_source) ? 1 : 0;
 }
 
 std::int32_t class_record_count(std::string_view name, std::int32_t selection_class,

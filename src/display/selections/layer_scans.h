@@ -151,7 +151,5 @@ void release_tile_lock();
 /// "database@library@directory!user!table", lower case, or nothing when the name is no
 /// managed-database table.
 [[nodiscard]] std::optional<std::string> managed_table_name(std::string_view name);
-/// The class's name for messages.
-[[nodiscard]] std::string_view feature_class_name(std::int32_t selection_class);
 
 }  // namespace zor::drawing::selections
