@@ -349,7 +349,7 @@ std::int32_t lslwtsC(std::string_view path, std::int32_t option, std::string_vie
     if (found >= 0) lists.push_back(found);
     coverage_sets = found == -2;
   }
-  auto file = VCREAT(path, layer_sets_file);
+  auto file = replace_v_file(path, layer_sets_file);
   if (!file) {
     if (messages_on()) NONFTL("Unable to create selection file %1%.", path);
     return -1;
@@ -380,7 +380,7 @@ std::int32_t lslrdfmrgC(std::string_view path, std::int32_t option, std::int32_t
 std::int32_t lslwtl_openC(std::string_view path) {
   auto& state = incremental();
   state = IncrementalFile{};
-  state.file = VCREAT(path, layer_sets_file);
+  state.file = replace_v_file(path, layer_sets_file);
   if (!state.file) {
     if (messages_on()) {
       MESRTN("lslwtl_openC");
