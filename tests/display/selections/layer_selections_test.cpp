@@ -10,9 +10,11 @@
 
 #include "display/selections/expression_selection.h"
 #include "display/selections/fid_scans.h"
+#include "display/selections/group_rules.h"
 #include "display/selections/keylists/keylists.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/layer_files.h"
+#include "display/selections/layer_keys.h"
 #include "display/selections/layer_lists.h"
 #include "display/selections/layer_scans.h"
 #include "display/selections/layer_sets.h"
@@ -20,6 +22,7 @@
 #include "display/selections/set_maintenance.h"
 #include "harness/program.h"
 #include "platform/vkbase/binary_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "selection_fixture.h"
 #include "support/text.h"
 
@@ -253,6 +256,69 @@ TEST_F(LayerSelections, CoverageSetsAreCopiedAndCountedAtCoverageLevel) {
   EXPECT_EQ(SELMEM("pts", 1, "").total, 0);
   SELSTA(0);
   EXPECT_EQ(LSLCNT2("pts", 1, "").first, 5);
+}
+
+TEST_F(LayerSelections, GroupsGrowAfterASelectAndShrinkAfterAnUnselect) {
+  import_points();
+  {
+    // Points 1 to 6 lie in zones A, A, B, B, C, C; every later point is a zone of its own.
+    const auto table = DABOAT("pts", FeatureClass::point, "", TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table,
+                     {.name = "ZONE", .type = ItemType::character, .width = 4, .output_width = 4}),
+              AddItemStatus::ok);
+    const auto zone = DABEXI(*table, "ZONE");
+    ASSERT_TRUE(zone);
+    auto row = DABIBF(*table);
+    for (int id = 1; id <= 300; ++id) {
+      ASSERT_EQ(DABGET(*table, id, row), ReadStatus::ok);
+      const auto value = id <= 6 ? std::string(1, "AABBCC"[id - 1]) : std::to_string(id);
+      ASSERT_EQ(row.set(*zone, value), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*table, id, row), Status::ok);
+    }
+  }
+  ASSERT_EQ(GBYADD("pts", 1, "", "ZONE"), GroupStatus::ok);
+  const auto selected = [] {
+    const auto counts = SELMEM("pts", 1, "");
+    std::vector<std::int32_t> ids;
+    for (auto id = SELNXT(); id != 0; id = SELNXT())
+      ids.push_back(id);
+    EXPECT_EQ(counts.selected, static_cast<std::int32_t>(ids.size()));
+    return ids;
+  };
+  select_points("PTS-ID EQ 3");
+  const auto grown = GBYSEL("pts", 1, "", 1);
+  ASSERT_EQ(grown.status, 0);
+  ASSERT_TRUE(grown.counts);
+  EXPECT_EQ(grown.counts->selected, 2);
+  EXPECT_EQ(grown.counts->total, 300);
+  EXPECT_THAT(selected(), ElementsAre(3, 4));
+  ASSERT_EQ(SELSEL("pts", 1, "", SelectOperator::unselect, "PTS-ID EQ 4").status,
+            ExpressionStatus::ok);
+  EXPECT_EQ(GBYSEL("pts", 1, "", 4).status, 0);
+  EXPECT_THAT(selected(), ElementsAre());
+  // Nothing after a switch, on a table, or without a rule.
+  select_points("PTS-ID EQ 5");
+  EXPECT_FALSE(GBYSEL("pts", 1, "", 3).counts);
+  EXPECT_FALSE(GBYSEL("pts", 0, "", 1).counts);
+  ASSERT_EQ(GBYDRP("pts", 1, ""), GroupStatus::ok);
+  EXPECT_FALSE(GBYSEL("pts", 1, "", 1).counts);
+  EXPECT_THAT(selected(), ElementsAre(5));
+}
+
+TEST_F(LayerSelections, KeySelectionOverACoverageTakesTheKeysOfAnotherCoveragesSelection) {
+  import_points();
+  select_points("PTS-ID LE 4");
+  // The key source is a coverage: no key table is made.
+  EXPECT_EQ(LSLKEY("pts", 1, "", "PTS-ID", false).status, 1);
+  ASSERT_EQ(SELSEL("pts", 1, "", SelectOperator::reselect, "PTS-ID GE 3").status,
+            ExpressionStatus::ok);
+  const auto keyed = SELKYL("pts", 1, "", 1, "pts", 1, "", "PTS-ID", "PTS-ID");
+  EXPECT_EQ(keyed.status, 0);
+  EXPECT_EQ(keyed.counts.selected, 2);
+  EXPECT_EQ(keyed.counts.total, 300);
+  EXPECT_EQ(SELKYL("pts", 1, "", 1, "nowhere", 1, "", "PTS-ID", "PTS-ID").status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), testing::Contains("Unable to open key file."));
 }
 
 class LayerFiles : public LayerSelections {
