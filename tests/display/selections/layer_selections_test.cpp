@@ -10,6 +10,7 @@
 
 #include "display/selections/expression_selection.h"
 #include "display/selections/fid_scans.h"
+#include "display/selections/group_listing.h"
 #include "display/selections/group_rules.h"
 #include "display/selections/keylists/keylists.h"
 #include "display/selections/layer_bindings.h"
@@ -74,6 +75,36 @@ class LayerSelections : public SelectionTest {
   }
 
   static std::string pts() { return selection_key("pts", FeatureClass::point); }
+
+  /// The points of `pts`, of which 1 to 6 lie in zones A, A, B, B, C, C and every later point
+  /// is a zone of its own, under a group rule on ZONE.
+  static void add_zones() {
+    import_points();
+    const auto table = DABOAT("pts", FeatureClass::point, "", TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table,
+                     {.name = "ZONE", .type = ItemType::character, .width = 4, .output_width = 4}),
+              AddItemStatus::ok);
+    const auto zone = DABEXI(*table, "ZONE");
+    ASSERT_TRUE(zone);
+    auto row = DABIBF(*table);
+    for (int id = 1; id <= 300; ++id) {
+      ASSERT_EQ(DABGET(*table, id, row), ReadStatus::ok);
+      const auto value = id <= 6 ? std::string(1, "AABBCC"[id - 1]) : std::to_string(id);
+      ASSERT_EQ(row.set(*zone, value), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*table, id, row), Status::ok);
+    }
+  }
+
+  /// The selected points of the current set.
+  static std::vector<std::int32_t> selected() {
+    const auto counts = SELMEM("pts", 1, "");
+    std::vector<std::int32_t> ids;
+    for (auto id = SELNXT(); id != 0; id = SELNXT())
+      ids.push_back(id);
+    EXPECT_EQ(counts.selected, static_cast<std::int32_t>(ids.size()));
+    return ids;
+  }
 
   /// The points of `expression` selected, and no others.
   static void select_points(std::string_view expression) {
@@ -259,33 +290,8 @@ TEST_F(LayerSelections, CoverageSetsAreCopiedAndCountedAtCoverageLevel) {
 }
 
 TEST_F(LayerSelections, GroupsGrowAfterASelectAndShrinkAfterAnUnselect) {
-  import_points();
-  {
-    // Points 1 to 6 lie in zones A, A, B, B, C, C; every later point is a zone of its own.
-    const auto table = DABOAT("pts", FeatureClass::point, "", TableAccess::update);
-    ASSERT_TRUE(table);
-    ASSERT_EQ(DABADI(*table,
-                     {.name = "ZONE", .type = ItemType::character, .width = 4, .output_width = 4}),
-              AddItemStatus::ok);
-    const auto zone = DABEXI(*table, "ZONE");
-    ASSERT_TRUE(zone);
-    auto row = DABIBF(*table);
-    for (int id = 1; id <= 300; ++id) {
-      ASSERT_EQ(DABGET(*table, id, row), ReadStatus::ok);
-      const auto value = id <= 6 ? std::string(1, "AABBCC"[id - 1]) : std::to_string(id);
-      ASSERT_EQ(row.set(*zone, value), EncodeStatus::ok);
-      ASSERT_EQ(DABPUT(*table, id, row), Status::ok);
-    }
-  }
+  add_zones();
   ASSERT_EQ(GBYADD("pts", 1, "", "ZONE"), GroupStatus::ok);
-  const auto selected = [] {
-    const auto counts = SELMEM("pts", 1, "");
-    std::vector<std::int32_t> ids;
-    for (auto id = SELNXT(); id != 0; id = SELNXT())
-      ids.push_back(id);
-    EXPECT_EQ(counts.selected, static_cast<std::int32_t>(ids.size()));
-    return ids;
-  };
   select_points("PTS-ID EQ 3");
   const auto grown = GBYSEL("pts", 1, "", 1);
   ASSERT_EQ(grown.status, 0);
@@ -304,6 +310,59 @@ TEST_F(LayerSelections, GroupsGrowAfterASelectAndShrinkAfterAnUnselect) {
   ASSERT_EQ(GBYDRP("pts", 1, ""), GroupStatus::ok);
   EXPECT_FALSE(GBYSEL("pts", 1, "", 1).counts);
   EXPECT_THAT(selected(), ElementsAre(5));
+}
+
+TEST_F(LayerSelections, TheGroupListingSelectsDrawsAndListsInAStateOfItsOwn) {
+  add_zones();
+  ASSERT_EQ(GBYADD("pts", 1, "", "ZONE"), GroupStatus::ok);
+  select_points("PTS-ID GE 290");
+  const auto user_file = selcmn().scratch_name;
+  // The layers' routines, as recorders; the swap moves the user's scratch file aside.
+  struct Held {
+    Owned<VFile> scratch;
+    std::string name;
+    std::int32_t slots = 0;
+  } held;
+  std::vector<std::string> calls;
+  std::vector<std::int32_t> listed;
+  auto& routines = layer_routines();
+  routines.swap_selection = [&](std::string_view file) {
+    auto& state = selcmn();
+    SwappedSelection swapped{.previous = state.scratch_name};
+    calls.push_back(fmt::format("swap '{}'", file.empty() ? "" : "user"));
+    if (file.empty()) {
+      held = {std::move(state.scratch), std::exchange(state.scratch_name, {}),
+              std::exchange(state.slot_count, 0)};
+    } else {
+      static_cast<void>(state.scratch.close());
+      state.scratch = std::move(held.scratch);
+      state.scratch_name = held.name;
+      state.slot_count = held.slots;
+    }
+    state.current_slot = 0;
+    clear_current_set();
+    return swapped;
+  };
+  routines.set_selection = [&](std::string_view coverage, std::int32_t selection_class,
+                               std::string_view subclass, Bitmap chosen) {
+    SELUBM(coverage, selection_class, subclass, chosen, {BITCNT(chosen, 300), 300});
+  };
+  routines.draw_points = [&](std::string_view, std::string_view) {
+    calls.push_back("draw points");
+    return 0;
+  };
+  routines.list = [&](std::string_view, std::int32_t, std::string_view, const ListingArguments&) {
+    listed = selected();
+    return 0;
+  };
+  const auto chosen = BITCRE();
+  ASSERT_EQ(BITSET(*chosen, 3, true), Status::ok);
+  EXPECT_EQ(GBYIDN("pts", 1, "", "pts", {}, *chosen), 0);
+  routines = LayerRoutines{};
+  EXPECT_THAT(listed, ElementsAre(3, 4));
+  EXPECT_THAT(calls, ElementsAre("swap ''", "draw points", "draw points", "swap 'user'"));
+  EXPECT_EQ(selcmn().scratch_name, user_file);
+  EXPECT_EQ(selected().size(), 11U);
 }
 
 TEST_F(LayerSelections, KeySelectionOverACoverageTakesTheKeysOfAnotherCoveragesSelection) {
