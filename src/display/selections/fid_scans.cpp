@@ -281,32 +281,40 @@ std::optional<IndexEntry> next_entry(FidScan& scan) {
   return ctinextC(scan.cross_tile);
 }
 
+/// A universe or inverted list's next key, walking the whole index: its first (key, tile).
+std::optional<KeyTile> next_walked_key(FidScan& scan, const LayerSelectionList& list) {
+  for (auto entry = next_entry(scan); entry; entry = next_entry(scan)) {
+    const auto key = key_of(entry->key);
+    if (key <= 0 || entry->number <= 0 || key == scan.last_key) continue;
+    if (list.count < -1 && KEYLIST_ContainsKey(list.key_list, key) != 0) continue;
+    return KeyTile{key, entry->number};
+  }
+  return std::nullopt;
+}
+
+/// The next selected key in the list's order, or the attribute sort's: nothing at the end.
+std::optional<std::int32_t> next_listed_key(FidScan& scan, const LayerSelectionList& list) {
+  for (;;) {
+    std::int32_t key = 0;
+    if (!scan.from_selection) {
+      if (KEYLIST_Next(list.key_list, key) != 0) return std::nullopt;
+      return key;
+    }
+    const auto next = APSGET();
+    if (next.end) return std::nullopt;
+    key = next.record;
+    if (list.count == -1) return key;
+    const bool stored = KEYLIST_ContainsKey(list.key_list, key) != 0;
+    if (stored != (list.count < -1)) return key;
+  }
+}
+
 /// The next key's first (key, tile), or nothing at the end; a failure is status -1 in `failed`.
 std::optional<KeyTile> next_key(FidScan& scan, bool& failed) {
   const auto& list = list_at(scan.list, "lslfidnxtC");
-  const bool walks_index = !scan.from_selection && list.count < 0;
-  for (;;) {
-    std::int32_t key = 0;
-    if (walks_index) {
-      const auto entry = next_entry(scan);
-      if (!entry) return std::nullopt;
-      key = key_of(entry->key);
-      if (key <= 0 || entry->number <= 0 || key == scan.last_key) continue;
-      if (list.count < -1 && KEYLIST_ContainsKey(list.key_list, key) != 0) continue;
-      return KeyTile{key, entry->number};
-    }
-    if (scan.from_selection) {
-      const auto next = APSGET();
-      if (next.end) return std::nullopt;
-      key = next.record;
-      if (list.count != -1) {
-        const bool stored = KEYLIST_ContainsKey(list.key_list, key) != 0;
-        if (stored == (list.count < -1)) continue;
-      }
-    } else if (KEYLIST_Next(list.key_list, key) != 0) {
-      return std::nullopt;
-    }
-    const auto sought = ctiseekC(scan.cross_tile, key);
+  if (!scan.from_selection && list.count < 0) return next_walked_key(scan, list);
+  while (const auto key = next_listed_key(scan, list)) {
+    const auto sought = ctiseekC(scan.cross_tile, *key);
     if (sought == -1) continue;
     if (sought < 0) {
       failed = true;
@@ -314,8 +322,11 @@ std::optional<KeyTile> next_key(FidScan& scan, bool& failed) {
     }
     scan.peeked.reset();
     const auto entry = ctinextC(scan.cross_tile);
-    if (entry && key_of(entry->key) == key && entry->number > 0) return KeyTile{key, entry->number};
+    if (entry && key_of(entry->key) == *key && entry->number > 0) {
+      return KeyTile{*key, entry->number};
+    }
   }
+  return std::nullopt;
 }
 
 /// The next tile of the key last delivered, or nothing when it has no more.
@@ -351,21 +362,31 @@ std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
   return path;
 }
 
+/// A further part of the key last delivered in the current tile, for option 1.
+std::optional<FidNext> further_part(FidScan& scan) {
+  const auto entry = ctinextmsC(scan.cross_tile);
+  if (!entry || key_of(entry->key) != scan.last_key || entry->number <= 0) return std::nullopt;
+  return deliver(scan, entry->number, scan.last_key, scan.coverage, 1);
+}
+
+/// The next (key, tile) of a key-driven scan: a further tile of the key last delivered for
+/// option 1, else the next key's first.
+std::optional<KeyTile> next_key_tile(FidScan& scan, bool& failed) {
+  auto at = scan.option == 1 && scan.last_key != 0 ? next_tile_of_key(scan) : std::nullopt;
+  return at ? at : next_key(scan, failed);
+}
+
 FidNext next_by_key(FidScan& scan) {
   const auto& list = list_at(scan.list, "lslfidnxtC");
   if (list.count == 0) return {};
   if (std::exchange(scan.first_call, false)) {
     if (!scan.from_selection && list.count < 0 && ctitopC(scan.cross_tile) < 0) return {};
   } else if (scan.option == 1) {
-    if (const auto entry = ctinextmsC(scan.cross_tile);
-        entry && key_of(entry->key) == scan.last_key && entry->number > 0) {
-      return deliver(scan, entry->number, scan.last_key, scan.coverage, 1);
-    }
+    if (auto further = further_part(scan)) return std::move(*further);
   }
   bool failed = false;
   for (;;) {
-    auto at = scan.option == 1 && scan.last_key != 0 ? next_tile_of_key(scan) : std::nullopt;
-    if (!at) at = next_key(scan, failed);
+    const auto at = next_key_tile(scan, failed);
     if (failed) return {.status = -1};
     if (!at) return {};
     const auto path = enter_tile(scan, *at, failed);
@@ -373,10 +394,9 @@ FidNext next_by_key(FidScan& scan) {
     const bool further = at->key == scan.last_key;
     scan.last_key = at->key;
     scan.last_tile = at->tile;
-    if (!path) continue;
+    if (!path || (further && scan.option == 2)) continue;
     const auto entry = ctinextmsC(scan.cross_tile);
     if (!entry || entry->number <= 0) continue;
-    if (further && scan.option == 2) continue;
     scan.new_coverage = true;
     return deliver(scan, entry->number, at->key, *path, further ? 1 : 0);
   }
@@ -465,37 +485,62 @@ FidNext next_by_tile(FidScan& scan) {
   }
 }
 
+/// Options 3 and 4 on a table: at the first call, the records of the work list's keys as a
+/// bitmap; then those records in ascending order.
+FidNext next_table_by_record(FidScan& scan, bool first) {
+  const auto handle = scan.object.handle;
+  if (first) {
+    scan.features = BITCRE();
+    std::vector<std::int32_t> keys;
+    std::int32_t key = 0;
+    if (KEYLIST_Open(scan.work) != 0) return {.status = -1};
+    while (KEYLIST_Next(scan.work, key) == 0 && key > 0)
+      keys.push_back(key);
+    static_cast<void>(KEYLIST_Close(scan.work));
+    for (const auto each : keys) {
+      if (mtseekC(handle, each) != 0) continue;
+      for (auto entry = mtnextC(handle); entry && key_of(entry->key) == each;
+           entry = mtnextC(handle)) {
+        if (entry->number <= 0) continue;
+        static_cast<void>(BITSET(*scan.features, entry->number, true));
+        if (scan.option == 4) scan.key_of_feature[entry->number] = each;
+      }
+    }
+  }
+  const auto record = BITNXT(*scan.features, scan.position + 1);
+  if (record == 0) return {};
+  scan.position = record;
+  const auto key = scan.option == 4 ? scan.key_of_feature[record] : 0;
+  return {.status = 0, .feature = record, .key = key, .new_coverage = first, .name = scan.name};
+}
+
+/// The first record of the next selected key of a table, or nothing at the end.
+std::optional<IndexEntry> next_table_key(FidScan& scan, const LayerSelectionList& list) {
+  const auto handle = scan.object.handle;
+  if (list.count < 0 && !scan.from_selection) {
+    while (const auto entry = mtnextC(handle)) {
+      const auto key = key_of(entry->key);
+      if (key <= 0 || key == scan.last_key || entry->number <= 0) continue;
+      if (list.count < -1 && KEYLIST_ContainsKey(list.key_list, key) != 0) continue;
+      return entry;
+    }
+    return std::nullopt;
+  }
+  while (const auto key = next_listed_key(scan, list)) {
+    if (mtseekC(handle, *key) != 0) continue;
+    const auto entry = mtnextC(handle);
+    if (entry && key_of(entry->key) == *key && entry->number > 0) return entry;
+  }
+  return std::nullopt;
+}
+
 /// A one-table scan by key: the records of each selected key in the table's object index.
 FidNext next_table_record(FidScan& scan) {
   const auto& list = list_at(scan.list, "lslfidnxtC");
   if (list.count == 0) return {};
-  const auto handle = scan.object.handle;
   const bool first = std::exchange(scan.first_call, false);
-  if (scan.option >= 3) {
-    if (first) {
-      scan.features = BITCRE();
-      std::vector<std::int32_t> keys;
-      std::int32_t key = 0;
-      if (KEYLIST_Open(scan.work) != 0) return {.status = -1};
-      while (KEYLIST_Next(scan.work, key) == 0 && key > 0)
-        keys.push_back(key);
-      static_cast<void>(KEYLIST_Close(scan.work));
-      for (const auto each : keys) {
-        if (mtseekC(handle, each) != 0) continue;
-        for (auto entry = mtnextC(handle); entry && key_of(entry->key) == each;
-             entry = mtnextC(handle)) {
-          if (entry->number <= 0) continue;
-          static_cast<void>(BITSET(*scan.features, entry->number, true));
-          if (scan.option == 4) scan.key_of_feature[entry->number] = each;
-        }
-      }
-    }
-    const auto record = BITNXT(*scan.features, scan.position + 1);
-    if (record == 0) return {};
-    scan.position = record;
-    const auto key = scan.option == 4 ? scan.key_of_feature[record] : 0;
-    return {.status = 0, .feature = record, .key = key, .new_coverage = first, .name = scan.name};
-  }
+  if (scan.option >= 3) return next_table_by_record(scan, first);
+  const auto handle = scan.object.handle;
   if (first && !scan.from_selection && list.count < 0 && mttopC(handle) < 0) return {};
   if (!first && scan.option == 1) {
     if (const auto entry = mtnextC(handle);
@@ -503,38 +548,14 @@ FidNext next_table_record(FidScan& scan) {
       return {.status = 1, .feature = entry->number, .key = scan.last_key, .name = scan.name};
     }
   }
-  for (;;) {
-    std::int32_t key = 0;
-    if (list.count < 0 && !scan.from_selection) {
-      const auto entry = mtnextC(handle);
-      if (!entry) return {};
-      key = key_of(entry->key);
-      if (key <= 0 || key == scan.last_key || entry->number <= 0) continue;
-      if (list.count < -1 && KEYLIST_ContainsKey(list.key_list, key) != 0) continue;
-      scan.last_key = key;
-      return {.status = 0,
-              .feature = entry->number,
-              .key = key,
-              .new_coverage = first,
-              .name = scan.name};
-    }
-    if (scan.from_selection) {
-      const auto next = APSGET();
-      if (next.end) return {};
-      key = next.record;
-    } else if (KEYLIST_Next(list.key_list, key) != 0) {
-      return {};
-    }
-    if (mtseekC(handle, key) != 0) continue;
-    const auto entry = mtnextC(handle);
-    if (!entry || key_of(entry->key) != key || entry->number <= 0) continue;
-    scan.last_key = key;
-    return {.status = 0,
-            .feature = entry->number,
-            .key = key,
-            .new_coverage = first,
-            .name = scan.name};
-  }
+  const auto entry = next_table_key(scan, list);
+  if (!entry) return {};
+  scan.last_key = key_of(entry->key);
+  return {.status = 0,
+          .feature = entry->number,
+          .key = scan.last_key,
+          .new_coverage = first,
+          .name = scan.name};
 }
 
 std::int32_t open_indexed_library(FidScan& scan, bool armed) {

@@ -160,8 +160,8 @@ SplitResult LSLGETTILES(std::int32_t option, std::string_view name, std::int32_t
   return split(tiles.tiles.release().number);
 }
 
-void LSLCTL(std::int32_t option, std::int32_t flag, std::string_view value) {
-  lslctlC(option, flag, text(value));
+void LSLCTL(std::int32_t option, std::int32_t flag, std::string_view text_value) {
+  lslctlC(option, flag, text(text_value));
 }
 
 std::int32_t LSLSNAP(std::string_view name, std::int32_t selection_class,

@@ -82,7 +82,7 @@ void LSLSETOP(std::int32_t value);
 [[nodiscard]] SplitResult LSLGETTILES(std::int32_t option, std::string_view name,
                                       std::int32_t selection_class, std::string_view subclass,
                                       std::int32_t b);
-void LSLCTL(std::int32_t option, std::int32_t flag, std::string_view text);
+void LSLCTL(std::int32_t option, std::int32_t flag, std::string_view text_value);
 [[nodiscard]] std::int32_t LSLSNAP(std::string_view name, std::int32_t selection_class,
                                    std::string_view subclass);
 [[nodiscard]] std::int32_t LSLSNAPDEL(std::string_view name, std::int32_t selection_class,

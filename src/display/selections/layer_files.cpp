@@ -204,6 +204,29 @@ struct Renumber {
   std::int32_t to;
 };
 
+/// Records the layer sets of a file of code 70001: the number recorded, or nothing when the
+/// file is damaged (then nothing has changed) or a set cannot be recorded. `first` becomes the
+/// record where the coverage sets begin.
+std::optional<std::int32_t> read_layer_sets(VFile file, std::int32_t option,
+                                            std::optional<Renumber> renumber, std::int32_t& first) {
+  auto pairs = read_pairs(file, first);
+  if (!pairs) return std::nullopt;
+  if (option == replace_set_zero && !renumber) {
+    static_cast<void>(lslclrC(4, "", 0, "", 0));
+  } else if (option == 0) {
+    static_cast<void>(lslclrC(0, "", 0, "", 0));
+  }
+  std::int32_t recorded = 0;
+  for (auto& pair : *pairs) {
+    const auto index = renumber ? apply_pair(pair, option, true, renumber->from, renumber->to)
+                                : apply_pair(pair, option, false, 0, 0);
+    if (index == -10) continue;
+    if (index < 0) return std::nullopt;
+    ++recorded;
+  }
+  return recorded;
+}
+
 std::int32_t read_file(std::string_view path, std::int32_t option,
                        std::optional<Renumber> renumber) {
   auto file = VOPEN(path, FileAccess::read);
@@ -219,26 +242,12 @@ std::int32_t read_file(std::string_view path, std::int32_t option,
   std::int32_t pairs_read = 0;
   std::int32_t first = 1;
   if (code == layer_sets_file) {
-    auto pairs = read_pairs(*file, first);
-    if (!pairs) {
+    const auto recorded = read_layer_sets(*file, option, renumber, first);
+    if (!recorded) {
       if (messages_on()) NONFTL("Error occurred restoring selections from file %1%.", path);
       return -1;
     }
-    if (option == replace_set_zero && !renumber) {
-      static_cast<void>(lslclrC(4, "", 0, "", 0));
-    } else if (option == 0) {
-      static_cast<void>(lslclrC(0, "", 0, "", 0));
-    }
-    for (auto& pair : *pairs) {
-      const auto index = renumber ? apply_pair(pair, option, true, renumber->from, renumber->to)
-                                  : apply_pair(pair, option, false, 0, 0);
-      if (index == -10) continue;
-      if (index < 0) {
-        if (messages_on()) NONFTL("Error occurred restoring selections from file %1%.", path);
-        return -1;
-      }
-      ++pairs_read;
-    }
+    pairs_read = *recorded;
   }
   const auto mode = coverage_mode(option);
   const auto read = renumber ? SELRCM(*file, mode, renumber->from, renumber->to, first)
@@ -327,35 +336,51 @@ std::int32_t S_LSL_ReadR(VFile file, std::int32_t record, std::int32_t option, b
   return apply_pair(pair, option, mapping, from, to);
 }
 
-std::int32_t lslwtsC(std::string_view path, std::int32_t option, std::string_view name,
-                     std::int32_t selection_class, std::string_view subclass, std::int32_t c) {
-  const auto write = WriteOption{option};
+namespace {
+
+/// The lists a write takes as pairs, and whether the coverage sets follow them; nothing when the
+/// layer's name does not resolve.
+struct WriteSelection {
   std::vector<std::int32_t> lists;
   bool coverage_sets = true;
+};
+std::optional<WriteSelection> lists_to_write(WriteOption write, std::string_view name,
+                                             std::int32_t selection_class,
+                                             std::string_view subclass, std::int32_t c) {
+  WriteSelection chosen;
   if (write == WriteOption::everything || write == WriteOption::whole_set) {
     const auto& slots = layer_lists().slots;
     for (std::size_t at = 0; at < slots.size(); ++at) {
       const auto* list = slots[at].get();
       if (list != nullptr && written_as_list(*list) &&
           (write == WriteOption::everything || list->set_number == c)) {
-        lists.push_back(static_cast<std::int32_t>(at));
+        chosen.lists.push_back(static_cast<std::int32_t>(at));
       }
     }
-  } else {
-    if (selection_class != table_class && LIBPRS(name).status < 0) return -1;
-    const auto set_number =
-        write == WriteOption::layer_in_current_set ? VALSEL(SelectionItem::set_number) : c;
-    const auto found = list_of_layer(name, selection_class, subclass, set_number);
-    if (found >= 0) lists.push_back(found);
-    coverage_sets = found == -2;
+    return chosen;
   }
+  if (selection_class != table_class && LIBPRS(name).status < 0) return std::nullopt;
+  const auto set_number =
+      write == WriteOption::layer_in_current_set ? VALSEL(SelectionItem::set_number) : c;
+  const auto found = list_of_layer(name, selection_class, subclass, set_number);
+  if (found >= 0) chosen.lists.push_back(found);
+  chosen.coverage_sets = found == -2;
+  return chosen;
+}
+
+}  // namespace
+
+std::int32_t lslwtsC(std::string_view path, std::int32_t option, std::string_view name,
+                     std::int32_t selection_class, std::string_view subclass, std::int32_t c) {
+  const auto chosen = lists_to_write(WriteOption{option}, name, selection_class, subclass, c);
+  if (!chosen) return -1;
   auto file = replace_v_file(path, layer_sets_file);
   if (!file) {
     if (messages_on()) NONFTL("Unable to create selection file %1%.", path);
     return -1;
   }
-  const auto pairs = write_pairs(*file, lists);
-  const auto written = pairs && coverage_sets
+  const auto pairs = write_pairs(*file, chosen->lists);
+  const auto written = pairs && chosen->coverage_sets
                            ? SELWT3(*file, AppendMode{option}, name, selection_class, subclass, c)
                            : 0;
   if (!pairs || file.close() != Status::ok) {
@@ -427,21 +452,46 @@ std::int32_t lslwtl_closeC() {
   return ok ? 0 : -1;
 }
 
+namespace {
+
+/// Pages out the lines of the current set's layer sets: false when the user stopped the listing.
+/// `listed` tells whether any line was shown.
+bool list_memory(std::int32_t current, bool& listed) {
+  for (const auto& slot : layer_lists().slots) {
+    if (!slot || slot->set_number != current || !written_as_list(*slot)) continue;
+    listed = true;
+    if (P23WRT(listing_line(slot->name, slot->selection_class, slot->subclass, slot->count)) !=
+        Status::ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The same for the pairs of a file; `first` becomes the record where its coverage sets begin.
+bool list_pairs(VFile file, std::int32_t current, bool& listed, std::int32_t& first) {
+  for (first = 1;; first += 2) {
+    LayerPair pair;
+    if (read_pair(file, first, pair) != PairRead::ok) break;
+    if (pair.set_number != current) continue;
+    listed = true;
+    if (P23WRT(listing_line(pair.name, pair.selection_class, pair.subclass, pair.count)) !=
+        Status::ok) {
+      return false;
+    }
+  }
+  first += 1;
+  return true;
+}
+
+}  // namespace
+
 std::int32_t lsllstC(std::string_view path) {
   const auto current = VALSEL(SelectionItem::set_number);
   bool listed = false;
-  const auto show = [&](const std::string& line) {
-    listed = true;
-    return P23WRT(line) == Status::ok;
-  };
   if (is_blank(path)) {
     const PagedListing listing;
-    for (const auto& slot : layer_lists().slots) {
-      if (!slot || slot->set_number != current || !written_as_list(*slot)) continue;
-      if (!show(listing_line(slot->name, slot->selection_class, slot->subclass, slot->count))) {
-        return 0;
-      }
-    }
+    if (!list_memory(current, listed)) return 0;
     listed = SELLST2(std::nullopt, 1, HeaderOrder::native) || listed;
     if (!listed) INFORM("There are no subsets defined.");
     return 0;
@@ -458,17 +508,7 @@ std::int32_t lsllstC(std::string_view path) {
   }
   const PagedListing listing;
   std::int32_t first = 1;
-  if (code == layer_sets_file) {
-    for (;; first += 2) {
-      LayerPair pair;
-      if (read_pair(*file, first, pair) != PairRead::ok) break;
-      if (pair.set_number != current) continue;
-      if (!show(listing_line(pair.name, pair.selection_class, pair.subclass, pair.count))) {
-        return 0;
-      }
-    }
-    first += 1;
-  }
+  if (code == layer_sets_file && !list_pairs(*file, current, listed, first)) return 0;
   listed = SELLST2(*file, first, HeaderOrder::file) || listed;
   if (!listed) INFORM("There are no subsets defined.");
   return 0;
