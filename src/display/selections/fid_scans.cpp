@@ -1,7 +1,6 @@
 #include "display/selections/fid_scans.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -56,11 +55,6 @@ struct FidScan {
 std::vector<FidScan>& fid_scans() {
   static std::vector<FidScan> scans;
   return scans;
-}
-
-std::int32_t key_of(double value) {
-  if (!(std::abs(value) < 2147483647.0)) return 0;
-  return static_cast<std::int32_t>(std::trunc(value));
 }
 
 FidScan& scan_at(std::int32_t channel, std::string_view routine) {
@@ -204,6 +198,15 @@ FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::stri
   return next;
 }
 
+/// A feature of the tile the scan is in; new-coverage only for its first.
+FidNext from_current_tile(FidScan& scan, std::int32_t feature, std::int32_t key) {
+  return {.status = 0,
+          .feature = feature,
+          .key = key,
+          .new_coverage = std::exchange(scan.new_coverage, false),
+          .name = scan.coverage};
+}
+
 /// The next feature of the current coverage or tile: from its selection, or every record.
 std::int32_t next_plain_feature(FidScan& scan) {
   if (scan.from_selection) return SELNXT();
@@ -251,23 +254,9 @@ FidNext next_in_tiles(FidScan& scan) {
   if (std::exchange(scan.first_call, false) && !next_plain_tile(scan)) return {};
   for (;;) {
     const auto feature = next_plain_feature(scan);
-    if (feature > 0) {
-      FidNext next{.status = 0,
-                   .feature = feature,
-                   .key = feature,
-                   .new_coverage = scan.new_coverage,
-                   .name = scan.coverage};
-      scan.new_coverage = false;
-      return next;
-    }
+    if (feature > 0) return from_current_tile(scan, feature, feature);
     if (!next_plain_tile(scan)) return {};
   }
-}
-
-std::string_view layer_of(std::string_view name) {
-  const auto first = name.find('.');
-  const auto second = first == std::string_view::npos ? first : name.find('.', first + 1);
-  return second == std::string_view::npos ? std::string_view{} : name.substr(second + 1);
 }
 
 /// The next key of a key-driven scan and its first tile: nothing at the end.
@@ -284,7 +273,7 @@ std::optional<IndexEntry> next_entry(FidScan& scan) {
 /// A universe or inverted list's next key, walking the whole index: its first (key, tile).
 std::optional<KeyTile> next_walked_key(FidScan& scan, const LayerSelectionList& list) {
   for (auto entry = next_entry(scan); entry; entry = next_entry(scan)) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     if (key <= 0 || entry->number <= 0 || key == scan.last_key) continue;
     if (list.count < -1 && KEYLIST_ContainsKey(list.key_list, key) != 0) continue;
     return KeyTile{key, entry->number};
@@ -322,7 +311,7 @@ std::optional<KeyTile> next_key(FidScan& scan, bool& failed) {
     }
     scan.peeked.reset();
     const auto entry = ctinextC(scan.cross_tile);
-    if (entry && key_of(entry->key) == *key && entry->number > 0) {
+    if (entry && index_key(entry->key) == *key && entry->number > 0) {
       return KeyTile{*key, entry->number};
     }
   }
@@ -332,7 +321,7 @@ std::optional<KeyTile> next_key(FidScan& scan, bool& failed) {
 /// The next tile of the key last delivered, or nothing when it has no more.
 std::optional<KeyTile> next_tile_of_key(FidScan& scan) {
   for (auto entry = next_entry(scan); entry; entry = next_entry(scan)) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     if (key != scan.last_key) {
       scan.peeked = entry;
       return std::nullopt;
@@ -352,7 +341,7 @@ std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
     failed = true;
     return std::nullopt;
   }
-  auto path = lower(ESUB(*location, layer_of(scan.name)));
+  auto path = lower(ESUB(*location, layer_part(scan.name)));
   release_tile_lock();
   layer_scan().tile_lock = lock_tile(path, 1);
   if (layer_scan().tile_lock == 0) return std::nullopt;
@@ -365,7 +354,7 @@ std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
 /// A further part of the key last delivered in the current tile, for option 1.
 std::optional<FidNext> further_part(FidScan& scan) {
   const auto entry = ctinextmsC(scan.cross_tile);
-  if (!entry || key_of(entry->key) != scan.last_key || entry->number <= 0) return std::nullopt;
+  if (!entry || index_key(entry->key) != scan.last_key || entry->number <= 0) return std::nullopt;
   return deliver(scan, entry->number, scan.last_key, scan.coverage, 1);
 }
 
@@ -406,7 +395,7 @@ FidNext next_by_key(FidScan& scan) {
 /// mapsection, taking each key out of the work list.
 void fill_tile(FidScan& scan, std::int32_t records) {
   const auto take = [&](const IndexEntry& entry) {
-    const auto key = key_of(entry.key);
+    const auto key = index_key(entry.key);
     if (key <= 0 || entry.number <= 0 || KEYLIST_DeleteKey(scan.work, key) != 0) return;
     static_cast<void>(BITSET(*scan.features, entry.number, true));
     if (scan.option == 4) scan.key_of_feature[entry.number] = key;
@@ -469,14 +458,8 @@ FidNext next_by_tile(FidScan& scan) {
       const auto feature = BITNXT(*scan.features, scan.position + 1);
       if (feature != 0) {
         scan.position = feature;
-        const auto key = scan.option == 4 ? scan.key_of_feature[feature] : 0;
-        FidNext next{.status = 0,
-                     .feature = feature,
-                     .key = key,
-                     .new_coverage = scan.new_coverage,
-                     .name = scan.coverage};
-        scan.new_coverage = false;
-        return next;
+        return from_current_tile(scan, feature,
+                                 scan.option == 4 ? scan.key_of_feature[feature] : 0);
       }
     }
     const auto moved = next_filled_tile(scan);
@@ -499,7 +482,7 @@ FidNext next_table_by_record(FidScan& scan, bool first) {
     static_cast<void>(KEYLIST_Close(scan.work));
     for (const auto each : keys) {
       if (mtseekC(handle, each) != 0) continue;
-      for (auto entry = mtnextC(handle); entry && key_of(entry->key) == each;
+      for (auto entry = mtnextC(handle); entry && index_key(entry->key) == each;
            entry = mtnextC(handle)) {
         if (entry->number <= 0) continue;
         static_cast<void>(BITSET(*scan.features, entry->number, true));
@@ -519,7 +502,7 @@ std::optional<IndexEntry> next_table_key(FidScan& scan, const LayerSelectionList
   const auto handle = scan.object.handle;
   if (list.count < 0 && !scan.from_selection) {
     while (const auto entry = mtnextC(handle)) {
-      const auto key = key_of(entry->key);
+      const auto key = index_key(entry->key);
       if (key <= 0 || key == scan.last_key || entry->number <= 0) continue;
       if (list.count < -1 && KEYLIST_ContainsKey(list.key_list, key) != 0) continue;
       return entry;
@@ -529,7 +512,7 @@ std::optional<IndexEntry> next_table_key(FidScan& scan, const LayerSelectionList
   while (const auto key = next_listed_key(scan, list)) {
     if (mtseekC(handle, *key) != 0) continue;
     const auto entry = mtnextC(handle);
-    if (entry && key_of(entry->key) == *key && entry->number > 0) return entry;
+    if (entry && index_key(entry->key) == *key && entry->number > 0) return entry;
   }
   return std::nullopt;
 }
@@ -544,13 +527,13 @@ FidNext next_table_record(FidScan& scan) {
   if (first && !scan.from_selection && list.count < 0 && mttopC(handle) < 0) return {};
   if (!first && scan.option == 1) {
     if (const auto entry = mtnextC(handle);
-        entry && key_of(entry->key) == scan.last_key && entry->number > 0) {
+        entry && index_key(entry->key) == scan.last_key && entry->number > 0) {
       return {.status = 1, .feature = entry->number, .key = scan.last_key, .name = scan.name};
     }
   }
   const auto entry = next_table_key(scan, list);
   if (!entry) return {};
-  scan.last_key = key_of(entry->key);
+  scan.last_key = index_key(entry->key);
   return {.status = 0,
           .feature = entry->number,
           .key = scan.last_key,

@@ -193,6 +193,24 @@ void no_sets_read(std::string_view failure, std::string_view path) {
   INFORM("No selection sets read. Current selected sets unchanged");
 }
 
+/// A selection file opened to read, and its code; none, with the messages, when it does not open
+/// or is of the obsolete form. A reader says also that no set was read.
+Owned<VFile> open_sets_file(std::string_view path, std::int32_t& code, bool reading) {
+  auto file = VOPEN(path, FileAccess::read);
+  if (!file) {
+    no_sets_read("Unable to open selection file %1%.", path);
+    return {};
+  }
+  code = file_code(*file).value_or(obsolete_file);
+  if (code != obsolete_file) return file;
+  if (reading) {
+    no_sets_read("Selection file %1% is in an obsolete format.", path);
+  } else if (messages_on()) {
+    NONFTL("Selection file %1% is in an obsolete format.", path);
+  }
+  return {};
+}
+
 MergeMode coverage_mode(std::int32_t option) {
   // Option 10 replaces set 0 alone: the coverage sets of other numbers stay.
   if (option == replace_set_zero) return MergeMode::keep_file;
@@ -229,16 +247,9 @@ std::optional<std::int32_t> read_layer_sets(VFile file, std::int32_t option,
 
 std::int32_t read_file(std::string_view path, std::int32_t option,
                        std::optional<Renumber> renumber) {
-  auto file = VOPEN(path, FileAccess::read);
-  if (!file) {
-    no_sets_read("Unable to open selection file %1%.", path);
-    return -1;
-  }
-  const auto code = file_code(*file);
-  if (code == obsolete_file) {
-    no_sets_read("Selection file %1% is in an obsolete format.", path);
-    return -1;
-  }
+  std::int32_t code = 0;
+  auto file = open_sets_file(path, code, true);
+  if (!file) return -1;
   std::int32_t pairs_read = 0;
   std::int32_t first = 1;
   if (code == layer_sets_file) {
@@ -496,16 +507,9 @@ std::int32_t lsllstC(std::string_view path) {
     if (!listed) INFORM("There are no subsets defined.");
     return 0;
   }
-  auto file = VOPEN(path, FileAccess::read);
-  if (!file) {
-    no_sets_read("Unable to open selection file %1%.", path);
-    return -1;
-  }
-  const auto code = file_code(*file);
-  if (code == obsolete_file) {
-    if (messages_on()) NONFTL("Selection file %1% is in an obsolete format.", path);
-    return -1;
-  }
+  std::int32_t code = 0;
+  auto file = open_sets_file(path, code, false);
+  if (!file) return -1;
   const PagedListing listing;
   std::int32_t first = 1;
   if (code == layer_sets_file && !list_pairs(*file, current, listed, first)) return 0;

@@ -22,12 +22,6 @@ constexpr std::size_t table_growth = 100;
 /// The key before the first one of a walk.
 constexpr std::int32_t no_key = -9999;
 
-/// Keys arrive from an index as doubles; a key is their integer part.
-std::int32_t key_of(double value) {
-  if (!(std::abs(value) < 2147483647.0)) return 0;
-  return static_cast<std::int32_t>(std::trunc(value));
-}
-
 /// An open index of a list's layer: the cross-tile index, or a table's object index. It is
 /// closed at the end when it was opened here.
 class ListIndex {
@@ -99,7 +93,7 @@ LayerSelectionList& checked_list(std::int32_t index, std::string_view routine) {
 std::int32_t add_walked_keys(const ListIndex& index, int key_list, auto wanted) {
   std::int32_t previous = no_key;
   while (const auto entry = index.next()) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     if (key <= 0 || key == previous || !wanted(key, entry->number)) continue;
     if (KEYLIST_AddKey(key_list, key) != 0) return -1;
     previous = key;
@@ -116,7 +110,7 @@ std::int32_t walk_outside(const ListIndex& index, int inverted, Visit visit) {
   bool more = KEYLIST_Next(inverted, stored) == 0;
   stored = -stored;
   while (const auto entry = index.next()) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     while (more && stored < key) {
       more = KEYLIST_Next(inverted, stored) == 0;
       stored = -stored;
@@ -138,7 +132,7 @@ std::int32_t walk_inside(int keys, Next next, Visit visit) {
   while (more) {
     const auto entry = next();
     if (!entry) break;
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     while (more && stored < key)
       more = KEYLIST_Next(keys, stored) == 0;
     if (more && stored == key) visit(key, entry->number);
@@ -186,13 +180,6 @@ bool cross_tile_flag(std::string_view name, std::int32_t selection_class,
 
 namespace {
 
-/// The part of "db.library.layer" after its second point.
-std::string_view layer_part(std::string_view name) {
-  const auto first = name.find('.');
-  const auto second = first == std::string_view::npos ? first : name.find('.', first + 1);
-  return second == std::string_view::npos ? std::string_view{} : name.substr(second + 1);
-}
-
 /// Adds every key of the tiles that are set in `tiles`, walking the whole layer index once.
 std::int32_t keys_of_tiles_by_walk(const ListIndex& index, int capture, Bitmap tiles) {
   if (!index.rewind()) return -1;
@@ -218,7 +205,7 @@ std::int32_t keys_of_tile(const LayerSelectionList& list, const ListIndex& index
   if (!index.rewind_tile()) return -1;
   std::int32_t previous = no_key;
   while (const auto entry = index.next_in_tile()) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     if (key <= 0 || key == previous) continue;
     if (KEYLIST_AddKey(capture, key) != 0) return -1;
     previous = key;
@@ -227,6 +214,17 @@ std::int32_t keys_of_tile(const LayerSelectionList& list, const ListIndex& index
 }
 
 }  // namespace
+
+std::int32_t index_key(double value) {
+  if (!(std::abs(value) < 2147483647.0)) return 0;
+  return static_cast<std::int32_t>(std::trunc(value));
+}
+
+std::string_view layer_part(std::string_view name) {
+  const auto first = name.find('.');
+  const auto second = first == std::string_view::npos ? first : name.find('.', first + 1);
+  return second == std::string_view::npos ? std::string_view{} : name.substr(second + 1);
+}
 
 LayerListTable& layer_lists() {
   static LayerListTable table;
@@ -396,7 +394,7 @@ std::int32_t S_LSL_CountUniverseSet(std::int32_t index, std::int32_t channel) {
   std::int32_t count = 0;
   std::int32_t previous = no_key;
   while (const auto entry = walk.next()) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     if (key <= 0 || key == previous) continue;
     previous = key;
     ++count;
@@ -422,7 +420,7 @@ TileBitmap S_LSL_GetTiles(std::int32_t index, std::int32_t channel, int key_list
   };
   if (count == -1) {
     while (const auto entry = walk.next())
-      set_tile(key_of(entry->key), entry->number);
+      set_tile(index_key(entry->key), entry->number);
   } else if (count < -1) {
     result.status = walk_outside(walk, keys, set_tile);
   } else {
@@ -459,7 +457,7 @@ std::int32_t S_LSL_Keys2FID(std::int32_t index, std::int32_t channel, Bitmap fea
   if (list.count < -1) {
     // The tile's entries come in key order too, so the same merge serves.
     while (const auto entry = walk.next_in_tile()) {
-      if (KEYLIST_ContainsKey(list.key_list, key_of(entry->key)) == 0) {
+      if (KEYLIST_ContainsKey(list.key_list, index_key(entry->key)) == 0) {
         set_feature(0, entry->number);
       }
     }
@@ -482,7 +480,7 @@ std::int32_t S_LSL_FID2Keys(std::int32_t index, std::int32_t channel, Bitmap fea
   if (!walk.rewind_tile()) return -2;
   std::int32_t previous = no_key;
   while (const auto entry = walk.next_in_tile()) {
-    const auto key = key_of(entry->key);
+    const auto key = index_key(entry->key);
     if (entry->number <= 0 || !BITGET(features, entry->number) || key < 1 || key == previous) {
       continue;
     }

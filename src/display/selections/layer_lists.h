@@ -114,6 +114,11 @@ void S_LSL_CloseObjectIndex(ObjectIndex index);
 /// The class's name for messages: "POINT", "ARC", ...
 [[nodiscard]] std::string_view feature_class_name(std::int32_t selection_class);
 
+/// A key as an index delivers it, as a double: its integer part; 0 for none.
+[[nodiscard]] std::int32_t index_key(double value);
+/// The layer's own name in "database.library.layer": the part after the second point.
+[[nodiscard]] std::string_view layer_part(std::string_view name);
+
 /// Whether selection messages are on.
 [[nodiscard]] bool selection_messages_on();
 /// Lower case, trailing blanks removed.
