@@ -1,5 +1,7 @@
 #include "display/selections/layer_files.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,6 +1,9 @@
 #include "display/selections/layer_keys.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>

@@ -1,5 +1,8 @@
 // Selection over a layer scan: which tiles a selection needs to visit, what each visited tile's
 // coverage selection changed, as keys, and the merge of those keys into the layer's list at the end.
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "display/selections/keylists/keylists.h"
