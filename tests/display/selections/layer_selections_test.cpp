@@ -380,6 +380,77 @@ TEST_F(LayerSelections, KeySelectionOverACoverageTakesTheKeysOfAnotherCoveragesS
   EXPECT_THAT(messages.texts(MessageKind::nonftl), testing::Contains("Unable to open key file."));
 }
 
+/// The merge at the end of a scan over four tiles, from captured keys and full tiles.
+TEST_F(LayerSelections, TheEndOfAScanMergesItsCapturedKeysByTheOperator) {
+  struct Case {
+    std::string_view what;
+    ScanOperator op;
+    std::vector<std::int32_t> keys;  ///< Of the list; empty with `universe` for every key.
+    bool universe;
+    std::vector<std::int32_t> captured;
+    std::int32_t full_tiles;  ///< How many of the four tiles ended fully selected.
+    bool at_end;
+    std::int32_t count;
+    std::vector<std::int32_t> result;
+  };
+  const std::vector<Case> cases = {
+      {"add", ScanOperator::add, {2, 5}, false, {5, 7}, 0, true, 3, {2, 5, 7}},
+      {"add to nothing", ScanOperator::add, {}, false, {9, 4}, 0, true, 2, {4, 9}},
+      {"add filling every tile", ScanOperator::add, {2}, false, {3}, 4, true, -1, {}},
+      {"add to every key", ScanOperator::add, {}, true, {3}, 0, true, -1, {}},
+      {"an abandoned add", ScanOperator::add, {2}, false, {3}, 0, false, 1, {2}},
+      {"reselect", ScanOperator::reselect, {2, 5, 8}, false, {5, 8, 9}, 0, true, 2, {5, 8}},
+      {"reselect of every key", ScanOperator::reselect, {}, true, {6, 1}, 0, true, 2, {1, 6}},
+      {"reselect keeping nothing", ScanOperator::reselect, {2}, false, {}, 0, true, 0, {}},
+      {"unselect", ScanOperator::unselect, {2, 5, 8}, false, {5}, 0, true, 2, {2, 8}},
+      {"replace", ScanOperator::replace, {2, 5}, false, {7}, 0, true, 1, {7}},
+      {"replace by nothing", ScanOperator::replace, {2, 5}, false, {}, 0, true, 0, {}},
+      {"invert every key", ScanOperator::invert, {}, true, {}, 0, true, 0, {}},
+      {"invert", ScanOperator::invert, {2, 5}, false, {}, 0, true, -3, {2, 5}},
+      {"all", ScanOperator::all, {2}, false, {}, 0, true, -1, {}},
+      {"none", ScanOperator::nothing, {2}, false, {}, 0, true, 0, {}},
+  };
+  for (const auto& each : cases) {
+    const auto list =
+        each.universe ? make_universe("db.lib.roads") : make_list("db.lib.roads", each.keys);
+    auto& scan = layer_scan();
+    scan.list_backed = true;
+    scan.at_end = each.at_end;
+    scan.op = each.op;
+    scan.tile_count = 4;
+    LayerScanChannel channel{.kind = StepSource::indexed_library, .list = list, .changed = true};
+    if (!each.captured.empty()) {
+      channel.capture = KEYLIST_Create();
+      for (const auto key : each.captured)
+        static_cast<void>(KEYLIST_AddKey(channel.capture, key));
+    }
+    channel.full_tiles = BITCRE();
+    for (std::int32_t tile = 1; tile <= each.full_tiles; ++tile)
+      ASSERT_EQ(BITSET(*channel.full_tiles, tile, true), Status::ok);
+    scan.channels.push_back(std::move(channel));
+    EXPECT_EQ(S_LSL_Commit(), 0) << each.what;
+    EXPECT_EQ(stored(list), std::pair(each.count, each.result)) << each.what;
+    EXPECT_EQ(scan.channels.front().capture, -1) << each.what;
+    lslclrallC();
+  }
+}
+
+TEST_F(LayerSelections, AScanWhoseKeysCouldNotAllBeHadChangesNothing) {
+  const auto list = make_list("db.lib.roads", {2, 5});
+  auto& scan = layer_scan();
+  scan.list_backed = true;
+  scan.at_end = true;
+  scan.op = ScanOperator::replace;
+  scan.tile_count = 4;
+  LayerScanChannel channel{
+      .kind = StepSource::indexed_library, .list = list, .changed = true, .capture_failed = true};
+  channel.capture = KEYLIST_Create();
+  static_cast<void>(KEYLIST_AddKey(channel.capture, 7));
+  scan.channels.push_back(std::move(channel));
+  EXPECT_EQ(S_LSL_Commit(), 0);
+  EXPECT_EQ(stored(list), std::pair(2, std::vector<std::int32_t>{2, 5}));
+}
+
 class LayerFiles : public LayerSelections {
  protected:
   void SetUp() override {
