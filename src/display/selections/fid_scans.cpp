@@ -113,12 +113,13 @@ bool make_work_list(FidScan& scan, std::int32_t index) {
   scan.work = KEYLIST_Clone(list.key_list);
   if (scan.work < 0) return false;
   if (list.count >= 0) return true;
-  // The walk fills the list's key list; it is pointed at the copy for the walk.
+  // The walk replaces the list's key list; it is pointed at the copy for the walk, and the
+  // explicit keys it leaves there become the work list.
   const auto own = std::exchange(list.key_list, scan.work);
   const auto count = list.count;
   const auto status = count == -1 ? S_LSL_GetUniverseSet(index, index_channel(scan))
                                   : S_LSL_GetInverseSet(index, index_channel(scan));
-  list.key_list = own;
+  scan.work = std::exchange(list.key_list, own);
   list.count = count;
   return status == 0;
 }

@@ -141,7 +141,16 @@ std::int32_t walk_inside(int keys, Next next, Visit visit) {
   return 0;
 }
 
-std::int32_t sort_result(int key_list) { return S_KEYLIST_EnsureSorted(key_list) == 0 ? 0 : -3; }
+/// The list's keys become `keys`, sorted: 0, or -3 (the list unchanged) when they cannot be.
+std::int32_t replace_keys(LayerSelectionList& list, int keys) {
+  if (S_KEYLIST_EnsureSorted(keys) != 0) {
+    static_cast<void>(KEYLIST_Destroy(keys));
+    return -3;
+  }
+  static_cast<void>(KEYLIST_Destroy(list.key_list));
+  list.key_list = keys;
+  return 0;
+}
 
 std::int32_t first_free_slot() {
   auto& slots = layer_lists().slots;
@@ -350,38 +359,39 @@ std::int32_t S_LSL_Clone(std::int32_t index, std::int32_t set_number) {
 
 std::int32_t S_LSL_GetUniverseSet(std::int32_t index, std::int32_t channel) {
   auto& list = checked_list(index, "S_LSL_GetUniverseSet");
-  static_cast<void>(KEYLIST_Empty(list.key_list));
+  // The list keeps its keys until the explicit ones are had: a walk that fails loses nothing.
   const ListIndex walk(list, channel);
   if (!walk.open() || !walk.rewind()) {
     not_open("S_LSL_GetUniverseSet");
     return -1;
   }
-  if (add_walked_keys(walk, list.key_list, [](std::int32_t, std::int32_t) { return true; }) != 0) {
+  const int keys = KEYLIST_Create();
+  if (add_walked_keys(walk, keys, [](std::int32_t, std::int32_t) { return true; }) != 0) {
+    static_cast<void>(KEYLIST_Destroy(keys));
     return -1;
   }
-  return sort_result(list.key_list);
+  return replace_keys(list, keys);
 }
 
 std::int32_t S_LSL_GetInverseSet(std::int32_t index, std::int32_t channel) {
   auto& list = checked_list(index, "S_LSL_GetInverseSet");
-  const int stored = KEYLIST_Clone(list.key_list);
-  if (stored < 0) return -2;
-  static_cast<void>(KEYLIST_Empty(list.key_list));
   const ListIndex walk(list, channel);
-  std::int32_t status = 0;
   if (!walk.open() || !walk.rewind()) {
     not_open("S_LSL_GetInverseSet");
-    status = -1;
-  } else {
-    std::int32_t previous = no_key;
-    status = walk_outside(walk, stored, [&](std::int32_t key, std::int32_t) {
-      if (key <= 0 || key == previous) return true;
-      previous = key;
-      return KEYLIST_AddKey(list.key_list, key) == 0;
-    });
+    return -1;
   }
-  static_cast<void>(KEYLIST_Destroy(stored));
-  return status != 0 ? status : sort_result(list.key_list);
+  const int keys = KEYLIST_Create();
+  std::int32_t previous = no_key;
+  const auto status = walk_outside(walk, list.key_list, [&](std::int32_t key, std::int32_t) {
+    if (key <= 0 || key == previous) return true;
+    previous = key;
+    return KEYLIST_AddKey(keys, key) == 0;
+  });
+  if (status != 0) {
+    static_cast<void>(KEYLIST_Destroy(keys));
+    return status;
+  }
+  return replace_keys(list, keys);
 }
 
 std::int32_t S_LSL_CountUniverseSet(std::int32_t index, std::int32_t channel) {

@@ -180,7 +180,8 @@ void make_explicit(std::int32_t index, LayerSelectionList& list) {
   if (list.count >= 0) return;
   const auto status =
       list.count == -1 ? S_LSL_GetUniverseSet(index, 0) : S_LSL_GetInverseSet(index, 0);
-  static_cast<void>(status);
+  // Without the layer's index the list stays as it stands, and delivers nothing.
+  if (status != 0) return;
   list.count = KEYLIST_Count(list.key_list);
   static_cast<void>(KEYLIST_Close(list.key_list));
   static_cast<void>(KEYLIST_Open(list.key_list));
@@ -317,6 +318,8 @@ LayerCount lslcnt2C(std::string_view name, std::int32_t selection_class,
   const auto& list = list_at(found, "lslcnt2C");
   auto selected = KEYLIST_Count(list.key_list);
   const auto total = S_LSL_CountUniverseSet(found, 0);
+  // Without the layer's index its keys cannot be counted.
+  if (total < 0) return {.status = -1};
   if (selected < 0) selected += total + 1;
   return {.status = 1, .first = selected, .second = total};
 }

@@ -247,6 +247,13 @@ TEST_F(LayerSelections, KeyCursorsAnswerForWhatTheListStandsFor) {
   EXPECT_EQ(stored(plain), std::pair(2, std::vector<std::int32_t>{5, 8}));
   std::int32_t key = 0;
   EXPECT_EQ(lslkeynxtC(plain + 2, key), 1);  // closed
+  // Without the layer's index no key can be listed, and the list keeps standing for them all.
+  EXPECT_EQ(lslkeynxtC(universe + 2, key), 1);
+  EXPECT_EQ(lslkeyfirstC(inverted + 2, key), 1);
+  EXPECT_EQ(stored(universe).first, -1);
+  EXPECT_EQ(stored(inverted), std::pair(-2, std::vector<std::int32_t>{4}));
+  EXPECT_EQ(S_LSL_GetUniverseSet(universe, 0), -1);
+  EXPECT_EQ(stored(universe).first, -1);
   EXPECT_EQ(lslkeyexiC(1000, 1), 0);
   EXPECT_THROW(static_cast<void>(lslkeyexiC(0, 1)), CommandAborted);
 }
