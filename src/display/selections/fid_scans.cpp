@@ -626,6 +626,8 @@ std::int32_t lslfidstaC(std::string_view name, std::int32_t selection_class,
 
 FidNext lslfidnxtC(std::int32_t channel) {
   auto& scan = scan_at(channel, "lslfidnxtC");
+  // The lists may have been cleared under an open scan: it is then at its end.
+  if (scan.list >= 0 && !list_exists(scan.list)) return {};
   switch (scan.kind) {
     case StepSource::none: return {};
     case StepSource::table:

@@ -235,11 +235,9 @@ std::int32_t lslclrC(std::int32_t option, std::string_view name, std::int32_t se
   }
   if (clear != ClearOption::current_set && clear != ClearOption::in_set &&
       clear != ClearOption::every_set) {
+    // The scan's channels hold lists and index channels: they go first.
+    lslendC();
     destroy_all_lists();
-    auto& scan = layer_scan();
-    scan.active = false;
-    scan.list_backed = false;
-    scan.step.clear();
     SELCLR();
     return 0;
   }
