@@ -406,6 +406,9 @@ ClassList ql_get_fclass_list(std::string_view cover) {
       continue;
     }
     if (entry.feature_class == FeatureClass::annotation && is_blank(entry.subclass)) continue;
+    // Nodes come with every arc; only a node attribute table makes them a class of their own.
+    if (entry.feature_class == FeatureClass::node && entry.state != ClassState::with_table)
+      continue;
     found.classes.emplace_back(entry.feature_class, upper(trim(entry.subclass)));
   }
   std::ranges::stable_sort(found.classes, std::greater{}, [](const auto& entry) {
