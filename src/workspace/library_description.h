@@ -39,7 +39,7 @@ struct DescribeRequest {
   std::size_t maximum = longest_description;
 };
 
-/// Answers question `code` (the codes are listed in docs/name_forms.md).
+/// Answers question `code` (the codes are listed in docs/library-names-and-access.md).
 [[nodiscard]] Description ql_describe(const DescribeRequest& request);
 
 /// `ql_describe` with six texts, the first three the arguments; the maximum is kept within the

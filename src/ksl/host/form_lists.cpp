@@ -265,6 +265,9 @@ FieldCheck check_form_value(int kind, std::string_view line, std::string_view te
       return check_with(FUNSSY(line), [&](const SymbolRequest& request) {
         return SMGSNO(text, request.kind, request.range).has_value();
       });
+    case source::library:
+      return check_with(FUNSLB(line),
+                        [&](const ObjectRequest& request) { return FUNVLB(answer, request); });
     case source::database: return tested(true);
     case source::data_layer:
     case source::layer_columns:
@@ -289,6 +292,15 @@ std::optional<int> form_source_date(int kind, std::string_view line) {
     case source::file:
       if (const auto request = FUNSFL(line)) return FUNDFL(*request);
       return std::nullopt;
+    case source::library:
+    case source::database: {
+      const auto request = kind == source::library ? FUNSLB(line) : FUNSDB(line);
+      if (!request) return std::nullopt;
+      const auto dated = kind == source::library ? FUNDLB(request->name, request->code.kind)
+                                                 : FUNDDB(request->name, request->code.kind);
+      if (dated.status != 0) return std::nullopt;
+      return dated.date;
+    }
     default: return std::nullopt;
   }
 }
