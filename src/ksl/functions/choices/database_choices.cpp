@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/choices/library_choices.h"
-#include "ksl/state/settings.h"
-#include "ksl/text/limits.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -24,9 +21,7 @@ namespace {
 constexpr std::size_t significant_object_word = 17;
 constexpr std::size_t layer_name_width = 16;
 constexpr std::size_t library_name_width = 32;
-constexpr std::size_t prompt_width = 64;
 constexpr std::int32_t no_layer_table = -13;
-constexpr std::int32_t no_library = -14;
 
 constexpr auto database_objects = std::to_array<DatasetOption>({
     {"-DATABASE", {kinds::managed_database, 1}},
@@ -334,22 +329,7 @@ Answer FUNDBE(const ObjectRequest& request) {
   if (needs_name && is_blank(request.name)) return invalid_argument(1);
   const auto listed = kind > through_library ? FUNLAL(request.name, request.second, request.code)
                                              : FUNLDB(request.name, request.second, request.code);
-  if (listed.status == no_library) return invalid_argument(1);
-  if (listed.status != 0) return FunctionStatus::evaluation_failed;
-  if (!KSLOKT()) return FunctionStatus::reported;
-  CHLCLR();
-  for (const auto& entry : listed.names)
-    append_choice(entry);
-  const auto choice =
-      offer_choices({.flags = request.flags,
-                     .prompt = std::string_view(request.prompt)
-                                   .substr(0, std::min(request.prompt.size(), prompt_width)),
-                     .request = request_text(kind),
-                     .accepts = [&](std::string& answer) { return FUNVDB(answer, request); },
-                     .rejection = rejection_text(kind)});
-  if (!choice) return choice.error();
-  if (choice->text.size() > line_capacity) return FunctionStatus::too_long;
-  return choice->text;
+  return offer_objects(listed, request, {request_text(kind), rejection_text(kind)}, FUNVDB);
 }
 
 }  // namespace zor::ksl

@@ -222,6 +222,11 @@ Answer FUNLIB(const ObjectRequest& request) {
   if (is_blank(request.name) && kind != kinds::library) return invalid_argument(1);
   const auto listed = kind <= kinds::tile ? FUNLLB(request.name, kind)
                                           : FUNLLY(request.name, request.second, request.code);
+  return offer_objects(listed, request, {request_text(kind), rejection_text(kind)}, FUNVLB);
+}
+
+Answer offer_objects(const ObjectListing& listed, const ObjectRequest& request,
+                     ObjectQuestion question, bool (*accepts)(std::string&, const ObjectRequest&)) {
   if (listed.status == no_library) return invalid_argument(1);
   if (listed.status != 0) return FunctionStatus::evaluation_failed;
   if (!KSLOKT()) return FunctionStatus::reported;
@@ -232,9 +237,9 @@ Answer FUNLIB(const ObjectRequest& request) {
       offer_choices({.flags = request.flags,
                      .prompt = std::string_view(request.prompt)
                                    .substr(0, std::min(request.prompt.size(), prompt_width)),
-                     .request = request_text(kind),
-                     .accepts = [&](std::string& answer) { return FUNVLB(answer, request); },
-                     .rejection = rejection_text(kind)});
+                     .request = question.request,
+                     .accepts = [&](std::string& answer) { return accepts(answer, request); },
+                     .rejection = question.rejection});
   if (!choice) return choice.error();
   if (choice->text.size() > line_capacity) return FunctionStatus::too_long;
   return choice->text;

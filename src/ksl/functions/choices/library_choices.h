@@ -6,6 +6,7 @@
 //   if (request) answer = FUNLIB(*request);   // "TILE_3"
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,23 +32,21 @@ struct ObjectRequest {
 using ObjectParse = Result<ObjectRequest, FunctionStatus>;
 
 /// The words after -LAYER and the codes they name, before the offset of the store (a library
-/// layer's kind is 20 more, a managed layer's 24 more).
-inline constexpr auto layer_class_options = std::to_array<DatasetOption>({
-    {"-ALL", {kinds::coverage, 1}},
-    {"-POINT", {kinds::feature_class, 1}},
-    {"-LINE", {kinds::feature_class, 2}},
-    {"-POLYGON", {kinds::feature_class, 3}},
-    {"-NODE", {kinds::feature_class, 4}},
-    {"-TIC", {kinds::feature_class, 5}},
-    {"-TAT", {kinds::feature_class, 6}},
-    {"-SECTION", {kinds::feature_class, 7}},
-    {"-ROUTE", {kinds::feature_class, 8}},
-    {"-ARC", {kinds::feature_class, 2}},
-    {"-REGION", {kinds::feature_class, 11}},
-    {"-ANNOTATIONS", {kinds::any_class, 6}},
-    {"-NETWORK", {kinds::network, 4}},
-    {"-LINK", {kinds::network, 5}},
-});
+/// layer's kind is 20 more, a managed layer's 24 more): a coverage's class words without its
+/// address table, and its annotation and network words.
+inline constexpr auto layer_class_options = [] {
+  static_assert(coverage_class_options[0].word == "-ADDRESS");
+  std::array<DatasetOption, coverage_class_options.size() + 3> all{};
+  all[0] = {"-ALL", {kinds::coverage, 1}};
+  const auto end = std::ranges::copy(coverage_class_options.begin() + 1,
+                                     coverage_class_options.end(), all.begin() + 1)
+                       .out;
+  std::ranges::copy(std::to_array<DatasetOption>({{"-ANNOTATIONS", {kinds::any_class, 6}},
+                                                  {"-NETWORK", {kinds::network, 4}},
+                                                  {"-LINK", {kinds::network, 5}}}),
+                    end);
+  return all;
+}();
 
 /// The code of a class word (the part before its first point counts), moved to a store.
 [[nodiscard]] std::optional<DatasetCode> layer_class(std::string_view word, int store_offset);
@@ -71,6 +70,18 @@ struct ObjectListing {
 /// -12 no library, -13 no layers table.
 [[nodiscard]] ObjectListing FUNLLY(std::string_view library, std::string_view second,
                                    DatasetCode code);
+/// What the pop-up of a listing asks for a typed answer, and says of one that does not pass.
+struct ObjectQuestion {
+  std::string_view request;
+  std::string_view rejection;
+};
+
+/// Offers what a list builder found, until the user picks an entry or types one that `accepts`
+/// passes. A listing that failed refuses the request: a missing library its first argument.
+[[nodiscard]] Answer offer_objects(const ObjectListing& listed, const ObjectRequest& request,
+                                   ObjectQuestion question,
+                                   bool (*accepts)(std::string&, const ObjectRequest&));
+
 /// Whether a typed answer names what the request lists; it becomes upper case.
 [[nodiscard]] bool FUNVLB(std::string& answer, const ObjectRequest& request);
 
