@@ -156,6 +156,17 @@ TEST_F(LibraryChoices, TheDatabaseDescribesItsLibrariesAndLayers) {
   EXPECT_EQ(describe(6, {""}).status, 1);
   EXPECT_EQ(describe(99, {}).status, -17);
 
+  for (const char* place : {"dbloc/quillary/dabltabs/w1", "dbloc/maps/dabltabs/w2"}) {
+    fs::create_directories(place);
+  }
+  make_table("dbloc/quillary/dabltabs/w1/ROADS.X", texts({"A"}));
+  make_table("dbloc/quillary/dabltabs/w1/OWNERS", texts({"A"}));
+  make_table("dbloc/maps/dabltabs/w2/RAILS", texts({"A"}));
+  EXPECT_EQ(answer(describe(8, {"db"})), std::pair(0, std::string("ROADS.X,OWNERS")));
+  EXPECT_EQ(answer(describe(8, {"db@maps"})), std::pair(0, std::string("RAILS")));
+  EXPECT_EQ(answer(describe(8, {"db@quillary", "r*"})), std::pair(0, std::string("ROADS.X")));
+  EXPECT_EQ(describe(8, {"mars"}).status, 1);
+
   MessageCapture messages;
   EXPECT_EQ(describe(17, {"#", "", "ACTIVE"}).status, -1);
   EXPECT_EQ(describe(1, {}).status, -1);
