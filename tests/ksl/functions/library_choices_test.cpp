@@ -1,7 +1,5 @@
 // Libraries and managed databases as the macro functions and the form fields list, describe and
-// date them. The working directory is the installation: its catalogue holds PLAIN (in "plain")
-// and GONE (whose directory is missing); the database DB lies in "dbloc" and holds the library
-// TOWNS, with the layers PARCELS, ROADS and WELLS.
+// date them, in the installation of library_fixture.h.
 #include "ksl/functions/choices/library_choices.h"
 
 #include <fcntl.h>
@@ -16,6 +14,7 @@
 #include "fixture.h"
 #include "harness/workspace.h"
 #include "ksl/functions/form_sources.h"
+#include "library_fixture.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
@@ -29,29 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 
-std::vector<ItemDefinition> texts(std::vector<const char*> names) {
-  std::vector<ItemDefinition> items;
-  for (const char* name : names)
-    items.push_back({name, ItemType::character, 32, 32});
-  return items;
-}
-
-/// A library's layers table and a coverage for each layer: parcels with polygons, the others with
-/// arcs only.
-void make_library(const std::string& location, const std::vector<std::string>& layers) {
-  fs::create_directories(location + "/database");
-  Rows rows;
-  for (const auto& layer : layers) {
-    rows.push_back({upper(layer), layer});
-    const auto cover = location + "/" + layer;
-    draw(cover, {rectangle(0, 0, 1, 1)}, {Label::at(1, 0, {0.5, 0.5})});
-    if (layer == "parcels") {
-      ASSERT_TRUE(PALCRE(cover));
-    }
-    add_names(cover, layer == "parcels" ? FeatureClass::polygon : FeatureClass::arc, {"a"});
-  }
-  make_table(location + "/database/LAYERS", texts({"NAME", "COVERAGE"}), rows);
-}
+const auto& texts = text_items;
 
 /// Sets a file's modification time, in milliseconds since the epoch.
 void set_time(const std::string& path, long milliseconds) {
@@ -62,20 +39,7 @@ void set_time(const std::string& path, long milliseconds) {
 
 class LibraryChoices : public FunctionTest {
  protected:
-  LibraryChoices() {
-    ::setenv("ZORHOME", fs::current_path().c_str(), 1);
-    fs::create_directories("tables");
-    make_table("tables/LIBRARIES", texts({"NAME", "LOCATION"}),
-               {{"PLAIN", "plain"}, {"GONE", "gone"}});
-    make_library("plain", {"parcels", "roads"});
-    make_table("plain/database/INDEX.PAT", texts({"TILE-NAME", "LOCATION"}),
-               {{"", ""}, {"tile_1", "t1"}, {"tile_2", "t2"}, {"tile_3", ""}, {"tile_4", "t4"}});
-    write_file("quillary/db", "LOC dbloc\nN atlas\nD 5\n");
-    write_file("quillary/void", "LOC nowhere\nN atlas\nD 6\n");
-    make_library("dbloc/towns", {"parcels", "roads", "wells"});
-    write_file("dbloc/towns/tiles.ts", "");
-    fs::create_directories("dbloc/other");
-  }
+  LibraryChoices() { make_library_installation(); }
   ~LibraryChoices() override { ::unsetenv("ZORHOME"); }
 
   static workspace::Description describe(std::int32_t code, std::vector<std::string_view> words,

@@ -259,7 +259,8 @@ ObjectListing FUNLDB(std::string_view name, std::string_view second, DatasetCode
     return {status};
   }
   ObjectListing found;
-  for (const auto item : split(upper(described.answer), ',')) {
+  const auto answer = upper(described.answer);
+  for (const auto item : split(answer, ',')) {
     if (!is_blank(item)) found.names.emplace_back(trim(item));
   }
   return found;
