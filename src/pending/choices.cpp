@@ -14,8 +14,6 @@ std::optional<std::string> absent(std::string_view things) {
 
 }  // namespace
 
-std::optional<std::string> FUNLIB(Words) { return absent("a library"); }
-std::optional<std::string> FUNDBE(Words) { return absent("a database"); }
 std::optional<std::string> FUNDATALAYERS(Words) { return absent("a layer"); }
 
 }  // namespace zor::ksl

@@ -1,5 +1,4 @@
-// Choosing from a pop-up of libraries, databases and their data layers, which is absent: each says so and
-// fails.
+// Choosing a database's data layer from a pop-up, which is absent: it says so and fails.
 #pragma once
 
 #include <optional>
@@ -12,8 +11,6 @@ namespace zor::ksl {
 /// What the user chooses from the list that a function's arguments describe.
 using Chooser = std::optional<std::string>(std::span<const std::string> arguments);
 
-Chooser FUNLIB;         ///< Map libraries, their tiles and layers.
-Chooser FUNDBE;         ///< Objects of a managed database.
 Chooser FUNDATALAYERS;  ///< Data layers of a database.
 
 }  // namespace zor::ksl

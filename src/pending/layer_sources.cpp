@@ -5,8 +5,6 @@
 namespace zor {
 namespace {
 
-using Words = std::span<const std::string>;
-
 template <class Answer>
 std::optional<Answer> absent(std::string_view things) {
   NONFTL("%1% are not available.", things);
@@ -14,9 +12,6 @@ std::optional<Answer> absent(std::string_view things) {
 }
 
 }  // namespace
-
-std::optional<ObjectRequest> FUNALB(Words) { return absent<ObjectRequest>("Map libraries"); }
-std::optional<ObjectRequest> FUNADB(Words) { return absent<ObjectRequest>("Managed databases"); }
 
 std::optional<std::vector<std::string>> FUNLDL(std::string_view) {
   return absent<std::vector<std::string>>("Data layers");

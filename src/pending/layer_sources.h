@@ -1,28 +1,12 @@
-// Reading and listing the choices of map libraries, the managed database and its data layers,
-// which are absent: every parse and every list says so and fails.
+// Listing the data layers of a database, which is absent: every list says so and fails.
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zor {
-
-/// What the arguments of [GETLIBRARY] or [GETDATABASE] ask for.
-struct ObjectRequest {
-  std::string name;
-  std::string second;  ///< the library of a tile or layer
-  int kind = 0;
-  int sub_kind = 0;
-  bool is_sorted = false;
-};
-
-/// [GETLIBRARY {-LIBRARY {wildcard} | -TILE library | -LAYER library {class}} {prompt}].
-[[nodiscard]] std::optional<ObjectRequest> FUNALB(std::span<const std::string> words);
-/// [GETDATABASE ...], the objects of the managed database.
-[[nodiscard]] std::optional<ObjectRequest> FUNADB(std::span<const std::string> words);
 
 /// The data layers of a database; nothing when they cannot be listed.
 [[nodiscard]] std::optional<std::vector<std::string>> FUNLDL(std::string_view database);

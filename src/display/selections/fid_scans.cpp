@@ -239,7 +239,7 @@ bool next_plain_tile(FidScan& scan) {
       layer_scan().tile_lock = lock_tile(tile, 1);
       if (layer_scan().tile_lock == 0) continue;
     }
-    scan.coverage = lower(tile);
+    scan.coverage = tile;
     const auto counts = SELMEM(scan.coverage, scan.selection_class, scan.subclass);
     scan.from_selection = counts.selected > 0 || counts.total > 0;
     if (!scan.from_selection) {
@@ -343,7 +343,7 @@ std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
     failed = true;
     return std::nullopt;
   }
-  auto path = lower(ESUB(*location, layer_part(scan.name)));
+  auto path = ESUB(*location, layer_part(scan.name));
   release_tile_lock();
   layer_scan().tile_lock = lock_tile(path, 1);
   if (layer_scan().tile_lock == 0) return std::nullopt;
@@ -432,7 +432,7 @@ std::int32_t next_filled_tile(FidScan& scan) {
     static_cast<void>(KEYLIST_Purge(scan.work));
     if (KEYLIST_Open(scan.work) != 0) return -1;
     if (KEYLIST_Count(scan.work) == 0) return end_of_scan;
-    scan.coverage = lower(tile);
+    scan.coverage = tile;
     ++scan.last_tile;
     scan.new_coverage = true;
     scan.position = 0;

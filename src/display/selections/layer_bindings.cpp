@@ -54,8 +54,9 @@ std::int32_t LSLNXT2(std::int32_t outside_selection, std::int32_t not_present, s
                      std::string& name) {
   std::string next = name;
   const auto status = lslnxt2C(outside_selection, not_present, force, next);
-  // Without a scan the caller's name stays as it was.
-  if (next != name) name = upper(next);
+  // Without a scan the caller's name stays as it was. The name is a path, kept in its own case
+  // on a file system that tells cases apart.
+  if (next != name) name = std::move(next);
   return status;
 }
 
@@ -200,11 +201,7 @@ SplitResult LSLFIDSTA(std::string_view name, std::int32_t selection_class,
                           set_number, option));
 }
 
-FidNext LSLFIDNXT(std::int32_t channel) {
-  auto next = lslfidnxtC(channel);
-  next.name = upper(next.name);
-  return next;
-}
+FidNext LSLFIDNXT(std::int32_t channel) { return lslfidnxtC(channel); }
 
 void LSLFIDEND(std::int32_t channel) { lslfidendC(channel); }
 

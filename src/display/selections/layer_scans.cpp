@@ -73,14 +73,14 @@ std::int32_t start_table(std::string_view name, std::int32_t access, LayerScanCh
     }
   }
   first = {.kind = StepSource::table, .access = access};
-  first.name = lower(DABFUL(DABPTH(name)));
+  first.name = DABFUL(DABPTH(name));
   return 0;
 }
 
 std::int32_t start_coverage(std::string_view name, std::int32_t selection_class,
                             std::string_view subclass, std::int32_t access,
                             LayerScanChannel& first) {
-  const auto path = lower(ANAME(trim_right(name), PathCode::directory));
+  const auto path = ANAME(trim_right(name), PathCode::directory);
   const auto has = coverage_has_class(path, selection_class, subclass);
   if (has < 0) {
     NONFTL("Coverage %1% not found.", path);
@@ -196,10 +196,10 @@ std::optional<std::string> next_tile(std::int32_t outside_selection, std::int32_
   auto& scan = layer_scan();
   std::string tile;
   while (libnxt2C(outside_selection, not_present, tile) == 0) {
-    if (!scan.list_backed) return lower(tile);
+    if (!scan.list_backed) return tile;
     if (qlibslC() == 0) continue;
     scan.tile_lock = lock_tile(tile, scan.channels.front().access);
-    if (scan.tile_lock > 0) return lower(tile);
+    if (scan.tile_lock > 0) return tile;
   }
   return std::nullopt;
 }

@@ -12,6 +12,8 @@ constexpr std::int32_t no_channel = -1;
 
 void install_library_calls(const LibraryCalls& calls) { installed = calls; }
 
+const LibraryCalls& installed_library_calls() { return installed; }
+
 LibraryName LIBPRS(std::string_view name) {
   return installed.parse ? installed.parse(name) : LibraryName{};
 }

@@ -94,6 +94,8 @@ struct LibraryCalls {
   std::int32_t (*cti_records_ms)(std::int32_t channel) = nullptr;
 };
 void install_library_calls(const LibraryCalls& calls);
+/// The calls installed; every entry unset before the display's start-up.
+[[nodiscard]] const LibraryCalls& installed_library_calls();
 
 /// The name parsed against the set libraries, with messages.
 [[nodiscard]] LibraryName LIBPRS(std::string_view name);

@@ -427,7 +427,7 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   EXPECT_EQ(ksl::FL2SCR(field_named("DAT"), true).status, -1);
   EXPECT_EQ(message_line(id), "Data layers are not available.");
   EXPECT_EQ(ksl::FL2SCR(field_named("LIB"), true).status, -1);
-  EXPECT_EQ(message_line(id), "Field LIB is incorrectly defined");
+  EXPECT_EQ(message_line(id), "Error accessing LIBRARIES");
 
   // A list is built again only when what it was built from changed.
   const int cov = field_named("COV");
@@ -468,7 +468,7 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
                                                                 {"DIR", "notes", ok},
                                                                 {"DIR", "none", refused},
                                                                 {"DAT", "anything", ok},
-                                                                {"LIB", "any", bad_source}})) {
+                                                                {"LIB", "any", refused}})) {
     ksl::FormBlock form = ksl::working_form_block();
     const ksl::FieldCheck check = ksl::FLDVLD(form, field_named(name), text);
     EXPECT_EQ(check.status, status) << name << " " << text;
