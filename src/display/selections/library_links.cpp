@@ -1,5 +1,7 @@
 #include "display/selections/library_links.h"
 
+#include <utility>
+
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/keyed_tables.h"
 #include "platform/vkfeat/tables/ordering.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "display/layers/libraries/cross_tile_indexes.h"
 #include "display/layers/libraries/library_names.h"

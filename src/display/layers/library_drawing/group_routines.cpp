@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "display/annotation/annotation_drawing.h"
 #include "display/layers/library_drawing/layer_drawing.h"

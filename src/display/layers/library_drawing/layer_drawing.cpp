@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "display/display_lists/capture_lists.h"
 #include "display/features/coverage_drawing.h"
