@@ -3,7 +3,8 @@
 #
 #   zor_library(NAME [USES library...])
 #   zor_program(NAME USES library...)                     main.cpp; installed
-#   zor_test(NAME USES library... [PROGRAMS program...])  target NAME_test, CTest label NAME
+#   zor_test(NAME USES library... [PROGRAMS program...] [FIXTURES fixture...])
+#                                                         target NAME_test, CTest label NAME
 #   zor_test_library(NAME [USES library...])              fixtures for tests and benchmarks
 #   zor_fuzzer(NAME USES library...)                      target NAME_fuzzer
 
@@ -83,9 +84,13 @@ function(zor_test_library name)
 endfunction()
 
 function(zor_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;PROGRAMS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;PROGRAMS;FIXTURES")
   zor_folder_sources(sources)
   add_executable(${name}_test ${sources})
+  set(fixtures)
+  if(arg_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${arg_FIXTURES}")
+  endif()
   target_link_libraries(${name}_test PRIVATE harness GTest::gmock_main ${arg_USES})
   target_compile_options(${name}_test PRIVATE -O0)
   zor_use_precompiled(${name}_test harness)
@@ -93,7 +98,7 @@ function(zor_test name)
     add_dependencies(${name}_test ${arg_PROGRAMS})
   endif()
   gtest_discover_tests(${name}_test TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
-                       PROPERTIES LABELS ${name} TIMEOUT 300)
+                       PROPERTIES LABELS ${name} TIMEOUT 300 ${fixtures})
 endfunction()
 
 function(zor_fuzzer name)

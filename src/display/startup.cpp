@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/annotation/annotation_drawing.h"
 #include "display/channels/manager/drawing_calls.h"
 #include "display/display_lists/capture_lists.h"
 #include "display/display_lists/feature_capture.h"
@@ -21,6 +22,7 @@
 #include "display/images/drivers/sun_images.h"
 #include "display/images/drivers/tiff_images.h"
 #include "display/images/drivers/udf_images.h"
+#include "display/kernel/primitive_calls.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
 #include "display/layers/installation.h"
@@ -35,10 +37,13 @@
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
 #include "display/plot/postscript/postscript_driver.h"
+#include "display/plot/replay/replayed_requests.h"
 #include "display/routes/segment_drawing.h"
+#include "display/selections/group_labels.h"
 #include "display/selections/installation.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
+#include "display/text/primitives.h"
 #include "display/text/startup.h"
 #include "platform/server_client/placeholder.h"
 #include "window/entries/drawing_entries.h"
@@ -131,6 +136,21 @@ void install_digitizer_feedback() {
   });
 }
 
+/// The primitives above the kernel that kernel routines call: the tile panel of the text
+/// primitives and the device escape of the graphics-file requests.
+void install_primitive_calls() {
+  PrimitiveCalls& calls = primitive_calls();
+  calls.tile_panel = text::TILPAN;
+  calls.device_escape = plot::DEVESC;
+}
+
+/// The group labels' kept labels, drawn as the annotation's overflow text.
+void install_group_labels() {
+  selections::overflow_text() = [](std::int32_t feature, Point at, std::string_view text) {
+    annotation::OVFTXT(feature, at.x, at.y, text);
+  };
+}
+
 /// The display lists' capture of the single features that the channels draw.
 void install_channel_capture() {
   channels::DrawingCalls& calls = channels::drawing_calls();
@@ -147,6 +167,7 @@ constexpr std::array installers{
     DisplayInstaller{"start_kernel", start_kernel},
     DisplayInstaller{"start_maps", maps::start_maps},
     DisplayInstaller{"start_text", text::start_text},
+    DisplayInstaller{"install_primitive_calls", install_primitive_calls},
     DisplayInstaller{"start_labels", labels::start_labels},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_feature_drawing", features::install_feature_drawing},
@@ -160,6 +181,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_display_lists", display_lists::install_display_lists},
     DisplayInstaller{"install_channel_capture", install_channel_capture},
     DisplayInstaller{"install_selections", selections::install_selections},
+    DisplayInstaller{"install_group_labels", install_group_labels},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},

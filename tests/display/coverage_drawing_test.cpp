@@ -28,7 +28,6 @@
 #include "display/features/shading/polygon_shading.h"
 #include "display/features/single_features.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/state.h"
 #include "display/kernel/symbol_calls.h"

@@ -1,7 +1,6 @@
 // What the kernel tests share: a fresh kernel after start-up in a directory of its own, a recorder
-// for the calls into later parts, a recorder of what reaches the window layer, and the plot files
-// read back by the script over their layout. A routine that is built and still reached by name
-// through the hook of later parts fails the test.
+// of the output dispatch's operations by name, a recorder of what reaches the window layer, and
+// the plot files read back by the script over their layout.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +24,8 @@ struct RecordedCall {
   std::vector<double> arguments;
 };
 
-/// Records every call into a later part; a routine in `answers` answers with its values.
+/// Records every operation of the output dispatch and every glyph handed to a plot driver under
+/// its routine's name; a routine in `answers` answers with its values.
 class Recorder {
  public:
   Recorder();
@@ -42,13 +42,7 @@ class Recorder {
  private:
   std::optional<std::vector<double>> record(std::string_view routine,
                                             std::span<const double> arguments);
-  std::vector<std::string> named_;
 };
-
-/// The routines that are built, which must never be asked for by name.
-[[nodiscard]] std::span<const std::string_view> built_routines();
-/// Fails the test for each of `names` that is built.
-void expect_none_built(const std::vector<std::string>& names);
 
 /// The window layer, started on the headless screen, watched as a display list records it: lines
 /// and polygons in pixels, polylines in device units, attributes as their values; and the tiles

@@ -10,7 +10,6 @@
 
 #include "display/kernel/colours.h"
 #include "display/kernel/device_table.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
@@ -169,9 +168,9 @@ TEST_F(LineEngineTest, ReductionByTolerance) {
   t.tolerance = 0.1F;  // 1 map unit
   EXPECT_EQ(points_drawn(), 2U);
   t.tolerance = -1;  // the pen width
-  recorder.answers["PENGET"] = {0.01};
+  pencmn().default_width = 0.01F;
   EXPECT_EQ(points_drawn(), 3U);
-  recorder.answers["PENGET"] = {0.2};
+  pencmn().default_width = 0.2F;
   EXPECT_EQ(points_drawn(), 2U);
   t.reduction_method = 2;
   EXPECT_EQ(points_drawn(), 2U);

@@ -12,7 +12,6 @@
 
 #include "display/kernel/colours.h"
 #include "display/kernel/device_table.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"

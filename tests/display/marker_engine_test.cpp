@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/colours.h"
-#include "display/kernel/later_parts.h"
 #include "display/maps/canvases.h"
 #include "display/maps/label_calls.h"
 #include "display/maps/leaders.h"
@@ -152,7 +151,6 @@ TEST_F(MarkerEngineTest, LayersOfATwoCanvasDrawingSeeTheLoopOff) {
   EXPECT_THAT(xs, ElementsAre(5, 5, 2.5, 2.5));
   EXPECT_EQ(VALCAN(3), 1);
   EXPECT_EQ(VALCAN(2), 1);
-  later_parts() = nullptr;
 }
 
 TEST_F(MarkerEngineTest, ColourWithoutASymbolChangesNothingAndMarksNoWindow) {

@@ -3,20 +3,23 @@
 // takes them (points as x, y pairs after their count, colour records as their three words).
 #pragma once
 
-#include <initializer_list>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/output_calls.h"
 
 namespace zor::drawing::test {
 
+/// A watcher of named calls: the routine, its arguments as numbers, and its answer if it gives one.
+using NamedCall = std::function<std::optional<std::vector<double>>(
+    std::string_view routine, std::span<const double> arguments)>;
+
 /// Fills `output_calls()` so that every operation reaches `watch` by name; "UPDBEG" and "UPDENC"
 /// take their answers from what `watch` gives back.
-inline void watch_output_by_name(LaterPart watch) {
+inline void watch_output_by_name(NamedCall watch) {
   using Numbers = std::vector<double>;
   const auto named = [watch](std::string_view routine, Numbers values) {
     return watch ? watch(routine, values) : std::nullopt;
@@ -125,14 +128,18 @@ inline void watch_output_by_name(LaterPart watch) {
                                     std::span<const std::int16_t> c) {
     named("PSTGLF", contour(p, c));
   };
-  glyphs.bitmap = [named, colour](std::span<const std::uint8_t> bytes, std::int32_t words,
-                                  std::int32_t rows, const ColorRecord& c, std::int32_t x,
-                                  std::int32_t y) {
-    Numbers values = colour({static_cast<double>(words), static_cast<double>(rows)}, c);
-    values.insert(values.end(), {static_cast<double>(x), static_cast<double>(y)});
-    values.insert(values.end(), bytes.begin(), bytes.end());
-    named("PSTBMC", values);
+  const auto bitmap = [named, colour](std::string_view routine) {
+    return [named, colour, routine](std::span<const std::uint8_t> bytes, std::int32_t words,
+                                    std::int32_t rows, const ColorRecord& c, std::int32_t x,
+                                    std::int32_t y) {
+      Numbers values = colour({static_cast<double>(words), static_cast<double>(rows)}, c);
+      values.insert(values.end(), {static_cast<double>(x), static_cast<double>(y)});
+      values.insert(values.end(), bytes.begin(), bytes.end());
+      named(routine, values);
+    };
   };
+  glyphs.bitmap = bitmap("PSTBMC");
+  glyphs.metafile_bitmap = bitmap("WMFMOV");
 }
 
 }  // namespace zor::drawing::test

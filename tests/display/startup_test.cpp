@@ -21,13 +21,17 @@
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/output_calls.h"
+#include "display/kernel/primitive_calls.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
 #include "display/maps/label_calls.h"
 #include "display/maps/services.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
+#include "display/maps/text_calls.h"
 #include "display/routes/segment_drawing.h"
+#include "display/selections/group_labels.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/patterns.h"
 #include "harness/workspace.h"
@@ -74,7 +78,11 @@ void undo_start() {
   window::map_layer() = {};
   maps::window_calls() = {};
   symbol_calls() = {};
+  primitive_calls() = {};
+  glyph_calls() = {};
+  maps::text_calls() = {};
   channels::drawing_calls() = {};
+  selections::overflow_text() = {};
   install_digitizer_display({});
   install_display(nullptr);
   install_composition(nullptr);
@@ -138,6 +146,10 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(symbols.device_colours.open && symbols.device_colours.set);
   EXPECT_TRUE(symbols.plot_colours.open && symbols.plot_colours.set && symbols.plot_colours.index);
   EXPECT_TRUE(channels::drawing_calls().line && channels::drawing_calls().text_extent);
+  EXPECT_TRUE(primitive_calls().tile_panel && primitive_calls().device_escape);
+  EXPECT_TRUE(glyph_calls().bitmap && glyph_calls().metafile_bitmap);
+  EXPECT_TRUE(maps::text_calls().load_font && maps::text_calls().tile_panel);
+  EXPECT_TRUE(selections::overflow_text());
   const maps::LabelCalls& labels = maps::label_calls();
   EXPECT_TRUE(labels.text_box && labels.locate && labels.overpost_text && labels.annotate &&
               labels.leader && labels.plot_codes && labels.templates_start &&

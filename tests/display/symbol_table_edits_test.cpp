@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "display/kernel/later_parts.h"
 #include "display/maps/symbol_windows.h"
 #include "display/maps_fixture.h"
 

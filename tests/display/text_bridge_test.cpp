@@ -26,15 +26,22 @@
 #include "display/kernel/unit_state.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
+#include "display/symbols/colour_models.h"
 #include "display/text/markers.h"
 #include "display/text/startup.h"
 #include "display/text/state/text_state.h"
 #include "fonts/text_engine/engine.h"
+#include "fonts/text_engine/glyph_geometry.h"
 #include "harness/program.h"
+#include "window/canvases/canvas_record.h"
+#include "window/entries/driver_entries.h"
+#include "window/startup/startup.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing::test {
 namespace {
+
+namespace ws = window_system;
 
 constexpr const char* sans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
@@ -184,11 +191,52 @@ TEST_F(TextBridge, GlyphsGoToThePlotDriversRoutines) {
   EXPECT_EQ(recorder.of("PSTGLF").size(), 2U);
   EXPECT_EQ(polygons, 2U);
   EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
+  EXPECT_EQ(TXDRWM(run, HDWCLR(3), 10, 10, 2), 0);
+  EXPECT_EQ(recorder.of("WMFMOV").size(), 2U);
+  EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
   // Without a mask nothing is drawn before the glyphs and the fill colour is left alone.
   TXPARM({});
   TXBMOD(1);
   TXRNDR(run, 1, 1);
   EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
+}
+
+TEST_F(TextBridge, RasterGlyphsReachTheWorkstationCanvasPixelForPixel) {
+  ASSERT_EQ(opened, 0);
+  ASSERT_EQ(TXFNUM(25), 0);
+  window::allow_headless_start(true);
+  ASSERT_EQ(window::VKWININIT(1), 0);
+  ws::Window drawing;
+  ASSERT_EQ(window::canvas_get_window(window::canvas_number_in(9999), drawing), 1);
+  // "W" is wider than two bytes, so a pair of bytes taken the wrong way round shows.
+  const std::vector<std::int32_t> codes{'W'};
+  const TextRun run{.codes = codes, .kind = 2, .height = 0.2F, .width = 0.2F};
+  const ColorRecord red = symbols::ColourFields{.magenta = 32000, .yellow = 32000}.record();
+  EXPECT_EQ(TXDRWR(run, red, 40.5, 120.7), 0);
+  // The glyph as the engine gives it, in the state the drawing left.
+  const fonts::CharMetrics m = fonts::gtx_char_metrics('W', 0, 0, 0);
+  ASSERT_EQ(m.status, 0);
+  ASSERT_GT(m.bitmap.row_bytes, 2);
+  window::BitmapHandle backing;
+  ASSERT_EQ(window::canvas_get_backing_store(drawing, backing), 1);
+  const ws::Surface& pixels = *backing->colour_pixels();
+  const int left = static_cast<int>(std::floor(40.5 + m.x));
+  const int top = static_cast<int>(std::floor(120.7 - m.y));
+  const ws::Pixel background = pixels.at(0, 0);
+  int set = 0;
+  for (int row = 0; row < m.bitmap.rows; ++row) {
+    for (int column = 0; column < 8 * m.bitmap.row_bytes; ++column) {
+      const std::uint8_t byte =
+          m.bitmap.pixels[static_cast<std::size_t>(row * m.bitmap.row_bytes + column / 8)];
+      const bool ink = (byte >> (7 - column % 8) & 1U) != 0;
+      set += ink ? 1 : 0;
+      ASSERT_EQ(pixels.at(left + column, top + row), ink ? 0x0000FFU : background)
+          << column << " " << row;
+    }
+  }
+  EXPECT_GT(set, 50);
+  window::VKWINCLOSE(1);
+  window::allow_headless_start(false);
 }
 
 std::vector<std::string> record_codes(const std::string& file) {

@@ -179,11 +179,32 @@ Screenshot XServer::screenshot() const {
   return shot;
 }
 
+DisplayNamed::DisplayNamed(const XServer& server) {
+  if (const char* old = std::getenv("DISPLAY")) {
+    old_ = old;
+    had_ = true;
+  }
+  ::setenv("DISPLAY", server.name().c_str(), 1);
+}
+
+DisplayNamed::~DisplayNamed() {
+  if (had_)
+    ::setenv("DISPLAY", old_.c_str(), 1);
+  else
+    ::unsetenv("DISPLAY");
+}
+
 Screenshot read_picture(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int width = 0, height = 0, maximum = 0;
-  in >> magic >> width >> height >> maximum;
+  in >> magic;
+  // Comment lines may follow the magic number, as ghostscript writes one.
+  while (in >> std::ws && in.peek() == '#') {
+    std::string comment;
+    std::getline(in, comment);
+  }
+  in >> width >> height >> maximum;
   in.get();
   Screenshot shot{width, height, {}};
   if (magic != "P6" || (maximum != 255 && maximum != 65535) || width <= 0 || height <= 0) return {};

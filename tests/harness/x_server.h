@@ -70,4 +70,18 @@ class XServer {
   int claim_ = -1;  ///< the lock held on the display number
 };
 
+/// Names `server` in DISPLAY for the code of this process while it lives, then puts back what
+/// DISPLAY said before.
+class DisplayNamed {
+ public:
+  explicit DisplayNamed(const XServer& server);
+  DisplayNamed(const DisplayNamed&) = delete;
+  DisplayNamed& operator=(const DisplayNamed&) = delete;
+  ~DisplayNamed();
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
 }  // namespace zor::testing

@@ -61,7 +61,7 @@ TEST(UserFormats, DescribesAndReadsNitfImages) {
   ASSERT_EQ(nitf.read_row(1, row), Status::ok);
   std::array<std::uint16_t, 3> samples{};
   std::memcpy(samples.data(), row.data(), 6);
-  EXPECT_EQ(samples, (std::array<std::uint16_t, 3>{255, 1, 1}));
+  EXPECT_EQ(samples, (std::array<std::uint16_t, 3>{65535, 256, 511}));
   EXPECT_EQ(nitf.close(), Status::ok);
 
   make_nitf(R"("out": "eleven.ntf", "cols": 2, "rows": 1, "nbpp": 16, "abpp": 11,
@@ -69,7 +69,7 @@ TEST(UserFormats, DescribesAndReadsNitfImages) {
   ASSERT_EQ(nitf.open("eleven.ntf", 0, 0, 0, 0, info), Status::ok);
   ASSERT_EQ(nitf.read_row(0, row), Status::ok);
   std::memcpy(samples.data(), row.data(), 4);
-  EXPECT_EQ(samples[0], 255);
+  EXPECT_EQ(samples[0], 2047 << 5);  // the 11 actual bits at the top of 16
   EXPECT_EQ(nitf.close(), Status::ok);
 
   make_nitf(R"("out": "lut.ntf", "irep": "RGB/LUT", "lut": [[1, 2], [3, 4], [5, 6]],
@@ -90,7 +90,7 @@ TEST(UserFormats, ClosingATwelveBitImageFailsButReleasesIt) {
   ASSERT_EQ(nitf.read_row(1, row), Status::ok);
   std::uint16_t sample = 0;
   std::memcpy(&sample, row.data(), 2);
-  EXPECT_EQ(sample, 255);
+  EXPECT_EQ(sample, 4095 << 4);
   EXPECT_EQ(nitf.close(), Status::failed);
   // The file was let go: it can be replaced and opened again.
   std::filesystem::remove("twelve.ntf");

@@ -98,6 +98,14 @@ TEST_P(DrawingEntries, NoRoomInThePointBufferDrawsDirectly) {
   }
 }
 
+TEST_P(DrawingEntries, LinesBufferedInABatchAreDrawnWhenItCloses) {
+  const testing::Screenshot p =
+      draw("DRAWBATCHING 1\nDRAWLINE 10 90 50 90\nDRAWBATCHING 0\n", GetParam()).picture;
+  EXPECT_EQ(at(p, 10, 10), red);
+  EXPECT_EQ(at(p, 49, 10), red);
+  EXPECT_EQ(at(p, 50, 10), white);
+}
+
 TEST_P(DrawingEntries, AMaskSetsOnlyItsSetBits) {
   // Two rows one word wide: 0x8001 and 0xFFFF, blue, at (10, 20) from the top left.
   const testing::Screenshot p =

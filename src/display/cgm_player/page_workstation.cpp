@@ -6,7 +6,6 @@
 
 #include "display/cgm_player/player.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/pen.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/state.h"
 #include "display/kernel/terminal_protocol.h"
 

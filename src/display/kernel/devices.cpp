@@ -9,8 +9,8 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/symbol_calls.h"
+#include "display/kernel/terminal_protocol.h"
 
 namespace zor::drawing {
 namespace {
@@ -87,10 +87,7 @@ void DDOUT(int operation, int count, Ints codes, Reals reals) {
   }
   if ((k.device == 0 || (k.device >= 19 && k.device <= 99)) && k.variant == 1) {
     // A device of the host's own: the codes go out as a comment.
-    std::vector<double> comment{static_cast<double>(count)};
-    comment.insert(comment.end(), codes.begin(), codes.end());
-    static_cast<void>(call_later("COMMOT", comment));
-    return;
+    return COMMOT(count, codes);
   }
   if (Driver* driver = driver_of(k.device)) driver->output(operation, count, codes, reals);
 }

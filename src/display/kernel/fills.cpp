@@ -11,9 +11,9 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/hatching.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/primitive_calls.h"
 #include "display/kernel/viewing.h"
 
 namespace zor::drawing {
@@ -198,7 +198,7 @@ void DRWDOT(float x, float y, float size, const ColorRecord& colour) {
                                           DeviceReal::of(static_cast<float>(colour[2]))};
     return DDGRPH(op::dot, std::array<std::int32_t, 1>{6}, reals);
   }
-  (void)call_later("TILPAN", {0, 0});
+  set_tile_panel(0, 0);
   if (const auto index = CLRHDW(colour)) {
     SHDCLR(HDWCLR(0));
     FILPAN(*index, 0);

@@ -104,15 +104,18 @@ struct OutputCalls {
 
 /// Where the text engine hands glyphs while a plot driver takes them: contours as x, y pairs of
 /// device steps with their codes (0 move, 1 line, 2 conic, 3 cubic), to measure or to draw, and
-/// bitmaps of whole bytes with their 16-bit words a row, rows, colour and top-left corner.
+/// bitmaps of whole bytes with their 16-bit words a row, rows, colour and top-left corner, to the
+/// PostScript driver or to the metafile driver.
 struct GlyphCalls {
+  using Bitmap = std::function<void(std::span<const std::uint8_t> bytes, std::int32_t words_per_row,
+                                    std::int32_t rows, const ColorRecord& colour, std::int32_t x,
+                                    std::int32_t y)>;
   std::function<void(std::span<const std::int32_t> points, std::span<const std::int16_t> codes)>
       measure;
   std::function<void(std::span<const std::int32_t> points, std::span<const std::int16_t> codes)>
       outline;
-  std::function<void(std::span<const std::uint8_t> bytes, std::int32_t words_per_row,
-                     std::int32_t rows, const ColorRecord& colour, std::int32_t x, std::int32_t y)>
-      bitmap;
+  Bitmap bitmap;
+  Bitmap metafile_bitmap;
 };
 [[nodiscard]] GlyphCalls& glyph_calls();
 

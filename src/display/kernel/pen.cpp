@@ -6,7 +6,6 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/page_work.h"
 
@@ -160,10 +159,12 @@ float dash_element(std::int32_t index) {
   return element_length(digit);
 }
 
-float PENGET() {
-  const auto width = call_later("PENGET", {});
-  return width && !width->empty() ? static_cast<float>(width->front()) : 0.0F;
+PenBlock& pencmn() {
+  static PenBlock block;
+  return block;
 }
+
+float PENGET() { return pencmn().default_width; }
 
 void restart_dashes() {
   KernelState& k = kernel();

@@ -28,7 +28,13 @@ void CLRNUL();
 void TXICUR(std::int32_t position);
 /// Pen up, then to (x, y).
 void MOVE(float x, float y);
-/// The default pen width of the plot output's pen settings; 0 while they are absent.
+/// The pen block of the pen system. Nothing in the system writes its default width, so it stays
+/// 0 and each caller falls back on a width of its own.
+struct PenBlock {
+  float default_width = 0;
+};
+[[nodiscard]] PenBlock& pencmn();
+/// The default width of the pen block.
 [[nodiscard]] float PENGET();
 
 /// Restarts the software dash pattern at its first element: the most significant digit, drawn.

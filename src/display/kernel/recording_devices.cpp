@@ -12,20 +12,16 @@
 #include "display/kernel/composition.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/page_work.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/kernel/unit_state.h"
+#include "window/entries/drawing_entries.h"
+#include "window/startup/startup.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing {
 namespace {
-
-void push_colour(std::vector<double>& to, const ColorRecord& colour) {
-  for (const std::int32_t word : colour)
-    to.push_back(word);
-}
 
 class CaptureDevice final : public Driver {
  public:
@@ -194,8 +190,7 @@ void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
 void MarkerCaptureDevice::control(int request, Ints /*ints*/, Reals /*reals*/) {
   if (request == request::initialise) {
     KernelState& k = kernel();
-    const auto opened = call_later("VKWININIT", {static_cast<double>(k.variant)});
-    if (!opened || (!opened->empty() && (*opened)[0] != 0) || !call_later("RASINI", {})) {
+    if (window::VKWININIT(k.variant) != 0 || window::RASINI() != 0) {
       return refuse(routine::control, error::window_layer);
     }
     k.graphic_input = true;
@@ -211,10 +206,8 @@ void MarkerCaptureDevice::control(int request, Ints /*ints*/, Reals /*reals*/) {
     k.device_clips = false;
     k.dots = true;
     k.line_colour = k.text_colour = k.shade_colour = k.marker_colour = HDWCLR(1);
-    std::vector<double> words;
-    push_colour(words, k.line_colour);
-    call_later("SETLINECOLOR", words);
-    call_later("SETFILLCOLOR", words);
+    window::SETLINECOLOR(k.line_colour);
+    window::SETFILLCOLOR(k.line_colour);
     k.device_pen_up = k.polar_valid = false;
   }
   static_cast<void>(IERRNM(1));

@@ -13,7 +13,7 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
+#include "display/kernel/primitive_calls.h"
 #include "display/kernel/terminal_protocol.h"
 #include "platform/vkbase/names.h"
 #include "support/file.h"
@@ -346,7 +346,7 @@ class TerminalFileDevice final : public Driver {
     }
     send_codes(terminal.alpha_mode);
     send();
-    call_later("DEVESC", {static_cast<double>(request)});
+    device_escape(request, "");
     send_codes(terminal.graphics_mode);
     const KernelState& k = kernel();
     const std::array<DeviceReal, 2> at{DeviceReal::of(k.device_position.x),

@@ -9,13 +9,13 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/output_calls.h"
 #include "fonts/index/font_index.h"
 #include "fonts/text_engine/engine.h"
 #include "fonts/text_engine/glyph_geometry.h"
 #include "platform/vkbase/strings.h"
+#include "window/entries/drawing_entries.h"
 
 namespace zor::drawing {
 namespace {
@@ -66,29 +66,13 @@ std::int32_t truncated(double v) {
   return static_cast<std::int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
-/// A glyph bitmap to a driver's routine by name: its bytes, 16-bit words a row, rows, colour and
-/// top-left corner.
-void send_bitmap(std::string_view routine, const BitmapRecord& bitmap, const ColorRecord& colour,
-                 double x, double y) {
-  const int words_a_row = bitmap.row_bytes / 2;
-  std::vector<double> values{static_cast<double>(words_a_row), static_cast<double>(bitmap.rows)};
-  push_colour(values, colour);
-  values.insert(values.end(), {x, y});
-  values.insert(values.end(), bitmap.pixels.begin(), bitmap.pixels.end());
-  static_cast<void>(call_later(routine, values));
-}
-
-/// A glyph bitmap to the PostScript driver.
-void send_postscript_bitmap(const BitmapRecord& bitmap, const ColorRecord& colour, std::int32_t x,
-                            std::int32_t y) {
-  if (const auto& receiver = glyph_calls().bitmap)
-    receiver(bitmap.pixels, bitmap.row_bytes / 2, bitmap.rows, colour, x, y);
-}
-
-/// Swaps the bytes of each 16-bit pair, as the raster display takes rows.
-void swap_pairs(BitmapRecord& bitmap) {
-  for (std::size_t i = 0; i + 1 < bitmap.pixels.size(); i += 2)
-    std::swap(bitmap.pixels[i], bitmap.pixels[i + 1]);
+/// A glyph bitmap to the PostScript (target 1) or metafile (2) driver: its bytes, 16-bit words a
+/// row, rows, colour and top-left corner.
+void send_bitmap(std::int32_t target, const BitmapRecord& bitmap, const ColorRecord& colour,
+                 std::int32_t x, std::int32_t y) {
+  const GlyphCalls& calls = glyph_calls();
+  const auto& receiver = target == 1 ? calls.bitmap : calls.metafile_bitmap;
+  if (receiver) receiver(bitmap.pixels, bitmap.row_bytes / 2, bitmap.rows, colour, x, y);
 }
 
 /// The colour record with its 16-bit halves exchanged in each word.
@@ -101,9 +85,16 @@ ColorRecord halves_swapped(const ColorRecord& colour) {
   return out;
 }
 
-/// A glyph bitmap to the workstation's raster display, its top-left corner on whole pixels.
+/// A glyph bitmap to the workstation's raster display, its top-left corner on whole pixels. The
+/// display takes 16-bit words with the first pixel in the highest bit: each pair of bytes, the
+/// first high.
 void raster_bitmap(const BitmapRecord& bitmap, const ColorRecord& colour, double x, double y) {
-  send_bitmap("rasdsp", bitmap, colour, std::floor(x), std::floor(y));
+  std::vector<std::uint16_t> words(bitmap.pixels.size() / 2);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    words[i] = static_cast<std::uint16_t>(bitmap.pixels[2 * i] << 8U | bitmap.pixels[2 * i + 1]);
+  }
+  static_cast<void>(window::rasdsp(words, bitmap.row_bytes / 2, bitmap.rows, colour,
+                                   truncated(std::floor(x)), truncated(std::floor(y))));
 }
 
 /// The fill colour back to the text colour after a mask: a device index as the fill panel, a
@@ -183,17 +174,13 @@ void mask_bitmaps(const TextRun& run, double x, double y) {
   if (laid.status != 0) return;
   const std::int32_t bold = std::max(truncated(b.x_dpi * b.mask.thickness), 1);
   for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i) {
-    fonts::CharMetrics m = fonts::gtx_char_metrics(codes[i], laid.x[i], laid.y[i], bold);
+    const fonts::CharMetrics m = fonts::gtx_char_metrics(codes[i], laid.x[i], laid.y[i], bold);
     if (m.status > 0) return;
     if (m.status < 0) continue;
     if (truncated(b.mask.device_model) == workstation_model) {
-      swap_pairs(m.bitmap);
       raster_bitmap(m.bitmap, b.mask.mask_colour, m.x, b.mask.page_height - 1 - m.y);
-      swap_pairs(m.bitmap);
-    } else if (b.bitmap_target == 1) {
-      send_postscript_bitmap(m.bitmap, b.mask.mask_colour, truncated(m.x), truncated(m.y));
-    } else if (b.bitmap_target == 2) {
-      send_bitmap("WMFMOV", m.bitmap, b.mask.mask_colour, truncated(m.x), truncated(m.y));
+    } else if (b.bitmap_target == 1 || b.bitmap_target == 2) {
+      send_bitmap(b.bitmap_target, m.bitmap, b.mask.mask_colour, truncated(m.x), truncated(m.y));
     }
   }
 }
@@ -365,13 +352,8 @@ int TXDRWM(const TextRun& run, const ColorRecord& colour, double x, double y, st
   set_run_state(run, run.height, run.width);
   return each_character(run, x, y, [&colour, target](std::uint32_t code, double px, double py) {
     const fonts::CharMetrics m = fonts::gtx_char_metrics(code, px, py, 0);
-    if (m.status == 0 && (target == 1 || target == 2)) {
-      if (target == 1) {
-        send_postscript_bitmap(m.bitmap, colour, truncated(m.x), truncated(m.y));
-      } else {
-        send_bitmap("WMFMOV", m.bitmap, colour, truncated(m.x), truncated(m.y));
-      }
-    }
+    if (m.status == 0 && (target == 1 || target == 2))
+      send_bitmap(target, m.bitmap, colour, truncated(m.x), truncated(m.y));
     return m.status;
   });
 }
@@ -387,11 +369,9 @@ int TXDRWR(const TextRun& run, const ColorRecord& colour, double x, double y) {
   set_run_state(run, height, width);
   // The engine lays out upwards from the pen; the raster display counts rows downwards.
   return each_character(run, 0, 0, [&](std::uint32_t code, double px, double py) {
-    fonts::CharMetrics m = fonts::gtx_char_metrics(code, px, py, 0);
+    const fonts::CharMetrics m = fonts::gtx_char_metrics(code, px, py, 0);
     if (m.status != 0) return m.status;
-    swap_pairs(m.bitmap);
     raster_bitmap(m.bitmap, swapped, x + m.x, y - m.y);
-    swap_pairs(m.bitmap);
     return 0;
   });
 }

@@ -12,7 +12,6 @@
 #include "display/kernel/device_entries.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/kernel/text_bridge.h"
 #include "window/entries/drawing_entries.h"

@@ -2,6 +2,7 @@
 
 #include "display/layers/coverages/coverage_driver.h"
 #include "display/layers/interface/driver.h"
+#include "display/layers/server/server_driver.h"
 #include "display/layers/shapefiles/shapefile_driver.h"
 
 namespace zor::layers {
@@ -9,6 +10,7 @@ namespace zor::layers {
 void install_layer_drivers() {
   register_layer_driver(DatasourceKind::coverage, coverage_driver());
   register_layer_driver(DatasourceKind::shapefile, shapefile_driver());
+  register_layer_driver(DatasourceKind::server, server_driver());
 }
 
 }  // namespace zor::layers

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/viewing.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"

@@ -7,7 +7,6 @@
 
 #include "display/kernel/colours.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
@@ -164,7 +163,7 @@ void CMKDRW(double px, double py, const MarkerLayer& layer) {
   const MarkerTable& t = cmkcmn();
   const double sx = SYMSCL(t.scale_x);
   const double sy = SYMSCL(t.scale_y);
-  (void)call_later("FNTGET", {static_cast<double>(layer[0].as_word()), 1});
+  if (const auto& load = text_calls().load_font) load(layer[0].as_word());
   MRKFNT(layer[0].as_word());
   MRKCLR(ColorRecord{layer[2].as_word(), layer[3].as_word(), layer[4].as_word()});
   MRKSIZ(static_cast<float>(sx * real(5)), static_cast<float>(sy * real(6)));

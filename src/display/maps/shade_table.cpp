@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/label_calls.h"
 #include "display/maps/symbol_tables.h"

@@ -9,7 +9,6 @@
 
 #include "display/kernel/colours.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/text_bridge.h"
 #include "display/maps/canvases.h"

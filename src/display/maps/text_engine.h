@@ -2,8 +2,8 @@
 // kernel's text state, the text is measured, its box placed by the position code, turned with
 // the map and the text angle, tested for overposting, recorded as annotation, split into lines at
 // backslashes, aligned, and drawn on every map canvas that takes it. The text measurer, the
-// placement, the overposting templates and the text primitives belong to text placement and are
-// called through the hook of later parts.
+// placement and the overposting templates belong to text placement and are called through
+// `label_calls()`, the text primitives through `text_calls()`.
 //
 //   CTXSYM(3);  CMOVE(x, y);
 //   CTEXT("Main\\Street");

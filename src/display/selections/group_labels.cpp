@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "display/selections/group_rules.h"
-#include "pending/overflow_text.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
 
@@ -57,6 +56,11 @@ std::optional<std::string> group_of(std::int32_t feature) {
 }
 
 }  // namespace
+
+OverflowText& overflow_text() {
+  static OverflowText draw;
+  return draw;
+}
 
 GroupLabelStatus GBYTXT(std::string_view name, std::int32_t selection_class,
                         std::string_view subclass) {
@@ -110,7 +114,7 @@ void GBYTXE() {
   auto& state = labelling();
   if (!state.active) return;
   for (const auto& label : state.labels) {
-    if (!label.dropped) OVFTXT(label.feature, label.at, label.text);
+    if (!label.dropped && overflow_text()) overflow_text()(label.feature, label.at, label.text);
   }
   state = GroupLabels{};
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/vkfeat/features/geometry.h"
@@ -32,5 +33,10 @@ void GBYTXC(std::string_view coverage);
 void GBYTXS(std::int32_t feature);
 /// Draws the kept labels in the order they came and ends group labelling.
 void GBYTXE();
+
+/// How a kept label is drawn: the annotation's overflow text, which the display's start-up puts
+/// here. Unset, the labels are not drawn.
+using OverflowText = std::function<void(std::int32_t feature, Point at, std::string_view text)>;
+[[nodiscard]] OverflowText& overflow_text();
 
 }  // namespace zor::drawing::selections

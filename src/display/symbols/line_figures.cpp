@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/marker_settings.h"
 #include "display/maps/symbol_tables.h"
 #include "display/symbols/line_work.h"

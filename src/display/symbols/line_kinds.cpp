@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/maps/pages.h"

@@ -31,6 +31,7 @@ void install_map_text_calls() {
   calls.angle = TXANGL;
   calls.slant = TXSLNT;
   calls.font = TXFONT;
+  calls.load_font = [](std::int32_t font) { FNTGET(font, FontReport::on); };
   calls.gap = TXGAP;
   calls.size = TXSIZE;
   calls.colour = TXTCLR;
@@ -46,7 +47,7 @@ void install_map_text_calls() {
 
 void start_text() {
   close_all_units();
-  reset_font_table();
+  FNTRST();
   reset_text_state();
   INIFNT();
   KernelState& k = kernel();

@@ -11,7 +11,6 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/state.h"

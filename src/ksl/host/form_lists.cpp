@@ -11,7 +11,6 @@
 #include "ksl/functions/form_sources.h"
 #include "ksl/functions/listers.h"
 #include "ksl/menus/symbol_lists.h"
-#include "pending/layer_sources.h"
 
 namespace zor::ksl {
 namespace {
@@ -269,6 +268,10 @@ FieldCheck check_form_value(int kind, std::string_view line, std::string_view te
       return check_with(FUNSLB(line),
                         [&](const ObjectRequest& request) { return FUNVLB(answer, request); });
     case source::database: return tested(true);
+    case source::defined_layers:
+      return check_with(FUNSLAYERS(line), [&](const LayerRequest& request) {
+        return FUNVLD(request.feature_class, request.source, answer) == 0;
+      });
     case source::data_layer:
     case source::layer_columns:
       return check_with(FUNTK1(line), [](const std::string&) { return true; });

@@ -210,18 +210,23 @@ Status udfNitfOpen(std::string_view path, int band, int red, int green, int blue
   return Status::ok;
 }
 
-/// Brings samples deeper than 8 bits to 0 to 255, as unsigned values.
+/// Brings samples deeper than 8 bits to the whole range of their 16 bits, as unsigned values: the
+/// actual bits go to the top, so that the display's stretch of 16-bit samples, which keeps their
+/// high byte, shows them over 0 to 255. Samples of one byte (a header that claims more actual
+/// bits than it stores) keep their high bits.
 void scale_deep_samples(const NitfImageSubheader& image, std::span<std::uint8_t> out,
                         std::size_t count) {
-  const int shift = int(std::min<std::int64_t>(image.abpp, 16)) - 8;
+  const int actual = int(std::min<std::int64_t>(image.abpp, 16));
   if (nitf_sample_bytes(image) == 2) {
+    const int shift = 16 - actual;
     for (std::size_t at = 0; at < count && at * 2 + 1 < out.size(); ++at) {
       std::uint16_t sample = 0;
       std::memcpy(&sample, out.data() + at * 2, 2);
-      sample = static_cast<std::uint16_t>(sample >> shift);
+      sample = static_cast<std::uint16_t>(sample << shift);
       std::memcpy(out.data() + at * 2, &sample, 2);
     }
   } else {
+    const int shift = actual - 8;
     for (std::size_t at = 0; at < count && at < out.size(); ++at)
       out[at] = static_cast<std::uint8_t>(out[at] >> shift);
   }

@@ -354,6 +354,8 @@ Status16 canvas_begin_batch() {
 }
 
 Status16 canvas_end_batch() {
+  // What was buffered while the batch was open has no recorded context but the batch's own.
+  if (batch_is_open()) (void)flush_draw_buffer();
   (void)batch_close();
   return 1;
 }

@@ -4,7 +4,6 @@
 
 #include "display/kernel/device_table.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/viewing.h"
@@ -19,7 +18,6 @@ namespace zor::drawing::annotation::test {
 
 AnnotationTest::AnnotationTest() {
   reset_kernel();
-  later_parts() = nullptr;
   maps::reset_tables();
   maps::reset_symbol_tables();
   start_display();
@@ -51,7 +49,6 @@ void AnnotationTest::fresh_plot() {
 AnnotationTest::~AnnotationTest() {
   PLTCLS();
   install_display(nullptr);
-  later_parts() = nullptr;
 }
 
 std::vector<PlotRecord> AnnotationTest::records() {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,15 @@
 namespace zor::images {
 namespace {
 
-constexpr std::int32_t grey_type = 60, mono_type = 61, grid_type = 10;
+constexpr std::int32_t grey_type = 60, mono_type = 61, grid_type = 10, wide_type = 62;
 int opens = 0;
+/// The output columns of each drawing of the wide type, as its rows are read.
+std::vector<std::int32_t> strip_columns;
+
+int read_wide_row(ImageRecord& record, std::int32_t row) {
+  if (!strip_columns.empty()) strip_columns.back() = record.outputColumns;
+  return imgReadBandRow(record, row);
+}
 
 int open_raw(ImageRecord& record, std::string_view path, std::int32_t columns, std::int32_t rows,
              std::int32_t bits, std::int32_t type) {
@@ -40,6 +48,16 @@ void install_test_formats() {
                  std::int32_t type) { return open_raw(r, path, 4, 4, 8, type); };
   install_image_driver(grey_type, grey);
   install_image_driver(grid_type, grey);
+  // 40000 columns of 40 rows, so fine that 20 cells fall on a device cell each way.
+  ImageDriver wide;
+  wide.open = [](ImageRecord& r, std::string_view path, std::int32_t, std::int32_t,
+                 std::int32_t type) {
+    strip_columns.push_back(0);
+    const int opened = open_raw(r, path, 40000, 40, 8, type);
+    r.readRow = read_wide_row;
+    return opened;
+  };
+  install_image_driver(wide_type, wide);
   ImageDriver mono;
   mono.open = [](ImageRecord& r, std::string_view path, std::int32_t, std::int32_t,
                  std::int32_t type) { return open_raw(r, path, 8, 2, 1, type); };
@@ -147,6 +165,12 @@ TEST_F(DisplayEntriesTest, FineGridsAreDrawnInStripsCoarseOnesInBlocks) {
   fine.window = {0, 0, 1999, 99};
   EXPECT_EQ(GRDDSP(fine), drawn);
   EXPECT_EQ(opens, 2);
+  test::write_file("wide.bil", std::string(40000 * 40, '\x40'));
+  ImageRequest wide = request("wide.bil", wide_type, {0.05, 0, 0, 0.05, 0, 0});
+  wide.window = {0, 0, 1999, 99};
+  strip_columns.clear();
+  EXPECT_EQ(GRDDSP(wide), drawn);
+  EXPECT_EQ(strip_columns, (std::vector<std::int32_t>{1024, 976}));
   // Over 1000 columns the grid goes to the block display, which is not there.
   fine.window = {0, 0, 999, 99};
   opens = 0;

@@ -11,10 +11,16 @@
 #include "canvas_fixture.h"
 #include "display/images/blocks/block_display.h"
 #include "display/images/blocks/block_drivers.h"
+#include "display/images/colours/colour_allocation.h"
 #include "display/images/drivers/grid_values.h"
 #include "display/images/entries/display_entries.h"
+#include "display/images/placement/placement.h"
+#include "display/images/record/image_record.h"
+#include "display/images/rows/display_rows.h"
+#include "display/images/rows/grid_work.h"
 #include "display/symbols/colour_models.h"
 #include "harness/program.h"
+#include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "raster/headers/standard_headers.h"
 
@@ -301,6 +307,59 @@ TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
   two.bandParameters = {1, 2, 3};
   ASSERT_EQ(ROWDSP(two), drawn);
   EXPECT_EQ(cell(1, 0), rgb(0, 0, 0));
+}
+
+/// The block display's steps for one band, each row's conversion counted; a break raised by the
+/// first conversion, when `interrupt` is set, stops the loop after the block in hand.
+struct CountedBlocks {
+  static inline int conversions = 0;
+  static inline bool interrupt = false;
+  static inline int (*convert)(ImageRecord&, std::int32_t, std::span<const std::int32_t>) = nullptr;
+  static int counted(ImageRecord& record, std::int32_t count,
+                     std::span<const std::int32_t> columns) {
+    if (++conversions == 1 && interrupt) QBREAK = true;
+    return convert(record, count, columns);
+  }
+
+  static int draw(std::string_view name, const ImageTransform& m) {
+    conversions = 0;
+    ImageRecord record;
+    Placement placed;
+    BlockGeometry blocks;
+    int status = -1;
+    if (imgOpen(record, name, grid_image_type, 1, kind_display, "IDENTITY", "NOMINAL") == 1 &&
+        IMGSCL(m, {0, 0, 99, 99}, placed) == 0 && imgSetDisplayDepth(record) == 1 &&
+        imgSetWindow(record, grid_image_type, placed) == 1 &&
+        imgSetupBlocks(record, grid_image_type, placed.sx, placed.sy, blocks) == 1 &&
+        imgAllocResampleArrays(record, 0, placed.sx, placed.sy) == 1 &&
+        imgAllocGridBlocks(record, 's') != -1 && imgAllocBlockDisplay(record, 's') != -1 &&
+        imgGreyLevels(record, false, 0) != -1) {
+      (void)imgSetBlockStages(record, false, blocks);
+      convert = blocks.convert;
+      blocks.convert = counted;
+      status = imgDrawGridBlocks(record, blocks, DisplayMode::normal, false);
+    }
+    imgFreeResampleArrays(record);
+    (void)imgFreeGridBlocks(record);
+    imgRelease(record);
+    return status;
+  }
+};
+
+TEST_F(GridImagesTest, EachSourceRowIsConvertedOnceAndABreakEndsAfterTheBlockInHand) {
+  // Cells three pixels square: two blocks of 4 x 4 cells, 12 output rows each from 4 source rows.
+  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  const ImageTransform three{3, 0, 0, 3, 1.5, 1.5};
+  ASSERT_EQ(CountedBlocks::draw("v", three), 1);
+  EXPECT_EQ(CountedBlocks::conversions, 8);
+  EXPECT_EQ(at(3 * 7 + 1, 3 * 1 + 1), rgb(105, 105, 105));  // cell (7, 1), in the second block
+  clear();
+  CountedBlocks::interrupt = true;
+  EXPECT_EQ(CountedBlocks::draw("v", three), 1);
+  CountedBlocks::interrupt = false;
+  EXPECT_EQ(CountedBlocks::conversions, 4);
+  EXPECT_EQ(at(3 * 2 + 1, 1), rgb(255, 0, 0));  // cell (2, 0) drawn, in the first block
+  EXPECT_TRUE(blue_outside(0, 0, 12, 12));
 }
 
 }  // namespace

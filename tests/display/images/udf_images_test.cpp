@@ -77,5 +77,21 @@ TEST_F(UdfImagesTest, DeepSamplesWithoutAStretchAreStretchedOverTheirDepth) {
   EXPECT_EQ(record.colourTable.count, 256);
 }
 
+TEST_F(UdfImagesTest, DeepSamplesShowTheirActualBitsOverTheGreyRamp) {
+  // 16 actual bits show their high byte; 11 actual bits their top eight: 2047 white, 1024 128.
+  make_nitf(R"("out": "deep.ntf", "cols": 3, "rows": 1, "nbpp": 16, "abpp": 16,
+               "pattern": "0x1234 + c * 0x100")");
+  ASSERT_EQ(IMGDSP(request("deep.ntf")), drawn);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(at(c, 0), grey(0x12 + c)) << c;
+  make_nitf(R"("out": "eleven.ntf", "cols": 3, "rows": 1, "nbpp": 16, "abpp": 11,
+               "pattern": "[2047, 1024, 8][c]")");
+  ASSERT_EQ(IMGDSP(request("eleven.ntf")), drawn);
+  EXPECT_EQ(at(0, 0), grey(255));
+  EXPECT_EQ(at(1, 0), grey(128));
+  EXPECT_EQ(at(2, 0), grey(1));
+  EXPECT_TRUE(blue_outside(0, 0, 3, 1));
+}
+
 }  // namespace
 }  // namespace zor::images

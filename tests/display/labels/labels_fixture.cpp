@@ -5,7 +5,6 @@
 
 #include "display/kernel/device_table.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
@@ -24,7 +23,6 @@ namespace zor::drawing::labels::test {
 
 LabelsTest::LabelsTest() {
   reset_kernel();
-  later_parts() = nullptr;
   maps::reset_tables();
   maps::reset_symbol_tables();
   start_display();
@@ -55,7 +53,6 @@ LabelsTest::LabelsTest() {
 LabelsTest::~LabelsTest() {
   PLTCLS();
   install_display(nullptr);
-  later_parts() = nullptr;
 }
 
 std::vector<PenRun> LabelsTest::runs() {

@@ -163,6 +163,14 @@ end
   EXPECT_THAT(page.at(200, 100), Near(white));
 }
 
+TEST(PostScript, ADrawingOffThePageHasAnEmptyBox) {
+  TempWorkspace workspace;
+  const Written run = plotout("", "open 2 a.ps\nbegin\nline 300 290000 600 299000\nend\n");
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  // The page holds nothing of it, as a document where nothing was drawn.
+  EXPECT_EQ(box_of(run.document), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
 TEST(PostScript, OnADeviceThePlaceholdersStay) {
   TempWorkspace workspace;
   const Written run =

@@ -15,6 +15,9 @@
 //   fonts (opens the text engine at the device resolution)   font N (the font set-up of N)
 //   newdev MODEL VARIANT   inches   tridnt N   move X Y   draw X Y
 //   kernelsegments N   kernelpolygons N (through the kernel, in inches)
+//   imgplt TYPE NAME BANDS X1 Y1 X2 Y2 HEIGHT M0 M1 M2 M3 M4 M5
+//                             the image through the raster plot onto a page HEIGHT device rows
+//                             high, within the device window, by the image-to-device transformation
 
 #include <algorithm>
 #include <array>
@@ -32,10 +35,10 @@
 
 #include <fmt/format.h>
 
+#include "display/images/entries/display_entries.h"
 #include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
@@ -228,6 +231,21 @@ bool kernel_line(const Words& w) {
         zor::PTBNDW("map.gra", box) != zor::PlotStatus::ok) {
       fmt::print("extent file failed\n");
     }
+  } else if (op == "imgplt") {
+    zor::images::ImageTransform m{};
+    for (std::size_t i = 0; i < m.size(); ++i)
+      m[i] = number(w[9 + i]);
+    const bool three = whole(w[3]) == 3;
+    const zor::images::ImageRequest request{
+        .imageType = whole(w[1]),
+        .name = w[2],
+        .threeBand = three,
+        .band = 1,
+        .bandParameters =
+            three ? std::array<std::int32_t, 3>{1, 2, 3} : std::array<std::int32_t, 3>{},
+        .transform = m,
+        .window = {whole(w[4]), whole(w[5]), whole(w[6]), whole(w[7])}};
+    fmt::print("imgplt {}\n", zor::images::IMGPLT(request, whole(w[8])));
   } else if (op == "clock") {
     zor::fix_clock(static_cast<std::time_t>(number(w[1])));
   } else {
@@ -263,6 +281,5 @@ int main(int argc, char** argv) {
     if (!kernel_line(words)) dispatch_line(words, line);
     std::fflush(stdout);
   }
-  later_parts() = nullptr;
   return 0;
 }

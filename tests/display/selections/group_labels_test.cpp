@@ -10,7 +10,6 @@
 
 #include "display/selections/group_rules.h"
 #include "harness/program.h"
-#include "pending/overflow_text.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
 #include "selection_fixture.h"

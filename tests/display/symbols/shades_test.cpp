@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/state.h"
 #include "display/maps/label_calls.h"
 #include "display/maps/shade_table.h"

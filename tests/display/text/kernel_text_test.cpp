@@ -11,7 +11,6 @@
 #include "display/kernel/device_entries.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/state.h"
 #include "display/kernel/terminal_protocol.h"

@@ -5,7 +5,6 @@
 
 #include "display/kernel/device_table.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
@@ -52,7 +51,6 @@ std::string reference_font(const std::string& patches) {
 
 TextTest::TextTest() {
   reset_kernel();
-  later_parts() = nullptr;
   install_display(&kernel_services());
   start_kernel();
   start_text();
@@ -74,7 +72,6 @@ TextTest::TextTest() {
 TextTest::~TextTest() {
   PLTCLS();
   install_display(nullptr);
-  later_parts() = nullptr;
 }
 
 std::vector<TextTest::PlotRecord> TextTest::records() {

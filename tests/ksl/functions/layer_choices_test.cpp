@@ -1,5 +1,5 @@
-// The arguments of [GETDEFLAYERS] and [GETLAYERCOLS], and the lists they offer of the layers
-// defined in the process.
+// The arguments of [GETDEFLAYERS], [GETDATALAYER] and [GETLAYERCOLS], and the lists they offer of
+// the layers defined in the process.
 #include "ksl/functions/choices/layer_choices.h"
 
 #include <gmock/gmock.h>
@@ -32,7 +32,9 @@ TEST_F(LayerChoices, ArgumentsAreAClassAndASource) {
           {"[GETDEFLAYERS a b c]", miscounted("GETDEFLAYERS")},
           {"[GETDEFLAYERS -POINT -RVX]", terminal},
           {"[GETDEFLAYERS # -SHAPE]", terminal},
-          {"[GETLAYERCOLS x]", terminal}});
+          {"[GETLAYERCOLS x]", terminal},
+          {"[GETDATALAYER db]", terminal},
+          {"[GETDATALAYER]", miscounted("GETDATALAYER")}});
   const std::vector<std::string> words{"-poly", "-Shape"};
   const auto request = FUNALAYERS(Arguments(words));
   ASSERT_TRUE(request);
@@ -56,6 +58,12 @@ TEST_F(LayerChoices, ListsHoldTheDefinedLayersAndTheirColumns) {
   EXPECT_THAT(FUNLLD("-POLYGON", ""), IsEmpty());
   EXPECT_THAT(FUNLLD("-POINT", "-RVX"), IsEmpty());
   EXPECT_THAT(FUNLLC("pumps"), ElementsAre("NAME", "CODE"));
+  // A typed name is taken when the list offers it.
+  EXPECT_EQ(FUNVLD("-POINT", "-SHAPE", "Pumps "), 0);
+  EXPECT_EQ(FUNVLD("-POINT", "-SHAPE", "pumps"), -1);
+  EXPECT_EQ(FUNVLD("-POINT", "-RVX", "Pumps"), -1);
+  // No database offers data layers.
+  EXPECT_THAT(FUNLDL("db"), IsEmpty());
 }
 
 }  // namespace

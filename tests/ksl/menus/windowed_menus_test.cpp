@@ -403,7 +403,8 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
   using Entries = std::vector<std::string>;
   // Worked out from what the imports wrote: two coverages, one of lines; the arc table's items in
-  // their order, the names once each, sorted; the words sorted; grids wait for their library.
+  // their order, the names once each, sorted; the words sorted; grids wait for their library, and
+  // no database offers data layers.
   const std::vector<std::pair<std::string, Entries>> expected{
       {"COV", {"roads", "wells"}},
       {"LIN", {"roads"}},
@@ -413,7 +414,7 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
       {"DIR", directories_in("ws")},
       {"GRD", {}},
       {"LIB", {""}},
-      {"DAT", {""}},
+      {"DAT", {}},
       {"PRS", {"Low", "High"}},
   };
   for (const auto& [name, entries] : expected)
@@ -424,8 +425,6 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   EXPECT_EQ(ksl::GETVALVAR(pairs), "lvl");
   EXPECT_EQ(ksl::GETVALTXT(pairs), "1");
   // A list that fails leaves on the message line the last message of its building.
-  EXPECT_EQ(ksl::FL2SCR(field_named("DAT"), true).status, -1);
-  EXPECT_EQ(message_line(id), "Data layers are not available.");
   EXPECT_EQ(ksl::FL2SCR(field_named("LIB"), true).status, -1);
   EXPECT_EQ(message_line(id), "Error accessing LIBRARIES");
 

@@ -2,6 +2,7 @@
 // bytes and runs, rectangles, cells outside the layer, and damaged files.
 #include "platform/vkgridio/cells/cell_layers.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -68,6 +69,38 @@ TEST(CellLayers, RowsOfEveryStorage) {
     EXPECT_EQ(CellLyrBlockSize(layer->handle)->rows, 3);
     EXPECT_EQ(CellLyr8BitAccessOK(layer->handle), std::string(name) != "floats");
     EXPECT_EQ(CellLyrSetIO(layer->handle, io_by_runs), std::string(name) == "runs" ? 1 : -1);
+    CellLyrClose(layer->handle);
+  }
+}
+
+TEST(CellLayers, WindowsFinerAndCoarserThanTheLayerTakeTheCellUnderEachCentre) {
+  test::TempWorkspace workspace;
+  make("values", "INTEGER", "VALUES");
+  make("runs", "INTEGER", "RUNS");
+  // A window cell's centre (j + 0.5, i + 0.5) window cells from the top left falls in layer cell
+  // (floor((j + 0.5) s / 2), floor((i + 0.5) s / 2)) for window cells of s map units.
+  struct Case {
+    double cell;
+    std::int32_t columns, rows;
+  };
+  for (const char* name : {"values", "runs"}) {
+    const auto layer = CellLyrOpen(name);
+    ASSERT_TRUE(layer) << name;
+    // One window after another on the open layer: each takes its own columns.
+    for (const Case& c : {Case{1, 16, 8}, Case{4, 4, 2}, Case{2, 8, 4}}) {
+      ASSERT_EQ(WindowSet({100, 200, 116, 208}, c.cell), 1);
+      ASSERT_EQ(WindowCols(), c.columns);
+      std::vector<std::int32_t> cells(static_cast<std::size_t>(c.columns * c.rows));
+      ASSERT_EQ(GetWindowRectangle(layer->handle, 0, 0, c.columns, c.rows, cells), 1);
+      for (std::int32_t i = 0; i < c.rows; ++i) {
+        for (std::int32_t j = 0; j < c.columns; ++j) {
+          const auto column = static_cast<int>(std::floor((j + 0.5) * c.cell / 2));
+          const auto row = static_cast<int>(std::floor((i + 0.5) * c.cell / 2));
+          EXPECT_EQ(cells[static_cast<std::size_t>(i * c.columns + j)], 10 * row + column)
+              << name << " cell " << c.cell << " at " << j << "," << i;
+        }
+      }
+    }
     CellLyrClose(layer->handle);
   }
 }

@@ -37,8 +37,6 @@ class ScrollWindowOnX : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server_.running());
     ::setenv("ZORWINDOWSTATS", "off", 1);
-    old_display_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    ::setenv("DISPLAY", server_.name().c_str(), 1);
     ws::set_display_opener(ws::open_x_display);
     ASSERT_EQ(VKWININIT(1), 0);
     if (!ws::class_registered("ScrollOwner")) {
@@ -54,10 +52,6 @@ class ScrollWindowOnX : public ::testing::Test {
     VKWINCLOSE(1);
     ws::install_display(nullptr);
     ws::set_display_opener(nullptr);
-    if (old_display_.empty())
-      ::unsetenv("DISPLAY");
-    else
-      ::setenv("DISPLAY", old_display_.c_str(), 1);
     ::unsetenv("ZORWINDOWSTATS");
   }
   static void settle() {
@@ -76,7 +70,7 @@ class ScrollWindowOnX : public ::testing::Test {
     return differ;
   }
   XServer server_;
-  std::string old_display_;
+  testing::DisplayNamed named_{server_};
   Window owner_;
 };
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/output_calls.h"
+#include "display/kernel/text_bridge.h"
 #include "display/maps/pages.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/dispatch/image_resolution.h"
@@ -146,7 +146,7 @@ std::optional<DeviceDescription> wmf_begin() {
   if (kwd_get_int("IMGRES", image_resolution) == 0 && image_resolution > 0 &&
       d.resolution / image_resolution > 1)
     (void)set_image_resolution(d.resolution / image_resolution);
-  (void)call_later("TXBMOD", {2});
+  TXBMOD(2);
   return description;
 }
 
@@ -155,7 +155,7 @@ void wmf_end() {
   if (d.open && wmf_close(d.output, d.scratch, d.no_output_name) == 0)
     NONFTL("Error writing %1%.", d.output);
   d.open = false;
-  (void)call_later("TXBMOD", {2});
+  TXBMOD(2);
 }
 
 void wmf_polyline(std::span<const OutputPoint> points) {
@@ -315,6 +315,7 @@ void WMFMOV(std::span<const std::uint8_t> bitmap, int words_per_row, int rows,
 
 void install_metafile_driver() {
   register_driver(kind::placeable_metafile, kind::enhanced_metafile, metafile_operations);
+  glyph_calls().metafile_bitmap = WMFMOV;
 }
 
 }  // namespace zor::drawing::plot

@@ -293,6 +293,8 @@ void patch_placeholders() {
            fitting(std::min(e[2], to_points(page[2])) + 0.5, -99999, 999999),
            fitting(std::min(e[3], to_points(page[3])) + 0.5, -99999, 999999)};
   }
+  // What was drawn only off the page leaves no box, not one turned inside out.
+  if (box[0] > box[2] || box[1] > box[3]) box = {};
   const std::uint64_t end = chan_tell(d.channel).value_or(0);
   const std::string numbers = fmt::format("{} {} {} {}", box[0], box[1], box[2], box[3]);
   patch(d.box_position, "%%BoundingBox: " + numbers, box_line);

@@ -78,6 +78,6 @@ bool FNTVLD(std::int32_t font) {
   return outline_font(font) || (font >= 1 && font <= stroke_slots);
 }
 
-void reset_font_table() { slots().fill(SlotState::untried); }
+void FNTRST() { slots().fill(SlotState::untried); }
 
 }  // namespace zor::drawing::text

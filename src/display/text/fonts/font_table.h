@@ -24,7 +24,7 @@ void FNTGET(std::int32_t& font, FontReport report);
 /// "FNT" and the last three digits of 1000 + n.
 [[nodiscard]] std::string stroke_font_file(std::int32_t font);
 
-/// Every slot not tried yet, as at process start.
-void reset_font_table();
+/// Every slot not tried yet, as at process start: each font is loaded again at its next use.
+void FNTRST();
 
 }  // namespace zor::drawing::text

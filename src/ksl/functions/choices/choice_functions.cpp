@@ -17,15 +17,9 @@
 #include "ksl/functions/families.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
-#include "pending/choices.h"
 
 namespace zor::ksl {
 namespace {
-
-Answer answer_of(std::optional<std::string> choice) {
-  if (!choice) return FunctionStatus::reported;
-  return std::move(*choice);
-}
 
 Answer choose_given(const Arguments& arguments) {
   const auto given = GETCHOICE_LIST(arguments);
@@ -35,12 +29,6 @@ Answer choose_given(const Arguments& arguments) {
   if (answer && HASVALLST(own)) KSLSVR(GETVALVAR(own), GETVALTXT(own));
   FREVALLST(own);
   return answer;
-}
-
-template <Chooser* chooser>
-Answer choose(const Arguments& arguments) {
-  if (!KSLOKT()) return FunctionStatus::reported;
-  return answer_of(chooser(arguments.from(1)));
 }
 
 template <ObjectParse (*parse)(const Arguments&), Answer (*body)(const ObjectRequest&)>
@@ -70,7 +58,7 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
     {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNACV>>},
     {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose_object<FUNADB, FUNDBE>>},
-    {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<choose<FUNDATALAYERS>>},
+    {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<FUNDATALAYERS>},
     {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<FUNLAYERS>},
     {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAGR>>},
     {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAIM>>},

@@ -35,6 +35,14 @@ std::vector<std::string> stepped(Step step) {
   return names;
 }
 
+/// The data-layer step: no database offers data layers, so it reports the end at once.
+std::int32_t FUNLDN(std::string_view /*database*/, std::int32_t /*again*/, std::string& /*name*/) {
+  return 1;
+}
+
+/// The layer-request step, which takes no request here.
+void FUNLYE(std::string_view /*request*/) {}
+
 bool is_class_word(std::string_view word) {
   return FNDLST(word.substr(0, std::min(word.size(), significant)),
                 {"-ALL", "-POINT", "-LINE", "-POLYGON", "-NODE", "-TIC", "-TAT", "-SECTION",
@@ -95,11 +103,29 @@ std::vector<std::string> FUNLLC(std::string_view layer) {
   });
 }
 
+std::vector<std::string> FUNLDL(std::string_view database) {
+  return stepped(
+      [&](std::int32_t again, std::string& name) { return FUNLDN(trim(database), again, name); });
+}
+
+std::int32_t FUNVLD(std::string_view feature_class, std::string_view source,
+                    std::string_view name) {
+  const std::vector<std::string> names = FUNLLD(feature_class, source);
+  return std::ranges::find(names, trim(name)) == names.end() ? -1 : 0;
+}
+
+void FUNLYX(std::string_view request) { FUNLYE(request); }
+
 Answer FUNLAYERS(const Arguments& arguments) {
   const auto request = FUNALAYERS(arguments);
   if (!request) return request.error();
   if (!KSLOKT()) return FunctionStatus::reported;
   return offer_names(FUNLLD(request->feature_class, request->source));
+}
+
+Answer FUNDATALAYERS(const Arguments& arguments) {
+  if (!KSLOKT()) return FunctionStatus::reported;
+  return offer_names(FUNLDL(arguments.unquoted(1)));
 }
 
 Answer FUNLAYERCOLS(const Arguments& arguments) {

@@ -100,4 +100,9 @@ std::optional<std::vector<Point>> SPLINE(std::span<const Point> line, double tol
   return out;
 }
 
+std::span<const Point> ANNGLN(const Annotation& note) {
+  constexpr std::size_t most = 1000;
+  return std::span<const Point>(note.points).first(std::min(note.points.size(), most));
+}
+
 }  // namespace zor

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/records.h"
 
 namespace zor {
 
@@ -42,5 +43,8 @@ struct PointAlong {
 /// than three points, the tolerance is not above 0, or more than `most` points would be needed.
 [[nodiscard]] std::optional<std::vector<Point>> SPLINE(std::span<const Point> line,
                                                        double tolerance, std::size_t most);
+
+/// The points of the line an annotation is placed along: its own points, at most the first 1000.
+[[nodiscard]] std::span<const Point> ANNGLN(const Annotation& note);
 
 }  // namespace zor

@@ -92,6 +92,8 @@ struct ItemCounts {
 
 /// The names of the ordinary items.
 [[nodiscard]] std::vector<std::string> ITMALL(TableHandle table);
+/// As `ITMALL`.
+[[nodiscard]] inline std::vector<std::string> ITMALL2(TableHandle table) { return ITMALL(table); }
 
 /// The ordinal (from 1) of the item with this name or alternate name; 0 when there is none.
 [[nodiscard]] int DABORD(TableHandle table, std::string_view item);

@@ -89,42 +89,12 @@ struct Window {
   CellBox box;
   double cell = 0;
   std::int32_t columns = 0, rows = 0;
+  std::uint64_t generation = 0;  ///< Counts the windows set, so that layers know theirs.
 };
 Window& window() {
   static Window w;
   return w;
 }
-
-/// One open layer: its header, its data file with the block index, and the block last decoded.
-struct Layer {
-  std::string name;
-  CellLayerHeader header;
-  File data;
-  std::vector<std::uint64_t> offsets;
-  std::vector<std::uint32_t> lengths;
-  std::int64_t cachedBlock = -1;
-  std::vector<std::uint32_t> cells;
-  std::int32_t depth = 32;
-  std::int32_t io = io_by_values;
-
-  std::int64_t blocks_across() const {
-    return (header.columns + header.blockColumns - 1) / header.blockColumns;
-  }
-  std::int64_t block_count() const {
-    return blocks_across() * ((header.rows + header.blockRows - 1) / header.blockRows);
-  }
-  /// The words of block `b`, decoded; false for a damaged block.
-  bool load(std::int64_t b);
-  /// The stored word of layer cell (column, row), or nothing for a damaged block.
-  std::optional<std::uint32_t> word(std::int32_t column, std::int32_t row) {
-    const std::int64_t b =
-        (row / header.blockRows) * blocks_across() + column / header.blockColumns;
-    if (b != cachedBlock && !load(b)) return std::nullopt;
-    const std::int64_t at =
-        std::int64_t{row % header.blockRows} * header.blockColumns + column % header.blockColumns;
-    return cells[static_cast<std::size_t>(at)];
-  }
-};
 
 std::uint32_t little_word(std::span<const char> bytes, std::size_t at) {
   std::uint32_t v = 0;
@@ -133,6 +103,53 @@ std::uint32_t little_word(std::span<const char> bytes, std::size_t at) {
   return v;
 }
 
+/// One open layer: its header, its data file with the block index, and the block last read. A
+/// block stored by values is decoded a row at a time as it is asked for, since a drawing at a
+/// coarser scale takes only some of its rows; one stored by runs is decoded whole.
+struct Layer {
+  std::string name;
+  CellLayerHeader header;
+  File data;
+  std::vector<std::uint64_t> offsets;
+  std::vector<std::uint32_t> lengths;
+  std::int64_t cachedBlock = -1;
+  std::vector<std::uint32_t> cells;  ///< of a block of runs; of a block of values, one row's
+  std::vector<char> stored;          ///< the bytes of the block last read
+  std::int32_t depth = 32;
+  std::int32_t io = io_by_values;
+  /// The layer column under each column of the window of `columnsOf`, -1 outside the layer.
+  std::vector<std::int32_t> windowColumns;
+  std::uint64_t columnsOf = 0;
+
+  std::int64_t blocks_across() const {
+    return (header.columns + header.blockColumns - 1) / header.blockColumns;
+  }
+  std::int64_t block_count() const {
+    return blocks_across() * ((header.rows + header.blockRows - 1) / header.blockRows);
+  }
+  /// Reads block `b`, decoding runs; false for a damaged block.
+  bool load(std::int64_t b);
+  /// The stored words of layer row `row` from `column` to the right edge of its block, or
+  /// nothing for a damaged block.
+  std::optional<std::span<const std::uint32_t>> words_from(std::int32_t column, std::int32_t row) {
+    const std::int64_t b =
+        (row / header.blockRows) * blocks_across() + column / header.blockColumns;
+    if (b != cachedBlock && !load(b)) return std::nullopt;
+    const auto inside = static_cast<std::size_t>(column % header.blockColumns);
+    const auto count = static_cast<std::size_t>(header.blockColumns) - inside;
+    const std::size_t at =
+        static_cast<std::size_t>(row % header.blockRows) * std::size_t(header.blockColumns) +
+        inside;
+    if (header.storage == CellStorage::runs)
+      return std::span<const std::uint32_t>(cells).subspan(at, count);
+    cells.resize(count);
+    const std::span<const char> bytes(stored);
+    for (std::size_t k = 0; k < count; ++k)
+      cells[k] = little_word(bytes, 4 * (at + k));
+    return std::span<const std::uint32_t>(cells);
+  }
+};
+
 bool Layer::load(std::int64_t b) {
   cachedBlock = -1;
   if (b < 0 || b >= std::ssize(offsets)) return false;
@@ -140,14 +157,14 @@ bool Layer::load(std::int64_t b) {
   const std::size_t n = std::size_t(header.blockColumns) * std::size_t(header.blockRows);
   const std::size_t plain = 4 * n;
   if (lengths[bu] > plain * 2) return false;
-  std::vector<char> bytes(lengths[bu]);
-  if (data.read_at(offsets[bu], bytes) != File::Read::ok) return false;
-  cells.assign(n, 0);
+  // The bytes and cells of the block before are overwritten, not cleared: every cell is set.
+  stored.resize(lengths[bu]);
+  const std::span<const char> bytes(stored);
+  if (data.read_at(offsets[bu], stored) != File::Read::ok) return false;
   if (header.storage == CellStorage::values) {
     if (bytes.size() != plain) return false;
-    for (std::size_t i = 0; i < n; ++i)
-      cells[i] = little_word(bytes, 4 * i);
   } else {
+    cells.resize(n);
     // Runs of (count: 2 bytes, value: 4 bytes), each block row made up exactly.
     std::size_t at = 0, filled = 0;
     const auto width = static_cast<std::size_t>(header.blockColumns);
@@ -198,22 +215,35 @@ bool read_index(Layer& layer) {
   return true;
 }
 
-/// The layer cell under window cell (column, row), or nothing outside the layer.
-std::optional<std::pair<std::int32_t, std::int32_t>> layer_cell(const CellLayerHeader& h,
-                                                                std::int32_t column,
-                                                                std::int32_t row) {
+/// The layer row under window row `row`, or nothing outside the layer.
+std::optional<std::int32_t> layer_row(const CellLayerHeader& h, std::int32_t row) {
   const Window& w = window();
-  const double x = w.box.xmin + (column + 0.5) * w.cell;
   const double y = w.box.ymax - (row + 0.5) * w.cell;
-  const double c = std::floor((x - h.extent.xmin) / h.cellX);
   const double r = std::floor((h.extent.ymax - y) / h.cellY);
-  if (c < 0 || r < 0 || c >= h.columns || r >= h.rows) return std::nullopt;
-  return std::pair{static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)};
+  if (!(r >= 0 && r < h.rows)) return std::nullopt;
+  return static_cast<std::int32_t>(r);
+}
+
+/// The layer column under each window column, -1 outside the layer, made once a window.
+const std::vector<std::int32_t>& window_columns(Layer& layer) {
+  const Window& w = window();
+  if (layer.columnsOf == w.generation && std::ssize(layer.windowColumns) == w.columns)
+    return layer.windowColumns;
+  const CellLayerHeader& h = layer.header;
+  layer.windowColumns.resize(static_cast<std::size_t>(w.columns));
+  for (std::int32_t j = 0; j < w.columns; ++j) {
+    const double x = w.box.xmin + (j + 0.5) * w.cell;
+    const double c = std::floor((x - h.extent.xmin) / h.cellX);
+    layer.windowColumns[static_cast<std::size_t>(j)] =
+        c >= 0 && c < h.columns ? static_cast<std::int32_t>(c) : -1;
+  }
+  layer.columnsOf = w.generation;
+  return layer.windowColumns;
 }
 
 /// Calls `put(j - first, word)` for each cell of window columns first .. first + count - 1 of row
 /// `row`, or `put(j - first, nothing)` outside the layer; false for a bad row or range, a short
-/// buffer or a damaged block.
+/// buffer or a damaged block. The cells of one block row are taken together.
 template <class Put>
 bool for_row_part(std::int32_t handle, std::int32_t row, std::size_t room, std::int32_t first,
                   std::int32_t count, Put put) {
@@ -222,16 +252,26 @@ bool for_row_part(std::int32_t handle, std::int32_t row, std::size_t room, std::
   if (layer == nullptr || !w.set || row < 0 || row >= w.rows || first < 0 || count < 0 ||
       std::int64_t{first} + count > w.columns || room < static_cast<std::size_t>(count))
     return false;
-  for (std::int32_t j = first; j < first + count; ++j) {
-    const auto cell = layer_cell(layer->header, j, row);
-    const auto at = static_cast<std::size_t>(j - first);
-    if (!cell) {
-      put(at, std::optional<std::uint32_t>{});
+  const auto r = layer_row(layer->header, row);
+  const std::vector<std::int32_t>& columns = window_columns(*layer);
+  const std::int32_t end = first + count;
+  for (std::int32_t j = first; j < end;) {
+    const std::int32_t c = columns[static_cast<std::size_t>(j)];
+    if (!r || c < 0) {
+      put(static_cast<std::size_t>(j - first), std::optional<std::uint32_t>{});
+      ++j;
       continue;
     }
-    const auto word = layer->word(cell->first, cell->second);
-    if (!word) return false;
-    put(at, word);
+    const auto words = layer->words_from(c, *r);
+    if (!words) return false;
+    // Every following window column whose layer column lies in the same block row.
+    const auto last = c + std::ssize(*words);
+    for (; j < end; ++j) {
+      const std::int32_t k = columns[static_cast<std::size_t>(j)];
+      if (k < c || k >= last) break;
+      put(static_cast<std::size_t>(j - first),
+          std::optional<std::uint32_t>{(*words)[static_cast<std::size_t>(k - c)]});
+    }
   }
   return true;
 }
@@ -379,8 +419,8 @@ std::optional<OpenLayer> CellLyrOpen(std::string_view name) {
   if (!header) return std::nullopt;
   auto data = File::open(in_layer(name, data_file).string(), File::Mode::read);
   if (!data) return std::nullopt;
-  auto layer = std::make_unique<Layer>(
-      Layer{std::string(name), *header, std::move(*data), {}, {}, -1, {}, 32, io_by_values});
+  auto layer = std::make_unique<Layer>(Layer{
+      std::string(name), *header, std::move(*data), {}, {}, -1, {}, {}, 32, io_by_values, {}, 0});
   if (!read_index(*layer)) return std::nullopt;
   auto& all = layers();
   auto free = std::find(all.begin(), all.end(), nullptr);
@@ -462,18 +502,26 @@ std::optional<IoSuggestion> SuggestIOmode(std::span<const std::int32_t> handles)
 
 int WindowSet(const CellBox& box, double cellSize) {
   Window& w = window();
+  const std::uint64_t generation = w.generation + 1;
   w = {};
+  w.generation = generation;
   if (!(cellSize > 0) || !(box.xmax > box.xmin) || !(box.ymax > box.ymin)) return -1;
   const double columns = std::round((box.xmax - box.xmin) / cellSize);
   const double rows = std::round((box.ymax - box.ymin) / cellSize);
   if (!(columns >= 1 && rows >= 1 && columns <= largest_side && rows <= largest_side)) return -1;
-  w = {true, box, cellSize, static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows)};
+  w = {
+      true,      box, cellSize, static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
+      generation};
   return 1;
 }
 
 std::int32_t WindowCols() { return window().columns; }
 std::int32_t WindowRows() { return window().rows; }
-void WindowClear() { window() = {}; }
+void WindowClear() {
+  const std::uint64_t generation = window().generation + 1;
+  window() = {};
+  window().generation = generation;
+}
 
 int GetWindowRow(std::int32_t handle, std::int32_t row, std::span<std::int32_t> out) {
   const Layer* layer = layer_of(handle);

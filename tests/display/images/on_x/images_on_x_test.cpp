@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -39,21 +40,21 @@ std::string difference(const Screenshot& screen, const Screenshot& want, int sca
   return {};
 }
 
-/// Draws `type` image `path` at `scale`, its bands 1 or 3, and reads the screen until it shows
-/// `want` (a busy server may take its time); the first difference of the last look, or empty.
-std::string drawn_on(const XServer& server, int type, const std::string& path, int bands, int scale,
-                     const Screenshot& want) {
+/// Draws `type` image `path` at `scale` device cells a cell, its bands 1 or 3, and reads the screen
+/// until it shows `want` blown up `blow_up` times (a busy server may take its time); the first
+/// difference of the last look, or empty.
+std::string drawn_on(const XServer& server, int type, const std::string& path, int bands,
+                     const std::string& scale, int blow_up, const Screenshot& want) {
   ::setenv("IMAGE_DRIVER_HOLD", "20000", 1);
-  const int driver =
-      server.start({(test::program_directory() / "image_driver").string(), std::to_string(type),
-                    path, std::to_string(bands), "200", std::to_string(scale)},
-                   "driver.out", "driver.err");
+  const int driver = server.start({(test::program_directory() / "image_driver").string(),
+                                   std::to_string(type), path, std::to_string(bands), "200", scale},
+                                  "driver.out", "driver.err");
   for (int wait = 0; wait < 200 && driver_output().find("drawn") == std::string::npos; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::string differs = "nothing drawn";
   for (int look = 0; look < 20 && !differs.empty(); ++look) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    differs = difference(server.screenshot(), want, scale);
+    differs = difference(server.screenshot(), want, blow_up);
   }
   XServer::stop(driver);
   ::unsetenv("IMAGE_DRIVER_HOLD");
@@ -85,8 +86,38 @@ TEST(ImagesOnX, PicturesReachTheScreen) {
     const int bands = c.image == "g4.tif" ? 1 : 3;
     const Screenshot want = testing::read_picture(c.decoded);
     ASSERT_EQ(want.width, width);
-    EXPECT_EQ(drawn_on(server, c.type, c.image, bands, c.scale, want), "") << c.image;
+    EXPECT_EQ(drawn_on(server, c.type, c.image, bands, std::to_string(c.scale), c.scale, want), "")
+        << c.image;
   }
+}
+
+/// A picture of `columns` x `rows` pixels, pixel (x, y) grey `value(x, y)`.
+Screenshot grey_picture(int columns, int rows, const std::function<int(int, int)>& value) {
+  Screenshot picture{columns, rows, {}};
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const auto v = static_cast<std::uint8_t>(value(x, y));
+      picture.pixels.push_back({v, v, v});
+    }
+  }
+  return picture;
+}
+
+TEST(ImagesOnX, GridsReachTheScreenBlockByBlock) {
+  // A 64 x 48 grid of cells (c + r) % 256 in blocks of 16 x 16 shows grey c + r under IDENTITY
+  // without a colour file. Twice enlarged each cell is 2 x 2 pixels; halved, pixel (x, y) is the
+  // cell (2x, 2y) under its centre, so the rows and columns between are never shown.
+  test::TempWorkspace workspace;
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  run(fmt::format("{} layer g INTEGER VALUES 64 48 16 16 1 0 0 RAMP",
+                  (test::program_directory() / "gridmake").string()));
+  EXPECT_EQ(drawn_on(server, 10, "g", 1, "2", 2,
+                     grey_picture(64, 48, [](int c, int r) { return c + r; })),
+            "");
+  EXPECT_EQ(drawn_on(server, 10, "g", 1, "0.5", 1,
+                     grey_picture(32, 24, [](int x, int y) { return 2 * x + 2 * y; })),
+            "");
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 #include "display/kernel/device_table.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
@@ -126,10 +125,7 @@ class CgmDriver : public testing::Test {
     kwd_reset();
     ::setenv("ZORHOME", workspace_.path().string().c_str(), 1);
   }
-  void TearDown() override {
-    later_parts() = {};
-    kwd_reset();
-  }
+  void TearDown() override { kwd_reset(); }
 
   void option(std::string_view line) { ASSERT_EQ(kwd_add_line(line), KeywordStatus::ok); }
 

@@ -17,7 +17,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/output_dispatch.h"
 #include "display/maps/pages.h"
 #include "display/plot/dispatch/dispatch.h"

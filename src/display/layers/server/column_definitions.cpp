@@ -1,0 +1,137 @@
+#include "display/layers/server/column_definitions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/vkbase/messages.h"
+#include "support/text.h"
+
+namespace zor::layers {
+namespace {
+
+struct ProductRow {
+  std::string_view word;
+  ColumnTypeNames types;
+};
+
+constexpr std::array<ProductRow, 4> products{{
+    {"oracle",
+     {{"smallint", "integer", "float", "double precision", "varchar2", "long raw", "date"}}},
+    {"sybase", {{"smallint", "integer", "real", "double precision", "varchar", "image", "date"}}},
+    {"informix", {{"smallint", "integer", "smallfloat", "float", "varchar", "byte", "date"}}},
+    {"db2", {{"smallint", "integer", "float", "float", "long varchar", "blob", "date"}}},
+}};
+
+// Sorted, so that a name is found by halving.
+constexpr std::array<std::string_view, 95> reserved_words{
+    "ALL",      "AND",      "ANY",       "AS",      "ASC",       "AUTHORIZATION", "AVG",
+    "BEGIN",    "BETWEEN",  "BY",        "CHAR",    "CHARACTER", "CHECK",         "CLOSE",
+    "COBOL",    "COMMIT",   "CONTINUE",  "COUNT",   "CREATE",    "CURRENT",       "CURSOR",
+    "DEC",      "DECIMAL",  "DECLARE",   "DELETE",  "DESC",      "DISTINCT",      "DOUBLE",
+    "END",      "ESCAPE",   "EXEC",      "EXIST",   "FETCH",     "FLOAT",         "FOR",
+    "FORTRAN",  "FOUND",    "FROM",      "GO",      "GOTO",      "GRANT",         "GROUP",
+    "HAVING",   "IN",       "INDICATOR", "INSERT",  "INT",       "INTEGER",       "INTO",
+    "IS",       "LANGUAGE", "LEVEL",     "LIKE",    "MAX",       "MIN",           "MODULE",
+    "NOT",      "NULL",     "NUMERIC",   "OF",      "ON",        "OPEN",          "OPTION",
+    "OR",       "ORDER",    "PASCAL",    "PLI",     "PRECISION", "PRIVILEGES",    "PROCEDURE",
+    "PUBLIC",   "REAL",     "ROLLBACK",  "SCHEMA",  "SECTION",   "SELECT",        "SET",
+    "SMALLINT", "SOME",     "SQL",       "SQLCODE", "SQLERROR",  "SUM",           "TABLE",
+    "TO",       "UNION",    "UNIQUE",    "UPDATE",  "USER",      "VALUES",        "VIEW",
+    "WHENEVER", "WHERE",    "WITH",      "WORK",
+};
+static_assert(std::ranges::is_sorted(reserved_words));
+
+}  // namespace
+
+const ColumnTypeNames& ServerLayer_ColumnTypeNames(std::string_view version_text) {
+  const std::string text = lower(version_text);
+  for (const ProductRow& row : products) {
+    if (text.find(row.word) != std::string::npos) return row.types;
+  }
+  return products.front().types;
+}
+
+bool ServerLayer_IsReservedWord(std::string_view name) {
+  return std::ranges::binary_search(reserved_words, upper(name));
+}
+
+std::string server_column_name(std::string_view item, const ColumnRenames& renames) {
+  std::string name(trim_right(item));
+  const std::size_t pairs = std::min(renames.sources.size(), renames.targets.size());
+  for (std::size_t i = 0; i < pairs; ++i) {
+    if (equal_ignoring_case(trim(renames.sources[i]), name)) {
+      name = trim(renames.targets[i]);
+      break;
+    }
+  }
+  std::ranges::replace(name, '#', '_');
+  std::ranges::replace(name, '-', '_');
+  if (ServerLayer_IsReservedWord(name)) name.insert(0, "ISP_");
+  return name;
+}
+
+bool is_plain_column_name(std::string_view name) {
+  return !name.empty() && !is_digit(name.front()) &&
+         std::ranges::all_of(name, [](char c) { return is_letter(c) || is_digit(c) || c == '_'; });
+}
+
+std::optional<std::string> column_type_text(const ItemDescriptor& item,
+                                            const ColumnTypeNames& types) {
+  switch (item.type) {
+    case ItemType::date: return std::string(types.of(ColumnRole::date));
+    case ItemType::character:
+      return fmt::format("{}({})", types.of(ColumnRole::string), item.width);
+    case ItemType::integer:
+    case ItemType::numeric:
+    case ItemType::binary:
+    case ItemType::floating: {
+      if (item.decimals > 0) {
+        return std::string(types.of(item.width <= 4 ? ColumnRole::floating : ColumnRole::double_));
+      }
+      const ColumnRole role = item.width <= 2   ? ColumnRole::smallint
+                              : item.width <= 4 ? ColumnRole::integer
+                                                : ColumnRole::floating;
+      return std::string(types.of(role));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ServerLayer_ColumnDefinitions(TableHandle table,
+                                                         const ColumnRenames& renames,
+                                                         const ColumnTypeNames& types,
+                                                         std::size_t size) {
+  std::string text;
+  if (DABINF(table, TableFact::item_count) <= 0) return text;
+  for (const std::string& item : ITMALL2(table)) {
+    const std::string name = server_column_name(item, renames);
+    if (name.empty()) continue;
+    const auto descriptor = DABEXI(table, item);
+    if (!descriptor) continue;
+    if (!is_plain_column_name(name)) {
+      NONFTL("%1% is not a valid column name.", name);
+      return std::nullopt;
+    }
+    const auto type = column_type_text(*descriptor, types);
+    if (!type) {
+      NONFTL("%1% is an illegal column type for conversion.", trim_right(item));
+      return std::nullopt;
+    }
+    const std::string definition = name + ' ' + *type;
+    if (text.size() + definition.size() + 2 >= size) {
+      NONFTL("The column definitions do not fit %1% characters at %2%.", size, name);
+      return std::nullopt;
+    }
+    if (!text.empty()) text += ", ";
+    text += definition;
+  }
+  return text;
+}
+
+}  // namespace zor::layers
