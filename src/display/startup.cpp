@@ -27,6 +27,7 @@
 #include "display/labels/startup.h"
 #include "display/layers/installation.h"
 #include "display/layers/libraries/installation.h"
+#include "display/layers/library_drawing/group_routines.h"
 #include "display/maps/canvases.h"
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
@@ -203,6 +204,7 @@ constexpr std::array installers{
     // No layer server is carried: the server layers' client answers "not started".
     DisplayInstaller{"install_server_placeholder", install_server_placeholder},
     DisplayInstaller{"install_map_libraries", layers::install_map_libraries},
+    DisplayInstaller{"install_group_routines", layers::install_group_routines},
 };
 
 }  // namespace

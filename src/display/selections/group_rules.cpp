@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/selections/group_labels.h"
+#include "display/selections/layer_keys.h"
 #include "display/selections/selection_state.h"
-#include "pending/layer_selections.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
@@ -105,8 +105,8 @@ GroupStatus GBYADD(std::string_view name, std::int32_t selection_class, std::str
     rules().push_back(std::move(rule));
   }
   if (apply) {
-    if (const auto grouped = GBYSEL(name, selection_class, subclass, 1)) {
-      SELMSG(name, selection_class, subclass, {grouped->selected, grouped->total});
+    if (const auto grouped = GBYSEL(name, selection_class, subclass, 1); grouped.counts) {
+      SELMSG(name, selection_class, subclass, *grouped.counts);
     }
   }
   return GroupStatus::ok;

@@ -8,8 +8,8 @@
 
 #include "display/selections/feature_counts.h"
 #include "display/selections/group_rules.h"
+#include "display/selections/layer_files.h"
 #include "display/selections/set_maintenance.h"
-#include "pending/layer_selections.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -121,9 +121,8 @@ std::int32_t SELWT3(VFile file, AppendMode mode, std::string_view name,
 void SELWT4(VFile file, std::int32_t& position, std::string_view name, std::int32_t selection_class,
             std::string_view subclass, std::int32_t set_number) {
   if (!file || position < 1) return;
-  // The empty third record of the set is the caller's to pass over.
-  static_cast<void>(write_named(file, position, name, selection_class, subclass, set_number));
-  position += 2;
+  // A set not written leaves no hole, which would end a reader's walk.
+  if (write_named(file, position, name, selection_class, subclass, set_number)) position += 3;
 }
 
 void SELUBF(std::string_view name, std::int32_t selection_class, std::string_view subclass,
@@ -363,8 +362,8 @@ void read_file(std::string_view name, MergeMode mode, std::optional<Renumbering>
   if (code == layer_form) {
     static_cast<void>(file.close());
     const auto mode_code = static_cast<std::int32_t>(mode);
-    static_cast<void>(renumbering ? LSLRDFMRG(name, mode_code, renumbering->from, renumbering->to)
-                                  : LSLRDF(name, mode_code));
+    static_cast<void>(renumbering ? lslrdfmrgC(name, mode_code, renumbering->from, renumbering->to)
+                                  : lslrdfC(name, mode_code));
     return;
   }
   const auto read = read_file_sets(*file, mode, renumbering, 1, name);

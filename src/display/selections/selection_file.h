@@ -42,7 +42,8 @@ enum class AppendMode : std::int32_t {
 [[nodiscard]] std::int32_t SELWT3(VFile file, AppendMode mode, std::string_view name,
                                   std::int32_t selection_class, std::string_view subclass,
                                   std::int32_t set_number);
-/// Writes the set of a name under `set_number` at `position`, which ends on the set's last record.
+/// Writes the set of a name under `set_number` at `position`, which then names the record after
+/// the set; it stays when there is no such set.
 void SELWT4(VFile file, std::int32_t& position, std::string_view name, std::int32_t selection_class,
             std::string_view subclass, std::int32_t set_number);
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "display/selections/layer_files.h"
 #include "display/selections/selection_state.h"
-#include "pending/layer_selections.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paging.h"
@@ -81,7 +81,7 @@ void SELLST(std::string_view file) {
   }
   if (code == layer_sets_code) {
     static_cast<void>(opened.close());
-    static_cast<void>(LSLLST(path));
+    static_cast<void>(lsllstC(path));
     return;
   }
   list_sets(*opened, HeaderOrder::file);

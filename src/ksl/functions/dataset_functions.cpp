@@ -19,6 +19,7 @@
 #include "ksl/functions/call.h"
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
+#include "ksl/functions/choices/library_choices.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
 #include "ksl/functions/form_sources.h"
@@ -27,8 +28,6 @@
 #include "ksl/text/function_names.h"
 #include "ksl/text/limits.h"
 #include "ksl/windowed_screen/menu_entries.h"
-#include "pending/library_listers.h"
-#include "pending/managed_database.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -40,6 +39,7 @@
 #include "support/result.h"
 #include "support/status.h"
 #include "support/text.h"
+#include "workspace/library_description.h"
 
 namespace zor::ksl {
 namespace {
@@ -62,7 +62,7 @@ Request with_dbms_table_words(ExistsRequest request, const Arguments& words) {
 /// -QLHISTORY {history {table owner}}: the history of a layer, or of a table of a database.
 Request with_history_words(ExistsRequest request, const Arguments& words) {
   const int count = words.count();
-  if (!QLLPTH(request.name)) request.code.sub_kind = kinds::database_table;
+  if (!workspace::QLLPTH(request.name)) request.code.sub_kind = kinds::database_table;
   if (count == 4) return FunctionStatus::argument_count;
   if (count >= 3) request.text = words.unquoted(3);
   if (count == 5) {
@@ -111,7 +111,7 @@ Request FUNAEX(const Arguments& words) {
     request.name = name.first;
     request.text = name.second;
   } else if (option->word == "-QLLAYER") {
-    request.name = QLLPTH(request.name).value_or("");
+    request.name = workspace::QLLPTH(request.name).value_or("");
   }
   const int kind = request.code.kind;
   if (kind < kinds::feature_class || kind > kinds::network) {
@@ -272,6 +272,13 @@ void take(const std::vector<std::string>& names) {
     append_choice(name);
 }
 
+/// Takes what a library or database lister found; its failure, which it has reported, refuses
+/// the pattern.
+ListStatus take(const ObjectListing& listed) {
+  take(listed.names);
+  return listed.status == 0 ? ListStatus::ok : ListStatus::no_directory;
+}
+
 /// Fills the choice list; nothing when the lister failed.
 Result<Listing, FunctionStatus> list(const ListRequest& request) {
   const int kind = request.code.kind;
@@ -295,13 +302,13 @@ Result<Listing, FunctionStatus> list(const ListRequest& request) {
     }
     status = FUNLCV(listing.directory, wildcard, request.text, request.code);
   } else if (kind == kinds::library || kind == kinds::tile) {
-    take(FUNLLB(kind, request.pattern));
+    status = take(FUNLLB(request.pattern, kind));
   } else if (kind > through_library && kind <= through_library + kinds::network) {
-    take(FUNLLY(kind, request.pattern));
+    status = take(FUNLLY(request.pattern, request.text, request.code));
   } else if (kind >= kinds::managed_database && kind <= kinds::connection) {
-    take(FUNLDB(kind, request.pattern));
+    status = take(FUNLDB(request.pattern, request.text, request.code));
   } else if (kind > through_database && kind <= through_database + kinds::network) {
-    take(FUNLAL(kind, request.pattern));
+    status = take(FUNLAL(request.pattern, request.text, request.code));
   } else {
     FATAL("Invalid CODE (FUNLIS)");
   }

@@ -1,12 +1,12 @@
 #include "ksl/functions/existence.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "pending/describe_reports.h"
-#include "pending/managed_database.h"
 #include "platform/vkbase/call_slots.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -23,6 +23,7 @@
 #include "support/text.h"
 #include "workspace/dataset_kinds.h"
 #include "workspace/image_identification.h"
+#include "workspace/library_description.h"
 #include "zorlib/libraries/layer_tables.h"
 #include "zorlib/libraries/managed_database.h"
 
@@ -202,6 +203,15 @@ bool workspace_exists(std::string_view name) {
   return dexistC(directory) && WRKEXI(directory);
 }
 
+/// The database's answer to a question about a name, as the existence tests put it.
+std::string ask_database(std::int32_t code, std::array<std::string_view, 4> words) {
+  const auto given = std::ranges::count_if(words, [](std::string_view w) { return !is_blank(w); });
+  return workspace::QLDESC(code, static_cast<std::int32_t>(std::min<std::ptrdiff_t>(given, 3)),
+                           {words[0], words[1], words[2], words[3], "", ""},
+                           workspace::longest_description)
+      .answer;
+}
+
 bool described_by_database(std::string_view name, std::string_view text, DatasetCode code) {
   const auto parts = [&] {
     const std::string whole(trim(name));
@@ -215,15 +225,15 @@ bool described_by_database(std::string_view name, std::string_view text, Dataset
   if (code.kind == kinds::dbms_table) {
     const auto [database, owner, table] = parts();
     if (database.empty()) return false;
-    answer = QLQDES(19, "DBMSTABLE", database, owner, table);
+    answer = ask_database(19, {"DBMSTABLE", database, owner, table});
   } else if (code.kind == kinds::history) {
     const std::string_view word = code.sub_kind == kinds::managed_layer    ? "LAYER"
                                   : code.sub_kind == kinds::database_table ? "DABLTABLE"
                                                                            : "DBMSTABLE";
     const bool has_text = !is_blank(text) && trim(text) != "#";
-    answer = QLQDES(15, word, name, has_text ? "AVAILABLE" : "", has_text ? text : "");
+    answer = ask_database(15, {word, name, has_text ? "AVAILABLE" : "", has_text ? text : ""});
   } else {
-    answer = QLQDES(16, name, "", "", "");
+    answer = ask_database(16, {name, "", "", ""});
   }
   const std::string upper_answer = upper(trim(answer));
   return !upper_answer.empty() && upper_answer != ".FALSE.";
@@ -232,11 +242,11 @@ bool described_by_database(std::string_view name, std::string_view text, Dataset
 bool in_managed_database(std::string_view name, std::string_view text, DatasetCode code) {
   switch (code.kind) {
     case kinds::managed_database: {
-      const auto directory = QLQDBP(lower(trim(name)));
+      const auto directory = workspace::QLQDBP(lower(trim(name)));
       return directory && dexistC(*directory);
     }
     case kinds::database_library: {
-      const auto directory = QLQDBP(lower(trim(name)));
+      const auto directory = workspace::QLQDBP(lower(trim(name)));
       if (!directory) return false;
       const std::string library = EJOIN(*directory, trim(text));
       return dexistC(library) && WRKEXI(library);
@@ -293,7 +303,7 @@ std::optional<std::string> library_layer_path(std::string_view library, std::str
 
 std::optional<std::string> coverage_of(std::string_view name, std::string_view text, int kind) {
   if (kind == kinds::coverage + through_library) return library_layer_path(name, text);
-  if (kind > through_database) return QLLPTH(name);
+  if (kind > through_database) return workspace::QLLPTH(name);
   if (kind > through_library) {
     const SplitWord split = FUNSPL(name);
     return library_layer_path(split.first, split.second);
@@ -302,7 +312,8 @@ std::optional<std::string> coverage_of(std::string_view name, std::string_view t
 }
 
 int kind_in_store(std::string_view name, int kind) {
-  if (const auto cover = QLLPTH(name); cover && CEXIST(*cover)) return kind + through_database;
+  if (const auto cover = workspace::QLLPTH(name); cover && CEXIST(*cover))
+    return kind + through_database;
   const SplitWord split = FUNSPL(name);
   if (!is_blank(split.second) && LDEXIS(split.first)) return kind + through_library;
   return kind;

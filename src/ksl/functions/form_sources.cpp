@@ -1,5 +1,7 @@
 #include "ksl/functions/form_sources.h"
 
+#include <cmath>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -13,6 +15,9 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "workspace/library_description.h"
+#include "zorlib/libraries/database_definition.h"
+#include "zorlib/libraries/layer_tables.h"
 
 namespace zor::ksl {
 namespace {
@@ -73,6 +78,61 @@ std::optional<TableName> attribute_table(const Dataset& dataset) {
   const auto cover = coverage_tables(dataset);
   if (!cover) return std::nullopt;
   return DABCOV(*cover, static_cast<FeatureClass>(dataset.code.sub_kind), dataset.text);
+}
+
+constexpr std::int32_t no_date = -1;
+
+/// A failure of a date check: reported, and no date.
+SourceDate failed_date(std::int32_t status, std::string_view message) {
+  NONFTL("%1%", message);
+  return {status, 0};
+}
+
+/// The date of one path as a check reports it, traced with `form`.
+SourceDate date_of(std::string_view form, std::string_view path) {
+  const auto date = KFLSDR(path);
+  const SourceDate found{date ? 0 : no_date, date.value_or(0)};
+  trace(Module::menus, form, found.status, found.date, path);
+  return found;
+}
+
+/// The mean date of the workspaces in a directory of DABL workspaces, each by its table
+/// directory; 0 without one. The dates are scaled down first so that their sum cannot overflow.
+SourceDate mean_workspace_date(const std::string& tables) {
+  constexpr double scale = 1000000.0;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(tables, error);
+  if (error) return failed_date(-6, "Error opening dabltabs directory");
+  double sum = 0;
+  int count = 0;
+  for (const auto& entry : entries) {
+    const auto workspace = entry.path().string();
+    if (!entry.is_directory(error) || !WRKEXI(workspace)) continue;
+    sum += KFLSDR(EJOIN(EJOIN(workspace, "dabl"), "zor.dir")).value_or(0) / scale;
+    ++count;
+  }
+  const int mean = count == 0 ? 0 : static_cast<int>(std::round(sum / count * scale));
+  return {0, mean};
+}
+
+SourceDate database_tables_date(std::string_view name) {
+  const std::string text(trim(name));
+  const auto at = text.find('@');
+  const auto database = lower(text.substr(0, at));
+  std::string library;
+  if (at != std::string::npos) library = text.substr(at + 1, text.find('@', at + 1) - at - 1);
+  const auto directory = workspace::QLQDBP(database);
+  if (!directory || !dexistC(*directory)) {
+    return failed_date(-3, "Error locating Quillary database directory");
+  }
+  const auto place = EJOIN(*directory, is_blank(library) ? std::string("quillary") : library);
+  if (!dexistC(place)) return failed_date(-4, "Error locating Quillary library directory");
+  const auto tables = EJOIN(place, "dabltabs");
+  if (!dexistC(tables)) return failed_date(-5, "Error locating dabltabs directory");
+  auto mean = mean_workspace_date(tables);
+  if (mean.status == 0)
+    trace(Module::menus, "FUNDDB, status %1%, date %2%", mean.status, mean.date);
+  return mean;
 }
 
 }  // namespace
@@ -200,6 +260,64 @@ std::optional<int> FUNDUI(const Dataset& dataset, std::string_view item) {
   const auto path = DABLOC(*table);
   if (!path) return std::nullopt;
   return dated("FUNDUI", "dabl data file", *path);
+}
+
+SourceDate FUNDDB(std::string_view name, int kind) {
+  if (kind < kinds::managed_database || kind > kinds::network + through_database) {
+    MESRTN("FUNDDB");
+    FATAL("Invalid code (FUNDDB)");
+  }
+  if (kind == kinds::managed_database) {
+    const auto definitions = EJOIN(GETEXE(), "quillary");
+    if (!dexistC(definitions)) return failed_date(-2, "Error locating $ZORHOME/quillary");
+    return date_of("FUNDDB, status %1%, date %2%", definitions);
+  }
+  if (kind == kinds::database_library) {
+    const auto directory = workspace::QLQDBP(lower(EFILE(trim(name))));
+    if (!directory || !dexistC(*directory)) {
+      return failed_date(-3, "Error locating Quillary database directory");
+    }
+    return date_of("FUNDDB, status %1%, date %2%", *directory);
+  }
+  if (kind == kinds::database_table) return database_tables_date(name);
+  if (kind <= through_library) return {};
+  const auto library = QLJOIN(upper(trim(name)));
+  if (!library) return failed_date(-8, "Error locating Quillary library");
+  const auto layers = DABLOC({MLNAME(*library, "", LibraryPart::database), "ZOR", "LAYERS"});
+  if (!layers) return failed_date(-9, "Error accessing LAYERS file");
+  return date_of("FUNDDB, status %1%, date %2%", *layers);
+}
+
+SourceDate FUNDLB(std::string_view name, int kind) {
+  const bool layers = kind > through_library && kind <= through_library + kinds::network;
+  if (kind != kinds::library && kind != kinds::tile && !layers) {
+    MESRTN("FUNDLB");
+    FATAL("Invalid code (FUNDLB)");
+  }
+  constexpr std::string_view form = "FUNDLB, status %1%, date %2%, library dabl file %3%";
+  if (kind == kinds::library) {
+    const auto catalogue = DABLOC({MLNAME("", "", LibraryPart::catalogue), "ZOR", "LIBRARIES"});
+    if (!catalogue) return failed_date(-2, "Error accessing LIBRARIES");
+    return date_of(form, *catalogue);
+  }
+  const auto location = LDREAD(upper(trim(name)));
+  if (!location) return failed_date(-3, "Library does not exist");
+  if (kind == kinds::tile) {
+    const auto index =
+        DABLOC(DABNAM(DABZOR(MLNAME(*location, "", LibraryPart::index)), TableKind::polygon));
+    if (!index) return failed_date(-4, "Error accessing INDEX.PAT");
+    return date_of(form, *index);
+  }
+  const auto table = DABLOC({MLNAME(*location, "", LibraryPart::database), "ZOR", "LAYERS"});
+  if (!table) return failed_date(-5, "Error accessing LAYERS");
+  return date_of(form, *table);
+}
+
+bool FUNVTN(std::string& answer, std::string_view workspace) {
+  const auto joined = EJOIN(workspace, trim(answer));
+  if (!FUNEXI(joined, "", {kinds::tin, 1})) return false;
+  answer = upper(joined);
+  return true;
 }
 
 }  // namespace zor::ksl

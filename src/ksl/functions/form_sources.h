@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@
 #include "ksl/functions/choices/entry_choices.h"
 #include "ksl/functions/choices/given_choices.h"
 #include "ksl/functions/choices/layer_choices.h"
+#include "ksl/functions/choices/library_choices.h"
 #include "ksl/functions/item_requests.h"
-#include "pending/layer_sources.h"
 
 namespace zor::ksl {
 
@@ -62,6 +63,16 @@ struct FileSource : FileChoice {
 [[nodiscard]] std::optional<LayerRequest> FUNSLAYERS(std::string_view line);
 /// DATALAYER and LAYERCOLS: the one token of the line.
 [[nodiscard]] std::optional<std::string> FUNTK1(std::string_view line);
+/// A layer field's line (`FUNALC`) or a database field's (`FUNADL`): its one token.
+[[nodiscard]] inline std::optional<std::string> FUNALC(std::string_view line) {
+  return FUNTK1(line);
+}
+[[nodiscard]] inline std::optional<std::string> FUNADL(std::string_view line) {
+  return FUNTK1(line);
+}
+
+/// Whether `answer` names a TIN of `workspace`; it becomes the joined name in capitals.
+[[nodiscard]] bool FUNVTN(std::string& answer, std::string_view workspace);
 
 // The dates of what a list was built from; nothing when there is none to read.
 
@@ -79,5 +90,20 @@ struct FileSource : FileChoice {
 [[nodiscard]] std::optional<int> FUNDIT(const Dataset& dataset);
 /// The data file of the dataset's attribute table.
 [[nodiscard]] std::optional<int> FUNDUI(const Dataset& dataset, std::string_view item);
+
+/// The date of a LIBRARY or DATABASE source, with the status of reading it: -1 when there is
+/// no date to read, the failures below after their message, 0 with a date.
+struct SourceDate {
+  std::int32_t status = -1;
+  int date = 0;
+};
+/// Databases: the definitions' directory (-2); libraries and their tables: the database's
+/// directory (-3), the library's (-4), its tables' directory (-5, unreadable -6), dated by the
+/// mean date of its workspaces; managed layers: the library's layers table (-8 no library,
+/// -9 no table). Views, DBMS tables and connections have no date.
+[[nodiscard]] SourceDate FUNDDB(std::string_view name, int kind);
+/// Libraries: the catalogue (-2); tiles: the library's tile index, layers its layers table
+/// (-3 no library, -4 no index, -5 no layers table).
+[[nodiscard]] SourceDate FUNDLB(std::string_view name, int kind);
 
 }  // namespace zor::ksl

@@ -12,7 +12,6 @@
 
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/state/search_path.h"
-#include "pending/managed_database.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"

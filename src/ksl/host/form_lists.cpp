@@ -7,11 +7,10 @@
 
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/layer_choices.h"
+#include "ksl/functions/choices/library_choices.h"
 #include "ksl/functions/form_sources.h"
 #include "ksl/functions/listers.h"
 #include "ksl/menus/symbol_lists.h"
-#include "pending/layer_sources.h"
-#include "pending/library_listers.h"
 
 namespace zor::ksl {
 namespace {
@@ -72,13 +71,22 @@ SourceList list_of(ListStatus status, std::optional<int> date, bool sorts) {
   return sorted({.status = static_cast<int>(status), .date = date.value_or(0)}, sorts);
 }
 
-SourceList list_of_objects(const std::optional<ObjectRequest>& request,
-                           std::vector<std::string> (*first)(int, std::string_view),
-                           std::vector<std::string> (*second)(int, std::string_view),
-                           int first_above) {
+/// The list of a LIBRARY or DATABASE source, dated by what it was built from.
+SourceList list_of_objects(const std::optional<ObjectRequest>& request, bool of_libraries) {
   if (!request) return {.status = parse_failed};
-  take((request->kind > first_above ? second : first)(request->kind, request->name));
-  return sorted({}, request->is_sorted);
+  const int kind = request->code.kind;
+  const auto listed = [&] {
+    if (of_libraries) {
+      return kind <= kinds::tile ? FUNLLB(request->name, kind)
+                                 : FUNLLY(request->name, request->second, request->code);
+    }
+    return kind > through_library ? FUNLAL(request->name, request->second, request->code)
+                                  : FUNLDB(request->name, request->second, request->code);
+  }();
+  if (listed.status != 0) return {.status = build_failed};
+  take(listed.names);
+  const auto date = of_libraries ? FUNDLB(request->name, kind) : FUNDDB(request->name, kind);
+  return sorted({.date = date.date}, request->flags.sort);
 }
 
 SourceList list_of_names(const std::optional<std::vector<std::string>>& names) {
@@ -186,8 +194,8 @@ SourceList build_form_list(int kind, std::string_view line, int form_key, int fi
     case source::unique: return unique_list(line);
     case source::file: return file_list(line);
     case source::symbol_numbers: return symbol_list(line);
-    case source::library: return list_of_objects(FUNSLB(line), FUNLLB, FUNLLY, kinds::tile);
-    case source::database: return list_of_objects(FUNSDB(line), FUNLDB, FUNLAL, through_library);
+    case source::library: return list_of_objects(FUNSLB(line), true);
+    case source::database: return list_of_objects(FUNSDB(line), false);
     case source::defined_layers: {
       const auto request = FUNSLAYERS(line);
       if (!request) return {.status = parse_failed};
@@ -256,6 +264,9 @@ FieldCheck check_form_value(int kind, std::string_view line, std::string_view te
       return check_with(FUNSSY(line), [&](const SymbolRequest& request) {
         return SMGSNO(text, request.kind, request.range).has_value();
       });
+    case source::library:
+      return check_with(FUNSLB(line),
+                        [&](const ObjectRequest& request) { return FUNVLB(answer, request); });
     case source::database: return tested(true);
     case source::defined_layers:
       return check_with(FUNSLAYERS(line), [&](const LayerRequest& request) {
@@ -284,6 +295,15 @@ std::optional<int> form_source_date(int kind, std::string_view line) {
     case source::file:
       if (const auto request = FUNSFL(line)) return FUNDFL(*request);
       return std::nullopt;
+    case source::library:
+    case source::database: {
+      const auto request = kind == source::library ? FUNSLB(line) : FUNSDB(line);
+      if (!request) return std::nullopt;
+      const auto dated = kind == source::library ? FUNDLB(request->name, request->code.kind)
+                                                 : FUNDDB(request->name, request->code.kind);
+      if (dated.status != 0) return std::nullopt;
+      return dated.date;
+    }
     default: return std::nullopt;
   }
 }

@@ -426,7 +426,7 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   EXPECT_EQ(ksl::GETVALTXT(pairs), "1");
   // A list that fails leaves on the message line the last message of its building.
   EXPECT_EQ(ksl::FL2SCR(field_named("LIB"), true).status, -1);
-  EXPECT_EQ(message_line(id), "Field LIB is incorrectly defined");
+  EXPECT_EQ(message_line(id), "Error accessing LIBRARIES");
 
   // A list is built again only when what it was built from changed.
   const int cov = field_named("COV");
@@ -467,7 +467,7 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
                                                                 {"DIR", "notes", ok},
                                                                 {"DIR", "none", refused},
                                                                 {"DAT", "anything", ok},
-                                                                {"LIB", "any", bad_source}})) {
+                                                                {"LIB", "any", refused}})) {
     ksl::FormBlock form = ksl::working_form_block();
     const ksl::FieldCheck check = ksl::FLDVLD(form, field_named(name), text);
     EXPECT_EQ(check.status, status) << name << " " << text;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/vkfeat/layout/feature_class.h"
+#include "zorlib/libraries/cross_tile_entry.h"
 
 namespace zor::layers {
 
@@ -37,12 +38,6 @@ struct CtiOpen {
 [[nodiscard]] CtiOpen CTIOPN(std::string_view layer, FeatureClass feature_class,
                              std::string_view subclass, std::string_view item, std::int32_t access);
 void CTICLS(std::int32_t channel);
-
-struct CtiEntry {
-  double key = 0;
-  std::string text;
-  std::int32_t number = 0;  ///< Tile, or record of the mapsection.
-};
 
 [[nodiscard]] std::int32_t CTITOP(std::int32_t number);
 [[nodiscard]] std::int32_t CTISEEK(std::int32_t number, double key, std::string_view text,

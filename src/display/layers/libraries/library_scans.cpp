@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "display/channels/points/spatial_bins.h"
+#include "display/layers/libraries/access_rights.h"
 #include "display/layers/libraries/library_names.h"
 #include "display/layers/libraries/library_state.h"
 #include "display/layers/libraries/library_table.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/selections/selection_state.h"
-#include "pending/library_access.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -364,7 +364,9 @@ std::int32_t libnxt2C(bool every_bitmap_tile, bool every_tile, std::string& path
   const ScanStep step =
       LIBNXT2(every_bitmap_tile ? TileFilter::every_bitmap_tile : TileFilter::selected,
               every_tile ? Presence::every_tile : Presence::marked);
-  path = lower(step.path);
+  // The path keeps its case: lowered, it would name nothing on a file system that tells cases
+  // apart.
+  path = step.path;
   return step.at_end ? 1 : 0;
 }
 

@@ -85,7 +85,7 @@ void HIDSET(std::int32_t value);
 [[nodiscard]] inline std::int32_t libstaC(std::string_view name) {
   return static_cast<std::int32_t>(LIBSTA(name));
 }
-/// The end flag: 1 at the end. The path is in lower case.
+/// The end flag: 1 at the end.
 [[nodiscard]] std::int32_t libnxt2C(bool every_bitmap_tile, bool every_tile, std::string& path);
 [[nodiscard]] inline std::int32_t libnxtC(std::string& path) {
   return libnxt2C(false, false, path);

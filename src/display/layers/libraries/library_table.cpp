@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/layers/libraries/cross_tile_indexes.h"
+#include "display/layers/libraries/library_ids.h"
 #include "display/layers/libraries/library_scans.h"
 #include "display/layers/libraries/library_state.h"
 #include "platform/vkbase/bitmaps.h"
@@ -278,6 +279,7 @@ Key layer_key(std::string_view layer) { return {0, fitted(layer, layer_key_width
 
 void LIBINI() {
   HIDINI();
+  static_cast<void>(LIDSET({}, {}, {}, IdMessages::off));
   auto& state = library_state();
   for (auto& slot : state.slots)
     slot.is_set = false;

@@ -15,7 +15,7 @@
 #include "display/layers/server/server_cursors.h"
 #include "display/layers/server/server_driver.h"
 #include "display/layers/server/server_state.h"
-#include "pending/layer_selections.h"
+#include "display/selections/layer_scans.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -85,13 +85,15 @@ struct SourceScan {
 
 SourceScan scan_source(std::string_view source, const ClassName& name) {
   SourceScan scan;
-  if (lslsta_readC(source, static_cast<std::int32_t>(name.feature_class), name.subclass) != 0)
+  namespace selections = drawing::selections;
+  if (selections::lslsta_readC(source, static_cast<std::int32_t>(name.feature_class),
+                               name.subclass) != 0)
     return scan;
-  for (std::string cover; lslnxtC(cover) == 0;) {
+  for (std::string cover; selections::lslnxtC(cover) == 0;) {
     if (scan.first_coverage.empty()) scan.first_coverage = cover;
     scan.count += class_records(cover, name);
   }
-  lslendC();
+  selections::lslendC();
   return scan;
 }
 

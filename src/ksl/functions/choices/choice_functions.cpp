@@ -12,19 +12,14 @@
 #include "ksl/functions/choices/entry_choices.h"
 #include "ksl/functions/choices/given_choices.h"
 #include "ksl/functions/choices/layer_choices.h"
+#include "ksl/functions/choices/library_choices.h"
 #include "ksl/functions/choices/value_lists.h"
 #include "ksl/functions/families.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
-#include "pending/choices.h"
 
 namespace zor::ksl {
 namespace {
-
-Answer answer_of(std::optional<std::string> choice) {
-  if (!choice) return FunctionStatus::reported;
-  return std::move(*choice);
-}
 
 Answer choose_given(const Arguments& arguments) {
   const auto given = GETCHOICE_LIST(arguments);
@@ -36,10 +31,11 @@ Answer choose_given(const Arguments& arguments) {
   return answer;
 }
 
-template <Chooser* chooser>
-Answer choose(const Arguments& arguments) {
-  if (!KSLOKT()) return FunctionStatus::reported;
-  return answer_of(chooser(arguments.from(1)));
+template <ObjectParse (*parse)(const Arguments&), Answer (*body)(const ObjectRequest&)>
+Answer choose_object(const Arguments& arguments) {
+  const auto request = parse(arguments);
+  if (!request) return request.error();
+  return body(*request);
 }
 
 template <DatasetParse (*parse)(const Arguments&)>
@@ -61,13 +57,13 @@ using enum Splitting;
 constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
     {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNACV>>},
-    {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose<FUNDBE>>},
+    {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose_object<FUNADB, FUNDBE>>},
     {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<FUNDATALAYERS>},
     {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<FUNLAYERS>},
     {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAGR>>},
     {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAIM>>},
     {Function::getlayercols, 1, 1, commas_separate, EVLHLP<FUNLAYERCOLS>},
-    {Function::getlibrary, 0, any_number, commas_separate, EVLHLP<choose<FUNLIB>>},
+    {Function::getlibrary, 0, any_number, commas_separate, EVLHLP<choose_object<FUNALB, FUNLIB>>},
     {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNASK>>},
     {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose_symbol>},
     {Function::gettin, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNATN>>},

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace zor::layers;
+using zor::CtiEntry;
 
 void scan(const char* layer, const std::array<double, 4>* box) {
   if (LIBSTA(layer) != ScanStatus::started) return;

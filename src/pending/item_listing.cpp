@@ -1,0 +1,7 @@
+#include "pending/item_listing.h"
+
+namespace zor {
+
+ListingOutcome ANNILI(const ItemListing& /*listing*/) { return {}; }
+
+}  // namespace zor

@@ -1,0 +1,239 @@
+// Layers drawn and selected tile by tile, over the library DB.TOWNS of the library fixture (tiles
+// 1 and 2 on the right half of (0, 0)-(200, 100), 3 and 4 on the left). The library scan is
+// watched: each tile it hands out is noted with the canvas it went out on. The coverages tile_1
+// to tile_4 of the workspace are plain coverages of three level arcs with the route system BUS,
+// routes 30, 10 and 20, one on each arc.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/features/drawing_status.h"
+#include "display/layers/libraries/installation.h"
+#include "display/layers/libraries/library_table.h"
+#include "display/layers/library_drawing/layer_drawing.h"
+#include "display/layers/library_drawing/layer_selection.h"
+#include "display/layers/library_fixture/library_fixture.h"
+#include "display/maps/canvases.h"
+#include "display/maps/maps.h"
+#include "display/maps/overflow_text.h"
+#include "display/maps/symbol_tables.h"
+#include "display/maps_fixture.h"
+#include "display/selections/layer_bindings.h"
+#include "display/selections/selection_state.h"
+#include "display/selections/set_maintenance.h"
+#include "harness/program.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "support/bytes.h"
+#include "zorlib/libraries/library_calls.h"
+#include "zorlib/routes/sections.h"
+#include "zorlib/selection/selection.h"
+
+namespace zor::drawing::test {
+namespace {
+
+using layers::FeatureMode;
+
+using Handed = std::vector<std::pair<std::int32_t, std::string>>;
+
+class LibraryDrawing : public MapsTest {
+ protected:
+  LibraryDrawing() {
+    selections::SELINI();
+    maps::reset_symbol_tables();
+    maps::MAPLMT(0, 0, 12, 6);
+    // The left half of the library: tiles 3 and 4.
+    maps::MAPEXT(10, 10, 90, 90);
+    EXPECT_EQ(maps::CUNITS(2), maps::Status::ok);
+    maps::LineTable& lines = maps::clncmn();
+    lines.rows[++lines.count] = maps::LineRow{.width = 0.01F, .type = 8, .owner = 1000};
+    lines.first_row[1000] = lines.count;
+    maps::CLNSYM(1000);
+    for (const char* tile : {"tile_1", "tile_2", "tile_3", "tile_4"})
+      make_tile(tile);
+    fixture = zor::test::build_library_fixture();
+    layers::install_map_libraries();
+    layers::LIBINI();
+    EXPECT_EQ(layers::LIBOPN(std::vector<std::string>{"DB.TOWNS"}), layers::OpenStatus::ok);
+    handed.clear();
+    record_scans();
+  }
+  ~LibraryDrawing() override {
+    install_library_calls(calls);
+    layers::LIBFIN();
+    maps::ovfcmn() = {};
+    selections::SELEND();
+    maps::reset_symbol_tables();
+  }
+
+  static void make_tile(const std::string& cover) {
+    ASSERT_EQ(CCREAT(cover), Status::ok);
+    {
+      const auto arcs = ARCCRE(cover);
+      for (const double y : {2.0, 5.0, 8.0})
+        ASSERT_TRUE(ARCWT(*arcs, Arc{.points = {{0, y}, {20, y}}}));
+    }
+    auto table = DABCAT(cover, FeatureClass::route, "BUS");
+    Record row = DABIBF(*table);
+    const auto id = DABEXI(*table, "BUS-ID");
+    for (const int route : {30, 10, 20}) {
+      ASSERT_EQ(row.set(*id, route), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*table, record_count(*table) + 1, row), Status::ok);
+    }
+    ASSERT_EQ(table.close(), Status::ok);
+    ASSERT_EQ(DABCAT(cover, FeatureClass::section, "BUS").close(), Status::ok);
+    const auto channel = SECOPN2(cover, "BUS", TableAccess::write);
+    for (std::int32_t route = 1; route <= 3; ++route) {
+      std::string record;
+      ByteWriter out(record, std::endian::native);
+      out.write(route);
+      out.write(route);
+      for (const float real : {0.0F, 100.0F, 0.0F, 100.0F})
+        out.write(real);
+      out.text("", 8, '\0');
+      ASSERT_EQ(SECWTR(*channel, SECREC(*channel) + 1, record), Status::ok);
+    }
+  }
+
+  /// Watches the tiles that the library scan hands out.
+  static void record_scans() {
+    calls = installed_library_calls();
+    LibraryCalls watched = calls;
+    watched.next_tile = [](bool every_bitmap_tile, bool every_tile, std::string& path) {
+      const auto answer = calls.next_tile(every_bitmap_tile, every_tile, path);
+      if (answer == 0) {
+        handed.emplace_back(maps::VALCAN(2),
+                            std::filesystem::path(path).parent_path().filename().string());
+      }
+      return answer;
+    };
+    install_library_calls(watched);
+  }
+
+  /// A second map canvas, which the drawing loop visits with overflow on.
+  void two_canvases() {
+    maps::window_calls().select_canvas = [](std::int32_t window) {
+      (void)maps::CANCUR(window);
+      return 0;
+    };
+    ASSERT_EQ(maps::CANCIN(7, 1, nullptr).canvas, 2);
+    maps::MAPLMT(0, 0, 12, 6);
+    maps::MAPEXT(10, 10, 90, 90);
+    ASSERT_EQ(maps::CUNITS(2), maps::Status::ok);
+    ASSERT_EQ(maps::CANKUR(1), maps::Status::ok);
+    maps::ovfcmn().mode = 1;
+  }
+
+  /// Whether the scan of a library layer is over.
+  static bool scan_ended() { return layers::LIBVAL(1).number == 0; }
+
+  zor::test::LibraryFixture fixture;
+  static inline LibraryCalls calls;
+  static inline Handed handed;
+};
+
+TEST_F(LibraryDrawing, EachCanvasDrawsTheTilesOfTheMapExtent) {
+  two_canvases();
+  EXPECT_EQ(layers::LDWPOL("DB.TOWNS.PARCELS"), 0);
+  EXPECT_EQ(handed, (Handed{{1, "tile_3"}, {1, "tile_4"}, {2, "tile_3"}, {2, "tile_4"}}));
+  EXPECT_EQ(maps::VALCAN(2), 1);
+  EXPECT_TRUE(scan_ended());
+  handed.clear();
+  // A plain coverage is drawn on itself, once on each canvas, without a library scan.
+  EXPECT_EQ(layers::LDWARC("tile_1", FeatureMode::symbols), 0);
+  EXPECT_TRUE(handed.empty());
+
+  // A failing start is the status.
+  const MessageCapture messages;
+  EXPECT_EQ(layers::LDWNOD("nolib.roads", 1, ""), -1);
+}
+
+TEST_F(LibraryDrawing, RoutesAreCheckedBeforeAnyIsDrawn) {
+  EXPECT_EQ(layers::LDWRLN("tile_1", "BUS", {}), 0);
+  // A coverage without the route system ends the drawing in the check.
+  const MessageCapture messages;
+  EXPECT_NE(layers::LDWSLN("tile_1", "RAIL", {}), 0);
+  EXPECT_TRUE(handed.empty());
+}
+
+TEST_F(LibraryDrawing, SelectingALibraryLayerScansEveryTile) {
+  const MessageCapture messages;
+  // The map extent does not narrow a selection.
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID EQ 17"), 0);
+  EXPECT_EQ(handed, (Handed{{1, "tile_1"}, {1, "tile_2"}, {1, "tile_3"}, {1, "tile_4"}}));
+  EXPECT_TRUE(scan_ended());
+  // An expression that is not logical fails the pre-selection; a name that does not resolve
+  // fails the scan's start.
+  EXPECT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID"), -2);
+  EXPECT_EQ(layers::LEQSEL("nolib.roads", 3, "", 1, ""), -6);
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(LibraryDrawing, TheLayerScanNamesTileCoveragesAsTheyLieOnDisk) {
+  ASSERT_EQ(selections::LSLSTA("DB.TOWNS.PARCELS", 3, ""), 0);
+  int tiles = 0;
+  for (std::string tile; selections::LSLNXT(tile) == 0; ++tiles)
+    EXPECT_TRUE(std::filesystem::is_directory(tile)) << tile;
+  selections::LSLEND();
+  EXPECT_GT(tiles, 0);
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(LibraryDrawing, AStoredSelectionFileTakesTheScratchFilesPlace) {
+  const auto make_file = [](const char* name, int records) {
+    auto file = VCREAT(name, -1);
+    for (int n = 0; n < records; ++n)
+      ASSERT_EQ(VWRITE(*file, "x"), Status::ok);
+    ASSERT_EQ(file.close(), Status::ok);
+  };
+  make_file("seven.sel", 7);
+  make_file("six.sel", 6);
+  EXPECT_EQ(layers::SELSWP("seven.sel").status, layers::SwapStatus::wrong_form);
+  EXPECT_EQ(layers::SELSWP("none.sel").status, layers::SwapStatus::not_opened);
+
+  auto bits = BITCRE();
+  ASSERT_EQ(BITSET(*bits, 2, true), Status::ok);
+  layers::SELSET("tile_1", 2, "", 0, *bits);
+  const auto user_file = selcmn().scratch_name;
+  ASSERT_FALSE(user_file.empty());
+  EXPECT_EQ(SELDSC("tile_1", FeatureClass::arc, "").value_or(SelectionCounts{}).selected, 1);
+
+  const auto swapped = layers::SELSWP("six.sel");
+  EXPECT_EQ(std::pair(swapped.status, swapped.previous),
+            std::pair(layers::SwapStatus::ok, user_file));
+  EXPECT_EQ(selcmn().slot_count, 2);
+  const auto fresh = layers::SELSWP("");
+  EXPECT_EQ(fresh.previous, "six.sel");
+  EXPECT_FALSE(selcmn().scratch);
+  EXPECT_TRUE(std::filesystem::exists("six.sel"));
+  const auto back = layers::SELSWP(user_file);
+  EXPECT_EQ(std::pair(back.status, back.previous),
+            std::pair(layers::SwapStatus::ok, std::string()));
+  EXPECT_EQ(SELDSC("tile_1", FeatureClass::arc, "").value_or(SelectionCounts{}).selected, 1);
+
+  layers::SELSET("tile_1", 2, "", 3, *bits);
+  EXPECT_EQ(SELDSC("tile_1", FeatureClass::arc, "").value_or(SelectionCounts{}).selected, 1);
+  EXPECT_EQ(selcmn().scan_position, 3);
+}
+
+TEST_F(LibraryDrawing, ALayerWithoutTheRegionClassDrawsNothing) {
+  const MessageCapture messages;
+  EXPECT_EQ(layers::LDWREG("DB.TOWNS.PARCELS", "PARCELS"), -1);
+  EXPECT_EQ(layers::LDWREG("tile_1", "PARCELS"), -1);
+  EXPECT_TRUE(handed.empty());
+}
+
+TEST_F(LibraryDrawing, AnnotationOfAPlainCoverageIsDrawnOnItself) {
+  const MessageCapture messages;
+  EXPECT_EQ(layers::LANTXT("nocover", "NAMES", {}), -2);
+  EXPECT_TRUE(handed.empty());
+}
+
+}  // namespace
+}  // namespace zor::drawing::test
