@@ -44,8 +44,7 @@ std::int32_t list_chosen(std::string_view coverage, std::int32_t selection_class
     return -4;
   }
   APSLST(APSSEK(coverage, selection_class, subclass).active);
-  if (const auto& list = layer_routines().list_table)
-    static_cast<void>(list(*table, arguments, chosen));
+  static_cast<void>(DABLST2(*table, arguments, 0, 0, chosen, APSNXT));
   APSLST(false);
   return 0;
 }

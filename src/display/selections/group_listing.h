@@ -14,16 +14,13 @@
 #include <string_view>
 
 #include "platform/vkbase/bitmaps.h"
+#include "platform/vkfeat/tables/record_listing.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::drawing::selections {
 
 /// What the caller hands unchanged to the listing routines.
-struct ListingArguments {
-  std::string items;
-  std::string file;
-  std::int32_t options = 0;
-};
+using ListingArguments = RecordListing;
 
 struct SwappedSelection {
   std::int32_t status = 0;  ///< 0, -1 the file does not open, -2 it is no scratch selection file.
@@ -41,9 +38,6 @@ struct LayerRoutines {
   std::function<std::int32_t(std::string_view layer, std::int32_t selection_class,
                              std::string_view subclass, const ListingArguments& arguments)>
       list;
-  /// Lists a table's records of a bitmap, in sort order when listings take it.
-  std::function<std::int32_t(TableHandle table, const ListingArguments& arguments, Bitmap chosen)>
-      list_table;
   /// Makes a scratch selection file current, a blank name a fresh, empty selection state.
   std::function<SwappedSelection(std::string_view file)> swap_selection;
   /// Makes a bitmap the selection of a coverage's class under the current set number.

@@ -9,7 +9,6 @@
 #include "display/layers/library_drawing/layer_selection.h"
 #include "display/routes/route_drawing.h"
 #include "display/selections/group_listing.h"
-#include "pending/item_listing.h"
 #include "platform/vkbase/bitmaps.h"
 
 namespace zor::layers {
@@ -22,8 +21,7 @@ std::int32_t list_layer(std::string_view layer, std::int32_t selection_class,
   return LLISTI({.layer = layer,
                  .feature_class = selection_class,
                  .subclass = subclass,
-                 .items = {arguments.items, arguments.file, {}},
-                 .paging = arguments.options});
+                 .listing = arguments});
 }
 
 selections::SwappedSelection swap_selection(std::string_view file) {

@@ -153,12 +153,13 @@ SwappedSelections SELSWP(std::string_view file) {
   return swapped;
 }
 
-std::int32_t LLISTI(const ItemListing& listing) {
+std::int32_t LLISTI(const drawing::annotation::ItemListing& listing) {
   BRKSET();
-  const auto listed = ANNILI(listing);
-  if (listed.interrupted) P23END();
+  bool paging = false;
+  const auto listed = drawing::annotation::ANNILI(listing, paging);
+  if (paging) P23END();
   BRKCLR();
-  return listed.status;
+  return static_cast<std::int32_t>(listed);
 }
 
 }  // namespace zor::layers

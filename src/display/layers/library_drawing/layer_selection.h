@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "pending/item_listing.h"
+#include "display/annotation/item_listing.h"
 #include "platform/vkbase/bitmaps.h"
 
 namespace zor::layers {
@@ -48,6 +48,6 @@ struct SwappedSelections {
 
 /// The item listing of the layer under break handling; the paged output ends when the user stopped
 /// it.
-[[nodiscard]] std::int32_t LLISTI(const ItemListing& listing);
+[[nodiscard]] std::int32_t LLISTI(const drawing::annotation::ItemListing& listing);
 
 }  // namespace zor::layers

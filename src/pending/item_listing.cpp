@@ -1,7 +1,0 @@
-#include "pending/item_listing.h"
-
-namespace zor {
-
-ListingOutcome ANNILI(const ItemListing& /*listing*/) { return {}; }
-
-}  // namespace zor
