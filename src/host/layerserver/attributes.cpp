@@ -6,38 +6,17 @@
 
 #include <fmt/format.h>
 
+#include "platform/server_client/type_names.h"
 #include "support/text.h"
 
 namespace zor::layerserver {
 namespace {
 
-using TypeRow = std::array<std::string_view, 7>;
-
-struct Product {
-  std::string_view word;
-  TypeRow names;
-};
-
-constexpr std::array<Product, 4> products{{
-    {"oracle",
-     {"smallint", "integer", "float", "double precision", "varchar2", "long raw", "date"}},
-    {"sybase", {"smallint", "integer", "real", "double precision", "varchar", "image", "date"}},
-    {"informix", {"smallint", "integer", "smallfloat", "float", "varchar", "byte", "date"}},
-    {"db2", {"smallint", "integer", "float", "float", "long varchar", "blob", "date"}},
-}};
-
-const Product& product_of(std::string_view text) {
-  const std::string product = lower(text);
-  for (const Product& p : products)
-    if (product.find(p.word) != std::string::npos) return p;
-  return products[0];
-}
-
 /// The type of a type name in one product's row; the last role wins where a name has two.
-std::optional<ServerColumnType> type_in(const TypeRow& row, std::string_view name) {
+std::optional<ServerColumnType> type_in(const ColumnTypeNames& row, std::string_view name) {
   std::optional<ServerColumnType> found;
-  for (std::size_t i = 0; i < row.size(); ++i)
-    if (equal_ignoring_case(row[i], name)) found = static_cast<ServerColumnType>(i + 1);
+  for (std::size_t i = 0; i < row.names.size(); ++i)
+    if (equal_ignoring_case(row.names[i], name)) found = static_cast<ServerColumnType>(i + 1);
   return found;
 }
 
@@ -61,12 +40,12 @@ std::int32_t width_at_end(std::string_view& definition) {
   return width;
 }
 
-SplitDefinition split(std::string_view definition, const Product& own) {
+SplitDefinition split(std::string_view definition, const ProductTypeNames& own) {
   SplitDefinition out;
   out.width = width_at_end(definition);
   std::size_t longest = 0;
-  auto try_row = [&](const TypeRow& row) {
-    for (const std::string_view name : row) {
+  auto try_row = [&](const ColumnTypeNames& row) {
+    for (const std::string_view name : row.names) {
       if (name.size() <= longest || name.size() >= definition.size()) continue;
       const std::string_view tail = definition.substr(definition.size() - name.size());
       const char before = definition[definition.size() - name.size() - 1];
@@ -76,10 +55,10 @@ SplitDefinition split(std::string_view definition, const Product& own) {
       out.name = trim(definition.substr(0, definition.size() - name.size()));
     }
   };
-  try_row(own.names);
+  try_row(own.types);
   if (!out.type)
-    for (const Product& p : products)
-      try_row(p.names);
+    for (const ProductTypeNames& p : product_type_names)
+      try_row(p.types);
   return out;
 }
 
@@ -110,7 +89,7 @@ constexpr std::int32_t longest_text = 32000;
 
 std::variant<std::vector<ServerColumn>, std::int32_t> parse_definitions(std::string_view text,
                                                                         std::string_view product) {
-  const Product& own = product_of(product);
+  const ProductTypeNames& own = product_of(product);
   std::vector<ServerColumn> columns;
   for (const std::string_view definition : definitions_of(text)) {
     const SplitDefinition part = split(definition, own);

@@ -15,19 +15,6 @@
 namespace zor::layers {
 namespace {
 
-struct ProductRow {
-  std::string_view word;
-  ColumnTypeNames types;
-};
-
-constexpr std::array<ProductRow, 4> products{{
-    {"oracle",
-     {{"smallint", "integer", "float", "double precision", "varchar2", "long raw", "date"}}},
-    {"sybase", {{"smallint", "integer", "real", "double precision", "varchar", "image", "date"}}},
-    {"informix", {{"smallint", "integer", "smallfloat", "float", "varchar", "byte", "date"}}},
-    {"db2", {{"smallint", "integer", "float", "float", "long varchar", "blob", "date"}}},
-}};
-
 // Sorted, so that a name is found by halving.
 constexpr std::array<std::string_view, 95> reserved_words{
     "ALL",      "AND",      "ANY",       "AS",      "ASC",       "AUTHORIZATION", "AVG",
@@ -50,11 +37,7 @@ static_assert(std::ranges::is_sorted(reserved_words));
 }  // namespace
 
 const ColumnTypeNames& ServerLayer_ColumnTypeNames(std::string_view version_text) {
-  const std::string text = lower(version_text);
-  for (const ProductRow& row : products) {
-    if (text.find(row.word) != std::string::npos) return row.types;
-  }
-  return products.front().types;
+  return product_of(version_text).types;
 }
 
 bool ServerLayer_IsReservedWord(std::string_view name) {
@@ -84,19 +67,20 @@ bool is_plain_column_name(std::string_view name) {
 std::optional<std::string> column_type_text(const ItemDescriptor& item,
                                             const ColumnTypeNames& types) {
   switch (item.type) {
-    case ItemType::date: return std::string(types.of(ColumnRole::date));
+    case ItemType::date: return std::string(types.of(ServerColumnType::date));
     case ItemType::character:
-      return fmt::format("{}({})", types.of(ColumnRole::string), item.width);
+      return fmt::format("{}({})", types.of(ServerColumnType::string), item.width);
     case ItemType::integer:
     case ItemType::numeric:
     case ItemType::binary:
     case ItemType::floating: {
       if (item.decimals > 0) {
-        return std::string(types.of(item.width <= 4 ? ColumnRole::floating : ColumnRole::double_));
+        return std::string(types.of(item.width <= 4 ? ServerColumnType::real
+                                                    : ServerColumnType::double_precision));
       }
-      const ColumnRole role = item.width <= 2   ? ColumnRole::smallint
-                              : item.width <= 4 ? ColumnRole::integer
-                                                : ColumnRole::floating;
+      const ServerColumnType role = item.width <= 2   ? ServerColumnType::smallint
+                                    : item.width <= 4 ? ServerColumnType::integer
+                                                      : ServerColumnType::real;
       return std::string(types.of(role));
     }
   }

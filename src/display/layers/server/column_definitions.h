@@ -15,30 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/server_client/type_names.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::layers {
-
-/// The roles of the column types, numbered as the server numbers its column types.
-enum class ColumnRole : std::int32_t {
-  smallint = 1,
-  integer = 2,
-  floating = 3,
-  double_ = 4,
-  string = 5,
-  binary = 6,
-  date = 7,
-};
-
-/// One product's name for each role, in the order of the roles.
-struct ColumnTypeNames {
-  std::array<std::string_view, 7> names;
-
-  [[nodiscard]] std::string_view of(ColumnRole role) const {
-    return names[static_cast<std::size_t>(role) - 1];
-  }
-};
 
 /// The names of the first product word that the server's version text holds in any case, tested
 /// in the order "oracle", "sybase", "informix", "db2"; those of "oracle" when it holds none.

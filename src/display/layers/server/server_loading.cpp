@@ -137,7 +137,7 @@ std::optional<std::string> attribute_definitions(TableHandle table, const ClassN
   auto text = ServerLayer_ColumnDefinitions(table, renames, types);
   if (!text || name.feature_class != FeatureClass::annotation) return text;
   const std::string column =
-      std::string(annotation_column_name) + ' ' + std::string(types.of(ColumnRole::binary));
+      std::string(annotation_column_name) + ' ' + std::string(types.of(ServerColumnType::binary));
   if (text->empty()) return column;
   if (text->size() + 16 >= definitions_size) {
     NONFTL("The column definitions do not fit %1% characters at %2%.", definitions_size,

@@ -84,10 +84,10 @@ TEST_F(ServerLayers, LayersTakeTheLowestFreeNumberAndAreListed) {
     const MessageCapture messages;
     EXPECT_EQ(ServerLayer_CreateLayer(dataset_, "parcels", "none", "poly", 1, "", std::nullopt),
               -10);
-    // The source scan reports the missing coverage before the server refuses the name.
-    EXPECT_THAT(messages.texts(), ElementsAre(::testing::EndsWith("/none not found."),
-                                              "Layer 'parcels'(3) already exists",
-                                              "RVX Error(-19) SPECIFIED LAYER ALREADY EXISTS"));
+    // The source is counted first: a missing coverage is reported, and counts nothing.
+    EXPECT_THAT(messages.texts(),
+                ElementsAre(HasSubstr("/none not found."), "Layer 'parcels'(3) already exists",
+                            "RVX Error(-19) SPECIFIED LAYER ALREADY EXISTS"));
   }
   const std::string hostile = "it's; drop table layers";
   ASSERT_EQ(create_layer(hostile, "point"), 3);

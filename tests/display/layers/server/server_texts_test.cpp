@@ -87,11 +87,13 @@ TEST(ServerMessages, AnnotationValuesAreBigEndianAndComeBackWhole) {
 }
 
 TEST(ServerColumns, ProductsNameTheirTypes) {
-  EXPECT_EQ(ServerLayer_ColumnTypeNames("RVX on Oracle 8").of(ColumnRole::string), "varchar2");
-  EXPECT_EQ(ServerLayer_ColumnTypeNames("DB2 and sybase").of(ColumnRole::binary), "image");
-  EXPECT_EQ(ServerLayer_ColumnTypeNames("ibm db2").of(ColumnRole::string), "long varchar");
-  EXPECT_EQ(ServerLayer_ColumnTypeNames("informix").of(ColumnRole::floating), "smallfloat");
-  EXPECT_EQ(ServerLayer_ColumnTypeNames("").of(ColumnRole::double_), "double precision");
+  EXPECT_EQ(ServerLayer_ColumnTypeNames("RVX on Oracle 8").of(ServerColumnType::string),
+            "varchar2");
+  EXPECT_EQ(ServerLayer_ColumnTypeNames("DB2 and sybase").of(ServerColumnType::binary), "image");
+  EXPECT_EQ(ServerLayer_ColumnTypeNames("ibm db2").of(ServerColumnType::string), "long varchar");
+  EXPECT_EQ(ServerLayer_ColumnTypeNames("informix").of(ServerColumnType::real), "smallfloat");
+  EXPECT_EQ(ServerLayer_ColumnTypeNames("").of(ServerColumnType::double_precision),
+            "double precision");
 }
 
 TEST(ServerColumns, ItemsBecomeColumnNames) {
