@@ -185,6 +185,19 @@ TEST_F(LibraryDrawing, TheLayerScanNamesTileCoveragesAsTheyLieOnDisk) {
   EXPECT_TRUE(scan_ended());
 }
 
+TEST_F(LibraryDrawing, AScanOfALibraryWithoutDatabaseGivesItsTilesPaths) {
+  ASSERT_EQ(layers::LIBOPN(std::vector<std::string>{"PLAIN"}), layers::OpenStatus::ok);
+  ASSERT_EQ(selections::LSLSTA("PLAIN.PARCELS", 3, ""), 0);
+  std::vector<std::string> names;
+  for (std::string tile; selections::LSLNXT(tile) == 0;)
+    names.push_back(tile);
+  selections::LSLEND();
+  std::vector<std::string> tiles;
+  for (int tile = 1; tile <= 4; ++tile)
+    tiles.push_back((fixture.plain / ("tile_" + std::to_string(tile)) / "parcels").string());
+  EXPECT_EQ(names, tiles);
+}
+
 TEST_F(LibraryDrawing, AStoredSelectionFileTakesTheScratchFilesPlace) {
   const auto make_file = [](const char* name, int records) {
     auto file = VCREAT(name, -1);
