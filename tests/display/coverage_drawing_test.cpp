@@ -43,17 +43,25 @@
 #include "display/symbols/installation.h"
 #include "display/text/startup.h"
 #include "harness/program.h"
-#include "pending/feature_selections.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "transfers/foreign_transfer.h"
+#include "zorlib/libraries/library_calls.h"
 #include "zorlib/selection/selection.h"
 
 namespace zor::drawing::test {
 namespace {
+
+/// No feature is screened as hidden.
+void show_every_feature() {
+  LibraryCalls calls = installed_library_calls();
+  calls.hidden = nullptr;
+  calls.hidden_info = nullptr;
+  install_library_calls(calls);
+}
 
 using namespace zor::drawing::features;
 using namespace zor::drawing::maps;
@@ -123,7 +131,7 @@ class CoverageDrawing : public MapsTest {
   }
   ~CoverageDrawing() override {
     symbol_calls() = {};
-    feature_selections() = {};
+    show_every_feature();
     selections::SELEND();
     text_calls() = {};
     label_calls() = kept_labels;
@@ -264,9 +272,10 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
     std::vector<std::pair<std::string, std::pair<double, double>>> texts;
   };
   const auto hide_three = [] {
-    auto& calls = feature_selections();
+    LibraryCalls calls = installed_library_calls();
     calls.hidden = [](std::int32_t id) { return id == 3; };
     calls.hidden_info = [](std::int32_t item) { return item == 1 ? 1 : 0; };
+    install_library_calls(calls);
   };
   const std::vector<Case> cases{
       {"arc 3 alone",
@@ -298,7 +307,7 @@ TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_plot();
-    feature_selections() = {};
+    show_every_feature();
     selections::SELINI();
     c.set_up();
     EXPECT_EQ(c.draw(), DrawingStatus::ok);

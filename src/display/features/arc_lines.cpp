@@ -2,7 +2,7 @@
 
 #include "display/features/feature_marks.h"
 #include "display/maps/symbol_tables.h"
-#include "pending/feature_selections.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::features {
 namespace {

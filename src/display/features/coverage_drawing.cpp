@@ -11,7 +11,6 @@
 #include "display/maps/conversions.h"
 #include "display/maps/marker_edits.h"
 #include "display/selections/selection_state.h"
-#include "pending/feature_selections.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -20,6 +19,7 @@
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 #include "zorlib/attributes/attribute_channel.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::features {
 

@@ -5,10 +5,10 @@
 #include "display/features/coverage_drawing.h"
 #include "display/maps/conversions.h"
 #include "display/selections/selection_state.h"
-#include "pending/feature_selections.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "support/result.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::features {
 

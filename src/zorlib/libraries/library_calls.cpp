@@ -124,6 +124,12 @@ void hidoffC() {
   if (installed.hidden_off) installed.hidden_off();
 }
 
+bool HIDCHK(std::int32_t identifier) { return installed.hidden && installed.hidden(identifier); }
+
+std::int32_t HIDINF(std::int32_t code) {
+  return installed.hidden_info ? installed.hidden_info(code) : 0;
+}
+
 std::int32_t ctiexiC(std::string_view layer, FeatureClass feature_class, std::string_view subclass,
                      std::string_view item) {
   return installed.cti_exists ? installed.cti_exists(layer, feature_class, subclass, item) : 0;

@@ -75,6 +75,8 @@ struct LibraryCalls {
                                std::string_view subclass) = nullptr;
   void (*hidden_on)() = nullptr;
   void (*hidden_off)() = nullptr;
+  bool (*hidden)(std::int32_t identifier) = nullptr;
+  std::int32_t (*hidden_info)(std::int32_t code) = nullptr;
 
   std::int32_t (*cti_exists)(std::string_view layer, FeatureClass feature_class,
                              std::string_view subclass, std::string_view item) = nullptr;
@@ -143,6 +145,11 @@ void libfinC();
                                    std::string_view subclass);
 void hidonC();
 void hidoffC();
+/// Whether a feature of that identifier is screened as hidden; never before the start-up.
+[[nodiscard]] bool HIDCHK(std::int32_t identifier);
+/// 1: 1 while screening; 2: the line symbol of hidden features; 3: the hidden identifier. 0
+/// before the start-up.
+[[nodiscard]] std::int32_t HIDINF(std::int32_t code);
 
 // The cross-tile index channels.
 

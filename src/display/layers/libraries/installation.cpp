@@ -98,6 +98,8 @@ LibraryCalls scan_calls() {
           },
       .hidden_on = [] { layers::HIDON(); },
       .hidden_off = [] { layers::HIDOFF(); },
+      .hidden = [](std::int32_t identifier) { return layers::HIDCHK(identifier); },
+      .hidden_info = [](std::int32_t code) { return layers::HIDINF(code); },
   };
 }
 
