@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "display/layers/interface/cursors.h"
+#include "display/layers/interface/definitions.h"
 #include "display/layers/interface/layer_state.h"
 #include "display/layers/shapefiles/shape_selection.h"
 #include "display/layers/shapefiles/shapefile_loading.h"
 #include "display/layers/shapes/relations.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
-#include "platform/vkfeat/features/geometry.h"
 #include "platform/vkshape/shape_files.h"
 #include "support/text.h"
 
@@ -421,14 +421,10 @@ class ShapefileDriver final : public LayerDriver {
     cursor->window_set = false;
     // The layer definitions are the interface's to keep; the driver fills in their extent.
     auto* layer = const_cast<LayerDef*>(cursor->layer);
-    if (layer != nullptr && !layer->extent_known) {
-      if (const auto extent = file_extent(layer->datasource)) {
-        layer->extent = *extent;
-        layer->extent_known = true;
-      }
-    }
-    if (layer != nullptr && layer->extent_known) {
-      cursor->window = BOXINT(window, layer->extent).box;
+    if (layer == nullptr) return layer_ok;
+    if (const auto within =
+            window_within_extent(*layer, window, [&] { return file_extent(layer->datasource); })) {
+      cursor->window = *within;
       cursor->window_set = true;
     }
     return layer_ok;
