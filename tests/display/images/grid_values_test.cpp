@@ -3,9 +3,11 @@
 // rectangles of grids written by gridmake read by values and by runs.
 #include "display/images/drivers/grid_values.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -187,6 +189,33 @@ TEST(GridValues, MemoryGrid) {
   EXPECT_EQ(imgMemGridRow(2, out), -1);
   imgMemGridClear();
   EXPECT_EQ(imgMemGridRow(1, out), -1);
+}
+
+TEST(GridValues, MemoryGridHeaderWords) {
+  // Words 0..3: depth, value type, storage, run ratio (float).
+  const auto header_of = [](std::int32_t type, std::int32_t storage, float ratio) {
+    std::array<std::uint8_t, memory_grid_header_bytes> bytes{};
+    const std::array<std::int32_t, 4> words{32, type, storage, std::bit_cast<std::int32_t>(ratio)};
+    std::memcpy(bytes.data(), words.data(), sizeof words);
+    return bytes;
+  };
+  struct Case {
+    std::int32_t type, storage;
+    gridio::CellType cells;
+    gridio::CellStorage kept;
+  };
+  for (const Case c : {Case{1, 0, gridio::CellType::integer, gridio::CellStorage::runs},
+                       Case{1, 1, gridio::CellType::integer, gridio::CellStorage::values},
+                       Case{2, 0, gridio::CellType::floating, gridio::CellStorage::values}}) {
+    const auto read = imgMemGridCells(header_of(c.type, c.storage, 2.5F));
+    ASSERT_TRUE(read) << c.type;
+    EXPECT_EQ(read->type, c.cells);
+    EXPECT_EQ(read->storage, c.kept);
+    EXPECT_EQ(read->depth, 32);
+    EXPECT_EQ(read->runRatio, 2.5F);
+  }
+  EXPECT_FALSE(imgMemGridCells(header_of(0, 0, 0)));
+  EXPECT_FALSE(imgMemGridCells(header_of(3, 0, 0)));
 }
 
 /// An 8 x 4 layer of `cells`, blocks of 4 x 4, cells of 1 map unit from (0, 0).

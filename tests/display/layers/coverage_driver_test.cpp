@@ -15,6 +15,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/related_tables.h"
 #include "platform/vkfeat/tables/relates.h"
 
 namespace zor::layers {
@@ -278,6 +279,23 @@ TEST_F(CoverageLayers, RelatedItemsAreReadThroughTheirKeys) {
   EXPECT_THAT(capture.texts(),
               ElementsAre("Relate KINDS Failed Test -", "XYZ is not a recognized Database."));
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+
+  // The numeric key COV-ID joined on a text column.
+  ASSERT_EQ(relputC({.name = "KINDS", .table = "KINDS", .item = "COV-ID", .relate_item = "LABEL"}),
+            Status::ok);
+  MessageCapture mismatch;
+  ASSERT_EQ(LAYER_CursorOpen("Parcels", columns, cursor), 0);
+  EXPECT_THAT(mismatch.texts(), ElementsAre("Relate KINDS Failed Test -", "Column-Type Mismatch."));
+  EXPECT_EQ(LAYER_CursorColumns(cursor, listed), 0);
+  EXPECT_EQ(listed.size(), 1U);
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  EXPECT_EQ(
+      RDBOPN("DABL", "KINDS", "LABEL", "ORDERED", RelatedAccess::read, RelatedKey::number).status,
+      -5);
+  const RelatedOpen matched =
+      RDBOPN("DABL", "KINDS", "LABEL", "ORDERED", RelatedAccess::read, RelatedKey::text);
+  EXPECT_EQ(matched.status, 0);
+  RDBCLS(matched.table);
 }
 
 }  // namespace

@@ -221,5 +221,36 @@ TEST(CellLayers, StackListsFollowTheWorkspaceForm) {
   EXPECT_EQ(GenStackNamesRead("t"), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(CellLayers, StackBoxAndCellSizeCoverAllMembers) {
+  test::TempWorkspace workspace;
+  make("a", "INTEGER", "VALUES");  // 8 x 4 cells of 2 from (100, 200): to (116, 208)
+  test::write_file("cells.txt", "1 1 1 1 1 1 1 1");
+  const auto gridmake = (test::program_directory() / "gridmake").string();
+  const auto made =
+      test::run_program({"sh", "-c",
+                         fmt::format("{} layer b INTEGER VALUES 4 2 2 2 3 90 206 < cells.txt && "
+                                     "{} stack s a b && {} stack gone a c",
+                                     gridmake, gridmake, gridmake)});
+  ASSERT_EQ(made.status, 0) << made;
+  const auto box = GenStackBnd("s");  // b reaches from (90, 206) to (102, 212)
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->xmin, 90);
+  EXPECT_EQ(box->ymin, 200);
+  EXPECT_EQ(box->xmax, 116);
+  EXPECT_EQ(box->ymax, 212);
+  const auto cell = GenStackCellSize("s");  // the first member's
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->x, 2);
+  EXPECT_EQ(cell->y, 2);
+  EXPECT_FALSE(GenStackBnd("gone"));  // a member without a header
+  EXPECT_FALSE(GenStackBnd("a"));     // a layer, not a stack
+  EXPECT_FALSE(GenStackCellSize("a"));
+  auto names = GenStackNamesRead("s");
+  ASSERT_TRUE(names);
+  StackNamesFree(*names);
+  EXPECT_TRUE(names->empty());
+  EXPECT_EQ(GridIOInit(), 1);
+}
+
 }  // namespace
 }  // namespace zor::gridio

@@ -270,8 +270,11 @@ int draw_block_rgb(ImageRecord& record, const BlockGeometry& blocks, const Block
 using BlockRoutine = int (*)(ImageRecord&, const BlockGeometry&, const Block&);
 
 /// Every block from the top left, row by row; -1 as soon as one cannot be read.
-int block_loop(ImageRecord& record, const BlockGeometry& blocks, BlockRoutine routine) {
+int block_loop(ImageRecord& record, const BlockGeometry& blocks, BlockRoutine routine,
+               DisplayMode mode) {
   brksetC();
+  imgDisplayHook(mode, record.bitsPerSample == 1,
+                 record.pixelTable.size() > 1 ? record.pixelTable[1] : 0);
   for (std::int32_t r = 0; r < blocks.down; ++r) {
     const std::int32_t y = blocks.rowStart + r * blocks.height;
     const std::int32_t height = std::min(blocks.height, blocks.outputRows - r * blocks.height);
@@ -353,7 +356,7 @@ int imgDrawGridBlocks(ImageRecord& record, const BlockGeometry& blocks, DisplayM
     routine = draw_block_rgb;
   else if (transparent)
     routine = draw_transparent_block;
-  return block_loop(record, blocks, routine);
+  return block_loop(record, blocks, routine, mode);
 }
 
 int imgDrawAdrgBlocks(ImageRecord& record, const BlockGeometry& blocks, DisplayMode mode,
@@ -364,7 +367,7 @@ int imgDrawAdrgBlocks(ImageRecord& record, const BlockGeometry& blocks, DisplayM
     routine = draw_block_rgb;
   else if (mode == DisplayMode::transparent)
     routine = draw_transparent_block;
-  return block_loop(record, blocks, routine);
+  return block_loop(record, blocks, routine, mode);
 }
 
 int imgDrawType12Blocks(ImageRecord& /*record*/, const BlockGeometry& /*blocks*/,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "display/images/drivers/grid_images.h"
 #include "raster/adrg/general_information.h"
 #include "raster/information/image_information.h"
 #include "raster/library/messages.h"
@@ -109,6 +110,7 @@ std::optional<std::int64_t> tile_data_start(std::FILE* file) {
 
 /// Extent, tiles and grid state shared by both opens; 1 or -1 after its message.
 int open_common(ImageRecord& record, std::string_view path, std::int32_t kind) {
+  imgGridLibraryInit();
   const std::string name(path);
   if (!raster::adrgFileKind(path)) return -1;
   const auto box = raster::imgboxC(adrg_image_type, path);

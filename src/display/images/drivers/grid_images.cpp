@@ -86,7 +86,7 @@ void set_up_remap(GridWindowState& g, std::string_view layer, const gridio::Grid
       g.remapKind = RemapKind::linear;
     }
   } else if (g.remapKind == RemapKind::table) {
-    const std::string values = DABZOR(expr.grid).with_extension("VAT").name;
+    const std::string values = dabnamC(dabzorC(expr.grid), TableKind::value).name;
     remap.handle = chained ? gridio::RMPChainInit(values, "VALUE", expr.item, remapName, remapItem,
                                                   symbol_item, gridio::missing_float, 0, 1, 1)
                            : gridio::RMPTableinInit(layer, 0, 1, remapName, remapItem, symbol_item);
@@ -296,9 +296,10 @@ int open_grid_file(ImageRecord& record, std::string_view name, std::int32_t band
   TableChoice layer{std::string(name), false};
   if (g.remapKind == RemapKind::table) layer = choose_table(name, expression, remapName, remapItem);
   if (gridio::GenStackExists(name)) {
-    const auto members = gridio::GenStackNamesRead(name);
+    auto members = gridio::GenStackNamesRead(name);
     if (members && !members->empty() && std::ssize(*members) >= band)
       layer.layer = (*members)[static_cast<std::size_t>(band - 1)];
+    if (members) gridio::StackNamesFree(*members);
   }
   std::string fullName;
   bool zeroOne = false;
@@ -322,11 +323,17 @@ int open_grid_file(ImageRecord& record, std::string_view name, std::int32_t band
 
 }  // namespace
 
+void imgGridLibraryInit() {
+  static const int initialised = gridio::GridIOInit();
+  static_cast<void>(initialised);
+}
+
 int imgOpenGrid(ImageRecord& record, std::string_view name, std::int32_t band, std::int32_t kind) {
   if (kind != 0 && band == 0) return -1;
   if (!record.gridState && imgAllocGridState(record) == -1) return -1;
   record.gridState->layerHandles = {-1, -1, -1};
   record.handle = -1;
+  imgGridLibraryInit();
   if (imgIsMemGridName(name)) {
     driver_state().memoryGridOpen = imgOpenMemoryGrid(record, name) == 1;
     return driver_state().memoryGridOpen ? 1 : -1;
@@ -341,6 +348,13 @@ int imgOpenMemoryGrid(ImageRecord& record, std::string_view name) {
   g.editGrid = false;
   MemoryGridHeader header;
   if (imgMemGridHeader(header) == -1) return -1;
+  const auto cells = imgMemGridCells(header.header);
+  if (!cells) return -1;
+  g.layerHeader = {};
+  g.layerHeader.type = g.cellType = cells->type;
+  g.layerHeader.storage = cells->storage;
+  g.layerHeader.columns = header.columns;
+  g.layerHeader.rows = header.rows;
   record.rows = header.rows;
   record.columns = header.columns;
   record.imageType = grid_image_type;

@@ -40,6 +40,10 @@ void imgCloseGrid(ImageRecord& record);
 [[nodiscard]] int imgSetGridStackIoMode(ImageRecord& record);
 void imgCloseGridStackRgb(ImageRecord& record);
 
+/// Readies the grid library on the first call in the process; the grid, stack and ADRG opens make
+/// it before anything else.
+void imgGridLibraryInit();
+
 /// Installs the driver of image type 10.
 void install_grid_images();
 

@@ -29,7 +29,8 @@ BandScale scale_of(ColourModel model, std::size_t band) {
   return band == 0 ? BandScale{359, 360} : BandScale{99, 100};
 }
 
-int open_members(ImageRecord& record, const std::vector<std::string>& members,
+int open_members(ImageRecord& record, std::string_view stack,
+                 const std::vector<std::string>& members,
                  const std::array<std::int32_t, 3>& wanted) {
   GridWindowState& g = *record.gridState;
   for (std::size_t b = 0; b < 3; ++b) {
@@ -39,12 +40,19 @@ int open_members(ImageRecord& record, const std::vector<std::string>& members,
     g.bandHeaders[b] = opened->header;
     g.bandCellTypes[b] = opened->header.type;
   }
-  const auto& first = g.bandHeaders[0];
-  g.blockColumns = first.blockColumns;
-  g.blockRows = first.blockRows;
-  g.cellX = first.cellX;
-  g.cellY = first.cellY;
-  g.extent = first.extent;
+  if (const auto block = gridio::CellLyrBlockSize(g.layerHandles[0])) {
+    g.blockColumns = block->columns;
+    g.blockRows = block->rows;
+  }
+  const auto extent = gridio::GenStackBnd(stack);
+  const auto cell = gridio::GenStackCellSize(stack);
+  if (extent && cell) {
+    g.extent = *extent;
+    g.cellX = cell->x;
+    g.cellY = cell->y;
+  } else {
+    g.extent = {};
+  }
   return 1;
 }
 
@@ -130,10 +138,10 @@ int set_up_ranges(ImageRecord& record) {
   return 1;
 }
 
-int open_stack(ImageRecord& record, const std::vector<std::string>& members,
+int open_stack(ImageRecord& record, std::string_view stack, const std::vector<std::string>& members,
                const std::array<std::int32_t, 3>& wanted) {
   GridWindowState& g = *record.gridState;
-  if (open_members(record, members, wanted) == -1) return -1;
+  if (open_members(record, stack, members, wanted) == -1) return -1;
   record.imageType = grid_image_type;
   const double columns = g.cellX > 0 ? (g.extent.xmax - g.extent.xmin) / g.cellX + 0.5 : 0;
   const double rows = g.cellY > 0 ? (g.extent.ymax - g.extent.ymin) / g.cellY + 0.5 : 0;
@@ -194,7 +202,8 @@ int imgOpenGridStackRgb(ImageRecord& record, std::string_view name, std::int32_t
                         std::int32_t green, std::int32_t blue, std::int32_t /*kind*/) {
   if (!record.gridState && imgAllocGridState(record) == -1) return -1;
   record.gridState->editGrid = false;
-  const auto members = gridio::GenStackNamesRead(name);
+  imgGridLibraryInit();
+  auto members = gridio::GenStackNamesRead(name);
   const std::array wanted{red, green, blue};
   if (!members || members->empty() ||
       std::any_of(wanted.begin(), wanted.end(),
@@ -202,7 +211,10 @@ int imgOpenGridStackRgb(ImageRecord& record, std::string_view name, std::int32_t
     return -1;
   record.gridState->layerHandles = {-1, -1, -1};
   record.handle = -1;
-  return open_stack(record, *members, wanted);
+  const int opened = open_stack(record, name, *members, wanted);
+  gridio::StackNamesFree(*members);
+  imgGridStackHook();
+  return opened;
 }
 
 int imgSetGridStackIoMode(ImageRecord& record) {

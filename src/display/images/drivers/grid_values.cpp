@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "display/images/colours/shade_colours.h"
@@ -222,6 +224,8 @@ int imgRangeTable(RangeTable& table) {
   return static_cast<int>(held.from.size());
 }
 
+void imgGridStackHook() {}
+
 bool imgIsMemGridName(std::string_view name) { return name.starts_with("__grdmem__"); }
 
 int imgMemGridSet(std::int32_t rows, std::int32_t columns,
@@ -256,6 +260,24 @@ int imgMemGridHeader(MemoryGridHeader& header) {
   if (!grid.defined) return -1;
   header = {grid.header, grid.rows, grid.columns};
   return 1;
+}
+
+std::optional<MemoryGridCells> imgMemGridCells(std::span<const std::uint8_t> header) {
+  if (header.size() < 4 * sizeof(std::int32_t)) return std::nullopt;
+  const auto word = [&](std::size_t i) {
+    std::int32_t w = 0;
+    std::memcpy(&w, header.data() + i * sizeof w, sizeof w);
+    return w;
+  };
+  const std::int32_t type = word(1);
+  if (type != 1 && type != 2) return std::nullopt;
+  MemoryGridCells cells;
+  cells.depth = word(0);
+  cells.type = type == 1 ? gridio::CellType::integer : gridio::CellType::floating;
+  cells.storage =
+      type == 1 && word(2) == 0 ? gridio::CellStorage::runs : gridio::CellStorage::values;
+  cells.runRatio = std::bit_cast<float>(word(3));
+  return cells;
 }
 
 int imgMemGridWindow(std::int32_t column, std::int32_t row, std::int32_t columns,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "display/images/record/colour_table.h"
 #include "display/images/record/grid_state.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "window/map_layer/map_layer.h"
 
 namespace zor::images {
@@ -76,6 +78,9 @@ struct RangeTable {
 /// The ranges held; their count, or -1 when there is none.
 [[nodiscard]] int imgRangeTable(RangeTable& table);
 
+/// An empty hook that the three-band stack open calls when it is done; it does nothing.
+void imgGridStackHook();
+
 /// Bytes of a layer header as a memory grid carries it.
 inline constexpr std::size_t memory_grid_header_bytes = 256;
 
@@ -94,6 +99,17 @@ struct MemoryGridHeader {
 };
 /// 1, or -1 when no grid is defined.
 [[nodiscard]] int imgMemGridHeader(MemoryGridHeader& header);
+/// What a memory grid's header says of its cells. The header is 64 words of 32 bits in the
+/// machine's order; four are read: word 0 the depth, word 1 the value type (1 integer, 2 floating
+/// point), word 2 the storage (0 for an integer layer kept by runs) and word 3 the ratio of cells
+/// to runs as a 32-bit float. Nothing for another value type.
+struct MemoryGridCells {
+  gridio::CellType type = gridio::CellType::integer;
+  gridio::CellStorage storage = gridio::CellStorage::values;
+  std::int32_t depth = 0;
+  float runRatio = 0;
+};
+[[nodiscard]] std::optional<MemoryGridCells> imgMemGridCells(std::span<const std::uint8_t> header);
 /// The window of `columns` x `rows` cells from (column, row); 1, or -1 when it leaves the grid.
 [[nodiscard]] int imgMemGridWindow(std::int32_t column, std::int32_t row, std::int32_t columns,
                                    std::int32_t rows);

@@ -225,6 +225,7 @@ DisplayRowState imgBeginDisplayRows(ImageRecord& record, float horizontalScale, 
   state.transparent =
       state.oneBit && mode == DisplayMode::transparent && imgTransparentRop(record) >= 0;
   state.foreground = state.oneBit && record.pixelTable.size() > 1 ? record.pixelTable[1] : 0;
+  imgDisplayHook(mode, state.oneBit, state.foreground);
   state.y = record.outputY;
   state.row = record.firstRow;
   state.outputRow = 0;
@@ -272,7 +273,10 @@ int imgDisplayRows(ImageRecord& record, float horizontalScale, float verticalSca
   return imgDisplayRowLoop(record, state);
 }
 
+void imgDisplayHook(DisplayMode /*mode*/, bool /*oneBit*/, std::int32_t /*foreground*/) {}
+
 int imgDisplayBlank(ImageRecord& record) {
+  imgDisplayHook(DisplayMode::normal, false, 0);
   brksetC();
   const std::size_t n = held(record.outputColumns, record.indexRow.size());
   std::fill_n(record.indexRow.begin(), n, imgBackgroundPixel());

@@ -57,6 +57,8 @@ struct DisplayRowState {
 [[nodiscard]] DisplayRowState imgBeginDisplayRows(ImageRecord& record, float horizontalScale,
                                                   float verticalScale, DisplayMode mode);
 [[nodiscard]] int imgDisplayRowLoop(ImageRecord& record, DisplayRowState& state);
+/// Called before an image is drawn, row by row or block by block; it does nothing.
+void imgDisplayHook(DisplayMode mode, bool oneBit, std::int32_t foreground);
 /// Paints the output's area with the background pixel, reading nothing; 0.
 int imgDisplayBlank(ImageRecord& record);
 

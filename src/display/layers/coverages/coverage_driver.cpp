@@ -1,11 +1,13 @@
 #include "display/layers/coverages/coverage_driver.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "display/channels/manager/editing_hooks.h"
 #include "display/layers/coverages/class_channels.h"
 #include "display/layers/interface/cursors.h"
+#include "display/layers/interface/definitions.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
@@ -160,16 +162,10 @@ class CoverageDriver final : public LayerDriver {
     if (cursor == nullptr) return bad_cursor;
     cursor->window_set = false;
     auto* layer = const_cast<LayerDef*>(cursor->layer);
-    if (layer != nullptr && !layer->extent_known) {
-      if (const auto box = BNDGET(cursor->cover)) {
-        layer->extent = *box;
-        layer->extent_known = true;
-      }
-    }
-    if (layer != nullptr && layer->extent_known) {
-      cursor->window = {
-          std::max(window.xmin, layer->extent.xmin), std::max(window.ymin, layer->extent.ymin),
-          std::min(window.xmax, layer->extent.xmax), std::min(window.ymax, layer->extent.ymax)};
+    if (layer == nullptr) return layer_ok;
+    if (const auto within =
+            window_within_extent(*layer, window, [&] { return BNDGET(cursor->cover); })) {
+      cursor->window = *within;
       cursor->window_set = true;
     }
     return layer_ok;

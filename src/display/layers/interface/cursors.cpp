@@ -1,5 +1,6 @@
 #include "display/layers/interface/cursors.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -70,13 +71,14 @@ constexpr std::size_t max_related_item = 31;
 constexpr std::size_t max_column_spec = 127;
 
 /// The relate column a name stands for, its related table open and its item found.
-std::optional<RelateColumn> relate_column(const std::string& spec) {
+std::optional<RelateColumn> relate_column(const std::string& spec,
+                                          std::span<const LayerColumn> layer_columns) {
   const std::size_t split = spec.find("//");
   if (split == std::string::npos || spec.size() > max_column_spec) return std::nullopt;
   const std::string_view relate = std::string_view(spec).substr(0, split);
   const std::string_view item = std::string_view(spec).substr(split + 2);
   if (relate.size() > max_relate_name || item.size() > max_related_item) return std::nullopt;
-  const OpenedRelate opened = LAYERRELATE(relate, 1);
+  const OpenedRelate opened = LAYERRELATE(relate, 1, layer_columns);
   if (opened.status != 0) return std::nullopt;
   const auto found = LAYRELEXI(opened.table, item);
   if (!found) {
@@ -90,10 +92,15 @@ std::optional<RelateColumn> relate_column(const std::string& spec) {
 }
 
 /// The names the driver is asked for: the key columns in place of the relate columns kept.
-std::vector<std::string> driver_columns(LayerCursor& cursor, std::span<const std::string> columns) {
+std::vector<std::string> driver_columns(LayerDriver& driver, LayerCursor& cursor,
+                                        std::span<const std::string> columns) {
   std::vector<std::string> names;
+  std::vector<LayerColumn> layer_columns;
+  if (std::any_of(columns.begin(), columns.end(),
+                  [](const std::string& c) { return c.find("//") != std::string::npos; }))
+    static_cast<void>(driver.GetColumns(*cursor.layer, layer_columns));
   for (const std::string& column : columns) {
-    auto relate = relate_column(column);
+    auto relate = relate_column(column, layer_columns);
     names.push_back(relate ? relate->key_column : column);
     if (relate) cursor.relates.push_back(std::move(*relate));
   }
@@ -185,7 +192,7 @@ LayerStatus LAYER_CursorOpen(std::string_view name, std::span<const std::string>
   cursor = static_cast<std::int32_t>(layer_state().cursors.take(std::move(record)));
   LayerDriver* driver = layer_driver(layer->kind);
   if (driver == nullptr || !has_driver_kind(layer->kind)) return no_driver;
-  const std::vector<std::string> names = driver_columns(opened, columns);
+  const std::vector<std::string> names = driver_columns(*driver, opened, columns);
   return driver->CursorOpen(*layer, names, opened.driver_cursor);
 }
 

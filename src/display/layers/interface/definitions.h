@@ -20,6 +20,7 @@
 
 #include "display/layers/shapes/relations.h"
 #include "display/layers/shapes/shapes.h"
+#include "platform/vkfeat/features/geometry.h"
 
 namespace zor::layers {
 
@@ -69,6 +70,21 @@ struct LayerDef {
 
   friend bool operator==(const LayerDef&, const LayerDef&) = default;
 };
+
+/// `window` kept within the layer's extent, which `read_extent` (giving a `std::optional<Box>`)
+/// supplies the first time it is wanted; nothing while the extent cannot be had.
+template <class ReadExtent>
+[[nodiscard]] std::optional<Box> window_within_extent(LayerDef& layer, const Box& window,
+                                                      ReadExtent&& read_extent) {
+  if (!layer.extent_known) {
+    if (const std::optional<Box> extent = read_extent()) {
+      layer.extent = *extent;
+      layer.extent_known = true;
+    }
+  }
+  if (!layer.extent_known) return std::nullopt;
+  return BOXINT(window, layer.extent).box;
+}
 
 /// Starts the interface afresh (ending it first when it runs) and the drivers; the change stamp.
 std::int32_t LAYER_Init();

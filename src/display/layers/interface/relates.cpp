@@ -1,5 +1,7 @@
 #include "display/layers/interface/relates.h"
 
+#include <span>
+
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/related_tables.h"
 #include "platform/vkfeat/tables/relates.h"
@@ -23,19 +25,29 @@ void report_failed_open(const Relate& relate, std::int32_t status) {
   }
 }
 
+/// Whether the layer's column `key` holds text; unknown when the layer has no such column.
+RelatedKey key_kind(std::span<const LayerColumn> columns, std::string_view key) {
+  for (const LayerColumn& column : columns)
+    if (equal_ignoring_case(column.name, key))
+      return column.type == ColumnType::text ? RelatedKey::text : RelatedKey::number;
+  return RelatedKey::unknown;
+}
+
 }  // namespace
 
-OpenedRelate LAYERRELATE(std::string_view relate_name, std::int32_t access) {
+OpenedRelate LAYERRELATE(std::string_view relate_name, std::int32_t access,
+                         std::span<const LayerColumn> columns) {
   const auto relate = relgetC(trim(relate_name));
   if (!relate) return {.status = 1};
   RelatedAccess mode = access == 2 ? RelatedAccess::update : RelatedAccess::read;
   if (relate->access == "RW") mode = RelatedAccess::update;
   if (relate->access == "RO") mode = RelatedAccess::read;
+  const RelatedKey key = key_kind(columns, trim(relate->item));
   RelatedOpen opened =
-      RDBOPN(relate->database, relate->table, relate->relate_item, relate->type, mode);
+      RDBOPN(relate->database, relate->table, relate->relate_item, relate->type, mode, key);
   if (opened.status != 0 && retried_read_only(opened.status) && mode == RelatedAccess::update)
     opened = RDBOPN(relate->database, relate->table, relate->relate_item, relate->type,
-                    RelatedAccess::read);
+                    RelatedAccess::read, key);
   if (opened.status != 0 && retried_read_only(opened.status))
     report_failed_open(*relate, opened.status);
   return {.status = opened.status, .key_column = relate->item, .table = opened.table};

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "display/layers/interface/driver.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 
@@ -19,8 +21,10 @@ struct OpenedRelate {
 };
 
 /// Opens the related table of the relate, read-only when it cannot be written. Reports a failed
-/// open; a relate that is not defined gives a non-zero status silently.
-[[nodiscard]] OpenedRelate LAYERRELATE(std::string_view relate_name, std::int32_t access);
+/// open; a relate that is not defined gives a non-zero status silently. With the layer's
+/// `columns`, a relate column of another kind (text or numbers) than the key fails, -5.
+[[nodiscard]] OpenedRelate LAYERRELATE(std::string_view relate_name, std::int32_t access,
+                                       std::span<const LayerColumn> columns = {});
 
 /// The item of the related table; nothing when it has none.
 [[nodiscard]] std::optional<ItemDescriptor> LAYRELEXI(std::int32_t table, std::string_view item);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
 #include "display/layers/interface/cursors.h"
+#include "display/layers/interface/definitions.h"
 #include "display/layers/interface/layer_state.h"
 #include "display/layers/shapefiles/shape_selection.h"
 #include "display/layers/shapefiles/shapefile_loading.h"
@@ -50,7 +52,8 @@ struct ShapeCursor {
   Point nearPoint{};
   double nearDistance = 0;
   std::optional<LayerShape> search, filter;
-  Box window{};
+  bool window_set = false;
+  Box window{};  ///< within the layer's extent; it restricts nothing
 
   ~ShapeCursor() {
     record.reset();
@@ -105,6 +108,17 @@ LayerStatus open_file(ShapeCursor& cursor, std::int32_t mode) {
   static_cast<void>(shapeio::ShapeFile_MetaData(cursor.file, cursor.meta));
   cursor.record = shapeio::Shape_Allocate(cursor.file, 1, 1);
   return layer_ok;
+}
+
+/// The extent that the file's header gives; nothing when it does not open.
+std::optional<Box> file_extent(std::string_view path) {
+  const auto file = shapeio::ShapeFile_Open(path, 1);
+  if (!file) return std::nullopt;
+  shapeio::ShapeMetaData meta;
+  static_cast<void>(shapeio::ShapeFile_MetaData(file, meta));
+  static_cast<void>(shapeio::ShapeFile_Close(file));
+  return Box{meta.extent.xMinimum, meta.extent.yMinimum, meta.extent.xMaximum,
+             meta.extent.yMaximum};
 }
 
 LayerStatus open_cursor(const LayerDef* layer, std::string_view path,
@@ -372,13 +386,7 @@ class ShapefileDriver final : public LayerDriver {
     if (!state().started) return not_started;
     if (layer.search.relation == SpatialRelation::none &&
         layer.filter.relation == SpatialRelation::none && layer.query.empty()) {
-      const auto file = shapeio::ShapeFile_Open(layer.datasource, 1);
-      if (!file) return layer_ok;
-      shapeio::ShapeMetaData meta;
-      static_cast<void>(shapeio::ShapeFile_MetaData(file, meta));
-      static_cast<void>(shapeio::ShapeFile_Close(file));
-      extent.box = {meta.extent.xMinimum, meta.extent.yMinimum, meta.extent.xMaximum,
-                    meta.extent.yMaximum};
+      extent.box = file_extent(layer.datasource).value_or(Box{});
       return layer_ok;
     }
     return union_of_features(layer, extent);
@@ -410,7 +418,15 @@ class ShapefileDriver final : public LayerDriver {
     ShapeCursor* cursor = cursor_of(number);
     if (cursor == nullptr) return bad_cursor;
     if (!state().started) return not_started;
-    cursor->window = window;
+    cursor->window_set = false;
+    // The layer definitions are the interface's to keep; the driver fills in their extent.
+    auto* layer = const_cast<LayerDef*>(cursor->layer);
+    if (layer == nullptr) return layer_ok;
+    if (const auto within =
+            window_within_extent(*layer, window, [&] { return file_extent(layer->datasource); })) {
+      cursor->window = *within;
+      cursor->window_set = true;
+    }
     return layer_ok;
   }
 

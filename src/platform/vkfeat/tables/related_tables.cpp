@@ -52,7 +52,8 @@ void index_keys(OpenRelated& related) {
 }  // namespace
 
 RelatedOpen RDBOPN(std::string_view database, std::string_view table,
-                   std::string_view relate_column, std::string_view type, RelatedAccess access) {
+                   std::string_view relate_column, std::string_view type, RelatedAccess access,
+                   RelatedKey key_kind) {
   if (!equal_ignoring_case(trim(database), "DABL")) return {.status = -1};
   const TableName name = DABPTH(trim(table));
   if (!table_exists(name)) return {.status = -2};
@@ -65,6 +66,8 @@ RelatedOpen RDBOPN(std::string_view database, std::string_view table,
   if (!opened) return {.status = -3};
   const auto key = DABEXI(*opened, relate_column);
   if (!key) return {.status = -4};
+  if (key_kind != RelatedKey::unknown && key->is_text() != (key_kind == RelatedKey::text))
+    return {.status = -5};
   std::int32_t handle = 1;
   while (open_tables().contains(handle))
     ++handle;

@@ -22,14 +22,18 @@ enum class RelatedAccess { read = 1, update = 2 };
 
 struct RelatedOpen {
   /// 0; -1 the database is not one this library serves; -2 no such table; -3 it cannot be opened
-  /// so; -4 it has no such relate column; -6 the relate type is not one of the database's.
+  /// so; -4 it has no such relate column; -5 the relate column holds text where the key holds
+  /// numbers or the other way round; -6 the relate type is not one of the database's.
   std::int32_t status = 0;
   std::int32_t table = 0;  ///< a handle from 1 while open
 };
 
+/// Whether the key that the relate starts from holds text; unknown when not given.
+enum class RelatedKey { unknown, text, number };
+
 [[nodiscard]] RelatedOpen RDBOPN(std::string_view database, std::string_view table,
                                  std::string_view relate_column, std::string_view type,
-                                 RelatedAccess access);
+                                 RelatedAccess access, RelatedKey key = RelatedKey::unknown);
 
 /// The item of the related table; nothing when it has none of that name.
 [[nodiscard]] std::optional<ItemDescriptor> RDBEXI(std::int32_t table, std::string_view item);

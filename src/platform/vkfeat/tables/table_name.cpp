@@ -123,6 +123,7 @@ TableName DABNAM(const TableName& coverage, TableKind kind) {
     case TableKind::arc: return DABCOV(coverage, FeatureClass::arc);
     case TableKind::turn: return coverage.with_extension("TRN");
     case TableKind::address: return coverage.with_extension("ADD");
+    case TableKind::value: return coverage.with_extension("VAT");
   }
   return coverage.sibling("");
 }

@@ -50,8 +50,9 @@ inline FeatSlot<1, std::optional<TableName>(std::string_view specification)> man
 /// "directory!user!TABLE", which `DABPTH` takes back.
 [[nodiscard]] std::string DABFUL(const TableName& table);
 
-/// The tables that `DABNAM` and `ATTEXI` know. Polygons and points share the name "PAT".
-enum class TableKind { polygon = 1, arc = 2, point = 3, turn = 10, address = 11 };
+/// The tables that `DABNAM` and `ATTEXI` know. Polygons and points share the name "PAT"; the
+/// value table of a grid is "VAT".
+enum class TableKind { polygon = 1, arc = 2, point = 3, turn = 10, address = 11, value = 17 };
 
 /// Names a table of the coverage for which `DABZOR` gave `coverage`.
 [[nodiscard]] TableName DABNAM(const TableName& coverage, TableKind kind);
@@ -85,6 +86,9 @@ enum class IdentifierItem { internal_number = 1, user_id = 2 };
   return DABPTH(specification);
 }
 [[nodiscard]] inline TableName dabzorC(std::string_view cover) { return DABZOR(cover); }
+[[nodiscard]] inline TableName dabnamC(const TableName& coverage, TableKind kind) {
+  return DABNAM(coverage, kind);
+}
 [[nodiscard]] inline TableName dabcovC(const TableName& coverage, FeatureClass feature_class,
                                        std::string_view subclass = {}) {
   return DABCOV(coverage, feature_class, subclass);

@@ -337,6 +337,43 @@ std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name)
   return members;
 }
 
+void StackNamesFree(std::vector<std::string>& names) {
+  names.clear();
+  names.shrink_to_fit();
+}
+
+std::optional<CellBox> GenStackBnd(std::string_view name) {
+  const auto members = GenStackNamesRead(name);
+  if (!members || members->empty()) return std::nullopt;
+  std::optional<CellBox> box;
+  for (const std::string& member : *members) {
+    const auto extent = BndCellRead(member);
+    if (!extent) return std::nullopt;
+    if (!box) {
+      box = *extent;
+      continue;
+    }
+    box->xmin = std::min(box->xmin, extent->xmin);
+    box->ymin = std::min(box->ymin, extent->ymin);
+    box->xmax = std::max(box->xmax, extent->xmax);
+    box->ymax = std::max(box->ymax, extent->ymax);
+  }
+  return box;
+}
+
+std::optional<CellSize> GenStackCellSize(std::string_view name) {
+  const auto members = GenStackNamesRead(name);
+  if (!members || members->empty()) return std::nullopt;
+  const auto header = CellLyrReadHeader(members->front());
+  if (!header) return std::nullopt;
+  return CellSize{header->cellX, header->cellY};
+}
+
+int GridIOInit() {
+  LATNDF();
+  return 1;
+}
+
 GridExpression ParseEvalueExp(std::string_view name) {
   const auto slash = name.find_last_of('/');
   const auto point = name.find_last_of('.');

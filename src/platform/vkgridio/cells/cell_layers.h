@@ -55,6 +55,19 @@ struct CellStatistics {
 [[nodiscard]] bool GenStackExists(std::string_view name);
 /// The member layers of a stack, in order, as paths; nothing when it is none.
 [[nodiscard]] std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name);
+/// Gives back the names that GenStackNamesRead read.
+void StackNamesFree(std::vector<std::string>& names);
+/// The box that holds the extents of all of a stack's members; nothing when it is no stack, has no
+/// members or a member's header cannot be read.
+[[nodiscard]] std::optional<CellBox> GenStackBnd(std::string_view name);
+struct CellSize {
+  double x = 0, y = 0;
+};
+/// The cell size of a stack, that of its first member; nothing as for GenStackBnd.
+[[nodiscard]] std::optional<CellSize> GenStackCellSize(std::string_view name);
+
+/// Readies the library for use; the no-data values are set up. Calling it again does no harm. 1.
+int GridIOInit();
 
 /// A grid named with an item of its value table: "elev.landuse" is the grid "elev" and the item
 /// "LANDUSE" unless a layer or stack of that whole name exists; without an item, "VALUE".

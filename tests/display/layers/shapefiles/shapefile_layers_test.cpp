@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/cursors.h"
+#include "display/layers/interface/definitions.h"
 #include "display/layers/shapefiles/shapefile_driver.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -111,6 +112,24 @@ TEST_F(ShapefileLayers, DeliversShapesAndValues) {
     EXPECT_EQ(summary, flags);
   }
   EXPECT_EQ(ShapeLayer_Summary("none", summary), 1);
+}
+
+TEST_F(ShapefileLayers, AWindowTakesTheLayerExtentFromTheFileAndRestrictsNothing) {
+  ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "poly.shp", "", "poly"), 0);
+  ASSERT_FALSE(LAYER_Find("Lakes")->extent_known);
+  std::int32_t cursor = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Lakes", {}, cursor), 0);
+  ASSERT_EQ(LAYER_CursorSetWindow(cursor, Box{21, 1, 30, 30}), 0);
+  const LayerDef& lakes = *LAYER_Find("Lakes");
+  EXPECT_TRUE(lakes.extent_known);
+  EXPECT_EQ(lakes.extent, (Box{0, 0, 25, 10}));  // the header's box of both shapes
+  std::int32_t feature = 0;
+  std::vector<std::int32_t> features;
+  for (auto status = LAYER_CursorFirst(cursor, feature); status == 0;
+       status = LAYER_CursorNext(cursor, feature))
+    features.push_back(feature);
+  EXPECT_EQ(features, (std::vector<std::int32_t>{1, 2}));
+  LAYER_CursorClose(cursor);
 }
 
 TEST_F(ShapefileLayers, UpdatesValuesInTheFile) {

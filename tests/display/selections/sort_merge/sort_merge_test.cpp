@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 
@@ -85,6 +89,36 @@ TEST(SortMerge, SpillsToRunFilesAndAgreesWithTheStandardSort) {
     EXPECT_EQ(counts.merges != 0, count > capacity && count > 0) << count;
     EXPECT_THAT(test::names_in(workspace.path()), IsEmpty());
   }
+}
+
+TEST(SortMerge, AgreesWithTheSortProgramOverTheKeysAsText) {
+  // A hundred keys to each record of room, so about fifty runs are merged.
+  constexpr std::size_t count = 1'000'000, capacity = count / 100;
+  const test::TempWorkspace workspace;
+  const auto keys = random_keys(count, 12);
+  {
+    std::string text;
+    text.reserve(count * 12);
+    for (const std::int32_t key : keys)
+      text.append(std::to_string(key)).push_back('\n');
+    std::ofstream("keys.txt", std::ios::binary) << text;
+  }
+  std::filesystem::create_directory("work");
+  Keys stream(keys);
+  const auto counts = SRTFL2(1, capacity, stream, "work");
+  EXPECT_GT(counts.merges, 0);
+  EXPECT_THAT(test::names_in("work"), IsEmpty());
+  const auto sorted = test::run_program({"sh", "-c", "LC_ALL=C sort -n keys.txt > sorted.txt"});
+  ASSERT_EQ(sorted.status, 0) << sorted;
+  std::ifstream expected("sorted.txt");
+  std::size_t at = 0;
+  for (std::int64_t key = 0; expected >> key; ++at)
+    if (at >= stream.output.size() || stream.output[at] != key) {
+      ADD_FAILURE() << "key " << at << " differs";
+      break;
+    }
+  EXPECT_EQ(at, count);
+  EXPECT_EQ(stream.output.size(), count);
 }
 
 TEST(SortMerge, OneFullWorkAreaIsCopiedFromItsOnlyRunFile) {
