@@ -121,8 +121,8 @@ const Benchmark registered("shapefiles", [](Report& report) {
   for (const Input& input : {Input{"1,000,000 points", "points", "point", 1'000'000, 1},
                              Input{"100,000 lines of 20 vertices", "lines", "line", 100'000, 20}}) {
     make_shapefile(input.layer, input.count, input.vertices);
-    make_shapefile("q_" + input.layer, input.count / 4, input.vertices);
-    for (const auto& name : {input.layer, "q_" + input.layer})
+    make_shapefile("quarter_" + input.layer, input.count / 4, input.vertices);
+    for (const auto& name : {input.layer, "quarter_" + input.layer})
       must(LAYER_Define(name, DatasourceKind::shapefile, name + ".shp", "", input.feature_class) ==
                0,
            "define");
@@ -131,13 +131,13 @@ const Benchmark registered("shapefiles", [](Report& report) {
                 .yardstick = "bare loop decoding the files",
                 .yardstick_cost = read_bytes(input.layer),
                 .most_ratio = 3,
-                .quarter_cost = read_layer("q_" + input.layer)});
+                .quarter_cost = read_layer("quarter_" + input.layer)});
     report.add({.job = "shapefile export, " + input.job,
                 .cost = export_layer(input.layer),
                 .yardstick = "copying the source",
                 .yardstick_cost = measure_copying(parts_of(input.layer)),
                 .most_ratio = 3,
-                .quarter_cost = export_layer("q_" + input.layer)});
+                .quarter_cost = export_layer("quarter_" + input.layer)});
   }
   LAYER_End();
 });

@@ -354,18 +354,6 @@ std::int32_t ShapeFile_Exists(std::string_view path, std::int32_t table) {
                     : static_cast<std::int32_t>(is_file(names.shp) && is_file(names.shx));
 }
 
-bool ShapeFile_NameIs83(std::string_view path) {
-  const std::string shp = names_of(path).shp;
-  const auto slash = shp.find_last_of('/');
-  const std::string_view name =
-      std::string_view(shp).substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string_view stem = name.substr(0, name.size() - 4);  // without ".shp"
-  constexpr std::string_view refused = " .\"*+,/:;<=>?[]|";
-  return !stem.empty() && stem.size() <= 8 && std::ranges::none_of(stem, [&](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || refused.find(c) != std::string_view::npos;
-  });
-}
-
 ShapeFileHandle ShapeFile_Open(std::string_view path, std::int32_t mode) {
   auto file = std::make_unique<OpenFile>();
   file->names = names_of(path);
@@ -393,10 +381,6 @@ ShapeFileHandle ShapeFile_Open(std::string_view path, std::int32_t mode) {
 ShapeFileHandle ShapeFile_Create(std::string_view path, ShapeType type) {
   if (!known_shape_type(static_cast<std::int32_t>(type))) {
     static_cast<void>(failure(ShapeError::unknown_shape_type));
-    return {};
-  }
-  if (!ShapeFile_NameIs83(path)) {
-    static_cast<void>(failure(ShapeError::name_not_8_3));
     return {};
   }
   auto file = std::make_unique<OpenFile>();
@@ -492,7 +476,6 @@ std::string_view ShapeIO_Message(std::int32_t code) {
       Text{ShapeError::crossing_rings, "rings that cross"},
       Text{ShapeError::hole_outside, "an inner ring outside every outer ring"},
       Text{ShapeError::outer_in_outer, "an outer ring inside another"},
-      Text{ShapeError::name_not_8_3, "a new file name of more than eight characters"},
   };
   const auto* found = std::ranges::find(texts, code, [](const Text& t) { return code_of(t.code); });
   return found == texts.end() ? "unknown error" : found->text;

@@ -33,12 +33,7 @@ struct ShapeMetaData {
 [[nodiscard]] std::int32_t ShapeFile_Exists(std::string_view path, std::int32_t table);
 /// Opens a shapefile to read (`mode` 1) or to append records and change values (2).
 [[nodiscard]] ShapeFileHandle ShapeFile_Open(std::string_view path, std::int32_t mode);
-/// Whether the file name of `path` keeps to the rule for new files: a name of one to eight
-/// characters, without points, blanks or the characters that such names refuse, before the
-/// extension of three.
-[[nodiscard]] bool ShapeFile_NameIs83(std::string_view path);
-/// A new, empty shapefile of `type`, written beside `path` until it is closed; none with code 41
-/// for a name that breaks the rule of `ShapeFile_NameIs83`.
+/// A new, empty shapefile of `type`, written beside `path` until it is closed.
 [[nodiscard]] ShapeFileHandle ShapeFile_Create(std::string_view path, ShapeType type);
 /// Writes the headers of a file that was written to and closes it; a new file then takes its
 /// names. 0, or the code of the failure, after which a new file leaves nothing.

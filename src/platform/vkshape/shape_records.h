@@ -59,7 +59,6 @@ enum class ShapeError : std::int32_t {
   crossing_rings = 38,    ///< two rings that cross
   hole_outside = 39,      ///< an inner ring in no outer ring
   outer_in_outer = 40,    ///< an outer ring directly inside another outer ring
-  name_not_8_3 = 41,      ///< a new file's name is not of eight characters and three at most
 };
 
 /// The code as the calls answer it.

@@ -425,21 +425,5 @@ TEST(ShapeFiles, FullDiskLeavesTheOlderFile) {
       "assert d['dbf']['values'][2999][0].strip() == 'square 2999'\n");
 }
 
-TEST(ShapeFiles, NewNamesKeepToEightAndThree) {
-  for (const std::string_view good : {"a", "roads.shp", "ROADS.SHP", "out/12345678", "d.x/b_$"})
-    EXPECT_TRUE(ShapeFile_NameIs83(good)) << good;
-  for (const std::string_view bad :
-       {"123456789", "out/123456789.shp", "a.b", "a b", "a+b.shp", ".shp", "out/"})
-    EXPECT_FALSE(ShapeFile_NameIs83(bad)) << bad;
-  test::TempWorkspace workspace;
-  const auto before = test::snapshot();
-  EXPECT_FALSE(ShapeFile_Create("waterways.shp", ShapeType::arc));
-  EXPECT_EQ(ShapeFile_ErrorCode(), 41);
-  EXPECT_EQ(test::snapshot(), before);
-  const auto file = ShapeFile_Create("waterway.shp", ShapeType::arc);
-  EXPECT_TRUE(file);
-  EXPECT_EQ(ShapeFile_Close(file), 0);
-}
-
 }  // namespace
 }  // namespace zor::shapeio

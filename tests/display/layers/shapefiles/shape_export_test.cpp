@@ -86,11 +86,6 @@ TEST_F(ShapeExport, RefusesAndLeavesNoFile) {
   EXPECT_EQ(test::snapshot(), before);
   EXPECT_EQ(LAYER_ExportShape("Nope", "x.shp", {}), -1);
   EXPECT_EQ(messages.texts().back(), "Cannot access Nope.");
-  EXPECT_EQ(LAYER_ExportShape("Lakes", "lakes2026.shp", {}), 41);
-  EXPECT_EQ(messages.texts().back(),
-            "Unable to create shape file lakes2026.shp: a new file name of more than eight "
-            "characters");
-  EXPECT_EQ(test::snapshot(), before);
 
   const std::vector<std::string> alike{"POPULATION1", "name", "population1"};
   EXPECT_EQ(LAYER_ExportShape("Lakes", "x.shp", alike), 21);
