@@ -12,6 +12,7 @@
 
 #include "display/layers/server/column_definitions.h"
 #include "platform/server_client/client.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/record_packing.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -19,6 +20,7 @@
 #include "platform/vkfeat/tables/table.h"
 #include "server_fixture.h"
 #include "support/bytes.h"
+#include "support/text.h"
 
 namespace zor::layers::test {
 namespace {
@@ -105,6 +107,32 @@ class LoadedLayers : public ServerLayers {
     ASSERT_EQ(table.close(), Status::ok);
   }
 };
+
+TEST_F(LoadedLayers, ALayerMadeFromACoverageTakesItsItemsAsColumns) {
+  make_parcels();
+  ASSERT_EQ(ServerLayer_CreateLayer(dataset_, "Lots", "parcels", "poly", 1, "", ColumnRenames{}),
+            0);
+  std::string described;
+  ASSERT_EQ(ServerLayer_DescribeLayer(dataset_, "Lots", described), 0);
+  const std::int32_t layer = parse_int(split(described, ' ').front()).value_or(0);
+  ServerColumnList list;
+  ASSERT_EQ(server_client().RVX_DescribeColumns(layer, list), 0);
+  std::vector<std::string> names;
+  for (const ServerColumn& column : list.columns)
+    names.push_back(column.name);
+  for (const char* name : {"NAME", "CODE", "ISP_ORDER", "RATE", "LAND_USE_"})
+    EXPECT_THAT(names, testing::Contains(name));
+
+  // A rename to a name that is no plain identifier leaves no layer behind.
+  const std::vector<std::string> from{"NAME"};
+  const std::vector<std::string> to{"a'b;c"};
+  const MessageCapture messages;
+  EXPECT_EQ(
+      ServerLayer_CreateLayer(dataset_, "Bad", "parcels", "poly", 1, "", ColumnRenames{from, to}),
+      -10);
+  EXPECT_THAT(messages.texts(), testing::Contains("a'b;c is not a valid column name."));
+  EXPECT_NE(ServerLayer_DescribeLayer(dataset_, "Bad", described), 0);
+}
 
 TEST_F(LoadedLayers, PolygonsComeBackWithTheirAttributesAndRings) {
   make_parcels();
