@@ -47,6 +47,30 @@ LayerScanState& active_scan(std::string_view routine) {
 }
 
 /// The bitmap of a tile overlap: the tiles met, the one tile, or none.
+/// Sets in `ids` the INDEX-ID of every INDEX record set in `records`; false when a record is no
+/// tile record of the library.
+bool set_ids(const LibrarySlot& slot, Bitmap records, Bitmap ids) {
+  bool known = true;
+  for (auto n = BITNXT(records, 1); n != 0; n = BITNXT(records, n + 1)) {
+    const auto at = static_cast<std::size_t>(n);
+    if (n < 2 || at >= slot.tile_ids.size()) {
+      known = false;
+      continue;
+    }
+    static_cast<void>(BITSET(ids, slot.tile_ids[at], true));
+  }
+  return known;
+}
+
+/// A tiled library's layer indexes name tiles by INDEX record; its scan by INDEX-ID, the tile's
+/// number in the tiling. A record that is no tile selects nothing.
+Owned<Bitmap> by_position(const LibrarySlot& slot, Owned<Bitmap> records) {
+  if (!slot.tiled) return records;
+  auto ids = BITCRE();
+  static_cast<void>(set_ids(slot, *records, *ids));
+  return ids;
+}
+
 Owned<Bitmap> tiles_of(TileOverlap overlap) {
   if (overlap.tiles) return std::move(overlap.tiles);
   auto tiles = BITCRE();
@@ -153,7 +177,6 @@ ScanStatus LIBSTA(std::string_view name) {
   } else if (const auto started = start_plain(next, slot); started != ScanStatus::started) {
     return started;
   }
-  next.id_numbering = slot.tiled;
   scan = std::move(next);
   HIDON();
   drawing::selections::SELOPR(0);
@@ -235,8 +258,7 @@ std::int32_t LIBEQS(std::string_view expression, FeatureClass feature_class,
                                 MTMAP(*index, key, 6, *selection) == Status::ok
                           : MTMAP(*index, key, query->relation, *selection) == Status::ok;
   if (!mapped) return -1;
-  scan.selection = std::move(selection);
-  if (slot.tiled) scan.id_numbering = false;
+  scan.selection = by_position(slot, std::move(selection));
   return 0;
 }
 
@@ -266,8 +288,7 @@ std::int32_t LIBKYS(FeatureClass feature_class, std::string_view subclass, std::
     const Key key{row.number(*key_descriptor), std::string(row.text(*key_descriptor))};
     static_cast<void>(MTMAP(*index, key, 1, *selection));
   }
-  scan.selection = std::move(selection);
-  if (slot.tiled) scan.id_numbering = false;
+  scan.selection = by_position(slot, std::move(selection));
   return 0;
 }
 
@@ -299,27 +320,16 @@ void LIBUBM(Bitmap tiles) {
 bool QLIBSL() {
   const auto& scan = library_state().scan;
   if (!scan.selection) return true;
-  const LibrarySlot& slot = library_slot(scan.library);
-  std::int32_t key = scan.position;
-  if (slot.tiled && !scan.id_numbering) {
-    const auto at = static_cast<std::size_t>(scan.position);
-    key = scan.position >= 0 && at < slot.tile_ids.size() ? slot.tile_ids[at] : 0;
-  }
-  return BITGET(*scan.selection, key);
+  return BITGET(*scan.selection, scan.position);
 }
 
-Bitmap LIBT2I(Bitmap positions) {
+Bitmap LIBT2I(Bitmap records) {
   const auto& scan = library_state().scan;
   const LibrarySlot& slot = library_slot(std::max(scan.library, 1));
-  if (scan.id_numbering && !slot.tiled)
-    fatal_in("libt2i", "Conversion of non-TILE bitmap failed. (libt2i)");
+  if (!slot.tiled) fatal_in("libt2i", "Conversion of non-TILE bitmap failed. (libt2i)");
   auto ids = BITCRE();
-  for (auto n = BITNXT(positions, 1); n != 0; n = BITNXT(positions, n + 1)) {
-    const auto at = static_cast<std::size_t>(n);
-    if (at >= slot.tile_ids.size())
-      fatal_in("libt2i", "Conversion of TILE bitmap failed. (libt2i)");
-    static_cast<void>(BITSET(*ids, slot.tile_ids[at], true));
-  }
+  if (!set_ids(slot, records, *ids))
+    fatal_in("libt2i", "Conversion of TILE bitmap failed. (libt2i)");
   return ids.release();
 }
 

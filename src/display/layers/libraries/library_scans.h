@@ -67,8 +67,9 @@ void LIBBXS(const std::array<double, 4>& box);
 void LIBUBM(Bitmap tiles);
 /// Whether the current tile is pre-selected; every tile is without a pre-selection.
 [[nodiscard]] bool QLIBSL();
-/// A bitmap of scan positions as a new bitmap of INDEX-IDs.
-[[nodiscard]] Bitmap LIBT2I(Bitmap positions);
+/// A bitmap of a tiled library's INDEX records as a new bitmap of their INDEX-IDs, which are the
+/// tiles' scan positions.
+[[nodiscard]] Bitmap LIBT2I(Bitmap records);
 /// Limits a tiled library's tiles to those that overlap the map extent.
 void LIBMAPE();
 
@@ -103,7 +104,7 @@ inline void libendC() { LIBEND(); }
 inline void libbxsC(const std::array<double, 4>& box) { LIBBXS(box); }
 inline void libubmC(Bitmap tiles) { LIBUBM(tiles); }
 [[nodiscard]] inline std::int32_t qlibslC() { return QLIBSL() ? 1 : 0; }
-[[nodiscard]] inline Bitmap libt2iC(Bitmap positions) { return LIBT2I(positions); }
+[[nodiscard]] inline Bitmap libt2iC(Bitmap records) { return LIBT2I(records); }
 inline void libmapeC() { LIBMAPE(); }
 inline void hidonC() { HIDON(); }
 inline void hidoffC() { HIDOFF(); }

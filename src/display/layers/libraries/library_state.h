@@ -51,7 +51,6 @@ struct LayerScanState {
   std::string layer;
   std::string path;
   bool managed = false;
-  bool id_numbering = false;
   ItemDescriptor layer_item;
   ItemDescriptor location_item;
 };

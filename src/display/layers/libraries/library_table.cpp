@@ -434,7 +434,9 @@ LibraryValue LIBVAL(std::int32_t option) {
     case 10: return {scan.position, {}};
     case 11: return {scan.selection ? (*scan.selection).number : -1, {}};
     case 13: return {slot.tile_count, {}};
-    case 14: return {slot.tiled && !scan.id_numbering ? 1 : 0, {}};
+    // Every tile bitmap a scan hands out or takes is numbered by scan position: none needs
+    // converting.
+    case 14: return {0, {}};
     default: break;
   }
   MESRTN("LIBVAL");

@@ -157,11 +157,17 @@ TEST_F(Libraries, ScanATiledLayerTileByTile) {
   EXPECT_EQ(LIBVAL(13).number, 4);
 
   EXPECT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, ""), 0);
-  EXPECT_EQ(LIBVAL(14).number, 1);
+  // The index names INDEX records; the pre-selection is by INDEX-ID, the tile's scan position.
+  EXPECT_EQ(LIBVAL(14).number, 0);
   const Bitmap chosen{LIBVAL(11).number};
-  for (int tile = 1; tile <= 4; ++tile) {
-    EXPECT_EQ(BITGET(chosen, fixture_.towns_records[tile - 1]), tile == 2 || tile == 4) << tile;
-  }
+  for (int tile = 1; tile <= 5; ++tile)
+    EXPECT_EQ(BITGET(chosen, tile), tile == 2 || tile == 4) << tile;
+  LIBEND();
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  ASSERT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, ""), 0);
+  std::vector<bool> chosen_tiles;
+  static_cast<void>(walk(&chosen_tiles));
+  EXPECT_THAT(chosen_tiles, ElementsAre(false, true, false, true));
   EXPECT_EQ(LIBEQS("OBJECT__ID + 1", FeatureClass::polygon, ""), -2);
   EXPECT_EQ(LIBEQS("OBJECT__ID EQ 17", FeatureClass::arc, ""), -1);
   LIBEND();
@@ -347,7 +353,7 @@ TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
   HIDSET(3);
   EXPECT_EQ(HIDINF(2), 3);
 
-  // Scan positions turned into INDEX-IDs, and a bitmap made the pre-selection.
+  // INDEX records turned into INDEX-IDs, and a bitmap made the pre-selection.
   auto positions = BITCRE();
   ASSERT_EQ(BITSET(*positions, fixture_.towns_records[2], true), Status::ok);
   const Owned<Bitmap> ids(LIBT2I(*positions));
