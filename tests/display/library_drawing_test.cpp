@@ -133,6 +133,16 @@ class LibraryDrawing : public MapsTest {
   /// Whether the scan of a library layer is over.
   static bool scan_ended() { return layers::LIBVAL(1).number == 0; }
 
+  /// The keys a layer's current set stands for, in order.
+  static std::vector<std::int32_t> layer_keys(std::string_view layer) {
+    const auto channel = selections::LSLKEYOPN(layer, 3, "", selcmn().set_number).value;
+    std::vector<std::int32_t> keys;
+    for (std::int32_t key = 0; channel >= 2 && selections::LSLKEYNXT(channel, key) == 0;)
+      keys.push_back(key);
+    if (channel >= 2) static_cast<void>(selections::LSLKEYCLS(channel));
+    return keys;
+  }
+
   zor::test::LibraryFixture fixture;
   static inline LibraryCalls calls;
   static inline Handed handed;
@@ -172,6 +182,26 @@ TEST_F(LibraryDrawing, SelectingALibraryLayerScansEveryTile) {
   // fails the scan's start.
   EXPECT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID"), -2);
   EXPECT_EQ(layers::LEQSEL("nolib.roads", 3, "", 1, ""), -6);
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(LibraryDrawing, AnExpressionSelectsOnlyInTheTilesItsKeysLieIn) {
+  const MessageCapture messages;
+  // The parcels are 11, 17, 13 and 17 in tiles 1 to 4; a new layer stands for all of them.
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 13, 17}));
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 17"), 0);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{17}));
+  handed.clear();
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID EQ 11"), 0);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 17}));
+  // A scan restricted to the tiles of the selected keys starts at tile 1 when it holds one.
+  ASSERT_EQ(selections::LSLSTA("DB.TOWNS.PARCELS", 3, ""), 0);
+  ASSERT_EQ(selections::LSLEQS("", 3, "", 0), 0);
+  std::vector<std::string> visited;
+  for (std::string tile; selections::LSLNXT(tile) == 0;)
+    visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
+  selections::LSLEND();
+  EXPECT_EQ(visited, (std::vector<std::string>{"tile_1", "tile_2", "tile_4"}));
   EXPECT_TRUE(scan_ended());
 }
 
