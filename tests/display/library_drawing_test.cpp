@@ -21,6 +21,7 @@
 #include "display/maps/overflow_text.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
+#include "display/selections/box_selection.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
@@ -202,6 +203,26 @@ TEST_F(LibraryDrawing, AnExpressionSelectsOnlyInTheTilesItsKeysLieIn) {
     visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
   selections::LSLEND();
   EXPECT_EQ(visited, (std::vector<std::string>{"tile_1", "tile_2", "tile_4"}));
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(LibraryDrawing, AReselectThatKeepsWholeTilesKeepsTheirKeys) {
+  const MessageCapture messages;
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID LE 13"), 0);
+  ASSERT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 13}));
+  // The upper half holds tiles 1 and 3 whole.
+  const std::array<double, 4> upper{0, 50, 200, 100};
+  ASSERT_EQ(selections::LSLSTA("DB.TOWNS.PARCELS", 3, ""), 0);
+  selections::LSLBXS(upper, 2);
+  std::vector<std::string> visited;
+  for (std::string tile; selections::LSLNXT(tile) == 0;) {
+    visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
+    static_cast<void>(
+        selections::SELBOX(tile, 3, "", 2, Box{upper[0], upper[1], upper[2], upper[3]}));
+  }
+  selections::LSLEND();
+  EXPECT_EQ(visited, (std::vector<std::string>{"tile_1", "tile_3"}));
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 13}));
   EXPECT_TRUE(scan_ended());
 }
 
