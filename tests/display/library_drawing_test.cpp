@@ -5,6 +5,7 @@
 // routes 30, 10 and 20, one on each arc.
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
 #include "display/selections/box_selection.h"
+#include "display/selections/fid_scans.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
@@ -223,6 +225,36 @@ TEST_F(LibraryDrawing, AReselectThatKeepsWholeTilesKeepsTheirKeys) {
   selections::LSLEND();
   EXPECT_EQ(visited, (std::vector<std::string>{"tile_1", "tile_3"}));
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 13}));
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(LibraryDrawing, FeatureIdScansDeliverTheSelectedKeysByOption) {
+  const MessageCapture messages;
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 17"), 0);
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID EQ 11"), 0);
+  using Delivered = std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>>;
+  const auto scan = [&](std::int32_t option) {
+    const auto channel =
+        selections::LSLFIDSTA("DB.TOWNS.PARCELS", 3, "", selcmn().set_number, option).value;
+    Delivered delivered;
+    if (channel < 1) return delivered;
+    // A second scan of the same list is refused while this one is open.
+    EXPECT_EQ(selections::LSLFIDSTA("DB.TOWNS.PARCELS", 3, "", selcmn().set_number, option).status,
+              -14);
+    for (auto next = selections::LSLFIDNXT(channel); next.status == 0 || next.status == 1;
+         next = selections::LSLFIDNXT(channel)) {
+      delivered.emplace_back(next.status, next.feature, next.key,
+                             std::filesystem::path(next.name).parent_path().filename().string());
+    }
+    selections::LSLFIDEND(channel);
+    return delivered;
+  };
+  // Every part of 11 and of 17, which lies in tiles 2 and 4; the parcel is record 2 of each.
+  EXPECT_EQ(scan(1), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}, {1, 2, 17, "tile_4"}}));
+  EXPECT_EQ(scan(2), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}}));
+  // Tile by tile, each key once: 17 is done before tile 4 is reached.
+  EXPECT_EQ(scan(3), (Delivered{{0, 2, 0, "tile_1"}, {0, 2, 0, "tile_2"}}));
+  EXPECT_EQ(scan(4), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}}));
   EXPECT_TRUE(scan_ended());
 }
 
