@@ -25,6 +25,7 @@
 #include "display/selections/box_selection.h"
 #include "display/selections/fid_scans.h"
 #include "display/selections/layer_bindings.h"
+#include "display/selections/layer_keys.h"
 #include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "harness/program.h"
@@ -33,6 +34,9 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/bytes.h"
 #include "zorlib/libraries/library_calls.h"
 #include "zorlib/routes/sections.h"
@@ -255,6 +259,43 @@ TEST_F(LibraryDrawing, FeatureIdScansDeliverTheSelectedKeysByOption) {
   // Tile by tile, each key once: 17 is done before tile 4 is reached.
   EXPECT_EQ(scan(3), (Delivered{{0, 2, 0, "tile_1"}, {0, 2, 0, "tile_2"}}));
   EXPECT_EQ(scan(4), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}}));
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(LibraryDrawing, KeysGatheredOverTilesSelectAcrossTiles) {
+  const MessageCapture messages;
+  const auto keys_of = [](bool unselected) {
+    const auto made = selections::LSLKEY("DB.TOWNS.PARCELS", 3, "", "OBJECT__ID", unselected);
+    EXPECT_EQ(made.status, 0);
+    std::vector<std::int32_t> keys;
+    const auto table = DABOPN(DABPTH(made.table));
+    if (!table) return keys;
+    const auto item = DABEXI(*table, "KEY");
+    Record row = DABIBF(*table);
+    for (int record = 1; item && record <= record_count(*table); ++record) {
+      if (DABGET(*table, record, row) == ReadStatus::ok)
+        keys.push_back(static_cast<std::int32_t>(row.number(*item)));
+    }
+    return keys;
+  };
+  // Key 17 lies in two tiles and is gathered once.
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 17"), 0);
+  EXPECT_EQ(keys_of(false), (std::vector<std::int32_t>{17}));
+  EXPECT_EQ(keys_of(true), (std::vector<std::int32_t>{11, 13}));
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID EQ 13"), 0);
+  // Reselecting the layer by its own keys keeps them in every tile they lie in; the key table
+  // gathered for it is erased afterwards.
+  const auto scratch = std::filesystem::path(DABPTH("LSLKEY").directory);
+  const auto files = [&] {
+    return std::distance(std::filesystem::directory_iterator(scratch),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = files();
+  const auto keyed = selections::SELKYL("DB.TOWNS.PARCELS", 3, "", 2, "DB.TOWNS.PARCELS", 3, "",
+                                        "OBJECT__ID", "OBJECT__ID");
+  EXPECT_EQ(keyed.status, 0);
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{13, 17}));
   EXPECT_TRUE(scan_ended());
 }
 
