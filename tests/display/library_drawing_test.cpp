@@ -3,7 +3,9 @@
 // watched: each tile it hands out is noted with the canvas it went out on. The coverages tile_1
 // to tile_4 of the workspace are plain coverages of three level arcs with the route system BUS,
 // routes 30, 10 and 20, one on each arc.
+#include <array>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -259,6 +261,12 @@ TEST_F(LibraryDrawing, FeatureIdScansDeliverTheSelectedKeysByOption) {
   // Tile by tile, each key once: 17 is done before tile 4 is reached.
   EXPECT_EQ(scan(3), (Delivered{{0, 2, 0, "tile_1"}, {0, 2, 0, "tile_2"}}));
   EXPECT_EQ(scan(4), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}}));
+  // A layer with nothing selected ends at once.
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 99"), 0);
+  const auto empty = selections::LSLFIDSTA("DB.TOWNS.PARCELS", 3, "", selcmn().set_number, 2);
+  ASSERT_GE(empty.value, 1);
+  EXPECT_EQ(selections::LSLFIDNXT(empty.value).status, 100);
+  selections::LSLFIDEND(empty.value);
   EXPECT_TRUE(scan_ended());
 }
 
