@@ -234,6 +234,39 @@ TEST_F(LibraryDrawing, AReselectThatKeepsWholeTilesKeepsTheirKeys) {
   EXPECT_TRUE(scan_ended());
 }
 
+TEST_F(LibraryDrawing, ASelectionSequenceKeepsTheKeysOfEachStep) {
+  const MessageCapture messages;
+  using Keys = std::vector<std::int32_t>;
+  const auto box_select = [](const std::array<double, 4>& box, std::int32_t op) {
+    ASSERT_EQ(selections::LSLSTA("DB.TOWNS.PARCELS", 3, ""), 0);
+    selections::LSLBXS(box, op);
+    for (std::string tile; selections::LSLNXT(tile) == 0;)
+      static_cast<void>(selections::SELBOX(tile, 3, "", op, Box{box[0], box[1], box[2], box[3]}));
+    selections::LSLEND();
+  };
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID LE 13"), 0);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11, 13}));
+  // The right half: tiles 1 and 2.
+  box_select({100, 0, 200, 100}, 2);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11}));
+  const auto channel = selections::LSLKEYOPN("DB.TOWNS.PARCELS", 3, "", selcmn().set_number);
+  ASSERT_GE(channel.value, 2);
+  EXPECT_EQ(selections::LSLKEYADD(channel.value, 17), 0);
+  static_cast<void>(selections::LSLKEYCLS(channel.value));
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11, 17}));
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 3, ""), 0);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{13}));
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 4, "OBJECT__ID EQ 13"), 0);
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), Keys{});
+  // Adding where every tile ends full makes the list the universe again.
+  box_select({0, 0, 200, 100}, 1);
+  // A universe counts (0, 0).
+  const auto counted = selections::LSLCNT("DB.TOWNS.PARCELS", 3, "");
+  EXPECT_EQ(std::pair(counted.first, counted.second), std::pair(0, 0));
+  EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11, 13, 17}));
+  EXPECT_TRUE(scan_ended());
+}
+
 TEST_F(LibraryDrawing, FeatureIdScansDeliverTheSelectedKeysByOption) {
   const MessageCapture messages;
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 17"), 0);

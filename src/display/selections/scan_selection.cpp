@@ -127,6 +127,9 @@ void capture_selected(LayerScanChannel& channel, SelectionCounts now) {
   const auto [selected, total] = now;
   const bool polygons = list_at(channel.list, "lslnxtC").selection_class == polygon_class;
   if (op == ScanOperator::add && selected == channel.count) return;
+  // A step left with nothing selected keeps the mark of the steps before it; a reselect is a
+  // change whatever its steps select.
+  const bool marked = channel.changed || op == ScanOperator::reselect;
   channel.changed = true;
   // Polygon 1 is the outside world: a tile with all polygons but that one selected is full.
   if (selected == total && !(polygons && selected <= 1)) {
@@ -142,7 +145,7 @@ void capture_selected(LayerScanChannel& channel, SelectionCounts now) {
     return;
   }
   if (selected <= 0) {
-    channel.changed = op == ScanOperator::replace && selected != channel.count;
+    channel.changed = marked || (op == ScanOperator::replace && selected != channel.count);
     return;
   }
   if (polygons && selected == 1 && BITGET(SELBIT(), 1)) return;
