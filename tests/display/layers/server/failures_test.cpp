@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,11 +58,18 @@ class ReadLock {
     close(input[0]);
     close(output[1]);
     to_child_ = input[1];
+    from_child_ = output[0];
     if (spawned != 0) throw std::runtime_error("spawn");
-    std::array<char, 8> said{};
-    const auto got = read(output[0], said.data(), said.size());
-    close(output[0]);
-    if (got < 4) throw std::runtime_error("the reader did not start");
+    // The whole line, which an unbuffered Python writes in two pieces; the pipe stays open until
+    // the release, for a reader that met a closed pipe would end and let its lock go.
+    std::string said;
+    std::array<char, 8> piece{};
+    while (said.find('\n') == std::string::npos) {
+      const auto got = read(from_child_, piece.data(), piece.size());
+      if (got <= 0) break;
+      said.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    if (said != "held\n") throw std::runtime_error("the reader did not start");
   }
   ReadLock(const ReadLock&) = delete;
   ReadLock& operator=(const ReadLock&) = delete;
@@ -72,11 +81,13 @@ class ReadLock {
     to_child_ = -1;
     int status = 0;
     waitpid(process_, &status, 0);
+    close(from_child_);
   }
 
  private:
   pid_t process_ = -1;
   int to_child_ = -1;
+  int from_child_ = -1;
 };
 
 class FailingServers : public ServerLayers {
