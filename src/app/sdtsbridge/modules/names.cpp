@@ -6,27 +6,11 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/messages.h"
+#include "support/sql_words.h"
 #include "support/text.h"
 
 namespace zor::sdts {
 namespace {
-
-constexpr auto reserved_words = std::to_array<std::string_view>(
-    {"ALL",     "AND",      "ANY",       "AS",        "ASC",        "AUTHORIZATION", "AVG",
-     "BEGIN",   "BETWEEN",  "BY",        "CHAR",      "CHARACTER",  "CHECK",         "CLOSE",
-     "COBOL",   "COMMIT",   "CONTINUE",  "COUNT",     "CREATE",     "CURRENT",       "CURSOR",
-     "DEC",     "DECIMAL",  "DECLARE",   "DELETE",    "DESC",       "DISTINCT",      "DOUBLE",
-     "END",     "ESCAPE",   "EXEC",      "EXIST",     "FETCH",      "FLOAT",         "FOR",
-     "FORTRAN", "FOUND",    "FROM",      "GO",        "GOTO",       "GRANT",         "GROUP",
-     "HAVING",  "IN",       "INDICATOR", "INSERT",    "INT",        "INTEGER",       "INTO",
-     "IS",      "LANGUAGE", "LIKE",      "MAX",       "MIN",        "MODULE",        "NOT",
-     "NULL",    "NUMERIC",  "OF",        "ON",        "OPEN",       "OPTION",        "OR",
-     "ORDER",   "PASCAL",   "PLI",       "PRECISION", "PRIVILEGES", "PROCEDURE",     "PUBLIC",
-     "REAL",    "ROLLBACK", "SCHEMA",    "SECTION",   "SELECT",     "SET",           "SMALLINT",
-     "SOME",    "SQL",      "SQLCODE",   "SQLERROR",  "SUM",        "TABLE",         "TO",
-     "UNION",   "UNIQUE",   "UPDATE",    "USER",      "VALUES",     "VIEW",          "WHENEVER",
-     "WHERE",   "WITH",     "WORK"});
-static_assert(std::ranges::is_sorted(reserved_words));
 
 constexpr std::string_view composite_letters = "FF";
 constexpr int highest_module_number = 999;
@@ -110,10 +94,6 @@ bool ModuleNames::modnam_exist(ModuleKind kind, std::string_view name) const {
   return (number && given.numbers.contains(*number)) || given.names.contains(upper(name));
 }
 
-bool sql_reserved_word(std::string_view word) {
-  return std::ranges::binary_search(reserved_words, word);
-}
-
 LabelFault illegal_sdtsname(std::string_view name) {
   const auto is_allowed = [](char c) { return is_word_character(c) && c == upper(c); };
   if (name.empty() || !is_letter(name.front()) || !is_allowed(name.front())) {
@@ -122,13 +102,13 @@ LabelFault illegal_sdtsname(std::string_view name) {
   if (name.size() > max_label_length) return LabelFault::bad_length;
   if (!std::ranges::all_of(name, is_allowed)) return LabelFault::bad_character;
   if (name.find("__") != std::string_view::npos) return LabelFault::double_underscore;
-  return sql_reserved_word(name) ? LabelFault::reserved_word : LabelFault::none;
+  return is_sql_reserved_word(name) ? LabelFault::reserved_word : LabelFault::none;
 }
 
 bool legal_sdtsname(std::string& name) {
   constexpr std::string_view replaced = "$#-.&*+/";
   name.resize(std::min(name.size(), max_label_length));
-  if (sql_reserved_word(name)) {
+  if (is_sql_reserved_word(name)) {
     name += '_';
     return true;
   }

@@ -56,9 +56,6 @@ class ModuleNames {
   std::array<Given, 3> given_;
 };
 
-/// Exact and in upper case.
-[[nodiscard]] bool sql_reserved_word(std::string_view word);
-
 enum class LabelFault {
   none = 0,
   bad_start = -2,

@@ -10,38 +10,19 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/messages.h"
+#include "support/sql_words.h"
 #include "support/text.h"
 
 namespace zor::layers {
-namespace {
-
-// Sorted, so that a name is found by halving.
-constexpr std::array<std::string_view, 95> reserved_words{
-    "ALL",      "AND",      "ANY",       "AS",      "ASC",       "AUTHORIZATION", "AVG",
-    "BEGIN",    "BETWEEN",  "BY",        "CHAR",    "CHARACTER", "CHECK",         "CLOSE",
-    "COBOL",    "COMMIT",   "CONTINUE",  "COUNT",   "CREATE",    "CURRENT",       "CURSOR",
-    "DEC",      "DECIMAL",  "DECLARE",   "DELETE",  "DESC",      "DISTINCT",      "DOUBLE",
-    "END",      "ESCAPE",   "EXEC",      "EXIST",   "FETCH",     "FLOAT",         "FOR",
-    "FORTRAN",  "FOUND",    "FROM",      "GO",      "GOTO",      "GRANT",         "GROUP",
-    "HAVING",   "IN",       "INDICATOR", "INSERT",  "INT",       "INTEGER",       "INTO",
-    "IS",       "LANGUAGE", "LEVEL",     "LIKE",    "MAX",       "MIN",           "MODULE",
-    "NOT",      "NULL",     "NUMERIC",   "OF",      "ON",        "OPEN",          "OPTION",
-    "OR",       "ORDER",    "PASCAL",    "PLI",     "PRECISION", "PRIVILEGES",    "PROCEDURE",
-    "PUBLIC",   "REAL",     "ROLLBACK",  "SCHEMA",  "SECTION",   "SELECT",        "SET",
-    "SMALLINT", "SOME",     "SQL",       "SQLCODE", "SQLERROR",  "SUM",           "TABLE",
-    "TO",       "UNION",    "UNIQUE",    "UPDATE",  "USER",      "VALUES",        "VIEW",
-    "WHENEVER", "WHERE",    "WITH",      "WORK",
-};
-static_assert(std::ranges::is_sorted(reserved_words));
-
-}  // namespace
 
 const ColumnTypeNames& ServerLayer_ColumnTypeNames(std::string_view version_text) {
   return product_of(version_text).types;
 }
 
 bool ServerLayer_IsReservedWord(std::string_view name) {
-  return std::ranges::binary_search(reserved_words, upper(name));
+  // The layer server reserves one word more than the language does.
+  const std::string word = upper(name);
+  return word == "LEVEL" || is_sql_reserved_word(word);
 }
 
 std::string server_column_name(std::string_view item, const ColumnRenames& renames) {
