@@ -29,6 +29,13 @@ std::string_view take_word(std::string_view& line) {
   return word;
 }
 
+std::string_view trim_location(std::string_view line) {
+  constexpr std::string_view blanks = " \t";
+  const auto first = line.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+}
+
 bool set_once(std::string& field, std::string_view value, std::size_t longest) {
   if (!field.empty() || value.empty() || value.size() > longest) return false;
   field = value;
@@ -60,7 +67,9 @@ bool apply_line(std::string_view line, QlDefinition& definition) {
   if (line.size() > longest_line) return false;
   const auto word = take_word(line);
   const auto keyword = qldef_keywordC(word);
-  return word.empty() || (keyword && apply(*keyword, take_word(line), definition));
+  // A location is a directory's path, which may hold blanks: it runs to the end of the line.
+  const auto value = keyword == QlKeyword::location ? trim_location(line) : take_word(line);
+  return word.empty() || (keyword && apply(*keyword, value, definition));
 }
 
 }  // namespace

@@ -55,13 +55,14 @@ class Libraries : public testing::Test {
 
 TEST_F(Libraries, DefinitionsAreCheckedLineByLine) {
   const auto with = [](const std::string& lines) {
-    write_file("quillary/a", "# note\n/* note\nlocation \\maps rest\n   \nnode n\n" + lines);
+    write_file("quillary/a",
+               "# note\n/* note\nlocation \\maps\\old atlas \t\n   \nnode n\n" + lines);
     return qldef_readC("a");
   };
   const auto definition = with("D 0\nDATABASE# 5\nC e\nT -3\nUSER\n").value();
   EXPECT_EQ(std::tie(definition.location, definition.number, definition.character_set,
                      definition.timeout),
-            std::tuple("/maps", 5, QlDefinition::CharacterSet::extended, -3));
+            std::tuple("/maps/old atlas", 5, QlDefinition::CharacterSet::extended, -3));
   for (const char* lines : {"", "D 0", "D 65536", "D 5\nD 5", "D 5\nLOC \\maps", "D 5\nC LOC",
                             "D 5\nC", "D 5\nPOSIX x", "D 5\nTIMEOUT", "D 5\nNODES x"}) {
     EXPECT_FALSE(with(lines)) << lines;

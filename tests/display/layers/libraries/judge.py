@@ -129,7 +129,7 @@ done = subprocess.run([DRIVER], cwd=here, capture_output=True, text=True, timeou
 if done.returncode != 0:
     raise SystemExit(f"driver failed: {done.stdout} {done.stderr}")
 lines = done.stdout.splitlines()
-towns, plain = lines[0].split(" ")[1], lines[0].split(" ", 2)[2]
+_, towns, plain = lines[0].split("\t")
 
 # The tiled scan: tiles from tiles.ts, the layer's coverage from "layers", the box pre-selection
 # from the tile boxes.

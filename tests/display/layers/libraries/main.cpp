@@ -33,7 +33,7 @@ int main() {
   try {
     zor::drawing::start_display();
     const auto fixture = zor::test::build_library_fixture();
-    std::printf("root %s %s\n", fixture.towns.c_str(), fixture.plain.c_str());
+    std::printf("root\t%s\t%s\n", fixture.towns.c_str(), fixture.plain.c_str());
     LIBINI();
     const std::vector<std::string> names{"DB.TOWNS", "PLAIN"};
     if (LIBOPN(names) != OpenStatus::ok) return 1;

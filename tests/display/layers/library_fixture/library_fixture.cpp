@@ -257,9 +257,7 @@ void make_coverage(const fs::path& cover, std::string_view feature_class,
 LibraryFixture build_library_fixture() {
   const fs::path root = fs::current_path();
   ::unsetenv("ZORHOME");  // the programs are found through it, so not in a fixture built before
-  // A definition's LOCATION is one word, so the managed database lies beside the workspace, whose
-  // name has a blank.
-  const fs::path managed = root.parent_path() / "managed";
+  const fs::path managed = root / "managed";
   LibraryFixture fixture{root / "home", managed / "towns", root / "plain"};
   fs::create_directories(fixture.home / "quillary");
   write_file(fixture.home / "quillary" / "db",

@@ -2,10 +2,9 @@
 // selections and choices. Built in the current directory:
 //
 //   home/                    ZORHOME while the fixture lives
-//     quillary/db            managed database DB, whose libraries lie in ../managed, beside
-//                            the current directory, since its location may hold no blank
+//     quillary/db            managed database DB, whose libraries lie in managed
 //     tables/                the catalogue LIBRARIES: PLAIN, and GONE whose location is missing
-//   ../managed/towns/        library DB.TOWNS, tiled at level 2 over (0, 0)-(200, 100): tiles.ts
+//   managed/towns/           library DB.TOWNS, tiled at level 2 over (0, 0)-(200, 100): tiles.ts
 //   plain/                   library PLAIN, the same tiles, no WELLS in tile 3, and a fifth
 //                            INDEX record whose LOCATION is blank
 //
