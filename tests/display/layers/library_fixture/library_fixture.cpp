@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -69,47 +70,161 @@ ItemDescriptor item_of(TableHandle table, std::string_view name) {
   return *item;
 }
 
-/// Sets OBJECT__ID of the parcel (record 2, after the universe polygon) and writes the keyed
-/// index of OBJECT__ID to record numbers beside the table.
-void mark_parcel(const fs::path& cover, int object_id) {
-  auto table =
-      table_with(cover, FeatureClass::polygon, {{"OBJECT__ID", ItemType::binary, 4, 11, 0}});
+/// The boxes of `count` features laid out in rows of four inside `box`, inset from each other.
+std::vector<std::array<double, 4>> cells(const std::array<double, 4>& box, std::size_t count) {
+  constexpr std::size_t columns = 4;
+  const std::size_t rows = (count + columns - 1) / columns;
+  const double width = (box[2] - box[0]) / static_cast<double>(std::min(count, columns));
+  const double height = (box[3] - box[1]) / static_cast<double>(rows);
+  std::vector<std::array<double, 4>> found;
+  for (std::size_t n = 0; n < count; ++n) {
+    const double x = box[0] + width * static_cast<double>(n % columns);
+    const double y = box[1] + height * static_cast<double>(n / columns);
+    found.push_back(inset({x, y, x + width, y + height}, 2));
+  }
+  return found;
+}
+
+/// The cell that holds `point`, from 0; none when no cell does.
+std::optional<std::size_t> cell_at(const std::vector<std::array<double, 4>>& boxes, Point point) {
+  for (std::size_t n = 0; n < boxes.size(); ++n) {
+    const auto& b = boxes[n];
+    if (point.x > b[0] && point.x < b[2] && point.y > b[1] && point.y < b[3]) return n;
+  }
+  return std::nullopt;
+}
+
+/// Each feature's number with the point that places it: a polygon's label, a point, the middle
+/// of an arc's first segment.
+std::vector<std::pair<int, Point>> placed_features(const fs::path& cover,
+                                                   FeatureClass feature_class) {
+  std::vector<std::pair<int, Point>> found;
+  std::int32_t number = 0;
+  if (feature_class == FeatureClass::arc) {
+    auto arcs = ARCOPN(cover.string());
+    require(static_cast<bool>(arcs), "arcs of " + cover.string());
+    for (Arc arc; ARCRD(*arcs, number, arc) == FeatureRead::ok;) {
+      require(arc.points.size() >= 2, "an arc of two points");
+      found.emplace_back(number, Point{(arc.points[0].x + arc.points[1].x) / 2,
+                                       (arc.points[0].y + arc.points[1].y) / 2});
+    }
+    return found;
+  }
+  auto labels = LABOPN(cover.string());
+  require(static_cast<bool>(labels), "labels of " + cover.string());
+  for (Label label; LABRD(*labels, number, label) == FeatureRead::ok;) {
+    found.emplace_back(feature_class == FeatureClass::polygon ? label.polygon : number,
+                       label.point);
+  }
+  return found;
+}
+
+/// Sets OBJECT__ID of each feature of `cover` laid out in `boxes` to the id of its box, and writes
+/// the keyed index of OBJECT__ID to feature numbers beside the table. Answers the feature number
+/// of each id.
+std::map<int, int> mark_features(const fs::path& cover, FeatureClass feature_class,
+                                 const std::vector<std::array<double, 4>>& boxes,
+                                 const std::vector<int>& ids) {
+  auto table = table_with(cover, feature_class, {{"OBJECT__ID", ItemType::binary, 4, 11, 0}});
   const auto item = item_of(*table, "OBJECT__ID");
-  Record row = DABIBF(*table);
-  require(record_count(*table) == 2, "one parcel in " + cover.string());
-  require(DABGET(*table, 2, row) == ReadStatus::ok &&
-              row.set(item, object_id) == EncodeStatus::ok &&
-              DABPUT(*table, 2, std::string_view(row.data(), row.size())) == Status::ok,
-          "parcel of " + cover.string());
   auto index = MTCRE(DABCNM(*table, DABORD(*table, "OBJECT__ID")), item);
-  require(index && MTADD(*index, {static_cast<double>(object_id), {}}, 2) == Status::ok &&
-              MTCLS(index.release()) == Status::ok,
-          "mapsection index of " + cover.string());
+  require(static_cast<bool>(index), "keyed index of " + cover.string());
+  std::map<int, int> feature_of;
+  Record row = DABIBF(*table);
+  for (const auto& [number, point] : placed_features(cover, feature_class)) {
+    const auto cell = cell_at(boxes, point);
+    if (!cell) continue;  // the universe polygon
+    const int id = ids.at(*cell);
+    require(DABGET(*table, number, row) == ReadStatus::ok &&
+                row.set(item, id) == EncodeStatus::ok &&
+                DABPUT(*table, number, std::string_view(row.data(), row.size())) == Status::ok &&
+                MTADD(*index, {static_cast<double>(id), {}}, number) == Status::ok,
+            "feature of " + cover.string());
+    feature_of.emplace(id, number);
+  }
+  require(feature_of.size() == ids.size() && MTCLS(index.release()) == Status::ok,
+          "every feature of " + cover.string() + " marked");
+  return feature_of;
 }
 
 /// The template's keyed index of OBJECT__ID to the INDEX records of the tiles holding each object.
-void write_cross_tile_index(const fs::path& cover, const std::vector<int>& record_of_tile) {
-  auto table =
-      table_with(cover, FeatureClass::polygon, {{"OBJECT__ID", ItemType::binary, 4, 11, 0}});
+void write_cross_tile_index(const fs::path& cover, FeatureClass feature_class,
+                            const TileIds& ids_of_tile, const std::vector<int>& record_of_tile) {
+  auto table = table_with(cover, feature_class, {{"OBJECT__ID", ItemType::binary, 4, 11, 0}});
   const auto item = item_of(*table, "OBJECT__ID");
   auto index = MTCRE(DABCNM(*table, DABORD(*table, "OBJECT__ID")), item);
   require(static_cast<bool>(index), "cross-tile index of " + cover.string());
-  for (std::size_t tile = 0; tile < LibraryFixture::object_ids.size(); ++tile) {
-    require(MTADD(*index, {static_cast<double>(LibraryFixture::object_ids[tile]), {}},
-                  record_of_tile.at(tile)) == Status::ok,
-            "cross-tile entry");
+  for (std::size_t tile = 0; tile < ids_of_tile.size(); ++tile) {
+    for (const int id : ids_of_tile[tile]) {
+      require(MTADD(*index, {static_cast<double>(id), {}}, record_of_tile.at(tile)) == Status::ok,
+              "cross-tile entry");
+    }
   }
   require(MTCLS(index.release()) == Status::ok, "cross-tile index written");
 }
 
-void make_layer_coverages(const fs::path& directory, const std::array<double, 4>& box,
-                          bool with_wells) {
-  make_coverage(directory / "parcels", "poly", {ring(inset(box, 10))});
-  make_coverage(directory / "roads", "line",
-                {{{box[0] + 5, (box[1] + box[3]) / 2}, {box[2] - 5, (box[1] + box[3]) / 2}}});
-  if (with_wells) {
-    make_coverage(directory / "wells", "point", {{{(box[0] + box[2]) / 2, box[1] + 5}}});
+/// A layer's coverage class, its name in the import and in the library.
+struct LayerKind {
+  std::string_view name;
+  std::string_view moss_class;
+  FeatureClass feature_class;
+};
+constexpr std::array<LayerKind, 3> layer_kinds{{{"parcels", "poly", FeatureClass::polygon},
+                                                {"roads", "line", FeatureClass::arc},
+                                                {"wells", "point", FeatureClass::point}}};
+
+/// The features of one layer in `box`: one plain feature, or one marked feature for each id.
+std::vector<std::vector<std::array<double, 2>>> layer_features(const LayerKind& kind,
+                                                               const std::array<double, 4>& box,
+                                                               std::size_t marked) {
+  const double middle = (box[1] + box[3]) / 2;
+  if (marked == 0) {
+    if (kind.feature_class == FeatureClass::polygon) return {ring(inset(box, 10))};
+    if (kind.feature_class == FeatureClass::arc)
+      return {{{box[0] + 5, middle}, {box[2] - 5, middle}}};
+    return {{{(box[0] + box[2]) / 2, box[1] + 5}}};
   }
+  std::vector<std::vector<std::array<double, 2>>> features;
+  for (const auto& cell : cells(box, marked)) {
+    const double y = (cell[1] + cell[3]) / 2;
+    if (kind.feature_class == FeatureClass::polygon) {
+      features.push_back(ring(cell));
+    } else if (kind.feature_class == FeatureClass::arc) {
+      features.push_back({{cell[0], y}, {cell[2], y}});
+    } else {
+      features.push_back({{(cell[0] + cell[2]) / 2, y}});
+    }
+  }
+  return features;
+}
+
+/// The ids of each layer, from the layout; parcels always carry theirs.
+const TileIds& ids_of(const LibraryLayout& layout, FeatureClass feature_class) {
+  if (feature_class == FeatureClass::polygon) return layout.parcels;
+  return feature_class == FeatureClass::arc ? layout.roads : layout.wells;
+}
+
+/// Makes the coverages of one tile (from 1; 0 the template, laid out as tile 1 without marks) and
+/// marks their features; answers the feature numbers of each layer's ids.
+std::array<std::map<int, int>, 3> make_layer_coverages(const fs::path& directory,
+                                                       const LibraryLayout& layout,
+                                                       std::size_t tile, bool with_wells) {
+  const auto& box = LibraryFixture::tile_boxes[tile == 0 ? 0 : tile - 1];
+  std::array<std::map<int, int>, 3> features;
+  for (std::size_t layer = 0; layer < layer_kinds.size(); ++layer) {
+    const auto& kind = layer_kinds[layer];
+    if (kind.feature_class == FeatureClass::point && !with_wells) continue;
+    const std::vector<int> none;
+    const auto& ids = tile == 0 ? none : ids_of(layout, kind.feature_class)[tile - 1];
+    // A parcel is one polygon for one id; more ids lie in cells of their own.
+    const bool one_parcel = kind.feature_class == FeatureClass::polygon && ids.size() == 1;
+    const auto count = one_parcel ? 0 : ids.size();
+    make_coverage(directory / kind.name, kind.moss_class, layer_features(kind, box, count));
+    if (ids.empty()) continue;
+    const auto boxes = one_parcel ? std::vector{inset(box, 10)} : cells(box, count);
+    features[layer] = mark_features(directory / kind.name, kind.feature_class, boxes, ids);
+  }
+  return features;
 }
 
 /// The tile that holds `point`, from 1; 0 for none.
@@ -212,19 +327,26 @@ void make_catalogue(const fs::path& home,
   }
 }
 
-std::vector<int> make_library(const fs::path& location,
+std::vector<int> make_library(const fs::path& location, const LibraryLayout& layout,
                               const std::vector<std::array<double, 4>>& boxes,
-                              const std::vector<IndexRecord>& records) {
+                              const std::vector<IndexRecord>& records,
+                              std::array<TileFeatures, 3>* features = nullptr) {
   fs::create_directories(location);
-  make_layer_coverages(location, LibraryFixture::tile_boxes[0], true);
-  for (std::size_t tile = 0; tile < LibraryFixture::tile_boxes.size(); ++tile) {
-    const fs::path directory = location / ("tile_" + std::to_string(tile + 1));
+  static_cast<void>(make_layer_coverages(location, layout, 0, true));
+  for (std::size_t tile = 1; tile <= LibraryFixture::tile_boxes.size(); ++tile) {
+    const fs::path directory = location / ("tile_" + std::to_string(tile));
     fs::create_directories(directory);
-    make_layer_coverages(directory, LibraryFixture::tile_boxes[tile], records[tile].present[2]);
-    mark_parcel(directory / "parcels", LibraryFixture::object_ids[tile]);
+    auto made = make_layer_coverages(directory, layout, tile, records[tile - 1].present[2]);
+    for (std::size_t layer = 0; features != nullptr && layer < made.size(); ++layer)
+      (*features)[layer][tile - 1] = std::move(made[layer]);
   }
   auto record_of_tile = make_index(location, boxes, records);
-  write_cross_tile_index(location / "parcels", record_of_tile);
+  for (const auto& kind : layer_kinds) {
+    const auto& ids = ids_of(layout, kind.feature_class);
+    if (std::ranges::any_of(ids, [](const auto& tile) { return !tile.empty(); })) {
+      write_cross_tile_index(location / kind.name, kind.feature_class, ids, record_of_tile);
+    }
+  }
   make_layers_table(location);
   return record_of_tile;
 }
@@ -254,7 +376,7 @@ void make_coverage(const fs::path& cover, std::string_view feature_class,
   }
 }
 
-LibraryFixture build_library_fixture() {
+LibraryFixture build_library_fixture(const LibraryLayout& layout) {
   const fs::path root = fs::current_path();
   ::unsetenv("ZORHOME");  // the programs are found through it, so not in a fixture built before
   const fs::path managed = root / "managed";
@@ -266,7 +388,12 @@ LibraryFixture build_library_fixture() {
 
   const std::vector<std::array<double, 4>> four(LibraryFixture::tile_boxes.begin(),
                                                 LibraryFixture::tile_boxes.end());
-  fixture.towns_records = make_library(fixture.towns, four, std::vector<IndexRecord>(4));
+  std::array<TileFeatures, 3> features;
+  fixture.towns_records =
+      make_library(fixture.towns, layout, four, std::vector<IndexRecord>(4), &features);
+  fixture.parcels = std::move(features[0]);
+  fixture.roads = std::move(features[1]);
+  fixture.wells = std::move(features[2]);
   const Box extent{0, 0, 200, 100};
   require(
       Tiling_Default((fixture.towns / "tiles.ts").string(), "tiles", extent, 2) == TilingCode::ok,
@@ -277,7 +404,7 @@ LibraryFixture build_library_fixture() {
   std::vector<IndexRecord> plain(5);
   plain[2].present[2] = false;
   plain[4].blank_location = true;
-  fixture.plain_records = make_library(fixture.plain, five, plain);
+  fixture.plain_records = make_library(fixture.plain, LibraryLayout{}, five, plain);
   // Last, since the programs that made the coverages are found through it.
   ::setenv("ZORHOME", fixture.home.c_str(), 1);
   return fixture;

@@ -14,7 +14,8 @@
 // presence item per layer). Each parcels coverage has one polygon whose OBJECT__ID is 17 in
 // tiles 2 and 4 and 10 + the tile number elsewhere; each tile's parcels table has a keyed index
 // of OBJECT__ID to record numbers, and the template's one of OBJECT__ID to the INDEX records
-// of the tiles.
+// of the tiles. A `LibraryLayout` gives DB.TOWNS other ids: a tile's features then lie in a grid
+// of cells inside it, one for each id, and roads and wells given ids get their indexes too.
 //
 //   const test::LibraryFixture fixture = test::build_library_fixture();
 //   ... LIBOPN({"DB.TOWNS", "PLAIN"}) ...
@@ -22,10 +23,23 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace zor::test {
+
+/// The OBJECT__ID values of the features of tile 1 to 4 of one layer.
+using TileIds = std::array<std::vector<int>, 4>;
+/// For tile 1 to 4 of one layer, the feature number of each OBJECT__ID.
+using TileFeatures = std::array<std::map<int, int>, 4>;
+
+/// What the tiles of DB.TOWNS hold; an empty tile list of roads or wells is one unmarked feature.
+struct LibraryLayout {
+  TileIds parcels{{{11}, {17}, {13}, {17}}};
+  TileIds roads{};
+  TileIds wells{};
+};
 
 struct LibraryFixture {
   std::filesystem::path home;
@@ -37,13 +51,17 @@ struct LibraryFixture {
   /// Tile boxes, tile 1 to 4: minimum x, minimum y, maximum x, maximum y.
   static constexpr std::array<std::array<double, 4>, 4> tile_boxes{
       {{100, 50, 200, 100}, {100, 0, 200, 50}, {0, 50, 100, 100}, {0, 0, 100, 50}}};
-  /// OBJECT__ID of the parcel of tile 1 to 4.
+  /// OBJECT__ID of the parcel of tile 1 to 4 in the default layout.
   static constexpr std::array<int, 4> object_ids{11, 17, 13, 17};
+  /// The features of DB.TOWNS's marked layers.
+  TileFeatures parcels;
+  TileFeatures roads;
+  TileFeatures wells;
 };
 
 /// Builds the libraries and points ZORHOME at `home`, which the fixture does not undo: build it
 /// inside a `TempWorkspace`. Fails the test and throws when a step fails.
-[[nodiscard]] LibraryFixture build_library_fixture();
+[[nodiscard]] LibraryFixture build_library_fixture(const LibraryLayout& layout = {});
 
 /// Runs `zorexec moss import` of polygons, lines or points written here, and the topology of
 /// polygons. `features` holds for each feature its points as x, y pairs.
