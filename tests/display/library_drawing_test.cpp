@@ -5,12 +5,15 @@
 // routes 30, 10 and 20, one on each arc.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/features/drawing_status.h"
@@ -28,14 +31,17 @@
 #include "display/selections/fid_scans.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/layer_keys.h"
+#include "display/selections/layer_lists.h"
 #include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "harness/program.h"
+#include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
@@ -53,7 +59,7 @@ using Handed = std::vector<std::pair<std::int32_t, std::string>>;
 
 class LibraryDrawing : public MapsTest {
  protected:
-  LibraryDrawing() {
+  explicit LibraryDrawing(const zor::test::LibraryLayout& layout = {}) {
     selections::SELINI();
     maps::reset_symbol_tables();
     maps::MAPLMT(0, 0, 12, 6);
@@ -66,7 +72,7 @@ class LibraryDrawing : public MapsTest {
     maps::CLNSYM(1000);
     for (const char* tile : {"tile_1", "tile_2", "tile_3", "tile_4"})
       make_tile(tile);
-    fixture = zor::test::build_library_fixture();
+    fixture = zor::test::build_library_fixture(layout);
     layers::install_map_libraries();
     layers::LIBINI();
     EXPECT_EQ(layers::LIBOPN(std::vector<std::string>{"DB.TOWNS"}), layers::OpenStatus::ok);
@@ -142,9 +148,39 @@ class LibraryDrawing : public MapsTest {
   /// Whether the scan of a library layer is over.
   static bool scan_ended() { return layers::LIBVAL(1).number == 0; }
 
+  /// Selects by `box` in each tile of the layer that the scan visits, under `op`, as the display
+  /// does; answers the tiles visited.
+  static std::vector<std::string> box_select(std::string_view layer, std::int32_t feature_class,
+                                             const std::array<double, 4>& box, std::int32_t op) {
+    std::vector<std::string> visited;
+    if (selections::LSLSTA(layer, feature_class, "") != 0) {
+      ADD_FAILURE() << "no scan of " << layer;
+      return visited;
+    }
+    selections::LSLBXS(box, op);
+    for (std::string tile; selections::LSLNXT(tile) == 0;) {
+      visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
+      static_cast<void>(
+          selections::SELBOX(tile, feature_class, "", op, Box{box[0], box[1], box[2], box[3]}));
+    }
+    selections::LSLEND();
+    return visited;
+  }
+
+  /// Adds `keys` to the layer's current set through a key cursor.
+  static void add_keys(std::string_view layer, std::int32_t feature_class,
+                       const std::vector<std::int32_t>& keys) {
+    const auto channel = selections::LSLKEYOPN(layer, feature_class, "", selcmn().set_number);
+    ASSERT_GE(channel.value, 2);
+    for (const auto key : keys)
+      EXPECT_EQ(selections::LSLKEYADD(channel.value, key), 0) << key;
+    static_cast<void>(selections::LSLKEYCLS(channel.value));
+  }
+
   /// The keys a layer's current set stands for, in order.
-  static std::vector<std::int32_t> layer_keys(std::string_view layer) {
-    const auto channel = selections::LSLKEYOPN(layer, 3, "", selcmn().set_number).value;
+  static std::vector<std::int32_t> layer_keys(std::string_view layer,
+                                              std::int32_t feature_class = 3) {
+    const auto channel = selections::LSLKEYOPN(layer, feature_class, "", selcmn().set_number).value;
     std::vector<std::int32_t> keys;
     for (std::int32_t key = 0; channel >= 2 && selections::LSLKEYNXT(channel, key) == 0;)
       keys.push_back(key);
@@ -219,17 +255,8 @@ TEST_F(LibraryDrawing, AReselectThatKeepsWholeTilesKeepsTheirKeys) {
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID LE 13"), 0);
   ASSERT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 13}));
   // The upper half holds tiles 1 and 3 whole.
-  const std::array<double, 4> upper{0, 50, 200, 100};
-  ASSERT_EQ(selections::LSLSTA("DB.TOWNS.PARCELS", 3, ""), 0);
-  selections::LSLBXS(upper, 2);
-  std::vector<std::string> visited;
-  for (std::string tile; selections::LSLNXT(tile) == 0;) {
-    visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
-    static_cast<void>(
-        selections::SELBOX(tile, 3, "", 2, Box{upper[0], upper[1], upper[2], upper[3]}));
-  }
-  selections::LSLEND();
-  EXPECT_EQ(visited, (std::vector<std::string>{"tile_1", "tile_3"}));
+  EXPECT_EQ(box_select("DB.TOWNS.PARCELS", 3, {0, 50, 200, 100}, 2),
+            (std::vector<std::string>{"tile_1", "tile_3"}));
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{11, 13}));
   EXPECT_TRUE(scan_ended());
 }
@@ -237,29 +264,19 @@ TEST_F(LibraryDrawing, AReselectThatKeepsWholeTilesKeepsTheirKeys) {
 TEST_F(LibraryDrawing, ASelectionSequenceKeepsTheKeysOfEachStep) {
   const MessageCapture messages;
   using Keys = std::vector<std::int32_t>;
-  const auto box_select = [](const std::array<double, 4>& box, std::int32_t op) {
-    ASSERT_EQ(selections::LSLSTA("DB.TOWNS.PARCELS", 3, ""), 0);
-    selections::LSLBXS(box, op);
-    for (std::string tile; selections::LSLNXT(tile) == 0;)
-      static_cast<void>(selections::SELBOX(tile, 3, "", op, Box{box[0], box[1], box[2], box[3]}));
-    selections::LSLEND();
-  };
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID LE 13"), 0);
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11, 13}));
   // The right half: tiles 1 and 2.
-  box_select({100, 0, 200, 100}, 2);
+  static_cast<void>(box_select("DB.TOWNS.PARCELS", 3, {100, 0, 200, 100}, 2));
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11}));
-  const auto channel = selections::LSLKEYOPN("DB.TOWNS.PARCELS", 3, "", selcmn().set_number);
-  ASSERT_GE(channel.value, 2);
-  EXPECT_EQ(selections::LSLKEYADD(channel.value, 17), 0);
-  static_cast<void>(selections::LSLKEYCLS(channel.value));
+  add_keys("DB.TOWNS.PARCELS", 3, {17});
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{11, 17}));
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 3, ""), 0);
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (Keys{13}));
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 4, "OBJECT__ID EQ 13"), 0);
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), Keys{});
   // Adding where every tile ends full makes the list the universe again.
-  box_select({0, 0, 200, 100}, 1);
+  static_cast<void>(box_select("DB.TOWNS.PARCELS", 3, {0, 0, 200, 100}, 1));
   // A universe counts (0, 0).
   const auto counted = selections::LSLCNT("DB.TOWNS.PARCELS", 3, "");
   EXPECT_EQ(std::pair(counted.first, counted.second), std::pair(0, 0));
@@ -411,6 +428,227 @@ TEST_F(LibraryDrawing, AnnotationOfAPlainCoverageIsDrawnOnItself) {
   const MessageCapture messages;
   EXPECT_EQ(layers::LANTXT("nocover", "NAMES", {}), -2);
   EXPECT_TRUE(handed.empty());
+}
+
+/// The ids 1 to 40 over the four tiles of DB.TOWNS, 17 and 23 in tiles 2 and 4 both; the wells
+/// are points with the same ids, and the one road of tile 1 to 4 has 7, 3, 7 and 5.
+zor::test::LibraryLayout crossing_layout() {
+  zor::test::TileIds ids;
+  for (int id = 1; id <= 40; ++id) {
+    if (id == 17 || id == 23) continue;
+    ids.at(static_cast<std::size_t>((id - 1) / 10)).push_back(id);
+  }
+  for (const int crossing : {17, 23}) {
+    ids[1].push_back(crossing);
+    ids[3].push_back(crossing);
+  }
+  return {.parcels = ids, .roads = {{{7}, {3}, {7}, {5}}}, .wells = ids};
+}
+
+/// Selections of the layers of the crossing layout, judged by set arithmetic in Python over the
+/// ids the fixture wrote.
+class TiledSelections : public LibraryDrawing {
+ protected:
+  using Keys = std::vector<std::int32_t>;
+  static constexpr std::string_view parcels = "DB.TOWNS.PARCELS";
+
+  TiledSelections() : LibraryDrawing(crossing_layout()) {}
+
+  struct Step {
+    std::string_view what;
+    std::function<void()> run;
+    std::string_view model;  ///< The selection after the step, in the model's terms.
+  };
+
+  /// Runs each step and compares the parcels' keys after it with what the model works out.
+  void expect_steps(const std::vector<Step>& steps) const {
+    std::string tiles;
+    for (const auto& tile : fixture.parcels) {
+      for (const auto& [id, feature] : tile)
+        tiles += fmt::format("{} ", id);
+      tiles += '\n';
+    }
+    zor::test::write_file("parcel_ids.txt", tiles);
+    std::string models;
+    for (const auto& step : steps)
+      models += fmt::format("{}\n", step.model);
+    const auto script = zor::test::source_path("tests/display/selection_model.py");
+    const auto run = zor::test::run_program({"/usr/bin/python3", script.string(), "parcel_ids.txt"},
+                                            {.input = models});
+    ASSERT_EQ(run.status, 0) << run;
+    const auto expected = zor::test::lines_of(run.out);
+    ASSERT_EQ(expected.size(), steps.size()) << run;
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+      steps[n].run();
+      EXPECT_EQ(fmt::format("{}", fmt::join(layer_keys(parcels), " ")), expected[n])
+          << steps[n].what;
+    }
+  }
+
+  static Step expression(std::string_view what, std::int32_t op, std::string_view text,
+                         std::string_view model) {
+    return {what, [op, text] { ASSERT_EQ(layers::LEQSEL(parcels, 3, "", op, text), 0); }, model};
+  }
+
+  /// The count of the parcels' list in the current set.
+  static std::int32_t list_count() {
+    const auto list = selections::S_LSL_Find("db.towns.parcels", 3, "", selcmn().set_number);
+    return list < 0 ? -999 : selections::list_at(list, "test").count;
+  }
+};
+
+TEST_F(TiledSelections, EachStepOfASelectionSequenceGivesTheModelsKeys) {
+  const MessageCapture messages;
+  expect_steps({
+      expression("select by expression", 2, "OBJECT__ID LE 20", "{k for k in S if k <= 20}"),
+      {"reselect by a box over tiles 1 and 2",
+       [] {
+         static_cast<void>(box_select(parcels, 3, {100, 0, 200, 100}, 2));
+       },
+       "S & (T1 | T2)"},
+      {"add keys",
+       [] {
+         add_keys(parcels, 3, {23, 30});
+       },
+       "S | {23, 30}"},
+      expression("switch", 3, "", "ALL - S"),
+      expression("unselect", 4, "OBJECT__ID EQ 1", "S - {1}"),
+      expression("add", 1, "OBJECT__ID GE 39", "S | {39, 40}"),
+  });
+
+  // Adding where every tile ends full makes the list the universe, not a list of every key.
+  static_cast<void>(box_select(parcels, 3, {0, 0, 200, 100}, 1));
+  EXPECT_EQ(list_count(), -1);
+  EXPECT_EQ(layer_keys(parcels).size(), 40U);
+
+  // A reselect of a layer with nothing selected visits no tile.
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  EXPECT_EQ(list_count(), 0);
+  EXPECT_TRUE(box_select(parcels, 3, {0, 0, 200, 100}, 2).empty());
+  EXPECT_EQ(list_count(), 0);
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(TiledSelections, AReselectKeepingWholeTilesKeepsAllTheirKeys) {
+  const MessageCapture messages;
+  expect_steps({
+      expression("select in tile 1", 2, "OBJECT__ID LE 10", "T1"),
+      expression("add in tile 3", 1, "OBJECT__ID GE 21 AND OBJECT__ID LE 30 AND OBJECT__ID NE 23",
+                 "S | T3"),
+      // The upper half holds tiles 1 and 3, the only ones visited, whole.
+      {"reselect by a box over both",
+       [] {
+         EXPECT_EQ(box_select(parcels, 3, {0, 50, 200, 100}, 2),
+                   (std::vector<std::string>{"tile_1", "tile_3"}));
+       },
+       "S & (T1 | T3)"},
+  });
+  EXPECT_EQ(list_count(), 19);
+}
+
+TEST_F(TiledSelections, FeatureIdScansGiveEachPartOrEachKeyOnceByOption) {
+  const MessageCapture messages;
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  add_keys(parcels, 3, {5, 17, 23});
+  using Delivered = std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>>;
+  const auto scan = [](std::int32_t option) {
+    const auto channel = selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, option).value;
+    Delivered delivered;
+    if (channel < 1) return delivered;
+    EXPECT_EQ(selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, option).status, -14);
+    for (auto next = selections::LSLFIDNXT(channel); next.status == 0 || next.status == 1;
+         next = selections::LSLFIDNXT(channel)) {
+      delivered.emplace_back(next.status, next.feature, next.key,
+                             std::filesystem::path(next.name).parent_path().filename().string());
+    }
+    selections::LSLFIDEND(channel);
+    return delivered;
+  };
+  // Worked out from the fixture's own numbering: (status, feature, key, tile).
+  const auto part = [&](std::int32_t status, int tile, int key, bool keyed = true) {
+    return std::tuple(status, fixture.parcels.at(static_cast<std::size_t>(tile) - 1).at(key),
+                      keyed ? key : 0, "tile_" + std::to_string(tile));
+  };
+  EXPECT_EQ(scan(1), (Delivered{part(0, 1, 5), part(0, 2, 17), part(1, 4, 17), part(0, 2, 23),
+                                part(1, 4, 23)}));
+  EXPECT_EQ(scan(2), (Delivered{part(0, 1, 5), part(0, 2, 17), part(0, 2, 23)}));
+  // Tile by tile, in feature order within a tile, each key once; option 4 names the key.
+  std::vector<std::pair<int, int>> tile_keys{{1, 5}, {2, 17}, {2, 23}};
+  std::ranges::sort(tile_keys, {}, [&](const auto& each) {
+    return std::pair(each.first, std::get<1>(part(0, each.first, each.second)));
+  });
+  Delivered by_tile;
+  Delivered keyed;
+  for (const auto& [tile, key] : tile_keys) {
+    by_tile.push_back(part(0, tile, key, false));
+    keyed.push_back(part(0, tile, key));
+  }
+  EXPECT_EQ(scan(3), by_tile);
+  EXPECT_EQ(scan(4), keyed);
+
+  // One scan of a coverage at a time.
+  const auto tile_1 = (fixture.towns / "tile_1" / "parcels").string();
+  const auto first = selections::LSLFIDSTA(tile_1, 3, "", selcmn().set_number, 2);
+  ASSERT_GE(first.value, 1);
+  EXPECT_EQ(selections::LSLFIDSTA(tile_1, 3, "", selcmn().set_number, 2).status, -13);
+  selections::LSLFIDEND(first.value);
+
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  const auto empty = selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, 1);
+  ASSERT_GE(empty.value, 1);
+  EXPECT_EQ(selections::LSLFIDNXT(empty.value).status, 100);
+  selections::LSLFIDEND(empty.value);
+  EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
+  const MessageCapture messages;
+  const auto keys_of = [](std::string_view layer, std::int32_t feature_class) {
+    const auto made = selections::LSLKEY(layer, feature_class, "", "OBJECT__ID", false);
+    EXPECT_EQ(made.status, 0);
+    Keys keys;
+    const auto table = DABOPN(DABPTH(made.table));
+    if (!table) return keys;
+    const auto item = DABEXI(*table, "KEY");
+    Record row = DABIBF(*table);
+    for (int record = 1; item && record <= record_count(*table); ++record) {
+      if (DABGET(*table, record, row) == ReadStatus::ok)
+        keys.push_back(static_cast<std::int32_t>(row.number(*item)));
+    }
+    static_cast<void>(DABERS(DABPTH(made.table)));
+    return keys;
+  };
+  // The roads of tiles 1 to 4 hold 7, 3, 7 and 5, all selected.
+  EXPECT_EQ(keys_of("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
+  // Every key of a layer of polygons selected everywhere, and not the outside polygon's of each
+  // tile. Listing the layer's keys would make its list explicit, so the key table comes first.
+  const auto every_key = keys_of(parcels, 3);
+  EXPECT_EQ(list_count(), -1);
+  EXPECT_EQ(every_key, layer_keys(parcels));
+  EXPECT_EQ(every_key.size(), 40U);
+
+  // A tile without its attribute table is passed over.
+  const auto tile_1 = (fixture.towns / "tile_1" / "roads").string();
+  ASSERT_EQ(DABERS(DABCOV(DABZOR(tile_1), FeatureClass::arc)), Status::ok);
+  EXPECT_EQ(keys_of("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
+  EXPECT_THAT(messages.texts(MessageKind::warn),
+              testing::Contains(testing::HasSubstr("Unable to open FAT in coverage")));
+
+  // The parcels whose keys the roads hold, in whichever tiles they lie; the key table made for
+  // it is erased.
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  const auto scratch = std::filesystem::path(DABPTH("LSLKEY").directory);
+  const auto files = [&] {
+    return std::distance(std::filesystem::directory_iterator(scratch),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = files();
+  const auto keyed =
+      selections::SELKYL(parcels, 3, "", 1, "DB.TOWNS.ROADS", 2, "", "OBJECT__ID", "OBJECT__ID");
+  EXPECT_EQ(keyed.status, 0);
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(layer_keys(parcels), (Keys{3, 5, 7}));
+  EXPECT_TRUE(scan_ended());
 }
 
 }  // namespace

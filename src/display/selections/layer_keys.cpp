@@ -28,6 +28,7 @@ namespace {
 /// What `libkindC` answers for a managed-database table.
 constexpr std::int32_t managed_table_kind = 4;
 constexpr std::string_view key_item_name = "KEY";
+constexpr std::int32_t polygon_class = 3;
 
 /// One key value: a number, or for a character item its text.
 using KeyValue = std::variant<double, std::string>;
@@ -68,7 +69,10 @@ void gather_tile(std::string_view tile, std::int32_t selection_class, std::strin
   static_cast<void>(SELMEM(tile, selection_class, subclass));
   auto row = DABIBF(*table);
   const auto records = record_count(*table);
-  for (int record = 1; record <= records; ++record) {
+  // Polygon 1 is the outside world, no feature of the layer; a tile of a layer selected
+  // everywhere has no selection active, in which every record would count as selected.
+  const int first = selection_class == polygon_class ? 2 : 1;
+  for (int record = first; record <= records; ++record) {
     if (QSELCT(record) == take_unselected) continue;
     if (DABGET(*table, record, row) != ReadStatus::ok) continue;
     if (found->is_text()) {
