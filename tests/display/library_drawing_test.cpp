@@ -651,5 +651,43 @@ TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
   EXPECT_TRUE(scan_ended());
 }
 
+TEST_F(TiledSelections, AFileOfLayerSetsIsReadBackByANewSession) {
+  const MessageCapture messages;
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 2, "OBJECT__ID LE 20"), 0);
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.WELLS", 1, "", 2, "OBJECT__ID LE 5"), 0);
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.WELLS", 1, "", 3, ""), 0);
+  ASSERT_EQ(layers::LEQSEL("DB.TOWNS.ROADS", 2, "", 1, ""), 0);
+  // And a plain coverage's set beside them: two of the three arcs of tile_1.
+  ASSERT_EQ(selections::SELBOX("tile_1", 2, "", 2, Box{0, 0, 20, 6}).status,
+            selections::BoxStatus::ok);
+  selections::SELWRT();
+  ASSERT_EQ(selections::LSLWTS("saved.sel", 0, "", 0, "", 0), 0);
+
+  const auto run = zor::test::run_program({"layer_sets_reader", "saved.sel", "tile_1"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(zor::test::lines_of(run.out),
+              testing::ElementsAre(
+                  "read 0",
+                  "list db.towns.parcels 3 0 20 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20",
+                  "list db.towns.roads 2 0 -1", "list db.towns.wells 1 0 -6 inverted 1 2 3 4 5",
+                  "coverage tile_1 2 3"))
+      << run;
+
+  // Pairs at records 1 to 6, the universe's keys a placeholder; a deleted record; then the
+  // coverage set in three records, the deleted record that ends the sets and the group-by block.
+  const auto script = zor::test::source_path("tests/display/selections/layer_records.py");
+  const auto layout = zor::test::run_program({"/usr/bin/python3", script.string(), "saved.sel"});
+  ASSERT_EQ(layout.status, 0) << layout;
+  const auto lines = zor::test::lines_of(layout.out);
+  EXPECT_THAT(lines,
+              testing::ElementsAre(
+                  "code 70001", "1 pair db.towns.parcels 3 20 0 - 00000000",
+                  testing::StartsWith("2 keys 1 2 3 "), "3 pair db.towns.wells 1 -6 0 - 00000000",
+                  "4 keys 1 2 3 4 5", "5 pair db.towns.roads 2 -1 0 - 00000000", "6 placeholder 16",
+                  "7 deleted", testing::MatchesRegex("8 header .*/TILE_1 2 2 3 - 0"), "9 record 16",
+                  "10 record 0", "11 deleted", "12 record 4"))
+      << layout;
+}
+
 }  // namespace
 }  // namespace zor::drawing::test
