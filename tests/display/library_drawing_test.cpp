@@ -631,8 +631,11 @@ TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
   const auto tile_1 = (fixture.towns / "tile_1" / "roads").string();
   ASSERT_EQ(DABERS(DABCOV(DABZOR(tile_1), FeatureClass::arc)), Status::ok);
   EXPECT_EQ(keys_of("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
-  EXPECT_THAT(messages.texts(MessageKind::warn),
-              testing::Contains(testing::HasSubstr("Unable to open FAT in coverage")));
+  EXPECT_THAT(
+      messages.texts(MessageKind::warn),
+      testing::ElementsAre(testing::AllOf(
+          testing::StartsWith("Unable to open FAT in coverage "),
+          testing::ContainsRegex("[Tt][Ii][Ll][Ee]_1/[Rr][Oo][Aa][Dd][Ss], skipping\\.\\.\\.$"))));
 
   // The parcels whose keys the roads hold, in whichever tiles they lie; the key table made for
   // it is erased.
