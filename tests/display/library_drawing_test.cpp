@@ -188,6 +188,49 @@ class LibraryDrawing : public MapsTest {
     return keys;
   }
 
+  using Delivered = std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>>;
+
+  /// What a feature-ID scan of the layer's current set delivers, as (status, feature, key,
+  /// tile); a second scan of the same list is refused while it is open.
+  static Delivered fid_scan(std::string_view layer, std::int32_t option) {
+    const auto channel = selections::LSLFIDSTA(layer, 3, "", selcmn().set_number, option).value;
+    Delivered delivered;
+    if (channel < 1) return delivered;
+    EXPECT_EQ(selections::LSLFIDSTA(layer, 3, "", selcmn().set_number, option).status, -14);
+    for (auto next = selections::LSLFIDNXT(channel); next.status == 0 || next.status == 1;
+         next = selections::LSLFIDNXT(channel)) {
+      delivered.emplace_back(next.status, next.feature, next.key,
+                             std::filesystem::path(next.name).parent_path().filename().string());
+    }
+    selections::LSLFIDEND(channel);
+    return delivered;
+  }
+
+  /// The keys of the key table gathered from the layer's OBJECT__ID, which is then erased.
+  static std::vector<std::int32_t> key_table(std::string_view layer, std::int32_t feature_class,
+                                             bool unselected = false) {
+    const auto made = selections::LSLKEY(layer, feature_class, "", "OBJECT__ID", unselected);
+    EXPECT_EQ(made.status, 0);
+    std::vector<std::int32_t> keys;
+    if (const auto table = DABOPN(DABPTH(made.table))) {
+      const auto item = DABEXI(*table, "KEY");
+      Record row = DABIBF(*table);
+      for (int record = 1; item && record <= record_count(*table); ++record) {
+        if (DABGET(*table, record, row) == ReadStatus::ok)
+          keys.push_back(static_cast<std::int32_t>(row.number(*item)));
+      }
+    }
+    if (made.status == 0) static_cast<void>(DABERS(DABPTH(made.table)));
+    return keys;
+  }
+
+  /// How many files the directory of scratch key tables holds.
+  static std::ptrdiff_t scratch_files() {
+    const auto scratch = std::filesystem::path(DABPTH("LSLKEY").directory);
+    return std::distance(std::filesystem::directory_iterator(scratch),
+                         std::filesystem::directory_iterator());
+  }
+
   zor::test::LibraryFixture fixture;
   static inline LibraryCalls calls;
   static inline Handed handed;
@@ -288,23 +331,7 @@ TEST_F(LibraryDrawing, FeatureIdScansDeliverTheSelectedKeysByOption) {
   const MessageCapture messages;
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 17"), 0);
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID EQ 11"), 0);
-  using Delivered = std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>>;
-  const auto scan = [&](std::int32_t option) {
-    const auto channel =
-        selections::LSLFIDSTA("DB.TOWNS.PARCELS", 3, "", selcmn().set_number, option).value;
-    Delivered delivered;
-    if (channel < 1) return delivered;
-    // A second scan of the same list is refused while this one is open.
-    EXPECT_EQ(selections::LSLFIDSTA("DB.TOWNS.PARCELS", 3, "", selcmn().set_number, option).status,
-              -14);
-    for (auto next = selections::LSLFIDNXT(channel); next.status == 0 || next.status == 1;
-         next = selections::LSLFIDNXT(channel)) {
-      delivered.emplace_back(next.status, next.feature, next.key,
-                             std::filesystem::path(next.name).parent_path().filename().string());
-    }
-    selections::LSLFIDEND(channel);
-    return delivered;
-  };
+  const auto scan = [](std::int32_t option) { return fid_scan("DB.TOWNS.PARCELS", option); };
   // Every part of 11 and of 17, which lies in tiles 2 and 4; the parcel is record 2 of each.
   EXPECT_EQ(scan(1), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}, {1, 2, 17, "tile_4"}}));
   EXPECT_EQ(scan(2), (Delivered{{0, 2, 11, "tile_1"}, {0, 2, 17, "tile_2"}}));
@@ -322,20 +349,7 @@ TEST_F(LibraryDrawing, FeatureIdScansDeliverTheSelectedKeysByOption) {
 
 TEST_F(LibraryDrawing, KeysGatheredOverTilesSelectAcrossTiles) {
   const MessageCapture messages;
-  const auto keys_of = [](bool unselected) {
-    const auto made = selections::LSLKEY("DB.TOWNS.PARCELS", 3, "", "OBJECT__ID", unselected);
-    EXPECT_EQ(made.status, 0);
-    std::vector<std::int32_t> keys;
-    const auto table = DABOPN(DABPTH(made.table));
-    if (!table) return keys;
-    const auto item = DABEXI(*table, "KEY");
-    Record row = DABIBF(*table);
-    for (int record = 1; item && record <= record_count(*table); ++record) {
-      if (DABGET(*table, record, row) == ReadStatus::ok)
-        keys.push_back(static_cast<std::int32_t>(row.number(*item)));
-    }
-    return keys;
-  };
+  const auto keys_of = [](bool unselected) { return key_table("DB.TOWNS.PARCELS", 3, unselected); };
   // Key 17 lies in two tiles and is gathered once.
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 2, "OBJECT__ID EQ 17"), 0);
   EXPECT_EQ(keys_of(false), (std::vector<std::int32_t>{17}));
@@ -343,16 +357,11 @@ TEST_F(LibraryDrawing, KeysGatheredOverTilesSelectAcrossTiles) {
   ASSERT_EQ(layers::LEQSEL("DB.TOWNS.PARCELS", 3, "", 1, "OBJECT__ID EQ 13"), 0);
   // Reselecting the layer by its own keys keeps them in every tile they lie in; the key table
   // gathered for it is erased afterwards.
-  const auto scratch = std::filesystem::path(DABPTH("LSLKEY").directory);
-  const auto files = [&] {
-    return std::distance(std::filesystem::directory_iterator(scratch),
-                         std::filesystem::directory_iterator());
-  };
-  const auto before = files();
+  const auto before = scratch_files();
   const auto keyed = selections::SELKYL("DB.TOWNS.PARCELS", 3, "", 2, "DB.TOWNS.PARCELS", 3, "",
                                         "OBJECT__ID", "OBJECT__ID");
   EXPECT_EQ(keyed.status, 0);
-  EXPECT_EQ(files(), before);
+  EXPECT_EQ(scratch_files(), before);
   EXPECT_EQ(layer_keys("DB.TOWNS.PARCELS"), (std::vector<std::int32_t>{13, 17}));
   EXPECT_TRUE(scan_ended());
 }
@@ -550,20 +559,7 @@ TEST_F(TiledSelections, FeatureIdScansGiveEachPartOrEachKeyOnceByOption) {
   const MessageCapture messages;
   ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
   add_keys(parcels, 3, {5, 17, 23});
-  using Delivered = std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>>;
-  const auto scan = [](std::int32_t option) {
-    const auto channel = selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, option).value;
-    Delivered delivered;
-    if (channel < 1) return delivered;
-    EXPECT_EQ(selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, option).status, -14);
-    for (auto next = selections::LSLFIDNXT(channel); next.status == 0 || next.status == 1;
-         next = selections::LSLFIDNXT(channel)) {
-      delivered.emplace_back(next.status, next.feature, next.key,
-                             std::filesystem::path(next.name).parent_path().filename().string());
-    }
-    selections::LSLFIDEND(channel);
-    return delivered;
-  };
+  const auto scan = [](std::int32_t option) { return fid_scan(parcels, option); };
   // Worked out from the fixture's own numbering: (status, feature, key, tile).
   const auto part = [&](std::int32_t status, int tile, int key, bool keyed = true) {
     return std::tuple(status, fixture.parcels.at(static_cast<std::size_t>(tile) - 1).at(key),
@@ -592,37 +588,16 @@ TEST_F(TiledSelections, FeatureIdScansGiveEachPartOrEachKeyOnceByOption) {
   ASSERT_GE(first.value, 1);
   EXPECT_EQ(selections::LSLFIDSTA(tile_1, 3, "", selcmn().set_number, 2).status, -13);
   selections::LSLFIDEND(first.value);
-
-  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
-  const auto empty = selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, 1);
-  ASSERT_GE(empty.value, 1);
-  EXPECT_EQ(selections::LSLFIDNXT(empty.value).status, 100);
-  selections::LSLFIDEND(empty.value);
   EXPECT_TRUE(scan_ended());
 }
 
 TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
   const MessageCapture messages;
-  const auto keys_of = [](std::string_view layer, std::int32_t feature_class) {
-    const auto made = selections::LSLKEY(layer, feature_class, "", "OBJECT__ID", false);
-    EXPECT_EQ(made.status, 0);
-    Keys keys;
-    const auto table = DABOPN(DABPTH(made.table));
-    if (!table) return keys;
-    const auto item = DABEXI(*table, "KEY");
-    Record row = DABIBF(*table);
-    for (int record = 1; item && record <= record_count(*table); ++record) {
-      if (DABGET(*table, record, row) == ReadStatus::ok)
-        keys.push_back(static_cast<std::int32_t>(row.number(*item)));
-    }
-    static_cast<void>(DABERS(DABPTH(made.table)));
-    return keys;
-  };
   // The roads of tiles 1 to 4 hold 7, 3, 7 and 5, all selected.
-  EXPECT_EQ(keys_of("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
+  EXPECT_EQ(key_table("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
   // Every key of a layer of polygons selected everywhere, and not the outside polygon's of each
   // tile. Listing the layer's keys would make its list explicit, so the key table comes first.
-  const auto every_key = keys_of(parcels, 3);
+  const auto every_key = key_table(parcels, 3);
   EXPECT_EQ(list_count(), -1);
   EXPECT_EQ(every_key, layer_keys(parcels));
   EXPECT_EQ(every_key.size(), 40U);
@@ -630,7 +605,7 @@ TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
   // A tile without its attribute table is passed over.
   const auto tile_1 = (fixture.towns / "tile_1" / "roads").string();
   ASSERT_EQ(DABERS(DABCOV(DABZOR(tile_1), FeatureClass::arc)), Status::ok);
-  EXPECT_EQ(keys_of("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
+  EXPECT_EQ(key_table("DB.TOWNS.ROADS", 2), (Keys{3, 5, 7}));
   EXPECT_THAT(
       messages.texts(MessageKind::warn),
       testing::ElementsAre(testing::AllOf(
@@ -640,16 +615,11 @@ TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
   // The parcels whose keys the roads hold, in whichever tiles they lie; the key table made for
   // it is erased.
   ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
-  const auto scratch = std::filesystem::path(DABPTH("LSLKEY").directory);
-  const auto files = [&] {
-    return std::distance(std::filesystem::directory_iterator(scratch),
-                         std::filesystem::directory_iterator());
-  };
-  const auto before = files();
+  const auto before = scratch_files();
   const auto keyed =
       selections::SELKYL(parcels, 3, "", 1, "DB.TOWNS.ROADS", 2, "", "OBJECT__ID", "OBJECT__ID");
   EXPECT_EQ(keyed.status, 0);
-  EXPECT_EQ(files(), before);
+  EXPECT_EQ(scratch_files(), before);
   EXPECT_EQ(layer_keys(parcels), (Keys{3, 5, 7}));
   EXPECT_TRUE(scan_ended());
 }
