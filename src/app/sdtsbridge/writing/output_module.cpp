@@ -35,6 +35,10 @@ struct RecordWriter::EntrySlot {
   std::size_t column_width;
   bool ignored;
   bool delimited;  ///< A separator follows unless it ends the field.
+  /// That its values are the bytes of a character item in the table's own records, which go into
+  /// an A column as they stand, but for terminators: the trailing blanks that a text loses come
+  /// back as the column's padding.
+  bool copies_text;
 };
 
 /// A field of the module as its records write it, worked out once.
@@ -214,7 +218,11 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
   for (const XrefEntry& entry : map_.entries) {
     const std::size_t column_width =
         has_text_column(entry.label) ? static_cast<std::size_t>(entry.label.width) : 0;
-    slots_.push_back({&entry, column_width, entry.ignored, entry.label.width <= 0});
+    const bool copies_text = entry.item && entry.item->type == ItemType::character &&
+                             is_valid_width(ItemType::character, entry.item->width) &&
+                             !entry.item->descriptor().is_related() && entry.label.format == 'A' &&
+                             entry.label.width > 0;
+    slots_.push_back({&entry, column_width, entry.ignored, entry.label.width <= 0, copies_text});
   }
   for (auto first = slots_.begin(); first != slots_.end();) {
     const std::string_view tag = tag_of(*first->entry);
@@ -352,17 +360,14 @@ std::span<char> RecordWriter::repeated_column(const Step& step) {
   return {data().data() + base_ + step.size, step.slot->column_width};
 }
 
-template <class Fits, class Place, class Append>
-RecordWriter& RecordWriter::put_value(Call call, const Fits& fits, const Place& place,
+template <class TryPlace, class Place, class Append>
+RecordWriter& RecordWriter::put_value(Call call, const TryPlace& try_place, const Place& place,
                                       const Append& append) {
   if (const Step* step = repeat(call)) {
     switch (step->course) {
       case Course::column:
         // One that does not fit leaves the pattern, and the general course tells of it.
-        if (fits(step->slot->column_width)) {
-          static_cast<void>(place(*step->slot, repeated_column(*step)));
-          return *this;
-        }
+        if (try_place(*step->slot, repeated_column(*step))) return *this;
         break;
       case Course::none: return *this;
       case Course::appended: {
@@ -398,12 +403,17 @@ RecordWriter& RecordWriter::put_value(Call call, const Fits& fits, const Place& 
 }
 
 RecordWriter& RecordWriter::put(std::string_view text) {
+  const auto place = [&](const EntrySlot& slot, std::span<char> column) {
+    place_text(slot.entry->label, text, column);
+    return Status::ok;
+  };
   return put_value(
-      Call::text, [](std::size_t /*width*/) { return true; },
+      Call::text,
       [&](const EntrySlot& slot, std::span<char> column) {
-        place_text(slot.entry->label, text, column);
-        return Status::ok;
+        static_cast<void>(place(slot, column));
+        return true;
       },
+      place,
       [&](const EntrySlot& slot, std::string& out) {
         append_text(slot.entry->label, text, out);
         return Status::ok;
@@ -425,13 +435,25 @@ RecordWriter& RecordWriter::put(Decimals number) {
   return *this;
 }
 
+bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
+                                    std::span<char> column) {
+  const char format = slot.entry->label.format;
+  // Records name themselves in several subfields, whose digits are spelled already.
+  if (number == number_.value()) {
+    const std::string_view digits = number_.digits();
+    if (digits.size() > column.size()) return false;
+    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
+    return true;
+  }
+  const std::size_t size = spelled_size(number);
+  if (size > column.size()) return false;
+  place_digits(number, padded_place(format, size, column));
+  return true;
+}
+
 Status RecordWriter::place_number(const EntrySlot& slot, std::int64_t number,
                                   std::span<char> column) {
-  // Records name themselves in several subfields.
-  if (number == number_.value() && number_.digits().size() <= column.size()) {
-    place_text(slot.entry->label, number_.digits(), column);
-    return Status::ok;
-  }
+  if (try_place_number(slot, number, column)) return Status::ok;
   return place_integer(slot.entry->label, number, column);
 }
 
@@ -445,11 +467,27 @@ Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, s
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
   return put_value(
-      Call::integer, [&](std::size_t width) { return spelled_size(number) <= width; },
+      Call::integer,
+      [&](const EntrySlot& slot, std::span<char> column) {
+        return try_place_number(slot, number, column);
+      },
       [&](const EntrySlot& slot, std::span<char> column) {
         return place_number(slot, number, column);
       },
       [&](const EntrySlot& slot, std::string& out) { return append_number(slot, number, out); });
+}
+
+bool RecordWriter::copy_text(const Record& row, const EntrySlot& slot, std::string& out) {
+  const ItemDescriptor item = slot.entry->item->descriptor();
+  const auto first = static_cast<std::size_t>(item.position - 1);
+  const auto width = static_cast<std::size_t>(item.width);
+  if (item.position < 1 || first + width > row.size()) return false;
+  const std::size_t start = out.size();
+  out.resize(start + slot.column_width, ' ');
+  const std::string_view text = row.bytes().substr(first, std::min(width, slot.column_width));
+  std::ranges::transform(text, out.begin() + static_cast<std::ptrdiff_t>(start),
+                         [](char c) { return is_terminator(c) ? ' ' : c; });
+  return true;
 }
 
 std::string& RecordWriter::repeated_value(const Step& step) {
@@ -525,6 +563,7 @@ Status RecordWriter::append_items(const Record& row, const FieldPlan& field, std
     if (separated) out += iso8211::unit_terminator;
     separated = slot.delimited;
     const XrefEntry& entry = *slot.entry;
+    if (slot.copies_text && copy_text(row, slot, out)) continue;
     if (!entry.item) {
       itm2lab_bin(entry.label, out);
     } else if (itm2lab_cpy2(row, entry, out) != Status::ok) {

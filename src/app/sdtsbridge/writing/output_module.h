@@ -171,10 +171,12 @@ class [[nodiscard]] RecordWriter {
   inline const EntrySlot* next_slot();
   void put_separator();
   RecordWriter& put_integer(std::int64_t number);
-  /// Puts a text or whole number: `place` into a blank column, when `fits` its width, or else
-  /// `append` to the field; each fails, with a message, when the value does not fit.
-  template <class Fits, class Place, class Append>
-  RecordWriter& put_value(Call call, const Fits& fits, const Place& place, const Append& append);
+  /// Puts a text or whole number: `place` into a blank column, or else `append` to the field; each
+  /// fails, with a message, when the value does not fit. In a repeated column `try_place` puts it
+  /// without a message, and answers whether it fitted.
+  template <class TryPlace, class Place, class Append>
+  RecordWriter& put_value(Call call, const TryPlace& try_place, const Place& place,
+                          const Append& append);
   void check(Status written);
   // The steps of a record that follows the module's pattern.
   /// The pattern's step that the call repeats; null when the call takes the general course, after
@@ -209,8 +211,10 @@ class [[nodiscard]] RecordWriter {
   void log(Call call, std::string_view tag);
   /// Notes how the call that has just been logged put its value.
   void settle(Course course, const EntrySlot* slot = nullptr);
-  /// Into a column of the slot's width; fails when the number does not fit.
-  inline Status place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
+  /// Into a column of the slot's width; false, and the column left blank, when it does not fit.
+  inline bool try_place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
+  /// The same, failing with a message.
+  Status place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
   /// Appends it as a subfield of the slot's that has no fixed width.
   Status append_number(const EntrySlot& slot, std::int64_t number, std::string& out);
   /// Appends to `out` the values that the entries' items have in `row`, for the field's slots from
@@ -218,6 +222,9 @@ class [[nodiscard]] RecordWriter {
   /// follow. Fails at the first value that fails.
   Status append_items(const Record& row, const FieldPlan& field, std::size_t& next, bool& separated,
                       std::string& out);
+  /// Appends the value of a slot that `copies_text` from `row`; false when the item does not lie
+  /// within the record, which the general course then tells of.
+  static bool copy_text(const Record& row, const EntrySlot& slot, std::string& out);
   /// Where the appended value of a repeated step is spelled: empty but for its separator.
   std::string& repeated_value(const Step& step);
   /// Puts that value in the pattern's place for it when it is as long; false when it is not.
