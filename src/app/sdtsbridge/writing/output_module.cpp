@@ -35,6 +35,11 @@ struct RecordWriter::EntrySlot {
   std::size_t column_width;
   bool ignored;
   bool delimited;  ///< A separator follows unless it ends the field.
+  /// That a text or whole number it takes is appended as its characters alone: delimited, under
+  /// a format that spells whole numbers in digits.
+  bool appends_plainly;
+  /// That it names a record, whose own number is spelled as the record identifier field spells it.
+  bool names_record;
   /// That its values are the bytes of a character item in the table's own records, which go into
   /// an A column as they stand, but for terminators: the trailing blanks that a text loses come
   /// back as the column's padding.
@@ -222,7 +227,12 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
                              is_valid_width(ItemType::character, entry.item->width) &&
                              !entry.item->descriptor().is_related() && entry.label.format == 'A' &&
                              entry.label.width > 0;
-    slots_.push_back({&entry, column_width, entry.ignored, entry.label.width <= 0, copies_text});
+    const LabelDefinition& label = entry.label;
+    const bool delimited = label.width <= 0;
+    const bool appends_plainly =
+        delimited && label.format != 'B' && label.format != 'R' && label.format != 'S';
+    slots_.push_back({&entry, column_width, entry.ignored, delimited, appends_plainly,
+                      delimited && label.label == "RCID", copies_text});
   }
   for (auto first = slots_.begin(); first != slots_.end();) {
     const std::string_view tag = tag_of(*first->entry);
@@ -360,8 +370,9 @@ std::span<char> RecordWriter::repeated_column(const Step& step) {
   return {data().data() + base_ + step.size, step.slot->column_width};
 }
 
-template <class TryPlace, class Place, class Append>
-RecordWriter& RecordWriter::put_value(Call call, const TryPlace& try_place, const Place& place,
+template <class TryPlace, class SpellPlainly, class Place, class Append>
+RecordWriter& RecordWriter::put_value(Call call, const TryPlace& try_place,
+                                      const SpellPlainly& spell_plainly, const Place& place,
                                       const Append& append) {
   if (const Step* step = repeat(call)) {
     switch (step->course) {
@@ -371,6 +382,10 @@ RecordWriter& RecordWriter::put_value(Call call, const TryPlace& try_place, cons
         break;
       case Course::none: return *this;
       case Course::appended: {
+        if (const std::optional<std::string_view> plain = spell_plainly(*step->slot);
+            plain && place_plainly(*step, *plain)) {
+          return *this;
+        }
         const Status spelled = append(*step->slot, repeated_value(*step));
         if (spelled == Status::ok && place_repeated(*step)) return *this;
         if (spelled != Status::ok) {
@@ -412,6 +427,9 @@ RecordWriter& RecordWriter::put(std::string_view text) {
       [&](const EntrySlot& slot, std::span<char> column) {
         static_cast<void>(place(slot, column));
         return true;
+      },
+      [&](const EntrySlot& slot) {
+        return slot.appends_plainly ? std::optional(text) : std::nullopt;
       },
       place,
       [&](const EntrySlot& slot, std::string& out) {
@@ -466,11 +484,22 @@ Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, s
 }
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits{};
+  const auto spell_plainly = [&](const EntrySlot& slot) -> std::optional<std::string_view> {
+    if (!slot.appends_plainly) return std::nullopt;
+    const bool own = number == number_.value();
+    if (slot.names_record) return own ? std::optional(number_.identifier()) : std::nullopt;
+    if (own) return number_.digits();
+    const std::size_t size = spelled_size(number);
+    place_digits(number, std::span(digits).first(size));
+    return std::string_view(digits.data(), size);
+  };
   return put_value(
       Call::integer,
       [&](const EntrySlot& slot, std::span<char> column) {
         return try_place_number(slot, number, column);
       },
+      spell_plainly,
       [&](const EntrySlot& slot, std::span<char> column) {
         return place_number(slot, number, column);
       },
@@ -486,6 +515,15 @@ bool RecordWriter::copy_text(const Record& row, const EntrySlot& slot, std::stri
   out.resize(start + slot.column_width, ' ');
   const std::string_view text = row.bytes().substr(first, std::min(width, slot.column_width));
   std::ranges::transform(text, out.begin() + static_cast<std::ptrdiff_t>(start),
+                         [](char c) { return is_terminator(c) ? ' ' : c; });
+  return true;
+}
+
+bool RecordWriter::place_plainly(const Step& step, std::string_view value) {
+  const std::size_t at = base_ + step.size + (step.needs_separator ? 1 : 0);
+  if (at + value.size() != base_ + steps_[step_].size) return false;
+  // The separator stands in the pattern's bytes already.
+  std::ranges::transform(value, data().begin() + static_cast<std::ptrdiff_t>(at),
                          [](char c) { return is_terminator(c) ? ' ' : c; });
   return true;
 }

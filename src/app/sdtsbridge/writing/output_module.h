@@ -173,10 +173,11 @@ class [[nodiscard]] RecordWriter {
   RecordWriter& put_integer(std::int64_t number);
   /// Puts a text or whole number: `place` into a blank column, or else `append` to the field; each
   /// fails, with a message, when the value does not fit. In a repeated column `try_place` puts it
-  /// without a message, and answers whether it fitted.
-  template <class TryPlace, class Place, class Append>
-  RecordWriter& put_value(Call call, const TryPlace& try_place, const Place& place,
-                          const Append& append);
+  /// without a message, and answers whether it fitted; a repeated value that is appended takes the
+  /// place of the pattern's when `spell_plainly` gives its bytes and they are as many.
+  template <class TryPlace, class SpellPlainly, class Place, class Append>
+  RecordWriter& put_value(Call call, const TryPlace& try_place, const SpellPlainly& spell_plainly,
+                          const Place& place, const Append& append);
   void check(Status written);
   // The steps of a record that follows the module's pattern.
   /// The pattern's step that the call repeats; null when the call takes the general course, after
@@ -225,6 +226,9 @@ class [[nodiscard]] RecordWriter {
   /// Appends the value of a slot that `copies_text` from `row`; false when the item does not lie
   /// within the record, which the general course then tells of.
   static bool copy_text(const Record& row, const EntrySlot& slot, std::string& out);
+  /// Puts the bytes of the value of a repeated step that is appended in the pattern's place for
+  /// them, terminators blanked, when they are as many as the pattern's; false when they are not.
+  bool place_plainly(const Step& step, std::string_view value);
   /// Where the appended value of a repeated step is spelled: empty but for its separator.
   std::string& repeated_value(const Step& step);
   /// Puts that value in the pattern's place for it when it is as long; false when it is not.
