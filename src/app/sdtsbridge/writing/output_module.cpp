@@ -29,6 +29,15 @@
 namespace zor::sdts {
 
 /// What the writing of every value needs of its entry, kept close together.
+enum class RecordWriter::ItemCopy : std::uint8_t {
+  general,  ///< decoded and spelled as the label says
+  /// The bytes of a character item into an A column as they stand, but for terminators: the
+  /// trailing blanks that a text loses come back as the column's padding.
+  text,
+  /// A binary item, which always fits 32 bits, into a B column of that width.
+  binary,
+};
+
 struct RecordWriter::EntrySlot {
   const XrefEntry* entry;
   /// Of the column that its texts and whole numbers take; 0 when they are appended.
@@ -40,10 +49,9 @@ struct RecordWriter::EntrySlot {
   bool appends_plainly;
   /// That it names a record, whose own number is spelled as the record identifier field spells it.
   bool names_record;
-  /// That its values are the bytes of a character item in the table's own records, which go into
-  /// an A column as they stand, but for terminators: the trailing blanks that a text loses come
-  /// back as the column's padding.
-  bool copies_text;
+  /// How the value of its item in a table's own records is copied, when the copy can be worked
+  /// out once for all of them.
+  ItemCopy copy;
 };
 
 /// A field of the module as its records write it, worked out once.
@@ -175,6 +183,21 @@ Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::W
   return Status::ok;
 }
 
+RecordWriter::ItemCopy RecordWriter::copy_of(const XrefEntry& entry) {
+  using enum ItemCopy;
+  if (!entry.item || entry.item->descriptor().is_related() ||
+      !is_valid_width(entry.item->type, entry.item->width)) {
+    return general;
+  }
+  const LabelDefinition& label = entry.label;
+  switch (entry.item->type) {
+    case ItemType::character: return label.format == 'A' && label.width > 0 ? text : general;
+    case ItemType::binary:
+      return label.format == 'B' && label.width > short_bits ? binary : general;
+    default: return general;
+  }
+}
+
 // ---- OutputModule ----
 
 Result<OutputModule, CreateStatus> OutputModule::create(Transfer& transfer, std::string_view name,
@@ -223,16 +246,12 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
   for (const XrefEntry& entry : map_.entries) {
     const std::size_t column_width =
         has_text_column(entry.label) ? static_cast<std::size_t>(entry.label.width) : 0;
-    const bool copies_text = entry.item && entry.item->type == ItemType::character &&
-                             is_valid_width(ItemType::character, entry.item->width) &&
-                             !entry.item->descriptor().is_related() && entry.label.format == 'A' &&
-                             entry.label.width > 0;
     const LabelDefinition& label = entry.label;
     const bool delimited = label.width <= 0;
     const bool appends_plainly =
         delimited && label.format != 'B' && label.format != 'R' && label.format != 'S';
     slots_.push_back({&entry, column_width, entry.ignored, delimited, appends_plainly,
-                      delimited && label.label == "RCID", copies_text});
+                      delimited && label.label == "RCID", RecordWriter::copy_of(entry)});
   }
   for (auto first = slots_.begin(); first != slots_.end();) {
     const std::string_view tag = tag_of(*first->entry);
@@ -506,11 +525,17 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
       [&](const EntrySlot& slot, std::string& out) { return append_number(slot, number, out); });
 }
 
-bool RecordWriter::copy_text(const Record& row, const EntrySlot& slot, std::string& out) {
+bool RecordWriter::copy_item(const Record& row, const EntrySlot& slot, std::string& out) {
   const ItemDescriptor item = slot.entry->item->descriptor();
   const auto first = static_cast<std::size_t>(item.position - 1);
   const auto width = static_cast<std::size_t>(item.width);
   if (item.position < 1 || first + width > row.size()) return false;
+  if (slot.copy == ItemCopy::binary) {
+    const std::array<char, 4> bytes =
+        iso8211::long123tobytes(static_cast<std::int32_t>(DABDEC(row, item).number));
+    out.append(bytes.data(), bytes.size());
+    return true;
+  }
   const std::size_t start = out.size();
   out.resize(start + slot.column_width, ' ');
   const std::string_view text = row.bytes().substr(first, std::min(width, slot.column_width));
@@ -601,7 +626,7 @@ Status RecordWriter::append_items(const Record& row, const FieldPlan& field, std
     if (separated) out += iso8211::unit_terminator;
     separated = slot.delimited;
     const XrefEntry& entry = *slot.entry;
-    if (slot.copies_text && copy_text(row, slot, out)) continue;
+    if (slot.copy != ItemCopy::general && copy_item(row, slot, out)) continue;
     if (!entry.item) {
       itm2lab_bin(entry.label, out);
     } else if (itm2lab_cpy2(row, entry, out) != Status::ok) {

@@ -127,6 +127,7 @@ class [[nodiscard]] RecordWriter {
 
  private:
   friend class OutputModule;
+  enum class ItemCopy : std::uint8_t;
   struct EntrySlot;
   struct FieldPlan;
   struct Pattern;
@@ -223,9 +224,11 @@ class [[nodiscard]] RecordWriter {
   /// follow. Fails at the first value that fails.
   Status append_items(const Record& row, const FieldPlan& field, std::size_t& next, bool& separated,
                       std::string& out);
-  /// Appends the value of a slot that `copies_text` from `row`; false when the item does not lie
-  /// within the record, which the general course then tells of.
-  static bool copy_text(const Record& row, const EntrySlot& slot, std::string& out);
+  /// What `copy_item` can do for the entry's values.
+  static ItemCopy copy_of(const XrefEntry& entry);
+  /// Appends the value that the slot's item has in `row`, copied as the slot's `copy` says; false
+  /// when the item does not lie within the record, which the general course then tells of.
+  static bool copy_item(const Record& row, const EntrySlot& slot, std::string& out);
   /// Puts the bytes of the value of a repeated step that is appended in the pattern's place for
   /// them, terminators blanked, when they are as many as the pattern's; false when they are not.
   bool place_plainly(const Step& step, std::string_view value);
