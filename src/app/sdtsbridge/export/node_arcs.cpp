@@ -32,9 +32,21 @@ Value value_at(const std::vector<Value>& table, std::int32_t number) {
   return number >= 1 && number <= std::ssize(table) ? table[number - 1] : Value{};
 }
 
+/// Makes the table hold `number` entries at least. Arcs mostly bring nodes in the order of their
+/// numbers, so one entry more is the common growth, which costs no call.
+template <class Table>
+void grow_to(Table& table, std::int32_t number) {
+  if (number <= std::ssize(table)) return;
+  if (number == std::ssize(table) + 1) {
+    table.emplace_back();
+  } else {
+    table.resize(number);
+  }
+}
+
 template <class Value>
 Value& grown_to(std::vector<Value>& table, std::int32_t number) {
-  if (number > std::ssize(table)) table.resize(number);
+  grow_to(table, number);
   return table[number - 1];
 }
 
@@ -178,7 +190,7 @@ void NodeArcTable::PTNPUT(std::int32_t node, Point point) { grown_to(points_, no
 
 void NodeArcTable::put_end(std::int32_t node, Point point) {
   const auto slot = static_cast<std::size_t>(node - 1);
-  if (slot >= placed_.size()) placed_.resize(slot + 1);
+  grow_to(placed_, node);
   if (placed_[slot] && PTNGET(node) != point) ends_agree_ = false;
   placed_[slot] = true;
   PTNPUT(node, point);

@@ -525,7 +525,16 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
       [&](const EntrySlot& slot, std::string& out) { return append_number(slot, number, out); });
 }
 
-bool RecordWriter::copy_item(const Record& row, const EntrySlot& slot, std::string& out) {
+std::size_t RecordWriter::copied_size(const EntrySlot& slot) {
+  switch (slot.copy) {
+    case ItemCopy::text: return slot.column_width;
+    case ItemCopy::binary: return sizeof(std::int32_t);
+    case ItemCopy::general: break;
+  }
+  return 0;
+}
+
+bool RecordWriter::place_item(const Record& row, const EntrySlot& slot, std::span<char> column) {
   const ItemDescriptor item = slot.entry->item->descriptor();
   const auto first = static_cast<std::size_t>(item.position - 1);
   const auto width = static_cast<std::size_t>(item.width);
@@ -533,15 +542,43 @@ bool RecordWriter::copy_item(const Record& row, const EntrySlot& slot, std::stri
   if (slot.copy == ItemCopy::binary) {
     const std::array<char, 4> bytes =
         iso8211::long123tobytes(static_cast<std::int32_t>(DABDEC(row, item).number));
-    out.append(bytes.data(), bytes.size());
+    std::ranges::copy(bytes, column.begin());
     return true;
   }
-  const std::size_t start = out.size();
-  out.resize(start + slot.column_width, ' ');
-  const std::string_view text = row.bytes().substr(first, std::min(width, slot.column_width));
-  std::ranges::transform(text, out.begin() + static_cast<std::ptrdiff_t>(start),
-                         [](char c) { return is_terminator(c) ? ' ' : c; });
+  const std::string_view text = row.bytes().substr(first, std::min(width, column.size()));
+  const auto copied = std::ranges::transform(text, column.begin(),
+                                             [](char c) { return is_terminator(c) ? ' ' : c; });
+  std::fill(copied.out, column.end(), ' ');
   return true;
+}
+
+bool RecordWriter::copy_item(const Record& row, const EntrySlot& slot, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + copied_size(slot));
+  if (place_item(row, slot, std::span(out).subspan(start))) return true;
+  out.resize(start);
+  return false;
+}
+
+bool RecordWriter::place_items(const Record& row, const Step& step) {
+  const std::span<char> place =
+      std::span(data()).subspan(base_ + step.size, steps_[step_].size - step.size);
+  std::size_t at = 0;
+  bool separated = step.needs_separator;
+  for (const EntrySlot& slot : step.field->slots.subspan(step.next)) {
+    if (slot.ignored) continue;
+    if (separated) {
+      if (at == place.size()) return false;
+      place[at++] = iso8211::unit_terminator;
+    }
+    separated = slot.delimited;
+    const std::size_t size = copied_size(slot);
+    if (size == 0 || place.size() - at < size || !place_item(row, slot, place.subspan(at, size))) {
+      return false;
+    }
+    at += size;
+  }
+  return at == place.size();
 }
 
 bool RecordWriter::place_plainly(const Step& step, std::string_view value) {
@@ -600,7 +637,7 @@ RecordWriter& RecordWriter::items(const Record& row) {
     rejoin();
     return *this;
   }
-  if (step->field == nullptr) return *this;
+  if (step->field == nullptr || place_items(row, *step)) return *this;
   std::size_t next = step->next;
   bool separated = step->needs_separator;
   std::string& values = pattern_.value;  // the separators come with them

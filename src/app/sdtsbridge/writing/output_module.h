@@ -229,6 +229,14 @@ class [[nodiscard]] RecordWriter {
   /// Appends the value that the slot's item has in `row`, copied as the slot's `copy` says; false
   /// when the item does not lie within the record, which the general course then tells of.
   static bool copy_item(const Record& row, const EntrySlot& slot, std::string& out);
+  /// The bytes that such a copy takes; 0 for a slot whose values are not copied.
+  static std::size_t copied_size(const EntrySlot& slot);
+  /// The same into `column`, which is as long as `copied_size` says.
+  static bool place_item(const Record& row, const EntrySlot& slot, std::span<char> column);
+  /// Puts the values that the items of a repeated step take in the pattern's place for them, when
+  /// every one is copied and they are as many bytes; false, with that place spoilt, when they are
+  /// not, and the step then goes the general way.
+  bool place_items(const Record& row, const Step& step);
   /// Puts the bytes of the value of a repeated step that is appended in the pattern's place for
   /// them, terminators blanked, when they are as many as the pattern's; false when they are not.
   bool place_plainly(const Step& step, std::string_view value);
