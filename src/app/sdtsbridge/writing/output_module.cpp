@@ -273,6 +273,8 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
     first = last;
   }
   identifier_ = writer_->described_field(iso8211::record_identifier_tag);
+  has_delimited_subfields_ = std::ranges::any_of(
+      slots_, [](const RecordWriter::EntrySlot& slot) { return slot.delimited && !slot.ignored; });
 }
 
 OutputModule::OutputModule(OutputModule&&) noexcept = default;

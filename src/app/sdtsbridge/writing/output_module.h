@@ -299,6 +299,8 @@ class OutputModule {
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] const ModuleFileName& file() const { return file_; }
   [[nodiscard]] const ConvMap& map() const { return map_; }
+  /// Whether a subfield that is written has no fixed width.
+  [[nodiscard]] bool has_delimited_subfields() const { return has_delimited_subfields_; }
   /// The records written so far.
   [[nodiscard]] std::int64_t record_count() const { return record_count_; }
 
@@ -328,6 +330,7 @@ class OutputModule {
   std::optional<RecordNumber> last_number_;  // of the record begun last
   std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the next record's search for its first field starts
+  bool has_delimited_subfields_ = false;
   std::int64_t record_count_ = 0;
 };
 

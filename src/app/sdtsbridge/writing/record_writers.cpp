@@ -1,6 +1,5 @@
 #include "app/sdtsbridge/writing/record_writers.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,7 @@ void put_reference(RecordWriter& record, std::string_view tag, const Reference& 
 Status write_attributes(OutputModule& module, std::int64_t number, const Record& row,
                         std::string_view routine, std::string_view identity_tag,
                         std::string_view values_tag) {
-  const bool has_delimited = std::ranges::any_of(module.map().entries, [](const XrefEntry& entry) {
-    return entry.label.width <= 0 && !entry.ignored;
-  });
-  if (has_delimited) {
+  if (module.has_delimited_subfields()) {
     WARN(" %1%: do not allow variable lenght field.", routine);
     return Status::failed;
   }
