@@ -505,7 +505,8 @@ Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, s
 }
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
-  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits{};
+  // Filled only as far as a value is spelled.
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits;
   const auto spell_plainly = [&](const EntrySlot& slot) -> std::optional<std::string_view> {
     if (!slot.appends_plainly) return std::nullopt;
     const bool own = number == number_.value();
