@@ -286,7 +286,11 @@ RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts)
   const bool follows = last_number_ && last_number_->value() >= 0 &&
                        last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
                        number == last_number_->value() + 1;
-  last_number_ = follows ? last_number_->following() : RecordNumber(map_.style.numbers, number);
+  if (follows) {
+    last_number_->count_up();
+  } else {
+    last_number_ = RecordNumber(map_.style.numbers, number);
+  }
   return {*this,
           *last_number_,
           {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
@@ -320,24 +324,22 @@ RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
   width_ = style == RecordNumbers::padded ? std::max(digits_, padded_number_width) : digits_;
 }
 
-RecordNumber RecordNumber::following() const {
-  RecordNumber next = *this;
-  ++next.value_;
-  for (auto digit = next.bytes_.end() - 1;; --digit) {
+void RecordNumber::count_up() {
+  ++value_;
+  for (auto digit = bytes_.end() - 1;; --digit) {
     if (*digit == '9') {
       *digit = '0';
       continue;
     }
     if (*digit == ' ') {
       *digit = '1';
-      ++next.digits_;
+      ++digits_;
     } else {
       ++*digit;
     }
     break;
   }
-  next.width_ = std::max(next.digits_, width_);
-  return next;
+  width_ = std::max(digits_, width_);
 }
 
 RecordWriter::RecordWriter(OutputModule& module, const RecordNumber& number,
@@ -717,8 +719,7 @@ Status RecordWriter::end() {
   return Status::ok;
 }
 
-void RecordWriter::begin_field(std::string_view tag) {
-  if (repeat(Call::field, tag) != nullptr) return;
+void RecordWriter::find_field(std::string_view tag) {
   end_field();
   next_ = 0;
   needs_separator_ = false;

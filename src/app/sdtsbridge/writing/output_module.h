@@ -71,7 +71,13 @@ class RecordNumber {
   RecordNumber(RecordNumbers style, std::int64_t number);
 
   /// The number after this one, whose digits are counted up: for one from 0 to below the greatest.
-  [[nodiscard]] RecordNumber following() const;
+  [[nodiscard]] RecordNumber following() const {
+    RecordNumber next = *this;
+    next.count_up();
+    return next;
+  }
+  /// Becomes that number, in place.
+  void count_up();
 
   [[nodiscard]] std::int64_t value() const { return value_; }
   [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
@@ -165,7 +171,12 @@ class [[nodiscard]] RecordWriter {
   };
 
   RecordWriter(OutputModule& module, const RecordNumber& number, const RecordTexts& texts);
-  void begin_field(std::string_view tag);
+  /// Inline, for a record that repeats the pattern's fields goes no further.
+  void begin_field(std::string_view tag) {
+    if (repeat(Call::field, tag) == nullptr) find_field(tag);
+  }
+  /// The general course of `begin_field`.
+  void find_field(std::string_view tag);
   void end_field();
   // The steps of every value, defined inline where the values are put.
   /// The slot that takes the next value, behind its separator; null when the value is dropped.
