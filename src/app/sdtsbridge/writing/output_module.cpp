@@ -441,6 +441,15 @@ RecordWriter& RecordWriter::put_value(Call call, const TryPlace& try_place,
 }
 
 RecordWriter& RecordWriter::put(std::string_view text) {
+  if (const Step* step = column_step(Call::text)) {
+    place_text(step->slot->entry->label, text, repeated_column(*step));
+    ++step_;
+    return *this;
+  }
+  return put_text_otherwise(text);
+}
+
+RecordWriter& RecordWriter::put_text_otherwise(std::string_view text) {
   const auto place = [&](const EntrySlot& slot, std::span<char> column) {
     place_text(slot.entry->label, text, column);
     return Status::ok;
@@ -507,6 +516,15 @@ Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, s
 }
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
+  if (const Step* step = column_step(Call::integer);
+      step != nullptr && try_place_number(*step->slot, number, repeated_column(*step))) {
+    ++step_;
+    return *this;
+  }
+  return put_integer_otherwise(number);
+}
+
+RecordWriter& RecordWriter::put_integer_otherwise(std::int64_t number) {
   // Filled only as far as a value is spelled.
   std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits;
   const auto spell_plainly = [&](const EntrySlot& slot) -> std::optional<std::string_view> {

@@ -183,6 +183,16 @@ class [[nodiscard]] RecordWriter {
   inline const EntrySlot* next_slot();
   void put_separator();
   RecordWriter& put_integer(std::int64_t number);
+  // What they do when the value does not simply take its repeated column.
+  RecordWriter& put_text_otherwise(std::string_view text);
+  RecordWriter& put_integer_otherwise(std::int64_t number);
+  /// The pattern's step that a call of that kind repeats when it puts its value into a column,
+  /// the step not yet taken; null for any other.
+  [[nodiscard]] const Step* column_step(Call call) const {
+    if (mode_ != Mode::repeating) return nullptr;
+    const Step& step = steps_[step_];
+    return step.call == call && step.course == Course::column ? &step : nullptr;
+  }
   /// Puts a text or whole number: `place` into a blank column, or else `append` to the field; each
   /// fails, with a message, when the value does not fit. In a repeated column `try_place` puts it
   /// without a message, and answers whether it fitted; a repeated value that is appended takes the
