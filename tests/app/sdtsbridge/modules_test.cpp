@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -26,6 +27,8 @@
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "transfers/plain_modules.h"
@@ -157,11 +160,68 @@ TEST_F(Modules, RecordsThatDifferFromTheOneBeforeAreWrittenWhole) {
     EXPECT_EQ(wr_catx_rec(references, {"LE01", "Line", i % 2 == 0 ? "APLE" : "AP", ""}),
               Status::ok);
   }
+  // A text as long as the one before takes its place, terminators blanked as ever.
+  for (const std::string_view comment : {"abc",
+                                         "a\x1f"
+                                         "c",
+                                         "x\x1e"
+                                         "y"}) {
+    EXPECT_EQ(wr_catx_rec(references, {"LE01", "Line", "APLE", "", std::string(comment)}),
+              Status::ok);
+  }
   const test::PlainModule catalog = closed(references);
   EXPECT_EQ(catalog.field(9, "0001"), "9");
   EXPECT_EQ(catalog.field(9, "CATX"), "CATX|9|LE01|Line|AP||");
   EXPECT_EQ(catalog.field(10, "CATX"), "CATX|10|LE01|Line|APLE||");
   EXPECT_EQ(catalog.field(11, "CATX"), "CATX|11|LE01|Line|AP||");
+  EXPECT_EQ(catalog.field(13, "CATX"), "CATX|13|LE01|Line|APLE||a c");
+  EXPECT_EQ(catalog.field(14, "CATX"), "CATX|14|LE01|Line|APLE||x y");
+}
+
+// The values of a table's items are copied into their columns: a shorter text leaves blanks
+// behind it, a longer one is cut, terminators become blanks, an item narrower than its column is
+// padded, and a binary item keeps its 32 bits.
+TEST_F(Modules, AttributeRecordsCopyTheirItemsIntoTheirColumns) {
+  const std::vector<ItemDefinition> items = {
+      {.name = "ID", .type = ItemType::binary, .width = 4, .output_width = 10, .position = 1},
+      {.name = "NAME", .type = ItemType::character, .width = 8, .output_width = 8, .position = 5},
+      {.name = "CODE", .type = ItemType::character, .width = 2, .output_width = 2, .position = 13}};
+  ConvMap map = cc_bld_labmap(layouts::attribute_primary);
+  for (const auto& [item, label, width] :
+       {std::tuple{0, "ID", 32}, {1, "NAME", 6}, {2, "CODE", 4}}) {
+    map.entries.push_back({.label = {.tag = "ATTP",
+                                     .label = label,
+                                     .format = items[item].type == ItemType::binary ? 'B' : 'A',
+                                     .width = width},
+                           .item = items[item]});
+  }
+  OutputModule module = *OutputModule::create(transfer_, "APLE", map, {"exp"});
+
+  struct Case {
+    std::int32_t id;
+    std::string name;
+    std::string code;
+    std::string written;  ///< the name and the code
+  };
+  const std::vector<Case> cases = {{7, "Birches", "ab", "Bircheab  "},
+                                   {-2, "Oak", "c", "Oak   c   "},
+                                   {70000,
+                                    "a\x1f"
+                                    "b\x1e",
+                                    "", "a b       "},
+                                   {1, "", "de", "      de  "}};
+  for (std::int64_t number = 1; const Case& value : cases) {
+    Record row(items);
+    ASSERT_EQ(row.set(items[0].descriptor(), value.id), EncodeStatus::ok);
+    ASSERT_EQ(row.set(items[1].descriptor(), value.name), EncodeStatus::ok);
+    ASSERT_EQ(row.set(items[2].descriptor(), value.code), EncodeStatus::ok);
+    EXPECT_EQ(wr_ap_rec(module, number++, row), Status::ok);
+  }
+  const test::PlainModule file = closed(module);
+  ASSERT_EQ(file.records.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(file.field(i + 1, "ATTP"), test::big_endian({cases[i].id}) + cases[i].written) << i;
+  }
 }
 
 TEST(RecordNumbers, CountUpTheirDigits) {
