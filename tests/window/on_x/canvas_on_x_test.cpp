@@ -105,20 +105,25 @@ TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
       "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
       "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
       "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n" +
-      fmt::format("SAVE backing 1 {}\nPUMP 5000\nSAVE backing 1 {}\n", drawn.string(),
+      fmt::format("SAVE backing 1 {}\nPUMP 5000\nSAVE backing 1 {}\nPUMP 3000\n", drawn.string(),
                   resized.string());
   std::optional<testing::Screenshot> covered, uncovered, after_resize;
   const auto run = run_on(server, script, [&](int) {
-    if (uncovered || !std::filesystem::exists(drawn)) return false;
-    const int logo = server.start({"xlogo", "-geometry", "200x200+120+80"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    covered = server.screenshot();
-    XServer::stop(logo);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    uncovered = server.screenshot();
-    // The X window holds the menu bar and the client area: 300 x 150 below an 18-pixel bar.
-    (void)server.run({"xdotool", "search", "--name", "^View 1$", "windowsize", "300", "168"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!std::filesystem::exists(drawn)) return false;
+    if (!uncovered) {
+      const int logo = server.start({"xlogo", "-geometry", "200x200+120+80"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      covered = server.screenshot();
+      XServer::stop(logo);
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      uncovered = server.screenshot();
+      // The X window holds the menu bar and the client area: 300 x 150 below an 18-pixel bar.
+      (void)server.run({"xdotool", "search", "--name", "^View 1$", "windowsize", "300", "168"});
+      return false;
+    }
+    // The screen is judged once the program has pumped the resize through and saved its backing
+    // store, however long a loaded machine makes that take; it then pumps on while it is shot.
+    if (!std::filesystem::exists(resized)) return false;
     after_resize = server.screenshot();
     return true;
   });
