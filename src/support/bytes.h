@@ -134,6 +134,8 @@ class ByteWriter {
   /// Appends `bytes` as they are.
   void bytes(std::string_view bytes) { record_.append(bytes); }
 
+  [[nodiscard]] std::endian order() const { return order_; }
+
   /// The bytes after their 32-bit count.
   void counted(std::string_view bytes) {
     write(static_cast<std::uint32_t>(bytes.size()));

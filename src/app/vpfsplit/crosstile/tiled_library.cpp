@@ -74,10 +74,14 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
       !check_stays_inside("TILE_NAME", *name)) {
     return nullptr;
   }
-  const std::string wanted = EJOIN(likely_directory(EJOIN(path_, coverage_name), *name), "edg");
-  auto edge_table = resolve_path(wanted);
+  const CoverageDirectory& directory = coverage_directory(coverage_name);
+  if (directory.missing) {
+    return &tiles_.try_emplace(std::move(key), Tile{coverage, face, *id, std::nullopt})
+                .first->second;
+  }
+  auto edge_table = resolve_path(EJOIN(likely_directory(directory.path, *name), "edg"));
   if (!edge_table || settle_table(*edge_table) != Status::ok) {
-    NONFTL("Error opening %1%", wanted);
+    NONFTL("Error opening %1%", EJOIN(likely_directory(EJOIN(path_, coverage_name), *name), "edg"));
     return nullptr;
   }
   // Once a replacement that a killed run left is settled, no link stays on the way.
@@ -85,6 +89,19 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
   if (is_missing(*edge_table)) edge_table.reset();
   Tile tile{coverage, face, *id, std::move(edge_table)};
   return &tiles_.try_emplace(std::move(key), std::move(tile)).first->second;
+}
+
+// Found once for all the tiles of the coverage: otherwise a name spelt in another case than on
+// disk, or one that is not there, would have the directories above listed again for every tile.
+const TiledLibrary::CoverageDirectory& TiledLibrary::coverage_directory(
+    const std::string& coverage_name) {
+  const auto [known, added] = coverage_directories_.try_emplace(coverage_name);
+  if (added) {
+    const std::string as_named = EJOIN(path_, coverage_name);
+    const auto found = resolve_path(as_named);
+    known->second = {found.value_or(as_named), found && is_missing(*found)};
+  }
+  return known->second;
 }
 
 TileEdges* TiledLibrary::edges_of(Tile& tile) {

@@ -55,9 +55,16 @@ class TiledLibrary {
   };
 
   [[nodiscard]] bool check_columns(const std::string& coverage, const TileTable& table);
+  struct CoverageDirectory {
+    std::string path;  ///< Spelt as on disk where it is there.
+    /// Found not to be there, so that none of its tiles has an edge table.
+    bool missing;
+  };
+  [[nodiscard]] const CoverageDirectory& coverage_directory(const std::string& coverage_name);
 
   std::map<std::pair<std::string, std::int32_t>, Tile> tiles_;
   std::map<std::string, CoverageColumns, std::less<>> columns_;
+  std::map<std::string, CoverageDirectory, std::less<>> coverage_directories_;
   bool lacks_column_ = false;
 };
 

@@ -147,27 +147,54 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
   for (const ColumnDef& column : header.columns) {
     if (!packs_as_read(column.type)) repacked_.push_back(fields_.size());
     const std::size_t width = element_width(column.type);
-    std::optional<std::size_t> fixed_length;
-    if (column.type == ColumnType::null && column.count != variable) fixed_length = 0;
+    Field field{column.type, column.count, width, Sizing::general};
+    if (column.type == ColumnType::null && column.count != variable) field.sizing = Sizing::fixed;
     if (column.type != ColumnType::triplet && column.count >= 0) {
-      fixed_length = static_cast<std::size_t>(column.count) * width;
+      field.sizing = Sizing::fixed;
+      field.fixed_length = static_cast<std::size_t>(column.count) * width;
+    } else if (column.type == ColumnType::triplet && column.count == 1) {
+      field.sizing = Sizing::one_triplet_id;
+    } else if (column.count == variable && column.type != ColumnType::triplet &&
+               column.type != ColumnType::null) {
+      field.sizing = Sizing::counted;
     }
-    fields_.push_back({column.type, column.count, width, fixed_length});
+    fields_.push_back(field);
   }
 }
 
+// Every row of a table passes through here, most of their fields of a length that the header
+// fixes or that one byte or one word gives.
 Status RowLayout::locate(std::string_view bytes) {
   bytes_ = bytes;
+  const std::size_t size = bytes.size();
   std::size_t at = 0;
   for (Field& field : fields_) {
-    const auto length = field.fixed_length
-                            ? field.fixed_length
-                            : field_length(field.type, field.count, field.element_width,
-                                           bytes.substr(at), header_.byte_order);
-    if (!length || *length > bytes.size() - at) return Status::failed;
+    std::size_t length = field.fixed_length;
+    switch (field.sizing) {
+      case Sizing::fixed: break;
+      case Sizing::one_triplet_id:
+        if (at >= size) return Status::failed;
+        length = triplet_byte_length(static_cast<std::uint8_t>(bytes[at]));
+        break;
+      case Sizing::counted: {
+        if (size - at < sizeof(std::int32_t)) return Status::failed;
+        const auto count = load<std::int32_t>(bytes.data() + at, header_.byte_order);
+        if (count < 0) return Status::failed;
+        length = sizeof count + static_cast<std::size_t>(count) * field.element_width;
+        break;
+      }
+      case Sizing::general: {
+        const auto found = field_length(field.type, field.count, field.element_width,
+                                        bytes.substr(at), header_.byte_order);
+        if (!found) return Status::failed;
+        length = *found;
+        break;
+      }
+    }
+    if (length > size - at) return Status::failed;
     field.offset = at;
-    field.length = *length;
-    at += *length;
+    field.length = length;
+    at += length;
   }
   return Status::ok;
 }

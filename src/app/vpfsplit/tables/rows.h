@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,14 +58,23 @@ class RowLayout {
                      std::string& bytes) const;
 
  private:
+  /// How the length of a field is found in the bytes of a row.
+  enum class Sizing : std::uint8_t {
+    fixed,           ///< The header fixes it: no count word and no triplet ids.
+    one_triplet_id,  ///< By the type byte of its one triplet id.
+    counted,         ///< By its count word, each element `element_width` bytes.
+    general,         ///< Triplet ids behind a count, or a count of nothing.
+  };
+
   /// What the header says of a column, and where its field lies in the row last located.
   struct Field {
     ColumnType type;
     std::int32_t count;
     /// Of an element; for a triplet id, the least it can take.
     std::size_t element_width;
-    /// Of the whole field, when the header fixes it: no count word and no triplet ids.
-    std::optional<std::size_t> fixed_length;
+    Sizing sizing;
+    /// Of the whole field, where the header fixes it.
+    std::size_t fixed_length = 0;
     /// Of the bytes of the field, its count word included.
     std::size_t offset = 0;
     std::size_t length = 0;

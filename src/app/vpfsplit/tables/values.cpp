@@ -21,13 +21,15 @@ std::int32_t read_part(PartWidth width, ByteReader& in) {
   return 0;
 }
 
-void write_part(std::int32_t value, PartWidth width, ByteWriter& out) {
+/// Puts the part at `to` in the width it is stored in, and gives that width in bytes.
+std::size_t store_part(std::int32_t value, PartWidth width, char* to, std::endian order) {
   switch (width) {
-    case PartWidth::absent: return;
-    case PartWidth::one_byte: return out.write(static_cast<std::uint8_t>(value));
-    case PartWidth::two_bytes: return out.write(static_cast<std::uint16_t>(value));
-    case PartWidth::four_bytes: return out.write(value);
+    case PartWidth::absent: return 0;
+    case PartWidth::one_byte: store(to, static_cast<std::uint8_t>(value), order); return 1;
+    case PartWidth::two_bytes: store(to, static_cast<std::uint16_t>(value), order); return 2;
+    case PartWidth::four_bytes: store(to, value, order); return 4;
   }
+  return 0;
 }
 
 template <class T>
@@ -92,10 +94,15 @@ TripletId read_triplet(ByteReader& in) {
 }
 
 void write_triplet(const TripletId& triplet, ByteWriter& out) {
-  out.write(triplet.type);
+  // Put together in place and appended at once: the rows that a join rewrites hold several each.
+  std::array<char, triplet_byte_length(0xFF)> packed{};
+  packed[0] = static_cast<char>(triplet.type);
+  std::size_t length = 1;
   for (const TripletPart part : triplet_parts) {
-    write_part(triplet.value(part), triplet.width(part), out);
+    length +=
+        store_part(triplet.value(part), triplet.width(part), packed.data() + length, out.order());
   }
+  out.bytes({packed.data(), length});
 }
 
 RowField zero_field(ColumnType type, std::size_t count) {
