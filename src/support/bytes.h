@@ -109,6 +109,7 @@ class ByteReader {
   [[nodiscard]] std::size_t position() const { return position_; }
   /// The bytes not yet read; none once the reader has failed.
   [[nodiscard]] std::size_t remaining() const { return bytes_.size() - position_; }
+  [[nodiscard]] std::endian order() const { return order_; }
 
  private:
   std::string_view bytes_;

@@ -9,10 +9,19 @@ namespace zor::vpf {
 // that overflows, which any number reaches within a few hundred.
 double round_to_digits(double x, int digits) {
   if (x == 0) return 0;
+  // Below these no step can overflow, so the steps of every usual coordinate go unchecked.
+  constexpr int few_digits = 15;
+  constexpr double small_enough = 1e290;
   double scaled = x;
-  for (int i = 0; i < digits; ++i) {
-    scaled *= 10.0;
-    if (!std::isfinite(scaled)) return x;
+  if (digits <= few_digits && std::abs(x) <= small_enough) {
+    for (int i = 0; i < digits; ++i) {
+      scaled *= 10.0;
+    }
+  } else {
+    for (int i = 0; i < digits; ++i) {
+      scaled *= 10.0;
+      if (!std::isfinite(scaled)) return x;
+    }
   }
   scaled = std::floor(scaled + 0.5);
   for (int i = 0; i < digits; ++i) {

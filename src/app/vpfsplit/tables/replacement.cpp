@@ -79,6 +79,27 @@ std::optional<fs::path> chosen_files(const fs::path& staging) {
   return chosen;
 }
 
+/// Removes the staging directory. What a replacement that went through leaves is removed by name,
+/// which spares listing the directories; anything else there, by listing them.
+bool remove_staging(const fs::path& staging) {
+  // Not through a link that came with the library in place of the directory.
+  const int old_directory =
+      ::open((staging / old_files).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (old_directory >= 0) {
+    for (const char* role : roles) {
+      ::unlinkat(old_directory, role, 0);
+    }
+    ::close(old_directory);
+  }
+  ::rmdir((staging / old_files).c_str());
+  ::rmdir((staging / new_files).c_str());
+  ::unlink((staging / current).c_str());
+  if (::rmdir(staging.c_str()) == 0) return true;
+  std::error_code error;
+  fs::remove_all(staging, error);
+  return !error;
+}
+
 /// Gives the files that count their real names and removes the staging directory.
 bool settle(const fs::path& staging, const std::vector<fs::path>& targets) {
   if (type_of(staging) != fs::file_type::directory) return true;
@@ -91,9 +112,7 @@ bool settle(const fs::path& staging, const std::vector<fs::path>& targets) {
       if (waiting && !rename_over(file, targets[i])) return false;
     }
   }
-  std::error_code error;
-  fs::remove_all(staging, error);
-  return !error;
+  return remove_staging(staging);
 }
 
 }  // namespace

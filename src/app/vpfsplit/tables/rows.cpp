@@ -207,6 +207,10 @@ void RowLayout::decode(std::size_t field, RowField& value) const {
 
 TripletId RowLayout::decode_triplet_id(std::size_t field) const {
   const Field& where = fields_.at(field);
+  // Located by its type byte, the field holds the whole id.
+  if (where.sizing == Sizing::one_triplet_id) {
+    return load_triplet(bytes_.data() + where.offset, header_.byte_order);
+  }
   ByteReader in(bytes_.substr(where.offset, where.length), header_.byte_order);
   return read_triplet(in);
 }
@@ -236,7 +240,8 @@ Status RowLayout::encode_values(std::span<const std::size_t> fields, std::span<c
   std::size_t run_start = 0;
   const auto pack = [&](std::size_t field, const auto& value) {
     const Field& where = fields_[field];
-    out.bytes(bytes_.substr(run_start, where.offset - run_start));
+    // The reference columns of an edge table lie side by side, with no run between them.
+    if (where.offset > run_start) out.bytes(bytes_.substr(run_start, where.offset - run_start));
     run_start = where.offset + where.length;
     encode_field(value, header_.columns[field], out);
   };

@@ -11,14 +11,26 @@ namespace {
 constexpr std::array triplet_parts{TripletPart::id, TripletPart::tile, TripletPart::external_id};
 constexpr std::array part_members{&TripletId::id, &TripletId::tile, &TripletId::external_id};
 
-std::int32_t read_part(PartWidth width, ByteReader& in) {
+/// The part at `from` in the width it is stored in.
+std::int32_t load_part(PartWidth width, const char* from, std::endian order) {
   switch (width) {
     case PartWidth::absent: return 0;
-    case PartWidth::one_byte: return in.read<std::uint8_t>();
-    case PartWidth::two_bytes: return in.read<std::uint16_t>();
-    case PartWidth::four_bytes: return in.read<std::int32_t>();
+    case PartWidth::one_byte: return load<std::uint8_t>(from, order);
+    case PartWidth::two_bytes: return load<std::uint16_t>(from, order);
+    case PartWidth::four_bytes: return load<std::int32_t>(from, order);
   }
   return 0;
+}
+
+/// The triplet id of the type whose parts lie at `from`, as many bytes as the type gives.
+TripletId load_parts(std::uint8_t type, const char* from, std::endian order) {
+  TripletId triplet{type};
+  triplet.id = load_part(triplet.width(TripletPart::id), from, order);
+  from += triplet_byte_length(type & 0xC0) - 1;
+  triplet.tile = load_part(triplet.width(TripletPart::tile), from, order);
+  from += triplet_byte_length(type & 0x30) - 1;
+  triplet.external_id = load_part(triplet.width(TripletPart::external_id), from, order);
+  return triplet;
 }
 
 /// Puts the part at `to` in the width it is stored in, and gives that width in bytes.
@@ -86,11 +98,13 @@ PartWidth natural_width(std::int32_t value) {
 }
 
 TripletId read_triplet(ByteReader& in) {
-  TripletId triplet{in.read<std::uint8_t>()};
-  triplet.id = read_part(triplet.width(TripletPart::id), in);
-  triplet.tile = read_part(triplet.width(TripletPart::tile), in);
-  triplet.external_id = read_part(triplet.width(TripletPart::external_id), in);
-  return triplet;
+  const auto type = in.read<std::uint8_t>();
+  const std::string_view parts = in.bytes(triplet_byte_length(type) - 1);
+  return in.ok() ? load_parts(type, parts.data(), in.order()) : TripletId{type};
+}
+
+TripletId load_triplet(const char* from, std::endian order) {
+  return load_parts(static_cast<std::uint8_t>(*from), from + 1, order);
 }
 
 void write_triplet(const TripletId& triplet, ByteWriter& out) {

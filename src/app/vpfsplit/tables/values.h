@@ -138,6 +138,8 @@ inline constexpr auto triplet_byte_lengths = [] {
 /// One and two bytes read as unsigned.
 [[nodiscard]] TripletId read_triplet(ByteReader& in);
 void write_triplet(const TripletId& triplet, ByteWriter& out);
+/// The triplet id whose bytes lie at `from`, type first, as many as `triplet_byte_length` gives.
+[[nodiscard]] TripletId load_triplet(const char* from, std::endian order);
 
 /// Fills `values` in the reader's byte order. Floats keep every bit.
 template <Scalar T>
