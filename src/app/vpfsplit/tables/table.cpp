@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <utility>
 
 #include "app/vpfsplit/tables/diagnostics.h"
@@ -160,8 +162,14 @@ Status Table::find_rows() {
 }
 
 Status Table::load_into_memory() {
-  if (!read_bytes(0, size_)) return Status::failed;
-  contents_.swap(buffer_);
+  // Not filled before the read, for every row of the table is read from it.
+  auto contents = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size_));
+  if (!data_ || data_->read_at(0, std::span(contents.get(), static_cast<std::size_t>(size_))) !=
+                    File::Read::ok) {
+    diagnose("Error reading {} bytes at {} of <{}>", size_, 0, path_);
+    return Status::failed;
+  }
+  contents_ = std::move(contents);
   // A table open for update keeps its file for the writes, which it reads from afterwards.
   if (mode_ == OpenMode::read) data_.reset();
   return Status::ok;
@@ -188,7 +196,7 @@ std::optional<std::string_view> Table::read_bytes(std::int64_t position, std::in
   if (position >= 0 && length >= 0 && length <= size_ - position) {
     const auto offset = static_cast<std::size_t>(position);
     const auto count = static_cast<std::size_t>(length);
-    if (!contents_.empty()) return std::string_view(contents_).substr(offset, count);
+    if (contents_) return std::string_view(contents_.get() + offset, count);
     buffer_.resize(count);
     if (data_ && data_->read_at(offset, buffer_) == File::Read::ok) return buffer_;
   }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,9 +121,10 @@ class Table {
   std::string path_;
   TableHeader header_;
   OpenMode mode_;
-  OpenFile data_;         ///< Unless the table is closed or in memory.
-  OpenFile index_file_;   ///< While the index may have to be written.
-  std::string contents_;  ///< The whole file of a table in memory.
+  OpenFile data_;        ///< Unless the table is closed or in memory.
+  OpenFile index_file_;  ///< While the index may have to be written.
+  /// The whole file of a table in memory, `size_` bytes; none unless it has been read so.
+  std::unique_ptr<char[]> contents_;
   std::vector<IndexEntry> index_;
   std::int64_t size_;
   std::int32_t row_count_ = 0;

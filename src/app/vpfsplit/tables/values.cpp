@@ -8,7 +8,6 @@
 namespace zor::vpf {
 namespace {
 
-constexpr std::array triplet_parts{TripletPart::id, TripletPart::tile, TripletPart::external_id};
 constexpr std::array part_members{&TripletId::id, &TripletId::tile, &TripletId::external_id};
 
 /// The part at `from` in the width it is stored in.
@@ -108,15 +107,18 @@ TripletId load_triplet(const char* from, std::endian order) {
 }
 
 void write_triplet(const TripletId& triplet, ByteWriter& out) {
-  // Put together in place and appended at once: the rows that a join rewrites hold several each.
   std::array<char, triplet_byte_length(0xFF)> packed{};
-  packed[0] = static_cast<char>(triplet.type);
+  out.bytes({packed.data(), store_triplet(triplet, packed.data(), out.order())});
+}
+
+std::size_t store_triplet(const TripletId& triplet, char* to, std::endian order) {
+  to[0] = static_cast<char>(triplet.type);
   std::size_t length = 1;
-  for (const TripletPart part : triplet_parts) {
-    length +=
-        store_part(triplet.value(part), triplet.width(part), packed.data() + length, out.order());
-  }
-  out.bytes({packed.data(), length});
+  length += store_part(triplet.id, triplet.width(TripletPart::id), to + length, order);
+  length += store_part(triplet.tile, triplet.width(TripletPart::tile), to + length, order);
+  length +=
+      store_part(triplet.external_id, triplet.width(TripletPart::external_id), to + length, order);
+  return length;
 }
 
 RowField zero_field(ColumnType type, std::size_t count) {

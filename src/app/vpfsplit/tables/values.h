@@ -138,6 +138,9 @@ inline constexpr auto triplet_byte_lengths = [] {
 /// One and two bytes read as unsigned.
 [[nodiscard]] TripletId read_triplet(ByteReader& in);
 void write_triplet(const TripletId& triplet, ByteWriter& out);
+/// Packs the triplet id at `to`, which has room for `triplet_byte_length(triplet.type)` bytes, and
+/// gives their number.
+std::size_t store_triplet(const TripletId& triplet, char* to, std::endian order);
 /// The triplet id whose bytes lie at `from`, type first, as many as `triplet_byte_length` gives.
 [[nodiscard]] TripletId load_triplet(const char* from, std::endian order);
 
