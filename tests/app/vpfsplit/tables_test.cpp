@@ -9,6 +9,7 @@
 #include "app/vpfsplit/tables/linked_list.h"
 #include "app/vpfsplit/tables/naming.h"
 #include "app/vpfsplit/tables/new_rows.h"
+#include "app/vpfsplit/tables/replacement.h"
 #include "app/vpfsplit/tables/rewriting.h"
 #include "app/vpfsplit/tables/rows.h"
 #include "vpf_test.h"
@@ -269,6 +270,34 @@ TEST_F(Tables, ACompanionReplacesItsTable) {
   EXPECT_EQ(read_table("c/fcs"), Rows{{"brand new"}});
   EXPECT_TRUE(is_vpf_table_file("c/fcs"));
   EXPECT_FALSE(is_vpf_table_file("c/fcz"));
+}
+
+// Each table of a batch ends wholly new or, where its replacement fails, wholly as it was, and
+// the others are replaced all the same.
+TEST_F(Tables, ABatchReplacesEachTableOrLeavesItAsItWas) {
+  constexpr std::string_view columns = "ID=I,1 NAME=T,*";
+  ReplacementBatch batch;
+  for (const char* table : {"a/edg", "b/edg"}) {
+    write_table(table, columns, {{1, "old"}});
+    auto replacement = TableReplacement::begin(table, IndexFile::included);
+    ASSERT_TRUE(replacement);
+    write_table(replacement->new_table(), columns, {{1, "new"}, {2, "rows"}});
+    batch.add(std::move(*replacement), table);
+  }
+  const std::string old_table = read_file("b/edg");
+  // The index that b's new one is to replace has become a directory.
+  fs::remove("b/edx");
+  fs::create_directory("b/edx");
+
+  std::vector<Status> replaced;
+  EXPECT_THAT(diagnostics_of([&] { replaced = batch.commit(); }),
+              HasSubstr("write_row: error writing <b/edg>"));
+  EXPECT_THAT(replaced, ElementsAre(Status::ok, Status::failed));
+  EXPECT_EQ(read_table("a/edg"), (Rows{{1, "new"}, {2, "rows"}}));
+  EXPECT_EQ(read_file("b/edg"), old_table);
+  EXPECT_THAT(test::names_in("a"), ElementsAre("edg", "edx"));
+  EXPECT_THAT(test::names_in("b"), ElementsAre("edg", "edx"));
+  EXPECT_THAT(batch.commit(), IsEmpty());
 }
 
 TEST_F(Tables, DefinitionFiles) {

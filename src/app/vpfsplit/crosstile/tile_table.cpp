@@ -91,7 +91,7 @@ void TileTable::report_failed_write(const Reference& reference) const {
          tile_, reference.edge);
 }
 
-Status TileTable::write_references() {
+Status TileTable::write_references(ReplacementBatch& batch) {
   if (!references_.empty()) {
     // For update, though the file is replaced: a table that is read-only is to stay as it is.
     auto table = vpf_open_table(path_, OpenMode::update, Storage::memory);
@@ -99,8 +99,9 @@ Status TileTable::write_references() {
       NONFTL("Error opening %1%", path_);
       return Status::failed;
     }
-    if (rewrite(*table) != Status::ok) {
-      report_failed_write(references_.front());
+    first_written_ = references_.front();
+    if (rewrite(*table, batch) != Status::ok) {
+      report_unwritten();
       return Status::failed;
     }
     references_ = {};
@@ -108,7 +109,11 @@ Status TileTable::write_references() {
   return status_of(!refused_any_);
 }
 
-Status TileTable::rewrite(Table& table) {
+void TileTable::report_unwritten() const {
+  if (first_written_) report_failed_write(*first_written_);
+}
+
+Status TileTable::rewrite(Table& table, ReplacementBatch& batch) {
   references_ = by_row(references_, rows_);
   std::vector<std::int32_t> edges;
   for (const Reference& reference : references_) {
@@ -132,12 +137,18 @@ Status TileTable::rewrite(Table& table) {
     }
   }
   auto next = references_.begin();
-  return rewrite_triplet_ids(
-      table, edges, fields, [&](std::int32_t edge, std::span<TripletId> ids) {
+  const std::size_t waiting = batch.size();
+  const Status written = rewrite_triplet_ids(
+      table, edges, fields,
+      [&](std::int32_t edge, std::span<TripletId> ids) {
         for (; next != references_.end() && next->edge == edge; ++next) {
           store_reference(*next, ids[place_of[static_cast<std::size_t>(next->column)]]);
         }
-      });
+      },
+      batch);
+  // A table that the references leave as it was does not go to the batch.
+  if (batch.size() > waiting) batch_place_ = waiting;
+  return written;
 }
 
 }  // namespace zor::vpf

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/vpfsplit/tables/replacement.h"
 #include "app/vpfsplit/tables/table.h"
 
 namespace zor::vpf {
@@ -46,8 +47,13 @@ class TileTable {
   /// it was read, is reported as a failed write.
   void add(const Reference& reference);
 
-  /// Writes the references in one step. Fails if any given to `add` is not in the table afterwards.
-  Status write_references();
+  /// Writes the table again with the references, for `batch` to put in place. Fails if any given
+  /// to `add` will not be in the table; `batch_place` is then the table's place in the batch.
+  Status write_references(ReplacementBatch& batch);
+  /// The table's place in the batch given to `write_references`, if it went there.
+  [[nodiscard]] std::optional<std::size_t> batch_place() const { return batch_place_; }
+  /// Reports the references as not written, for a table that the batch could not put in place.
+  void report_unwritten() const;
 
  private:
   struct Column {
@@ -57,7 +63,7 @@ class TileTable {
 
   [[nodiscard]] const std::optional<Column>& column(ReferenceColumn which) const;
   void report_failed_write(const Reference& reference) const;
-  Status rewrite(Table& table);
+  Status rewrite(Table& table, ReplacementBatch& batch);
 
   std::string path_;
   std::int32_t tile_;
@@ -65,6 +71,8 @@ class TileTable {
   std::array<std::optional<Column>, reference_column_count> columns_;
   bool has_coordinates_;
   std::vector<Reference> references_;
+  std::optional<Reference> first_written_;
+  std::optional<std::size_t> batch_place_;
   bool refused_any_ = false;
 };
 

@@ -144,11 +144,21 @@ bool TiledLibrary::check_columns(const std::string& coverage, const TileTable& t
   return complete;
 }
 
+// The tables go to the disk together, which is waited for once, not once for each.
 Status TiledLibrary::write_references() {
   if (lacks_column_) return Status::failed;
   bool all_written = true;
+  ReplacementBatch batch;
   for (auto& [key, tile] : tiles_) {
-    if (tile.edges) all_written &= tile.edges->table().write_references() == Status::ok;
+    if (tile.edges) all_written &= tile.edges->table().write_references(batch) == Status::ok;
+  }
+  const std::vector<Status> replaced = batch.commit();
+  for (auto& [key, tile] : tiles_) {
+    const auto place = tile.edges ? tile.edges->table().batch_place() : std::nullopt;
+    if (place && replaced.at(*place) != Status::ok) {
+      tile.edges->table().report_unwritten();
+      all_written = false;
+    }
   }
   return status_of(all_written);
 }

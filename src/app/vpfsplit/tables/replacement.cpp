@@ -142,16 +142,60 @@ std::string TableReplacement::new_index() const { return staging_ / new_files / 
 
 Status TableReplacement::commit() {
   const InterruptShield shield;
+  return status_of(finish_new_files() && put_in_place());
+}
+
+void TableReplacement::start_writing_out() const {
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    const int file = ::open((staging_ / new_files / roles[i]).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) continue;
+    // Only a start: `finish_new_files` waits for the disk, and says whether it failed.
+    ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(file);
+  }
+}
+
+bool TableReplacement::finish_new_files() const {
   for (std::size_t i = 0; i < targets_.size(); ++i) {
     if (type_of(targets_[i]) == fs::file_type::directory ||
         !finish_new_file(staging_ / new_files / roles[i], targets_[i])) {
-      return Status::failed;
+      return false;
     }
   }
+  return true;
+}
+
+bool TableReplacement::put_in_place() const {
   const bool switched = targets_.size() > 1 && prepare_links()
                             ? switch_links()
                             : rename_over(staging_ / new_files, staging_ / current);
-  return status_of(switched && settle(staging_, targets_));
+  return switched && settle(staging_, targets_);
+}
+
+std::size_t ReplacementBatch::add(TableReplacement replacement, std::string table_path) {
+  entries_.push_back({std::move(replacement), std::move(table_path)});
+  return entries_.size() - 1;
+}
+
+std::vector<Status> ReplacementBatch::commit() {
+  const InterruptShield shield;
+  for (const Entry& entry : entries_) {
+    entry.replacement.start_writing_out();
+  }
+  std::vector<Status> replaced;
+  replaced.reserve(entries_.size());
+  for (const Entry& entry : entries_) {
+    replaced.push_back(status_of(entry.replacement.finish_new_files()));
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (replaced[i] == Status::ok && !entries_[i].replacement.put_in_place()) {
+      replaced[i] = Status::failed;
+    }
+    if (replaced[i] != Status::ok)
+      diagnose("write_row: error writing <{}>", entries_[i].table_path);
+  }
+  entries_.clear();
+  return replaced;
 }
 
 /// Makes everything that needs room on the disk, before anything changes for a reader.

@@ -39,14 +39,49 @@ class TableReplacement {
   Status commit();
 
  private:
+  friend class ReplacementBatch;
+
   TableReplacement(std::filesystem::path staging, std::vector<std::filesystem::path> targets);
 
+  /// Has the disk start writing the new files, without waiting for it.
+  void start_writing_out() const;
+  /// Gets the new files to the disk, with the owner and permissions of the old ones.
+  [[nodiscard]] bool finish_new_files() const;
+  /// Then puts them in place.
+  [[nodiscard]] bool put_in_place() const;
   [[nodiscard]] bool prepare_links() const;
   [[nodiscard]] bool switch_links() const;
 
   std::filesystem::path staging_;
   std::vector<std::filesystem::path> targets_;  ///< The table, then its index.
   Rollback clean_up_;
+};
+
+/// Replacements of several tables that are put in place together: the new files of all of them
+/// go to the disk at once, which is waited for once rather than for each table, and then each
+/// table is replaced as `commit` would, so that each is wholly old or wholly new whenever the
+/// process dies.
+///
+///   ReplacementBatch batch;
+///   ... begin a replacement, write its files, batch.add(std::move(*replacement), path) ...
+///   const std::vector<Status> replaced = batch.commit();
+class ReplacementBatch {
+ public:
+  /// Takes a replacement whose new files have been written, and gives its place in the batch.
+  std::size_t add(TableReplacement replacement, std::string table_path);
+  /// The replacements added since the last `commit`.
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+  /// Puts every replacement in place, in the order they came; one that fails, after a diagnostic,
+  /// keeps its table as it was and the others from nothing. The outcomes are in the same order.
+  std::vector<Status> commit();
+
+ private:
+  struct Entry {
+    TableReplacement replacement;
+    std::string table_path;  ///< As the caller named it.
+  };
+  std::vector<Entry> entries_;
 };
 
 /// Tidies up after a process that died while replacing this table; otherwise does nothing.

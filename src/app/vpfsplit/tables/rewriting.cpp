@@ -150,8 +150,8 @@ bool remove_file(const std::string& path) {
   return fs::remove(path, error);
 }
 
-/// Writes the table again with the changed rows, and puts it in the place of the old one.
-Status write_changes(Table& table, const std::optional<Changes>& changes) {
+/// Writes the table again with the changed rows, for `batch` to put in the place of the old one.
+Status write_changes(Table& table, const std::optional<Changes>& changes, ReplacementBatch& batch) {
   if (!changes) return Status::failed;
   if (changes->rows.empty()) return Status::ok;
   const auto index = plan_index(table, *changes);
@@ -161,12 +161,20 @@ Status write_changes(Table& table, const std::optional<Changes>& changes) {
   auto replacement =
       TableReplacement::begin(table.path(), indexed ? IndexFile::included : IndexFile::none);
   if (replacement && write_changed_table(table, *changes, replacement->new_table()) &&
-      (!indexed || write_index_file(*index, table.header(), replacement->new_index())) &&
-      replacement->commit() == Status::ok) {
+      (!indexed || write_index_file(*index, table.header(), replacement->new_index()))) {
+    batch.add(std::move(*replacement), table.path());
     return Status::ok;
   }
   diagnose("write_row: error writing <{}>", table.path());
   return Status::failed;
+}
+
+/// The same, putting the new table in place at once.
+Status write_changes(Table& table, const std::optional<Changes>& changes) {
+  ReplacementBatch batch;
+  if (write_changes(table, changes, batch) != Status::ok) return Status::failed;
+  const std::vector<Status> replaced = batch.commit();
+  return status_of(replaced.empty() || replaced.front() == Status::ok);
 }
 
 }  // namespace
@@ -179,6 +187,12 @@ Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
 Status rewrite_triplet_ids(Table& table, std::span<const std::int32_t> numbers,
                            std::span<const std::size_t> fields, const TripletIdEditor& edit) {
   return write_changes(table, edit_rows<TripletId>(table, numbers, fields, edit));
+}
+
+Status rewrite_triplet_ids(Table& table, std::span<const std::int32_t> numbers,
+                           std::span<const std::size_t> fields, const TripletIdEditor& edit,
+                           ReplacementBatch& batch) {
+  return write_changes(table, edit_rows<TripletId>(table, numbers, fields, edit), batch);
 }
 
 std::optional<Table> open_companion_table(const Table& table) {

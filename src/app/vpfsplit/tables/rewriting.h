@@ -31,6 +31,10 @@ using TripletIdEditor = std::function<void(std::int32_t number, std::span<Triple
 /// As `rewrite_rows`, for fields whose columns hold exactly one triplet id each (type K, count 1).
 Status rewrite_triplet_ids(Table& table, std::span<const std::int32_t> numbers,
                            std::span<const std::size_t> fields, const TripletIdEditor& edit);
+/// The same, leaving the new files to `batch` to put in place; what fails before is reported.
+Status rewrite_triplet_ids(Table& table, std::span<const std::int32_t> numbers,
+                           std::span<const std::size_t> fields, const TripletIdEditor& edit,
+                           ReplacementBatch& batch);
 
 /// Creates an empty table with the same header, named like `table` with a '$' appended.
 [[nodiscard]] std::optional<Table> open_companion_table(const Table& table);

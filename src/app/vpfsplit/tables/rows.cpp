@@ -160,6 +160,14 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
     }
     fields_.push_back(field);
   }
+  // The fields before the first whose length a row gives lie where they lie in every row.
+  for (Field& field : fields_) {
+    if (field.sizing != Sizing::fixed) break;
+    field.offset = fixed_prefix_length_;
+    field.length = field.fixed_length;
+    fixed_prefix_length_ += field.fixed_length;
+    ++fixed_prefix_fields_;
+  }
 }
 
 // Every row of a table passes through here, most of their fields of a length that the header
@@ -167,8 +175,9 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
 Status RowLayout::locate(std::string_view bytes) {
   bytes_ = bytes;
   const std::size_t size = bytes.size();
-  std::size_t at = 0;
-  for (Field& field : fields_) {
+  if (size < fixed_prefix_length_) return Status::failed;
+  std::size_t at = fixed_prefix_length_;
+  for (Field& field : std::span(fields_).subspan(fixed_prefix_fields_)) {
     std::size_t length = field.fixed_length;
     switch (field.sizing) {
       case Sizing::fixed: break;

@@ -86,6 +86,9 @@ class RowLayout {
 
   const TableHeader& header_;
   std::vector<Field> fields_;
+  /// The fields at the start whose places the header fixes, and the bytes they take.
+  std::size_t fixed_prefix_fields_ = 0;
+  std::size_t fixed_prefix_length_ = 0;
   /// The fields that are not packed again into the bytes they were read from, ascending.
   std::vector<std::size_t> repacked_;
   std::string_view bytes_;
