@@ -119,8 +119,13 @@ bool settle(const fs::path& staging, const std::vector<fs::path>& targets) {
 
 std::optional<TableReplacement> TableReplacement::begin(std::string_view table_path,
                                                         IndexFile index) {
-  if (settle_table(table_path) != Status::ok) return std::nullopt;
-  if (auto targets = files_of(table_path); !targets.empty()) {
+  // Settling a replacement that a killed run left changes which files are there, not their names.
+  auto targets = files_of(table_path);
+  if (!targets.empty() && !settle(staging_of(targets.front()), targets)) {
+    diagnose("Cannot finish the interrupted replacement of <{}>", table_path);
+    return std::nullopt;
+  }
+  if (!targets.empty()) {
     if (index == IndexFile::none) targets.pop_back();
     if (const fs::path staging = staging_of(targets.front()); make_directory(staging)) {
       TableReplacement replacement(staging, std::move(targets));
