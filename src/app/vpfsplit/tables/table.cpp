@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <span>
 #include <utility>
 
@@ -163,13 +162,12 @@ Status Table::find_rows() {
 
 Status Table::load_into_memory() {
   // Not filled before the read, for every row of the table is read from it.
-  auto contents = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size_));
-  if (!data_ || data_->read_at(0, std::span(contents.get(), static_cast<std::size_t>(size_))) !=
-                    File::Read::ok) {
+  decltype(contents_) contents(static_cast<std::size_t>(size_));
+  if (!data_ || data_->read_at(0, contents) != File::Read::ok) {
     diagnose("Error reading {} bytes at {} of <{}>", size_, 0, path_);
     return Status::failed;
   }
-  contents_ = std::move(contents);
+  contents_.swap(contents);
   // A table open for update keeps its file for the writes, which it reads from afterwards.
   if (mode_ == OpenMode::read) data_.reset();
   return Status::ok;
@@ -196,7 +194,7 @@ std::optional<std::string_view> Table::read_bytes(std::int64_t position, std::in
   if (position >= 0 && length >= 0 && length <= size_ - position) {
     const auto offset = static_cast<std::size_t>(position);
     const auto count = static_cast<std::size_t>(length);
-    if (contents_) return std::string_view(contents_.get() + offset, count);
+    if (!contents_.empty()) return std::string_view(contents_.data() + offset, count);
     buffer_.resize(count);
     if (data_ && data_->read_at(offset, buffer_) == File::Read::ok) return buffer_;
   }

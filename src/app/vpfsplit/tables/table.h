@@ -12,9 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/vpfsplit/tables/header.h"
@@ -123,8 +126,24 @@ class Table {
   OpenMode mode_;
   OpenFile data_;        ///< Unless the table is closed or in memory.
   OpenFile index_file_;  ///< While the index may have to be written.
-  /// The whole file of a table in memory, `size_` bytes; none unless it has been read so.
-  std::unique_ptr<char[]> contents_;
+  /// Makes room for the bytes of a file without setting them, as they are read into it at once.
+  template <class T>
+  struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UnsetAllocator<U>;
+    };
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+      ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+      ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+  };
+
+  std::vector<char, UnsetAllocator<char>> contents_;  ///< The whole file of a table in memory.
   std::vector<IndexEntry> index_;
   std::int64_t size_;
   std::int32_t row_count_ = 0;
