@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/vpfsplit/tables/replacement.h"
 #include "platform/vkbase/messages.h"
