@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ constexpr std::int32_t end_of_scan = 100;
 constexpr std::size_t table_growth = 10;
 /// Past this many keys per mapsection record, one walk of the tile beats a seek per key.
 constexpr std::int64_t seek_ratio = 8;
+/// Tiles numbered below this have their coverage remembered by a scan.
+constexpr std::int32_t tile_path_limit = 1 << 16;
 
 struct FidScan {
   StepSource kind = StepSource::none;
@@ -49,6 +52,9 @@ struct FidScan {
   Owned<Bitmap> features;
   std::unordered_map<std::int32_t, std::int32_t> key_of_feature;
   std::optional<IndexEntry> peeked;  ///< An index entry read ahead, not yet used.
+  /// The coverage of each tile located so far, by tile number: a scan by key enters a few tiles
+  /// again and again.
+  std::vector<std::string> tile_paths;
   bool new_coverage = false;
   bool ended = false;  ///< The end was delivered: a selection's walk would start over.
 };
@@ -183,11 +189,20 @@ void close_scan(FidScan& scan) {
   scan = FidScan{};
 }
 
+/// Whether two names are one coverage's, in either case. Most features lie in the coverage
+/// delivered before, spelt the same; tiles' coverages differ near their ends, so the letters are
+/// compared from there.
+bool same_coverage(std::string_view a, std::string_view b) {
+  return a == b || std::ranges::equal(a | std::views::reverse, b | std::views::reverse,
+                                      [](char x, char y) { return upper(x) == upper(y); });
+}
+
 FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::string_view path,
                 std::int32_t status) {
-  if (scan.new_coverage && equal_ignoring_case(path, scan.coverage)) {
+  const bool same = same_coverage(path, scan.coverage);
+  if (scan.new_coverage && same) {
     scan.new_coverage = false;
-  } else if (!equal_ignoring_case(path, scan.coverage)) {
+  } else if (!same) {
     scan.coverage = std::string(path);
     scan.new_coverage = true;
   }
@@ -333,21 +348,38 @@ std::optional<KeyTile> next_tile_of_key(FidScan& scan) {
   return std::nullopt;
 }
 
-/// The tile's coverage made current in the index, positioned at the key: its path, or nothing
-/// when the tile is passed over; `failed` when it cannot be located.
-std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
-  const auto location = tile_location(scan.tiling, at.tile);
+/// The coverage of a tile of the layer; nothing, said, when the tile cannot be located.
+std::optional<std::string> tile_path(FidScan& scan, std::int32_t tile) {
+  const auto at = static_cast<std::size_t>(tile);
+  if (tile > 0 && at < scan.tile_paths.size() && !scan.tile_paths[at].empty()) {
+    return scan.tile_paths[at];
+  }
+  const auto location = tile_location(scan.tiling, tile);
   if (!location) {
     MESRTN("lslfidnxtC");
-    NONFTL("Unable to locate tile: %1% for layer %2%.", at.tile, scan.name);
-    failed = true;
+    NONFTL("Unable to locate tile: %1% for layer %2%.", tile, scan.name);
     return std::nullopt;
   }
   auto path = ESUB(*location, layer_part(scan.name));
+  if (tile > 0 && std::cmp_less(tile, tile_path_limit)) {
+    if (at >= scan.tile_paths.size()) scan.tile_paths.resize(at + 1);
+    scan.tile_paths[at] = path;
+  }
+  return path;
+}
+
+/// The tile's coverage made current in the index, positioned at the key: its path, or nothing
+/// when the tile is passed over; `failed` when it cannot be located.
+std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
+  const auto path = tile_path(scan, at.tile);
+  if (!path) {
+    failed = true;
+    return std::nullopt;
+  }
   release_tile_lock();
-  layer_scan().tile_lock = lock_tile(path, 1);
+  layer_scan().tile_lock = lock_tile(*path, 1);
   if (layer_scan().tile_lock == 0) return std::nullopt;
-  if (ctiforcemsC(scan.cross_tile, path) != 0 || cti_seek_in_tile(scan.cross_tile, at.key) != 0) {
+  if (ctiforcemsC(scan.cross_tile, *path) != 0 || cti_seek_in_tile(scan.cross_tile, at.key) != 0) {
     return std::nullopt;
   }
   return path;
