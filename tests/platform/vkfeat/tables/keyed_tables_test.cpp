@@ -1,6 +1,9 @@
 #include "platform/vkfeat/tables/keyed_tables.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -85,6 +88,49 @@ TEST(KeyedTables, OrderNumbersByValueAndMapAboveAndBelowAKey) {
   ASSERT_EQ(MTNEXT(*objects, entry), NextStatus::entry);
   EXPECT_EQ(entry.key.number, 17);
   EXPECT_EQ(entry.value, 2);
+}
+
+TEST(KeyedTables, SeekAnywhereFromWhereTheLastSeekEnded) {
+  test::TempWorkspace workspace;
+  const ItemDescriptor item{.position = 1, .width = 4, .type = ItemType::binary};
+  // A file written out of order, with a pair twice: read, it is in order and the pair single.
+  std::string bytes = std::string("ZORKEYS1") + std::string("\0\0\0\2\0\0\0\x08\0\0\0\x05", 12);
+  for (const auto& [key, value] :
+       std::vector<std::pair<double, std::int32_t>>{{30, 1}, {10, 2}, {20, 1}, {10, 2}, {10, 1}}) {
+    const auto bits = std::bit_cast<std::uint64_t>(key);
+    for (int shift = 56; shift >= 0; shift -= 8)
+      bytes += static_cast<char>(bits >> shift & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes += static_cast<char>(value >> shift & 0xFF);
+  }
+  test::write_file("objects.key", bytes);
+  auto objects = MTOPEN(item, "objects.key", FileAccess::read);
+  ASSERT_TRUE(objects);
+  const auto next = [&] {
+    KeyedEntry entry;
+    return MTNEXT(*objects, entry) == NextStatus::entry ? std::pair(entry.key.number, entry.value)
+                                                        : std::pair(-1.0, -1);
+  };
+  EXPECT_THAT((std::vector{next(), next(), next(), next(), next()}),
+              ElementsAre(std::pair(10.0, 1), std::pair(10.0, 2), std::pair(20.0, 1),
+                          std::pair(30.0, 1), std::pair(-1.0, -1)));
+  // Each seek starts where the one before ended: on, back, onto the same key, past the end.
+  struct Seek {
+    double key;
+    SeekStatus status;
+    std::pair<double, std::int32_t> next;
+  };
+  for (const auto& [key, status, first] : std::vector<Seek>{{20, SeekStatus::found, {20, 1}},
+                                                            {5, SeekStatus::not_found, {10, 1}},
+                                                            {30, SeekStatus::found, {30, 1}},
+                                                            {30, SeekStatus::found, {30, 1}},
+                                                            {15, SeekStatus::not_found, {20, 1}},
+                                                            {10, SeekStatus::found, {10, 1}},
+                                                            {31, SeekStatus::not_found, {-1, -1}},
+                                                            {25, SeekStatus::not_found, {30, 1}}}) {
+    EXPECT_EQ(MTSEEK(*objects, {key, {}}), status) << key;
+    EXPECT_EQ(next(), first) << key;
+  }
 }
 
 TEST(KeyedTables, RefuseDamagedFiles) {
