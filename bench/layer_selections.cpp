@@ -29,14 +29,14 @@
 #include "display/selections/selection_state.h"
 #include "display/selections/set_maintenance.h"
 #include "harness.h"
+#include "library_files.h"
 #include "platform/vkbase/bitmaps.h"
-#include "platform/vkbase/names.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/keyed_tables.h"
 #include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "zorlib/libraries/tilings.h"
 #include "zorlib/selection/selection.h"
@@ -61,36 +61,6 @@ void require(bool condition, const char* what) {
 /// Beside the current directory, since a database's location may hold no blank.
 fs::path library_root() { return fs::current_path().parent_path() / "bench_layer_library"; }
 fs::path library_location() { return library_root() / "managed" / "grid"; }
-
-/// The INDEX coverage: its box and one record a tile after the outside one, INDEX-ID the tile.
-void make_index(const fs::path& location) {
-  const std::string index = MLNAME(location.string(), "", LibraryPart::index);
-  fs::create_directories(fs::path(index).parent_path());
-  require(CCREAT(index) == Status::ok, "INDEX coverage");
-  require(BOXSET(index, extent) == Status::ok, "INDEX box");
-  require(static_cast<bool>(DABCAT(index, FeatureClass::polygon)), "INDEX table");
-  auto table = DABOAT(index, FeatureClass::polygon, {}, TableAccess::update);
-  require(static_cast<bool>(table), "INDEX table opened");
-  const auto id = DABEXI(*table, "INDEX-ID");
-  for (std::int32_t record = 1; record <= tiles + 1; ++record) {
-    Record row = DABIBF(*table);
-    require(row.set(*id, record - 1) == EncodeStatus::ok &&
-                DABPUT(*table, record, std::string_view(row.data(), row.size())) == Status::ok,
-            "INDEX record");
-  }
-}
-
-void make_layers(const fs::path& location) {
-  auto table = DABDEF({MLNAME(location.string(), "", LibraryPart::database), "zor", "layers"},
-                      std::vector<ItemDefinition>{{"NAME", ItemType::character, 16, 16},
-                                                  {"COVERAGE", ItemType::character, 32, 32}});
-  require(static_cast<bool>(table), "layers table");
-  Record row = DABIBF(*table);
-  require(row.set(*DABEXI(*table, "NAME"), "POINTS") == EncodeStatus::ok &&
-              row.set(*DABEXI(*table, "COVERAGE"), "points") == EncodeStatus::ok &&
-              DABPUT(*table, 1, std::string_view(row.data(), row.size())) == Status::ok,
-          "layers record");
-}
 
 const ItemDefinition object_id{"OBJECT__ID", ItemType::binary, 4, 11, 0};
 
@@ -146,19 +116,13 @@ std::vector<std::vector<std::int32_t>> make_library(const std::array<std::int32_
   const fs::path root = library_root();
   fs::remove_all(root);
   const fs::path location = library_location();
-  fs::create_directories(root / "home" / "quillary");
-  {
-    std::FILE* definition = std::fopen((root / "home" / "quillary" / "bench").c_str(), "w");
-    require(definition != nullptr, "definition");
-    std::fprintf(definition, "LOCATION %s\nNODE here\nDATABASE# 1\n", (root / "managed").c_str());
-    require(std::fclose(definition) == 0, "definition written");
-  }
+  define_database(root);
   fs::create_directories(location);
   require(CCREAT((location / "points").string()) == Status::ok &&
               LABCRE((location / "points").string()).close() == Status::ok,
           "template");
-  make_index(location);
-  make_layers(location);
+  make_index_coverage(location, extent, tiles);
+  make_points_layer(location);
   require(Tiling_Default((location / "tiles.ts").string(), "tiles", extent, 2) == TilingCode::ok,
           "tiling");
   const auto tiling = Tiling_Load((location / "tiles.ts").string());
@@ -291,8 +255,13 @@ Owned<Bitmap> most_features(std::int32_t count) {
 std::int32_t chosen_count(std::int32_t count) { return count - count / 11; }
 
 /// A scan that replaces the layer's selection, stopped at its last tile with most of that tile's
-/// features selected there and none in the tiles before.
+/// features selected there and none in the tiles before; the tile's index is first read by the
+/// capture.
 void scan_to_last_tile(std::int32_t count, Bitmap chosen) {
+  // Each run starts from a new list, which stands for every key.
+  static_cast<void>(
+      lslclrC(static_cast<std::int32_t>(ClearOption::current_set), layer, point_class, "", 0));
+  require(lslcntC(layer, point_class, "").first == 0, "every key selected");
   lslsetopC(5);
   require(lslstaC(layer, point_class, "", 1) == 0, "layer scan");
   const auto none = BITCRE();

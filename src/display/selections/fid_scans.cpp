@@ -27,8 +27,6 @@ constexpr std::int32_t end_of_scan = 100;
 constexpr std::size_t table_growth = 10;
 /// Past this many keys per mapsection record, one walk of the tile beats a seek per key.
 constexpr std::int64_t seek_ratio = 8;
-/// Tiles numbered below this have their coverage remembered by a scan.
-constexpr std::int32_t tile_path_limit = 1 << 16;
 
 struct FidScan {
   StepSource kind = StepSource::none;
@@ -54,7 +52,7 @@ struct FidScan {
   std::optional<IndexEntry> peeked;  ///< An index entry read ahead, not yet used.
   /// The coverage of each tile located so far, by tile number: a scan by key enters a few tiles
   /// again and again.
-  std::vector<std::string> tile_paths;
+  std::unordered_map<std::int32_t, std::string> tile_paths;
   bool new_coverage = false;
   bool ended = false;  ///< The end was delivered: a selection's walk would start over.
 };
@@ -348,39 +346,33 @@ std::optional<KeyTile> next_tile_of_key(FidScan& scan) {
   return std::nullopt;
 }
 
-/// The coverage of a tile of the layer; nothing, said, when the tile cannot be located.
-std::optional<std::string> tile_path(FidScan& scan, std::int32_t tile) {
-  const auto at = static_cast<std::size_t>(tile);
-  if (tile > 0 && at < scan.tile_paths.size() && !scan.tile_paths[at].empty()) {
-    return scan.tile_paths[at];
+/// The coverage of a tile of the layer; none, said, when the tile cannot be located.
+const std::string* tile_path(FidScan& scan, std::int32_t tile) {
+  if (const auto known = scan.tile_paths.find(tile); known != scan.tile_paths.end()) {
+    return &known->second;
   }
   const auto location = tile_location(scan.tiling, tile);
   if (!location) {
     MESRTN("lslfidnxtC");
     NONFTL("Unable to locate tile: %1% for layer %2%.", tile, scan.name);
-    return std::nullopt;
+    return nullptr;
   }
-  auto path = ESUB(*location, layer_part(scan.name));
-  if (tile > 0 && std::cmp_less(tile, tile_path_limit)) {
-    if (at >= scan.tile_paths.size()) scan.tile_paths.resize(at + 1);
-    scan.tile_paths[at] = path;
-  }
-  return path;
+  return &scan.tile_paths.emplace(tile, ESUB(*location, layer_part(scan.name))).first->second;
 }
 
-/// The tile's coverage made current in the index, positioned at the key: its path, or nothing
-/// when the tile is passed over; `failed` when it cannot be located.
-std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
-  const auto path = tile_path(scan, at.tile);
-  if (!path) {
+/// The tile's coverage made current in the index, positioned at the key: its path, or none when
+/// the tile is passed over; `failed` when it cannot be located.
+const std::string* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
+  const auto* const path = tile_path(scan, at.tile);
+  if (path == nullptr) {
     failed = true;
-    return std::nullopt;
+    return nullptr;
   }
   release_tile_lock();
   layer_scan().tile_lock = lock_tile(*path, 1);
-  if (layer_scan().tile_lock == 0) return std::nullopt;
+  if (layer_scan().tile_lock == 0) return nullptr;
   if (ctiforcemsC(scan.cross_tile, *path) != 0 || cti_seek_in_tile(scan.cross_tile, at.key) != 0) {
-    return std::nullopt;
+    return nullptr;
   }
   return path;
 }
