@@ -90,7 +90,8 @@ void make_tile(const fs::path& cover, const Box& box, std::span<const std::int32
     const auto side = static_cast<std::int32_t>(std::ceil(std::sqrt(keys.size())));
     const double step = (box.xmax - box.xmin) / (side + 1);
     for (std::int32_t n = 0; std::cmp_less(n, keys.size()); ++n) {
-      const Point at{box.xmin + step * (n % side + 1), box.ymin + step * (n / side + 1)};
+      const std::int32_t row = n / side;
+      const Point at{box.xmin + step * (n % side + 1), box.ymin + step * (row + 1)};
       require(LABWT(*labels, Label::at(n + 1, 0, at)).has_value(), "label");
     }
     require(labels.close() == Status::ok, "labels written");
