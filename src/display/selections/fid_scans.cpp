@@ -201,7 +201,7 @@ FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::stri
   if (scan.new_coverage && same) {
     scan.new_coverage = false;
   } else if (!same) {
-    scan.coverage = std::string(path);
+    scan.coverage.assign(path);
     scan.new_coverage = true;
   }
   FidNext next{.status = status,
