@@ -208,8 +208,9 @@ class KeyedData {
 
   void sort() {
     if (sorted_) return;
-    // Pairs equal in key and value are one pair, so no order among them needs keeping.
-    std::ranges::sort(entries_, [&](const Entry& a, const Entry& b) { return in_order(a, b); });
+    // A merge sort stays within the entries even when a file's keys do not order (NaN).
+    std::ranges::stable_sort(entries_,
+                             [&](const Entry& a, const Entry& b) { return in_order(a, b); });
     const auto repeated = std::ranges::unique(entries_, [&](const Entry& a, const Entry& b) {
       return compare_keys(a, b) == 0 && a.value == b.value;
     });
