@@ -30,6 +30,13 @@ void define_database(const fs::path& root) {
   require(definition != nullptr, "definition");
   std::fprintf(definition, "LOCATION %s\nNODE here\nDATABASE# 1\n", (root / "managed").c_str());
   require(std::fclose(definition) == 0, "definition written");
+  // The catalogue of libraries outside the database, empty, as an installation has it.
+  fs::create_directories(root / "home" / "tables" / "dabl");
+  const auto catalogue =
+      DABDEF({(root / "home" / "tables" / "dabl").string(), "ZOR", "LIBRARIES"},
+             std::vector<ItemDefinition>{{"NAME", ItemType::character, 32, 32},
+                                         {"LOCATION", ItemType::character, 128, 128}});
+  require(static_cast<bool>(catalogue), "catalogue");
 }
 
 void make_index_coverage(const fs::path& location, const Box& extent, std::int32_t tiles) {

@@ -14,8 +14,8 @@
 
 namespace zor::bench {
 
-/// Writes root/home/quillary/bench, which places database BENCH at root/managed. Throws when the
-/// file cannot be written.
+/// Writes root/home/quillary/bench, which places database BENCH at root/managed, and the empty
+/// catalogue of other libraries in root/home/tables. Throws when a file cannot be written.
 void define_database(const std::filesystem::path& root);
 
 /// The library's INDEX coverage over `extent`: the outside record first, then one record a tile,
