@@ -15,9 +15,8 @@
 #include "display/layers/libraries/library_scans.h"
 #include "display/layers/libraries/library_table.h"
 #include "harness.h"
-#include "platform/vkbase/names.h"
+#include "library_files.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
@@ -38,37 +37,6 @@ void require(bool condition, const char* what) {
   if (!condition) throw std::runtime_error(std::string("map-library bench: ") + what);
 }
 
-/// The INDEX coverage of a tiled library: its box and one record a tile after the outside one.
-void make_index(const fs::path& location, std::int32_t tiles) {
-  const std::string index = MLNAME(location.string(), "", LibraryPart::index);
-  fs::create_directories(fs::path(index).parent_path());
-  require(CCREAT(index) == Status::ok, "INDEX coverage");
-  require(BOXSET(index, {0, 0, 800, 800}) == Status::ok, "INDEX box");
-  require(static_cast<bool>(DABCAT(index, FeatureClass::polygon)), "INDEX table");
-  auto table = DABOAT(index, FeatureClass::polygon, {}, TableAccess::update);
-  require(static_cast<bool>(table), "INDEX table opened");
-  // The coverage's own "-ID" item is INDEX-ID.
-  const auto id = DABEXI(*table, "INDEX-ID");
-  for (std::int32_t record = 1; record <= tiles + 1; ++record) {
-    Record row = DABIBF(*table);
-    require(row.set(*id, record - 1) == EncodeStatus::ok &&
-                DABPUT(*table, record, std::string_view(row.data(), row.size())) == Status::ok,
-            "INDEX record");
-  }
-}
-
-void make_layers(const fs::path& location) {
-  auto table = DABDEF({MLNAME(location.string(), "", LibraryPart::database), "zor", "layers"},
-                      std::vector<ItemDefinition>{{"NAME", ItemType::character, 16, 16},
-                                                  {"COVERAGE", ItemType::character, 32, 32}});
-  require(static_cast<bool>(table), "layers table");
-  Record row = DABIBF(*table);
-  require(row.set(*DABEXI(*table, "NAME"), "POINTS") == EncodeStatus::ok &&
-              row.set(*DABEXI(*table, "COVERAGE"), "points") == EncodeStatus::ok &&
-              DABPUT(*table, 1, std::string_view(row.data(), row.size())) == Status::ok,
-          "layers record");
-}
-
 /// Beside the current directory, since a database's location may hold no blank.
 fs::path library_root() { return fs::current_path().parent_path() / "bench_library"; }
 
@@ -77,20 +45,14 @@ fs::path make_library(std::int32_t points) {
   const fs::path root = library_root();
   fs::remove_all(root);
   const fs::path location = root / "managed" / "grid";
-  fs::create_directories(root / "home" / "quillary");
-  {
-    std::FILE* definition = std::fopen((root / "home" / "quillary" / "bench").c_str(), "w");
-    require(definition != nullptr, "definition");
-    std::fprintf(definition, "LOCATION %s\nNODE here\nDATABASE# 1\n", (root / "managed").c_str());
-    std::fclose(definition);
-  }
+  define_database(root);
   fs::create_directories(location);
   require(CCREAT((location / "points").string()) == Status::ok, "template");
   // Its table makes the location a workspace.
   require(static_cast<bool>(DABCAT((location / "points").string(), FeatureClass::point)),
           "template table");
-  make_index(location, 64);
-  make_layers(location);
+  make_index_coverage(location, {0, 0, 800, 800}, 64);
+  make_points_layer(location);
   require(Tiling_Default((location / "tiles.ts").string(), "tiles", {0, 0, 800, 800}, 6) ==
               TilingCode::ok,
           "tiling");

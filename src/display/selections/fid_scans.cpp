@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ struct FidScan {
   Owned<Bitmap> features;
   std::unordered_map<std::int32_t, std::int32_t> key_of_feature;
   std::optional<IndexEntry> peeked;  ///< An index entry read ahead, not yet used.
+  /// The coverage of each tile located so far, by tile number: a scan by key enters a few tiles
+  /// again and again.
+  std::unordered_map<std::int32_t, std::string> tile_paths;
   bool new_coverage = false;
   bool ended = false;  ///< The end was delivered: a selection's walk would start over.
 };
@@ -183,12 +187,21 @@ void close_scan(FidScan& scan) {
   scan = FidScan{};
 }
 
+/// Whether two names are one coverage's, in either case. Most features lie in the coverage
+/// delivered before, spelt the same; tiles' coverages differ near their ends, so the letters are
+/// compared from there.
+bool same_coverage(std::string_view a, std::string_view b) {
+  return a == b || std::ranges::equal(a | std::views::reverse, b | std::views::reverse,
+                                      [](char x, char y) { return upper(x) == upper(y); });
+}
+
 FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::string_view path,
                 std::int32_t status) {
-  if (scan.new_coverage && equal_ignoring_case(path, scan.coverage)) {
+  const bool same = same_coverage(path, scan.coverage);
+  if (scan.new_coverage && same) {
     scan.new_coverage = false;
-  } else if (!equal_ignoring_case(path, scan.coverage)) {
-    scan.coverage = std::string(path);
+  } else if (!same) {
+    scan.coverage.assign(path);
     scan.new_coverage = true;
   }
   FidNext next{.status = status,
@@ -333,22 +346,33 @@ std::optional<KeyTile> next_tile_of_key(FidScan& scan) {
   return std::nullopt;
 }
 
-/// The tile's coverage made current in the index, positioned at the key: its path, or nothing
-/// when the tile is passed over; `failed` when it cannot be located.
-std::optional<std::string> enter_tile(FidScan& scan, KeyTile at, bool& failed) {
-  const auto location = tile_location(scan.tiling, at.tile);
+/// The coverage of a tile of the layer; none, said, when the tile cannot be located.
+const std::string* tile_path(FidScan& scan, std::int32_t tile) {
+  if (const auto known = scan.tile_paths.find(tile); known != scan.tile_paths.end()) {
+    return &known->second;
+  }
+  const auto location = tile_location(scan.tiling, tile);
   if (!location) {
     MESRTN("lslfidnxtC");
-    NONFTL("Unable to locate tile: %1% for layer %2%.", at.tile, scan.name);
-    failed = true;
-    return std::nullopt;
+    NONFTL("Unable to locate tile: %1% for layer %2%.", tile, scan.name);
+    return nullptr;
   }
-  auto path = ESUB(*location, layer_part(scan.name));
+  return &scan.tile_paths.emplace(tile, ESUB(*location, layer_part(scan.name))).first->second;
+}
+
+/// The tile's coverage made current in the index, positioned at the key: its path, or none when
+/// the tile is passed over; `failed` when it cannot be located.
+const std::string* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
+  const auto* const path = tile_path(scan, at.tile);
+  if (path == nullptr) {
+    failed = true;
+    return nullptr;
+  }
   release_tile_lock();
-  layer_scan().tile_lock = lock_tile(path, 1);
-  if (layer_scan().tile_lock == 0) return std::nullopt;
-  if (ctiforcemsC(scan.cross_tile, path) != 0 || cti_seek_in_tile(scan.cross_tile, at.key) != 0) {
-    return std::nullopt;
+  layer_scan().tile_lock = lock_tile(*path, 1);
+  if (layer_scan().tile_lock == 0) return nullptr;
+  if (ctiforcemsC(scan.cross_tile, *path) != 0 || cti_seek_in_tile(scan.cross_tile, at.key) != 0) {
+    return nullptr;
   }
   return path;
 }

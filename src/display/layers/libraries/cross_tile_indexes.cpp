@@ -1,8 +1,12 @@
 #include "display/layers/libraries/cross_tile_indexes.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "display/layers/libraries/library_names.h"
 #include "display/layers/libraries/library_state.h"
@@ -22,6 +26,19 @@ namespace zor::layers {
 namespace {
 
 constexpr int read_tries = 60;
+/// Mapsection indexes that a reading channel keeps open after it moves on to another tile.
+constexpr std::size_t kept_mapsections = 16;
+
+/// Full names of mapsections that a channel remembers how they resolve.
+constexpr std::size_t resolved_names = 64;
+
+/// A tile's index read for a channel, kept while the channel reads other tiles.
+struct KeptMapsection {
+  std::string coverage;
+  Owned<KeyedTable> table;
+  std::int32_t records = 0;
+  std::uint64_t set_aside = 0;  ///< When, counted in the channel's set-asides.
+};
 
 struct CtiChannel {
   bool in_use = false;
@@ -40,6 +57,12 @@ struct CtiChannel {
   bool forced = false;
   std::string forced_mapsection;
   std::int32_t mapsection_records = 0;
+  /// The mapsections read before, latest last: a scan that goes by key meets each tile of its
+  /// keys again and again, and reading its index anew each time would cost the tile's size.
+  std::vector<KeptMapsection> kept;
+  std::uint64_t set_aside = 0;
+  /// Full names given to `CTIFORCEMS` and the directories they name.
+  std::vector<std::pair<std::string, std::string>> resolved;
 };
 
 std::array<CtiChannel, cti_channels>& channels() {
@@ -151,7 +174,39 @@ std::int32_t wanted_mapsection(const CtiChannel& channel, std::string& wanted) {
   return 0;
 }
 
+/// Sets the open mapsection aside, when it was read whole and the channel only reads, in place
+/// of the one used longest ago when the channel keeps as many as it may.
+void keep_mapsection(CtiChannel& channel) {
+  if (channel.access != FileAccess::read || !channel.mapsection) return;
+  auto& kept = channel.kept;
+  if (kept.size() < kept_mapsections) kept.emplace_back();
+  auto& slot = *std::ranges::min_element(kept, {}, &KeptMapsection::set_aside);
+  slot = {std::exchange(channel.current, {}), std::move(channel.mapsection),
+          channel.mapsection_records, ++channel.set_aside};
+}
+
+/// Makes a kept mapsection the open one again, at its top as if it were read anew; the open one
+/// takes its place.
+bool reopen_mapsection(CtiChannel& channel, const std::string& wanted) {
+  const auto found = std::ranges::find(channel.kept, wanted, &KeptMapsection::coverage);
+  if (found == channel.kept.end()) return false;
+  KeptMapsection taken = std::move(*found);
+  if (channel.access == FileAccess::read && channel.mapsection) {
+    *found = {std::move(channel.current), std::move(channel.mapsection), channel.mapsection_records,
+              ++channel.set_aside};
+  } else {
+    channel.kept.erase(found);
+  }
+  channel.mapsection = std::move(taken.table);
+  channel.mapsection_records = taken.records;
+  channel.current = std::move(taken.coverage);
+  static_cast<void>(MTTOP(*channel.mapsection));
+  return true;
+}
+
 std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
+  if (reopen_mapsection(channel, wanted)) return 1;
+  keep_mapsection(channel);
   channel.mapsection = {};
   channel.current.clear();
   const Table table = DABOAT(wanted, channel.feature_class, channel.subclass);
@@ -180,12 +235,36 @@ std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
   return -6;
 }
 
+/// Sets the directory that a forced mapsection names. A scan by key names a few tiles again and
+/// again, so a channel remembers how the full names it was given resolve; a relative one resolves
+/// against the working directory of the moment.
+void set_forced_mapsection(CtiChannel& channel, std::string_view coverage) {
+  const auto spelt = trim_right(coverage);
+  if (!spelt.starts_with('/')) {
+    channel.forced_mapsection = ANAME(coverage, PathCode::directory);
+    return;
+  }
+  const auto known = std::ranges::find_if(
+      channel.resolved, [&](const auto& resolved) { return resolved.first == spelt; });
+  if (known != channel.resolved.end()) {
+    channel.forced_mapsection = known->second;
+    return;
+  }
+  channel.forced_mapsection = ANAME(coverage, PathCode::directory);
+  if (channel.resolved.size() == resolved_names) channel.resolved.erase(channel.resolved.begin());
+  channel.resolved.emplace_back(std::string(spelt), channel.forced_mapsection);
+}
+
 std::int32_t check_mapsection(std::int32_t number) {
   CtiChannel& channel = checked(number, "S_CTICHECKMS");
   if (!channel.in_use) {
     MESRTN("S_CTICHECKMS");
     NONFTL("CTI channel not open.");
     return -1;
+  }
+  if (channel.forced) {
+    if (channel.forced_mapsection == channel.current) return 0;
+    return open_mapsection(channel, channel.forced_mapsection);
   }
   std::string wanted;
   if (const auto refused = wanted_mapsection(channel, wanted); refused != 0) return refused;
@@ -351,7 +430,7 @@ std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage) {
     return 0;
   }
   channel.forced = true;
-  channel.forced_mapsection = ANAME(coverage, PathCode::directory);
+  set_forced_mapsection(channel, coverage);
   const std::int32_t status = check_mapsection(number);
   if (status < 0) {
     channel.forced = false;

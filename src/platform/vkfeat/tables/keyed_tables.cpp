@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/bytes.h"
@@ -16,10 +20,18 @@ constexpr std::size_t head_size = signature.size() + 3 * sizeof(std::int32_t);
 constexpr std::int32_t widest_text = 320;
 constexpr std::int32_t number_width = 8;
 
+/// One pair. A text key lies among the table's texts, named by its place there, so that the
+/// entries of a number table stay small.
 struct Entry {
   double number = 0;
-  std::string text;
   std::int32_t value = 0;
+  std::uint32_t text = 0;
+};
+
+/// A key looked for: the number, or the text padded to the table's width.
+struct Probe {
+  double number = 0;
+  std::string text;
 };
 
 class KeyedData {
@@ -27,31 +39,39 @@ class KeyedData {
   KeyedData(std::string path, KeyKind kind, std::int32_t width, bool writes)
       : path_(std::move(path)), kind_(kind), width_(width), writes_(writes) {}
 
-  [[nodiscard]] Entry entry_of(const Key& key, std::int32_t value) const {
-    Entry entry{kind_ == KeyKind::number ? key.number : 0, {}, value};
+  [[nodiscard]] Probe probe_of(const Key& key) const {
+    Probe probe{kind_ == KeyKind::number ? key.number : 0, {}};
     if (kind_ == KeyKind::text) {
-      entry.text = key.text.substr(0, static_cast<std::size_t>(width_));
-      entry.text.resize(static_cast<std::size_t>(width_), ' ');
+      probe.text = key.text.substr(0, static_cast<std::size_t>(width_));
+      probe.text.resize(static_cast<std::size_t>(width_), ' ');
     }
-    return entry;
+    return probe;
   }
 
-  /// Orders keys and then values; numbers by value, texts byte by byte.
+  /// Orders keys; numbers by value, texts byte by byte.
   [[nodiscard]] int compare_keys(const Entry& a, const Entry& b) const {
-    if (kind_ == KeyKind::text) return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
-    return a.number < b.number ? -1 : (a.number == b.number ? 0 : 1);
+    if (kind_ == KeyKind::text) return order_of(text_of(a).compare(text_of(b)));
+    return order_of(a.number, b.number);
+  }
+  [[nodiscard]] int compare_keys(const Entry& held, const Probe& key) const {
+    if (kind_ == KeyKind::text) return order_of(text_of(held).compare(key.text));
+    return order_of(held.number, key.number);
   }
 
-  void add(const Entry& entry) {
+  [[nodiscard]] const std::string& text_of(const Entry& entry) const { return texts_[entry.text]; }
+
+  void add(const Probe& key, std::int32_t value) {
+    Entry entry{key.number, value, 0};
+    if (kind_ == KeyKind::text) entry.text = add_text(key.text);
     entries_.push_back(entry);
     sorted_ = false;
     changed_ = true;
   }
 
-  bool remove(const Entry& entry) {
+  bool remove(const Probe& key, std::int32_t value) {
     sort();
     const auto place = std::ranges::find_if(entries_, [&](const Entry& held) {
-      return compare_keys(held, entry) == 0 && held.value == entry.value;
+      return compare_keys(held, key) == 0 && held.value == value;
     });
     if (place == entries_.end()) return false;
     if (place - entries_.begin() < cursor_) --cursor_;
@@ -61,7 +81,7 @@ class KeyedData {
   }
 
   /// The first entry whose key is not below `key`, and the first whose key is above it.
-  [[nodiscard]] std::pair<std::size_t, std::size_t> range_of(const Entry& key) {
+  [[nodiscard]] std::pair<std::size_t, std::size_t> range_of(const Probe& key) {
     sort();
     const auto low = std::ranges::partition_point(
         entries_, [&](const Entry& held) { return compare_keys(held, key) < 0; });
@@ -71,12 +91,24 @@ class KeyedData {
             static_cast<std::size_t>(high - entries_.begin())};
   }
 
+  /// The first entry whose key is not below `key`. Seeks mostly move a little way on from the
+  /// last one, so the search gallops forward from there before it halves.
+  [[nodiscard]] std::size_t lower_bound(const Probe& key) {
+    sort();
+    const auto below = [&](const Entry& held) { return compare_keys(held, key) < 0; };
+    const std::size_t size = entries_.size();
+    const std::size_t from = std::min(last_seek_, size);
+    last_seek_ = search_from(from, size, below);
+    return last_seek_;
+  }
+
   [[nodiscard]] const std::vector<Entry>& entries() {
     sort();
     return entries_;
   }
 
   std::ptrdiff_t cursor_ = 0;
+  std::size_t last_seek_ = 0;  ///< Where the last seek ended: only where the next one starts.
 
   [[nodiscard]] std::string bytes() {
     sort();
@@ -87,7 +119,7 @@ class KeyedData {
     writer.write(static_cast<std::int32_t>(entries_.size()));
     for (const auto& entry : entries_) {
       if (kind_ == KeyKind::text) {
-        writer.bytes(entry.text);
+        writer.bytes(text_of(entry));
       } else {
         writer.write(entry.number);
       }
@@ -109,17 +141,21 @@ class KeyedData {
       return false;
     }
     entries_.reserve(static_cast<std::size_t>(count));
+    if (kind_ == KeyKind::text) texts_.reserve(static_cast<std::size_t>(count));
     for (std::int32_t n = 0; n < count; ++n) {
       Entry entry;
       if (kind_ == KeyKind::text) {
-        entry.text = in.bytes(static_cast<std::size_t>(width_));
+        entry.text = add_text(in.bytes(static_cast<std::size_t>(width_)));
       } else {
         entry.number = in.read<double>();
       }
       entry.value = in.read<std::int32_t>();
-      entries_.push_back(std::move(entry));
+      entries_.push_back(entry);
     }
-    sorted_ = false;
+    // A file is written in order; one that is not is sorted on first use.
+    sorted_ = std::ranges::adjacent_find(entries_, [&](const Entry& a, const Entry& b) {
+                return !in_order(a, b);
+              }) == entries_.end();
     return in.ok();
   }
 
@@ -131,12 +167,50 @@ class KeyedData {
   [[nodiscard]] KeyKind kind() const { return kind_; }
 
  private:
+  static int order_of(int compared) { return compared < 0 ? -1 : (compared == 0 ? 0 : 1); }
+  static int order_of(double a, double b) { return a < b ? -1 : (a == b ? 0 : 1); }
+
+  std::uint32_t add_text(std::string_view text) {
+    texts_.emplace_back(text);
+    return static_cast<std::uint32_t>(texts_.size() - 1);
+  }
+
+  /// Whether `a` comes before `b`, by key and then value.
+  [[nodiscard]] bool in_order(const Entry& a, const Entry& b) const {
+    const int order = compare_keys(a, b);
+    return order != 0 ? order < 0 : a.value < b.value;
+  }
+
+  /// The first of the `size` entries that `below` refuses, looked for from entry `from` on.
+  [[nodiscard]] std::size_t search_from(std::size_t from, std::size_t size,
+                                        const auto& below) const {
+    std::size_t low = 0;
+    std::size_t high = from;
+    if (from < size && below(entries_[from])) {
+      low = from + 1;
+      high = size;
+      for (std::size_t step = 1; from + step < size; step *= 2) {
+        if (!below(entries_[from + step])) {
+          high = from + step;
+          break;
+        }
+        low = from + step + 1;
+      }
+    } else if (from == 0 || below(entries_[from - 1])) {
+      return from;
+    }
+    const auto first = entries_.begin();
+    return static_cast<std::size_t>(std::partition_point(first + static_cast<std::ptrdiff_t>(low),
+                                                         first + static_cast<std::ptrdiff_t>(high),
+                                                         below) -
+                                    first);
+  }
+
   void sort() {
     if (sorted_) return;
-    std::ranges::stable_sort(entries_, [&](const Entry& a, const Entry& b) {
-      const int order = compare_keys(a, b);
-      return order != 0 ? order < 0 : a.value < b.value;
-    });
+    // A merge sort stays within the entries even when a file's keys do not order (NaN).
+    std::ranges::stable_sort(entries_,
+                             [&](const Entry& a, const Entry& b) { return in_order(a, b); });
     const auto repeated = std::ranges::unique(entries_, [&](const Entry& a, const Entry& b) {
       return compare_keys(a, b) == 0 && a.value == b.value;
     });
@@ -151,6 +225,8 @@ class KeyedData {
   bool changed_ = false;
   bool sorted_ = true;
   std::vector<Entry> entries_;
+  /// The keys of a text table, in the order they came; an entry names its key's place.
+  std::vector<std::string> texts_;
 };
 
 HandleTable<KeyedTable, KeyedData> keyed_tables;
@@ -195,19 +271,19 @@ Owned<KeyedTable> MTOPEN(const ItemDescriptor& item, std::string_view path, File
 Status MTADD(KeyedTable table, const Key& key, std::int32_t value) {
   auto* const data = keyed_tables.find(table);
   if (!data) return Status::failed;
-  data->add(data->entry_of(key, value));
+  data->add(data->probe_of(key), value);
   return Status::ok;
 }
 
 Status MTDEL(KeyedTable table, const Key& key, std::int32_t value) {
   auto* const data = keyed_tables.find(table);
-  return status_of(data && data->remove(data->entry_of(key, value)));
+  return status_of(data && data->remove(data->probe_of(key), value));
 }
 
 Status MTMAP(KeyedTable table, const Key& key, std::int32_t mode, Bitmap values) {
   auto* const data = keyed_tables.find(table);
   if (!data) return Status::failed;
-  const auto [low, high] = data->range_of(data->entry_of(key, 0));
+  const auto [low, high] = data->range_of(data->probe_of(key));
   const auto& entries = data->entries();
   std::size_t from = 0;
   std::size_t to = 0;
@@ -233,9 +309,13 @@ Status MTTOP(KeyedTable table) {
 SeekStatus MTSEEK(KeyedTable table, const Key& key) {
   auto* const data = keyed_tables.find(table);
   if (!data) return SeekStatus::failed;
-  const auto [low, high] = data->range_of(data->entry_of(key, 0));
+  const Probe sought = data->probe_of(key);
+  const std::size_t low = data->lower_bound(sought);
   data->cursor_ = static_cast<std::ptrdiff_t>(low);
-  return low < high ? SeekStatus::found : SeekStatus::not_found;
+  const auto& entries = data->entries();
+  return low < entries.size() && data->compare_keys(entries[low], sought) == 0
+             ? SeekStatus::found
+             : SeekStatus::not_found;
 }
 
 NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry) {
@@ -245,7 +325,8 @@ NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry) {
   const auto& entries = data->entries();
   if (data->cursor_ >= static_cast<std::ptrdiff_t>(entries.size())) return NextStatus::end;
   const Entry& next = entries[static_cast<std::size_t>(data->cursor_++)];
-  entry = {{next.number, next.text}, next.value};
+  entry = {{next.number, data->kind() == KeyKind::text ? data->text_of(next) : std::string()},
+           next.value};
   return NextStatus::entry;
 }
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -257,6 +258,34 @@ TEST_F(Libraries, WalkCrossTileIndexesAndTheMapsectionOfTheScan) {
   CTICLS(4);
   EXPECT_EQ(CTITOP(4), -1);
   EXPECT_THROW(CTICLS(11), CommandAborted);
+}
+
+TEST_F(Libraries, AMapsectionNamedAgainReadsAsIfNew) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  const auto opened = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1);
+  ASSERT_EQ(opened.status, 0);
+  const auto first_of = [&](int tile) {
+    EXPECT_EQ(CTIFORCEMS(opened.channel, towns_tile(tile, "parcels")), 0);
+    CtiEntry entry;
+    EXPECT_EQ(CTINEXTMS(opened.channel, entry), 0);
+    return std::pair(entry.key, entry.number);
+  };
+  // Back and forth between tiles, each from its top; a seek that misses in one tile leaves the
+  // next tile's answer alone.
+  EXPECT_EQ(first_of(2), std::pair(17.0, 2));
+  EXPECT_EQ(CTISEEKMS(opened.channel, 11, "", 1), 1);
+  EXPECT_EQ(first_of(1), std::pair(11.0, 2));
+  EXPECT_EQ(first_of(2), std::pair(17.0, 2));
+  EXPECT_EQ(first_of(3), std::pair(13.0, 2));
+  EXPECT_EQ(CTISEEKMS(opened.channel, 13, "", 1), 0);
+  EXPECT_EQ(first_of(1), std::pair(11.0, 2));
+  EXPECT_EQ(CTINRECSMS(opened.channel), 2);
+  // A coverage that is not there is refused each time it is named.
+  MessageCapture messages;
+  EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(9, "parcels")), 0);
+  EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(9, "parcels")), 0);
+  EXPECT_EQ(first_of(3), std::pair(13.0, 2));
+  CTICLS(opened.channel);
 }
 
 TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {

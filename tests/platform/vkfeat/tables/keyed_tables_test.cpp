@@ -1,6 +1,10 @@
 #include "platform/vkfeat/tables/keyed_tables.h"
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -85,6 +89,74 @@ TEST(KeyedTables, OrderNumbersByValueAndMapAboveAndBelowAKey) {
   ASSERT_EQ(MTNEXT(*objects, entry), NextStatus::entry);
   EXPECT_EQ(entry.key.number, 17);
   EXPECT_EQ(entry.value, 2);
+}
+
+/// A keyed index file of number keys, its pairs in the order given.
+std::string number_file(const std::vector<std::pair<double, std::int32_t>>& pairs) {
+  std::string bytes = std::string("ZORKEYS1") + std::string("\0\0\0\2\0\0\0\x08", 8);
+  const auto count = static_cast<std::uint32_t>(pairs.size());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes += static_cast<char>(count >> shift & 0xFF);
+  for (const auto& [key, value] : pairs) {
+    const auto bits = std::bit_cast<std::uint64_t>(key);
+    for (int shift = 56; shift >= 0; shift -= 8)
+      bytes += static_cast<char>(bits >> shift & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes += static_cast<char>(value >> shift & 0xFF);
+  }
+  return bytes;
+}
+
+TEST(KeyedTables, SeekAnywhereFromWhereTheLastSeekEnded) {
+  test::TempWorkspace workspace;
+  const ItemDescriptor item{.position = 1, .width = 4, .type = ItemType::binary};
+  // A file written out of order, with a pair twice: read, it is in order and the pair single.
+  test::write_file("objects.key", number_file({{30, 1}, {10, 2}, {20, 1}, {10, 2}, {10, 1}}));
+  auto objects = MTOPEN(item, "objects.key", FileAccess::read);
+  ASSERT_TRUE(objects);
+  const auto next = [&] {
+    KeyedEntry entry;
+    return MTNEXT(*objects, entry) == NextStatus::entry ? std::pair(entry.key.number, entry.value)
+                                                        : std::pair(-1.0, -1);
+  };
+  EXPECT_THAT((std::vector{next(), next(), next(), next(), next()}),
+              ElementsAre(std::pair(10.0, 1), std::pair(10.0, 2), std::pair(20.0, 1),
+                          std::pair(30.0, 1), std::pair(-1.0, -1)));
+  // Each seek starts where the one before ended: on, back, onto the same key, past the end.
+  struct Seek {
+    double key;
+    SeekStatus status;
+    std::pair<double, std::int32_t> next;
+  };
+  for (const auto& [key, status, first] : std::vector<Seek>{{20, SeekStatus::found, {20, 1}},
+                                                            {5, SeekStatus::not_found, {10, 1}},
+                                                            {30, SeekStatus::found, {30, 1}},
+                                                            {30, SeekStatus::found, {30, 1}},
+                                                            {15, SeekStatus::not_found, {20, 1}},
+                                                            {10, SeekStatus::found, {10, 1}},
+                                                            {31, SeekStatus::not_found, {-1, -1}},
+                                                            {25, SeekStatus::not_found, {30, 1}}}) {
+    EXPECT_EQ(MTSEEK(*objects, {key, {}}), status) << key;
+    EXPECT_EQ(next(), first) << key;
+  }
+}
+
+TEST(KeyedTables, ReadKeysThatDoNotOrderWithinTheirEntries) {
+  test::TempWorkspace workspace;
+  const ItemDescriptor item{.position = 1, .width = 4, .type = ItemType::binary};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<std::pair<double, std::int32_t>> pairs;
+  for (std::int32_t n = 0; n < 200; ++n)
+    pairs.emplace_back(n % 3 == 0 ? nan : 200.0 - n, n);
+  test::write_file("objects.key", number_file(pairs));
+  auto objects = MTOPEN(item, "objects.key", FileAccess::read);
+  ASSERT_TRUE(objects);
+  std::size_t walked = 0;
+  for (KeyedEntry entry; MTNEXT(*objects, entry) == NextStatus::entry;)
+    ++walked;
+  EXPECT_EQ(walked, pairs.size());
+  for (const double key : {nan, 50.0, 500.0, -1.0})
+    EXPECT_NE(MTSEEK(*objects, {key, {}}), SeekStatus::failed);
 }
 
 TEST(KeyedTables, RefuseDamagedFiles) {
