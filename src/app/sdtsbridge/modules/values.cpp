@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -28,6 +30,27 @@ Found<Number> leading(std::string_view text) {
   return number;
 }
 
+/// As `leading` for 64 bits, digit by digit where there are 18 digits or fewer, which cannot
+/// overflow: the values of the fixed integer fields are short, and an import reads millions.
+Found<std::int64_t> leading_whole(std::string_view text) {
+  constexpr std::size_t most_safe_digits = 18;
+  std::string_view rest = trim_left(text);
+  if (rest.starts_with('+')) rest.remove_prefix(1);
+  const bool negative = rest.starts_with('-');
+  if (negative) rest.remove_prefix(1);
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+  for (; digits < rest.size() && digits <= most_safe_digits; ++digits) {
+    const auto digit = static_cast<unsigned char>(rest[digits] - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  if (digits == 0) return {};
+  if (digits > most_safe_digits) return leading<std::int64_t>(text);
+  const auto magnitude = static_cast<std::int64_t>(value);
+  return {negative ? -magnitude : magnitude, true};
+}
+
 Found<double> leading_finite(std::string_view text) {
   const Found<double> number = leading<double>(text);
   return number.found && std::isfinite(number.value) ? number : Found<double>{};
@@ -47,7 +70,7 @@ Found<std::int64_t> binary_integer(std::string_view bytes) {
 }  // namespace
 
 std::optional<std::int64_t> leading_integer(std::string_view text) {
-  return optional_of(leading<std::int64_t>(text));
+  return optional_of(leading_whole(text));
 }
 
 std::optional<double> leading_real(std::string_view text) {
@@ -73,7 +96,7 @@ std::optional<double> number_of(const iso8211::Subfield& subfield) {
 Found<std::int64_t> find_integer(const iso8211::Subfield& subfield) {
   if (subfield.format.type == 'B') return binary_integer(subfield.value);
   if (subfield.format.type != 'R' && subfield.format.type != 'S') {
-    return leading<std::int64_t>(subfield.value);
+    return leading_whole(subfield.value);
   }
   const Found<double> real = leading_finite(subfield.value);
   if (!real.found || std::abs(real.value) >= 0x1p63) return {};
