@@ -9,8 +9,11 @@
 namespace zor::iso8211 {
 namespace {
 
-/// Tape blocks were filled up with circumflexes; the rest comes from careless copying.
-constexpr std::string_view padding{"^\0\x1a\r\n", 5};
+/// Tape blocks were filled up with circumflexes; the rest comes from careless copying. Asked after
+/// every record, of the first byte of the next, which is a digit of its leader.
+constexpr bool is_padding(char byte) {
+  return byte == '^' || byte == '\0' || byte == '\x1a' || byte == '\r' || byte == '\n';
+}
 
 /// How much is read ahead at a time: many records, so that each is a view of the window.
 constexpr std::size_t window_size = std::size_t{64} * 1024;
@@ -229,7 +232,7 @@ bool Reader::only_padding_left() {
     } else if (file_.read_at(offset, {&byte, 1}) != File::Read::ok) {
       return false;
     }
-    if (padding.find(byte) == std::string_view::npos) return false;
+    if (!is_padding(byte)) return false;
   }
   return true;
 }

@@ -294,6 +294,10 @@ TEST_F(Modules, IntegerFieldsAreReadToTheLimitsOf64Bits) {
     std::optional<std::int64_t> number;
   } cases[] = {
       {"     7", 7},
+      {"1234", 1234},
+      {"12345678", 12'345'678},
+      {" 1 2", 1},
+      {"    ", std::nullopt},
       {"    -0", 0},
       {"  +-12x", -12},
       {"  - 12", std::nullopt},
