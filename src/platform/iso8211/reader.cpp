@@ -202,15 +202,16 @@ bool Reader::read_new_layout() {
 
 bool Reader::read_bytes(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
-  if (position_.offset + count > file_size_) return fail(Trouble::cut_short);
-  if (!hold(position_.offset, count)) return fail(Trouble::malformed);
-  into = held(position_.offset, count);
+  const std::uint64_t offset = position_.offset;
+  if (offset + count > file_size_) return fail(Trouble::cut_short);
+  if (!holds(offset, count) && !hold(offset, count)) return fail(Trouble::malformed);
+  into = {window_.data() + (offset - window_start_), count};
   position_.offset += count;
   return true;
 }
 
 bool Reader::hold(std::uint64_t offset, std::size_t count) {
-  if (offset >= window_start_ && offset + count <= window_start_ + window_.size()) return true;
+  if (holds(offset, count)) return true;
   window_start_ = offset;
   window_.resize(
       std::max<std::uint64_t>(count, std::min<std::uint64_t>(window_size, file_size_ - offset)));
@@ -224,6 +225,10 @@ std::string_view Reader::held(std::uint64_t offset, std::size_t count) const {
 }
 
 bool Reader::only_padding_left() {
+  // Mostly the next record follows, and the window holds its first byte.
+  if (holds(position_.offset, 1) && !is_padding(window_[position_.offset - window_start_])) {
+    return false;
+  }
   for (std::uint64_t offset = position_.offset; offset < file_size_; ++offset) {
     // The window is not moved, for the record just read is a view of it.
     char byte = '\0';

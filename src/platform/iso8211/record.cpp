@@ -165,13 +165,10 @@ std::size_t Record::in_place(const FieldDescription& description, std::size_t st
   return whole_rounds(description, stored_size - 1) * description.labels.size();
 }
 
-bool Record::add(const FieldDescription& description, std::string_view stored,
-                 std::size_t in_place) {
-  if (!stored.ends_with(field_terminator)) return false;
-  const std::string_view data = stored.substr(0, stored.size() - 1);
+bool Record::add_cut(const FieldDescription& description, std::string_view data) {
   const std::size_t first = subfields_.size();
-  if (in_place == 0 && !cut(description, data)) return false;
-  fields_.push_back({&description, data, {}, in_place > 0 ? in_place : subfields_.size() - first});
+  if (!cut(description, data)) return false;
+  fields_.push_back({&description, data, {}, subfields_.size() - first});
   field_ends_.push_back(subfields_.size());
   return true;
 }

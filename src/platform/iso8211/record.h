@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/iso8211/description.h"
+#include "platform/iso8211/format.h"
 
 namespace zor::iso8211 {
 
@@ -134,9 +135,19 @@ class Record {
   [[nodiscard]] static std::size_t in_place(const FieldDescription& description,
                                             std::size_t stored_size);
   /// `stored` ends with the field terminator, and has the `in_place` subfields of its size.
-  /// False when it does not fit the description.
+  /// False when it does not fit the description. Inline, for the reader adds millions of fields
+  /// found in place.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored,
-                         std::size_t in_place);
+                         std::size_t in_place) {
+    if (!stored.ends_with(field_terminator)) return false;
+    const std::string_view data = stored.substr(0, stored.size() - 1);
+    if (in_place == 0) return add_cut(description, data);
+    fields_.push_back({&description, data, {}, in_place});
+    field_ends_.push_back(subfields_.size());
+    return true;
+  }
+  /// As `add`, for data to be cut by the formats.
+  [[nodiscard]] bool add_cut(const FieldDescription& description, std::string_view data);
   /// Cuts `data` into subfields by the formats, at least one. False when a value is cut short.
   [[nodiscard]] bool cut(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
