@@ -154,7 +154,7 @@ void Record::start(LeaderId leader_id) {
   leader_id_ = leader_id;
   fields_.clear();
   subfields_.clear();
-  field_ends_.clear();
+  cut_fields_.clear();
 }
 
 std::size_t Record::in_place(const FieldDescription& description, std::size_t stored_size) {
@@ -168,8 +168,8 @@ std::size_t Record::in_place(const FieldDescription& description, std::size_t st
 bool Record::add_cut(const FieldDescription& description, std::string_view data) {
   const std::size_t first = subfields_.size();
   if (!cut(description, data)) return false;
+  cut_fields_.push_back({fields_.size(), first});
   fields_.push_back({&description, data, {}, subfields_.size() - first});
-  field_ends_.push_back(subfields_.size());
   return true;
 }
 
@@ -188,11 +188,9 @@ bool Record::cut(const FieldDescription& description, std::string_view data) {
 }
 
 void Record::finish() {
-  if (subfields_.size() == 0) return;  // every field is found in place, and `cut` stays empty
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i].cut = subfields_.all().subspan(first, field_ends_[i] - first);
-    first = field_ends_[i];
+  // A field found in place keeps `cut` empty.
+  for (const auto& [field, first_subfield] : cut_fields_) {
+    fields_[field].cut = subfields_.all().subspan(first_subfield, fields_[field].count);
   }
 }
 

@@ -90,8 +90,9 @@ class SubfieldArea {
   [[nodiscard]] std::size_t size() const { return used_; }
   void clear() { used_ = 0; }
   /// Takes the parts of the subfield, which is built where it is stored: a whole subfield passed
-  /// in would be loaded in wider pieces than it was stored, which stalls the processor.
-  void add(std::string_view value, std::string_view label, Format format) {
+  /// in would be loaded in wider pieces than it was stored, which stalls the processor. Always
+  /// inline, for every subfield that is cut goes through here, and a call costs more than the work.
+  [[gnu::always_inline]] void add(std::string_view value, std::string_view label, Format format) {
     if (stored_.size() == used_) stored_.emplace_back();
     Subfield& added = stored_[used_++];
     added.value = value;
@@ -143,7 +144,6 @@ class Record {
     const std::string_view data = stored.substr(0, stored.size() - 1);
     if (in_place == 0) return add_cut(description, data);
     fields_.push_back({&description, data, {}, in_place});
-    field_ends_.push_back(subfields_.size());
     return true;
   }
   /// As `add`, for data to be cut by the formats.
@@ -156,8 +156,12 @@ class Record {
   LeaderId leader_id_ = LeaderId::own;
   std::vector<Field> fields_;
   SubfieldArea subfields_;
-  std::vector<std::size_t>
-      field_ends_;  // for each field, the index behind its last stored subfield
+  /// Of each field that was cut, its place among the fields and that of its first subfield.
+  struct CutField {
+    std::size_t field;
+    std::size_t first_subfield;
+  };
+  std::vector<CutField> cut_fields_;
 };
 
 }  // namespace zor::iso8211
