@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <numeric>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -73,6 +74,8 @@ class Grouping {
     if (in_order_) {
       std::shift_right(starts_.begin(), starts_.end(), 1);
       starts_.front() = 0;
+    } else if (std::in_range<Key>(values_.size())) {
+      move_in_place();
     } else {
       std::vector<Value> sorted(values_.size());
       for (std::size_t i = values_.size(); i-- > 0;)
@@ -89,6 +92,20 @@ class Grouping {
   }
 
  private:
+  /// Puts each value where a stable counting sort would, without a second array of values: each
+  /// key becomes the place of its value, and the values move round the cycles of those places.
+  void move_in_place() {
+    for (std::size_t i = values_.size(); i-- > 0;)
+      keys_[i] = static_cast<Key>(--starts_[keys_[i]]);
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      for (auto to = static_cast<std::size_t>(keys_[i]); to != i;
+           to = static_cast<std::size_t>(keys_[i])) {
+        std::swap(values_[i], values_[to]);
+        std::swap(keys_[i], keys_[to]);
+      }
+    }
+  }
+
   Key opened_ = 0;
   bool in_order_ = true;
   std::vector<Key> keys_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -87,6 +88,24 @@ TEST(Grouping, EachGroupKeepsItsOrderOfArrival) {
       EXPECT_EQ(text(4), "");
     }
   }
+}
+
+// Values out of order move round many cycles of places; each still lands in its group in turn.
+TEST(Grouping, ManyValuesOutOfOrderKeepTheirOrderOfArrival) {
+  constexpr int count = 5000;
+  const auto key_of = [](int arrival) { return (arrival * 7919) % 97; };
+  Grouping<int> grouping;
+  for (int arrival = 0; arrival < count; ++arrival)
+    grouping.add(key_of(arrival), arrival);
+  grouping.sort();
+  int seen = 0;
+  for (int key = 0; key < 97; ++key) {
+    const auto group = grouping[key];
+    EXPECT_TRUE(std::ranges::is_sorted(group)) << key;
+    EXPECT_TRUE(std::ranges::all_of(group, [&](int arrival) { return key_of(arrival) == key; }));
+    seen += static_cast<int>(group.size());
+  }
+  EXPECT_EQ(seen, count);
 }
 
 TEST(Numbers, OnlyAWholeFiniteNumberParses) {

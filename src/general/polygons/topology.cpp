@@ -171,7 +171,7 @@ std::vector<PolygonSummary> POLREP(std::string_view cover, Pit& pit, Summaries s
 
 /// An ERROR unless both polygons of arc `number` can exist.
 void check_polygons(const Pit& pit, std::int32_t number, std::int32_t left, std::int32_t right) {
-  if (std::max(left, right) > pit.side_count + max_unused_numbers) {
+  if (std::max(left, right) > pit.highest_possible()) {
     ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number, std::max(left, right));
   }
 }
@@ -181,6 +181,8 @@ void check_polygons(const Pit& pit, std::int32_t number, std::int32_t left, std:
 Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
   measures.resize(universe_polygon);
 }
+
+std::int64_t Pit::highest_possible() const { return side_count + max_unused_numbers; }
 
 void Pit::expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_t right_polygon) {
   check_polygons(*this, number, left_polygon, right_polygon);

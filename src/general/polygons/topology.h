@@ -59,6 +59,9 @@ struct Pit {
   void add_label(const LabelPlace& label);
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(measures.size()); }
+  /// The highest polygon number that an arc may name: more would be a damaged number, and would
+  /// fill the disk with empty records.
+  [[nodiscard]] std::int64_t highest_possible() const;
 
   std::int64_t side_count;                           ///< twice the number of arcs
   std::int32_t expected_highest = universe_polygon;  ///< of the polygons announced

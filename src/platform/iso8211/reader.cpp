@@ -9,8 +9,11 @@
 namespace zor::iso8211 {
 namespace {
 
-/// Tape blocks were filled up with circumflexes; the rest comes from careless copying.
-constexpr std::string_view padding{"^\0\x1a\r\n", 5};
+/// Tape blocks were filled up with circumflexes; the rest comes from careless copying. Asked after
+/// every record, of the first byte of the next, which is a digit of its leader.
+constexpr bool is_padding(char byte) {
+  return byte == '^' || byte == '\0' || byte == '\x1a' || byte == '\r' || byte == '\n';
+}
 
 /// How much is read ahead at a time: many records, so that each is a view of the window.
 constexpr std::size_t window_size = std::size_t{64} * 1024;
@@ -199,15 +202,16 @@ bool Reader::read_new_layout() {
 
 bool Reader::read_bytes(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
-  if (position_.offset + count > file_size_) return fail(Trouble::cut_short);
-  if (!hold(position_.offset, count)) return fail(Trouble::malformed);
-  into = held(position_.offset, count);
+  const std::uint64_t offset = position_.offset;
+  if (offset + count > file_size_) return fail(Trouble::cut_short);
+  if (!holds(offset, count) && !hold(offset, count)) return fail(Trouble::malformed);
+  into = {window_.data() + (offset - window_start_), count};
   position_.offset += count;
   return true;
 }
 
 bool Reader::hold(std::uint64_t offset, std::size_t count) {
-  if (offset >= window_start_ && offset + count <= window_start_ + window_.size()) return true;
+  if (holds(offset, count)) return true;
   window_start_ = offset;
   window_.resize(
       std::max<std::uint64_t>(count, std::min<std::uint64_t>(window_size, file_size_ - offset)));
@@ -221,6 +225,10 @@ std::string_view Reader::held(std::uint64_t offset, std::size_t count) const {
 }
 
 bool Reader::only_padding_left() {
+  // Mostly the next record follows, and the window holds its first byte.
+  if (holds(position_.offset, 1) && !is_padding(window_[position_.offset - window_start_])) {
+    return false;
+  }
   for (std::uint64_t offset = position_.offset; offset < file_size_; ++offset) {
     // The window is not moved, for the record just read is a view of it.
     char byte = '\0';
@@ -229,7 +237,7 @@ bool Reader::only_padding_left() {
     } else if (file_.read_at(offset, {&byte, 1}) != File::Read::ok) {
       return false;
     }
-    if (padding.find(byte) == std::string_view::npos) return false;
+    if (!is_padding(byte)) return false;
   }
   return true;
 }

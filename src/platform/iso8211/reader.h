@@ -102,6 +102,10 @@ class Reader final : public ModuleFile {
   /// Moves the window, if need be, so that it holds the `count` bytes at `offset`, which lie within
   /// the file: the next call may move it. False when they cannot be read.
   [[nodiscard]] bool hold(std::uint64_t offset, std::size_t count);
+  /// Whether the window holds those bytes already.
+  [[nodiscard]] bool holds(std::uint64_t offset, std::size_t count) const {
+    return offset >= window_start_ && offset + count <= window_start_ + window_.size();
+  }
   /// Those bytes, which the window holds, as a view that holds until the window moves. (A view
   /// comes back from a call in registers, where an optional one goes through memory.)
   [[nodiscard]] std::string_view held(std::uint64_t offset, std::size_t count) const;

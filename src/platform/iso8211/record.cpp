@@ -154,7 +154,7 @@ void Record::start(LeaderId leader_id) {
   leader_id_ = leader_id;
   fields_.clear();
   subfields_.clear();
-  field_ends_.clear();
+  cut_fields_.clear();
 }
 
 std::size_t Record::in_place(const FieldDescription& description, std::size_t stored_size) {
@@ -165,14 +165,11 @@ std::size_t Record::in_place(const FieldDescription& description, std::size_t st
   return whole_rounds(description, stored_size - 1) * description.labels.size();
 }
 
-bool Record::add(const FieldDescription& description, std::string_view stored,
-                 std::size_t in_place) {
-  if (!stored.ends_with(field_terminator)) return false;
-  const std::string_view data = stored.substr(0, stored.size() - 1);
+bool Record::add_cut(const FieldDescription& description, std::string_view data) {
   const std::size_t first = subfields_.size();
-  if (in_place == 0 && !cut(description, data)) return false;
-  fields_.push_back({&description, data, {}, in_place > 0 ? in_place : subfields_.size() - first});
-  field_ends_.push_back(subfields_.size());
+  if (!cut(description, data)) return false;
+  cut_fields_.push_back({fields_.size(), first});
+  fields_.push_back({&description, data, {}, subfields_.size() - first});
   return true;
 }
 
@@ -191,11 +188,9 @@ bool Record::cut(const FieldDescription& description, std::string_view data) {
 }
 
 void Record::finish() {
-  if (subfields_.size() == 0) return;  // every field is found in place, and `cut` stays empty
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i].cut = subfields_.all().subspan(first, field_ends_[i] - first);
-    first = field_ends_[i];
+  // A field found in place keeps `cut` empty.
+  for (const auto& [field, first_subfield] : cut_fields_) {
+    fields_[field].cut = subfields_.all().subspan(first_subfield, fields_[field].count);
   }
 }
 

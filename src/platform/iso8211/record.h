@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/iso8211/description.h"
+#include "platform/iso8211/format.h"
 
 namespace zor::iso8211 {
 
@@ -89,8 +90,9 @@ class SubfieldArea {
   [[nodiscard]] std::size_t size() const { return used_; }
   void clear() { used_ = 0; }
   /// Takes the parts of the subfield, which is built where it is stored: a whole subfield passed
-  /// in would be loaded in wider pieces than it was stored, which stalls the processor.
-  void add(std::string_view value, std::string_view label, Format format) {
+  /// in would be loaded in wider pieces than it was stored, which stalls the processor. Always
+  /// inline, for every subfield that is cut goes through here, and a call costs more than the work.
+  [[gnu::always_inline]] void add(std::string_view value, std::string_view label, Format format) {
     if (stored_.size() == used_) stored_.emplace_back();
     Subfield& added = stored_[used_++];
     added.value = value;
@@ -134,9 +136,18 @@ class Record {
   [[nodiscard]] static std::size_t in_place(const FieldDescription& description,
                                             std::size_t stored_size);
   /// `stored` ends with the field terminator, and has the `in_place` subfields of its size.
-  /// False when it does not fit the description.
+  /// False when it does not fit the description. Inline, for the reader adds millions of fields
+  /// found in place.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored,
-                         std::size_t in_place);
+                         std::size_t in_place) {
+    if (!stored.ends_with(field_terminator)) return false;
+    const std::string_view data = stored.substr(0, stored.size() - 1);
+    if (in_place == 0) return add_cut(description, data);
+    fields_.push_back({&description, data, {}, in_place});
+    return true;
+  }
+  /// As `add`, for data to be cut by the formats.
+  [[nodiscard]] bool add_cut(const FieldDescription& description, std::string_view data);
   /// Cuts `data` into subfields by the formats, at least one. False when a value is cut short.
   [[nodiscard]] bool cut(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
@@ -145,8 +156,12 @@ class Record {
   LeaderId leader_id_ = LeaderId::own;
   std::vector<Field> fields_;
   SubfieldArea subfields_;
-  std::vector<std::size_t>
-      field_ends_;  // for each field, the index behind its last stored subfield
+  /// Of each field that was cut, its place among the fields and that of its first subfield.
+  struct CutField {
+    std::size_t field;
+    std::size_t first_subfield;
+  };
+  std::vector<CutField> cut_fields_;
 };
 
 }  // namespace zor::iso8211

@@ -288,6 +288,33 @@ TEST_F(Modules, ValuesAreReadByTheirFormats) {
   EXPECT_EQ(integer_of({"9999999999999999", {}, {'I'}}), 9'999'999'999'999'999);
 }
 
+TEST_F(Modules, IntegerFieldsAreReadToTheLimitsOf64Bits) {
+  const struct {
+    std::string_view stored;
+    std::optional<std::int64_t> number;
+  } cases[] = {
+      {"     7", 7},
+      {"1234", 1234},
+      {"12345678", 12'345'678},
+      {" 1 2", 1},
+      {"    ", std::nullopt},
+      {"    -0", 0},
+      {"  +-12x", -12},
+      {"  - 12", std::nullopt},
+      {"++1", std::nullopt},
+      {"      ", std::nullopt},
+      {"999999999999999999", 999'999'999'999'999'999},
+      {"-9223372036854775808", INT64_MIN},
+      {" 9223372036854775807 ", INT64_MAX},
+      {"9223372036854775808", std::nullopt},
+      {"000000000000000000000042", 42},
+  };
+  for (const auto& [stored, number] : cases) {
+    EXPECT_EQ(integer_of({stored, {}, {'I'}}), number) << stored;
+    EXPECT_EQ(leading_integer(stored), number) << stored;
+  }
+}
+
 TEST_F(Modules, RepeatingDataComesFromEveryFieldOfItsTag) {
   InputModule module =
       open({{"FRID", "2600;&F|*MODN!RCID!USAG|(A,I,A)"}, {"SADR", "2600;&S|*X!Y!Z|(3R)"}},

@@ -289,6 +289,21 @@ TEST_F(Iso8211, CursorReportsItsPlaceAndBacksUpAcrossBareRecords) {
   EXPECT_EQ(reader->read123rec()->find("0001", "")->value, "2");
 }
 
+TEST_F(Iso8211, OnlyPaddingAfterTheLastRecordEndsTheFile) {
+  const std::string records = ddr({{"TEXT", "1600;&N|P|(A)"}}) + data({{"TEXT", "a"}});
+  for (const std::string& tail : {"^^^^"s, "\0\0"s, "\x1a"s, "\r\n"s}) {
+    const auto reader = open(records + tail);
+    ASSERT_NE(reader->read123rec(), nullptr);
+    EXPECT_TRUE(reader->at_end());
+    EXPECT_FALSE(reader->failed());
+  }
+  const auto reader = open(records + "^^ ^");
+  ASSERT_NE(reader->read123rec(), nullptr);
+  EXPECT_FALSE(reader->at_end());
+  EXPECT_EQ(reader->read123rec(), nullptr);
+  EXPECT_TRUE(reader->failed());
+}
+
 TEST_F(Iso8211, DamageIsNeverTakenForTheEnd) {
   const std::string head = ddr({{"SADR", "2600;&N|*X!Y|(2B(32))"}});
   const std::string record = data({{"0001", "1"}, {"SADR", "ABCDEFGH"}});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -31,11 +32,14 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/coverage/copies.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "support/handle.h"
 #include "support/result.h"
 #include "support/rollback.h"
 #include "support/text.h"
@@ -142,10 +146,28 @@ Status corner_tics(ImportJob& job) {
   return imp_bnd_as_tic(job);
 }
 
+/// The PRF file of the polygons' summaries, as the topology would have written it.
+Status write_summaries(std::string_view cover, std::span<const PolygonSummary> summaries) {
+  Owned<PolygonSummaryChannel> file = PRFCRE<PolygonSummary>(cover);
+  if (!file) FATAL("CANNOT CREATE PRF FILE (RECINI)");
+  for (const PolygonSummary& summary : summaries) {
+    if (FeatureFile<PolygonSummary>::write(*file, summary.polygon, summary) != Status::ok) {
+      FATAL("Cannot write DABL file (RECREP)");
+    }
+  }
+  if (file.close() != Status::ok) ERROR("Cannot write the polygon files (RECEND)");
+  return Status::ok;
+}
+
 Status build_topology(ImportJob& job) {
   if (job.transfer.verbose) INFORM(" Creating polygon topology...");
-  polygons::covpalC(job.cover);
-  return Status::ok;
+  if (!job.polygon_topology) {
+    polygons::covpalC(job.cover);
+    return Status::ok;
+  }
+  polygons::Pit gathered = *std::move(job.polygon_topology);
+  job.polygon_topology.reset();
+  return write_summaries(job.cover, polygons::COVPAL(job.cover, std::move(gathered)));
 }
 
 Status area_joins(ImportJob& job) {

@@ -17,6 +17,7 @@
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/spatial_reference.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "general/polygons/topology.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/layout/precision.h"
 
@@ -74,6 +75,9 @@ struct ImportJob {
   /// Of other producers' area points: the attribute references of the first point in each
   /// polygon, by the polygon's position in its module.
   std::map<std::int32_t, std::vector<HeldReference>> area_point_references;
+  /// What the polygon files are made from, gathered while the arcs and the labels are written, so
+  /// that the arcs need not be read back. Nothing where they are read back.
+  std::optional<polygons::Pit> polygon_topology;
   /// How many records the readers found, for the totals; nothing for a module not read.
   std::optional<std::int64_t> node_count, arc_count, polygon_count, point_count;
 };

@@ -17,6 +17,7 @@
 #include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "general/polygons/topology.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -103,6 +104,10 @@ Result<std::int32_t> write_arc(ImportJob& job, ArcChannel arcs, const Arc& arc) 
   }
   job.node_arcs.node_arc_min(arc.from_node, *number);
   job.node_arcs.node_arc_min(arc.to_node, *number);
+  if (job.polygon_topology) {
+    job.polygon_topology->add_arc(
+        *number, {arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon, arc.points});
+  }
   return *number;
 }
 
@@ -162,6 +167,17 @@ bool write_own_row(ArcItems& items, OwnAttributes& table, const Arc& arc, std::i
   return items.put(table.row(), arc, number, arc_length(arc)) && table.write(number) == Status::ok;
 }
 
+/// Our own transfer's chains become one arc each, in order, so the polygons can be gathered as the
+/// arcs are written, unless the polygon module has more records than the topology takes numbers.
+void gather_polygons(ImportJob& job) {
+  if (job.lines.ids.size() > INT32_MAX) return;
+  polygons::Pit pit(static_cast<std::int32_t>(job.lines.ids.size()));
+  if (std::cmp_greater(job.polygons.ids.size(), pit.highest_possible())) return;
+  pit.sides.reserve(pit.side_count);
+  pit.measures.reserve(job.polygons.ids.size() + 1);
+  job.polygon_topology = std::move(pit);
+}
+
 Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   auto lines = open_module(located, {"imp_zor_arc"});
   if (!lines) return Status::failed;
@@ -174,6 +190,7 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
 
   std::optional<ArcItems> items;
   if (*attributes) items.emplace(job, (*attributes)->table());
+  gather_polygons(job);
   const ChainKeys keys(*lines);
   Chain chain;
   std::int64_t count = 0;

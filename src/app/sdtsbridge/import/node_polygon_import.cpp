@@ -363,7 +363,11 @@ Status imp_polab(ImportJob& job) {
   std::vector<Reference> references;
   while (const iso8211::Record* record = points->next()) {
     const std::optional<Label> label = reader.label_of(*record);
-    if (!label || !LABWT(*labels, *label)) return Status::failed;
+    if (!label) return Status::failed;
+    const Result<std::int32_t> number = LABWT(*labels, *label);
+    if (!number) return Status::failed;
+    if (job.polygon_topology)
+      job.polygon_topology->add_label({*number, label->polygon, label->user_id});
     if (!job.transfer.is_own())
       hold_area_point_references(job, *record, label->polygon, references);
   }

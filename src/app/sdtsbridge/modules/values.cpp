@@ -1,13 +1,20 @@
 #include "app/sdtsbridge/modules/values.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "platform/iso8211/binary.h"
 #include "platform/iso8211/format.h"
+#include "platform/vkbase/usual_reals.h"
+#include "support/bytes.h"
+#include "support/decimal_digits.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -26,6 +33,48 @@ Found<Number> leading(std::string_view text) {
   const auto parsed = std::from_chars(text.data(), text.data() + text.size(), number.value);
   number.found = parsed.ec == std::errc{};
   return number;
+}
+
+/// Whether `text` is the usual integer subfield, four to eight characters of blanks and then
+/// digits, and then its value in `value`: read as one word, without a loop.
+[[gnu::always_inline]] inline bool read_usual_whole(std::string_view text, std::uint32_t& value) {
+  using usual_reals::every_byte, usual_reals::low_bytes;
+  const std::size_t size = text.size();
+  if (size < 4 || size > 8) return false;
+  // Two loads that overlap give the characters, the first in the lowest byte; blanks go before
+  // them to make eight.
+  const std::uint64_t head = load<std::uint32_t>(text.data(), std::endian::little);
+  const std::uint64_t tail = load<std::uint32_t>(text.data() + size - 4, std::endian::little);
+  const std::size_t missing = 8 - size;
+  std::uint64_t word =
+      (head | tail << (8 * (size - 4))) << (8 * missing) | (every_byte(' ') & low_bytes(missing));
+  const auto blanks = static_cast<std::size_t>(std::countr_zero(word ^ every_byte(' '))) / 8;
+  if (blanks == 8) return false;
+  word = (word & ~low_bytes(blanks)) | (every_byte('0') & low_bytes(blanks));
+  if (!are_eight_digits(word)) return false;
+  value = eight_digits_value(word);
+  return true;
+}
+
+/// As `leading` for 64 bits: the usual subfield in one word, else digit by digit where there are
+/// 18 digits or fewer, which cannot overflow. An import reads millions of them.
+Found<std::int64_t> leading_whole(std::string_view text) {
+  if (std::uint32_t value = 0; read_usual_whole(text, value)) return {value, true};
+  constexpr std::size_t most_safe_digits = 18;
+  std::string_view rest = trim_left(text);
+  if (rest.starts_with('+')) rest.remove_prefix(1);
+  const bool negative = rest.starts_with('-');
+  if (negative) rest.remove_prefix(1);
+  const char* const first = rest.data();
+  const char* const last = first + std::min(rest.size(), most_safe_digits + 1);
+  const char* next = first;
+  std::uint64_t value = 0;
+  for (; next != last && static_cast<unsigned char>(*next - '0') <= 9; ++next)
+    value = value * 10 + static_cast<unsigned char>(*next - '0');
+  if (next == first) return {};
+  if (next - first > std::ptrdiff_t{most_safe_digits}) return leading<std::int64_t>(text);
+  const auto magnitude = static_cast<std::int64_t>(value);
+  return {negative ? -magnitude : magnitude, true};
 }
 
 Found<double> leading_finite(std::string_view text) {
@@ -47,7 +96,7 @@ Found<std::int64_t> binary_integer(std::string_view bytes) {
 }  // namespace
 
 std::optional<std::int64_t> leading_integer(std::string_view text) {
-  return optional_of(leading<std::int64_t>(text));
+  return optional_of(leading_whole(text));
 }
 
 std::optional<double> leading_real(std::string_view text) {
@@ -73,7 +122,7 @@ std::optional<double> number_of(const iso8211::Subfield& subfield) {
 Found<std::int64_t> find_integer(const iso8211::Subfield& subfield) {
   if (subfield.format.type == 'B') return binary_integer(subfield.value);
   if (subfield.format.type != 'R' && subfield.format.type != 'S') {
-    return leading<std::int64_t>(subfield.value);
+    return leading_whole(subfield.value);
   }
   const Found<double> real = leading_finite(subfield.value);
   if (!real.found || std::abs(real.value) >= 0x1p63) return {};

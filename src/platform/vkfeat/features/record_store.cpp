@@ -305,7 +305,7 @@ class IndexedStore final : public RecordStore {
     framed_.resize(Frame::size + bytes.size());
     store(framed_.data(), static_cast<std::uint32_t>(bytes.size()), order);
     store(framed_.data() + sizeof Frame::length, checksum(bytes, number), order);
-    std::ranges::copy(bytes, framed_.data() + Frame::size);
+    bytes.copy(framed_.data() + Frame::size, bytes.size());
     if (file().write_at(offset, framed_) != Status::ok) return Status::failed;
     if (number == count() + 1) {
       offsets_.push_back(offset);  // the usual record, added at the end

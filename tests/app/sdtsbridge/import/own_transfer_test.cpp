@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,11 +18,15 @@
 #include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "coverages/drawing.h"
+#include "general/polygons/topology.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "transfers/parcels.h"
@@ -80,6 +85,35 @@ TEST(OwnTransfer, CrossReferencesAreFollowedOnlyFromTablesOfFeatures) {
   for (const FeatureClass taken :
        {FeatureClass::point, FeatureClass::node, FeatureClass::annotation, FeatureClass::region}) {
     EXPECT_EQ(catx_relput_fat(job, "copy", taken, "", "AP01"), Status::ok);
+  }
+}
+
+// The import makes the polygon files from its arcs and labels as it writes them: the topology that
+// reads them back makes the same, in either precision.
+TEST(OwnTransfer, ThePolygonFilesAreThoseOfTheArcsReadBack) {
+  for (const Precision precision : {Precision::double_, Precision::single}) {
+    const test::TempWorkspace workspace;
+    test::make_parcels({.precision = precision});
+    ASSERT_EQ(test::zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+    const test::Outcome imported = test::zorexec({"sdts", "import", "out/TR01", "copy"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string outlines = test::read_file("copy/pal.adf");
+    const std::string centroids = test::read_file("copy/cnt.adf");
+    const std::vector<double> areas = test::numbers_in("COPY.PAT", "AREA");
+    const std::vector<double> perimeters = test::numbers_in("COPY.PAT", "PERIMETER");
+    ASSERT_EQ(areas.size(), 3U);
+
+    polygons::COVPAL("copy");
+    EXPECT_EQ(test::read_file("copy/pal.adf"), outlines);
+    EXPECT_EQ(test::read_file("copy/cnt.adf"), centroids);
+    const auto summaries = PRFOPN<PolygonSummary>("copy");
+    ASSERT_TRUE(summaries);
+    const std::vector<PolygonSummary> read_back = test::all_of(summaries);
+    ASSERT_EQ(read_back.size(), areas.size());
+    for (std::size_t i = 0; i < read_back.size(); ++i) {
+      EXPECT_EQ(read_back[i].area, areas[i]) << i;
+      EXPECT_EQ(read_back[i].perimeter, perimeters[i]) << i;
+    }
   }
 }
 
