@@ -188,7 +188,7 @@ std::string_view text_of(std::string_view record, const Field& field) {
 
 }  // namespace
 
-bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits) {
+bool put_integer_field_slowly(std::span<char> field, std::int64_t value, std::size_t least_digits) {
   const std::uint64_t magnitude = magnitude_of(value);
   const std::size_t sign = value < 0 ? 1 : 0;
   const std::size_t room = field.size() >= sign ? field.size() - sign : 0;

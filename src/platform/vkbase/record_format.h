@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/vkbase/usual_reals.h"
+#include "support/decimal_digits.h"
 #include "support/status.h"
 
 namespace zor {
@@ -37,9 +38,22 @@ bool put_real_field_slowly(std::span<char> field, double value, std::size_t deci
   return usual_reals::put_usual_real(field, value, decimals) ||
          put_real_field_slowly(field, value, decimals);
 }
+/// The same field by the road for every value and every width.
+bool put_integer_field_slowly(std::span<char> field, std::int64_t value, std::size_t least_digits);
 /// An integer field as `append_integer_field` writes it, into blanks that the record has already;
 /// false for the asterisks.
-bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits = 1);
+[[gnu::always_inline]] inline bool put_integer_field(std::span<char> field, std::int64_t value,
+                                                     std::size_t least_digits = 1) {
+  // Most values of the formats are positive and fit their fields, which are often of a fixed
+  // width at the call: their digits go straight into place.
+  const auto magnitude = static_cast<std::uint64_t>(value);
+  if (value > 0 && least_digits <= 1 && field.size() < whole_powers_of_ten.size() &&
+      magnitude < whole_powers_of_ten[field.size()]) {
+    put_digits_before(field.data() + field.size(), magnitude);
+    return true;
+  }
+  return put_integer_field_slowly(field, value, least_digits);
+}
 
 /// Read one field. Blanks are ignored, so a blank field is 0. A real may have an exponent, and
 /// without a point its last `decimals` digits are decimals.

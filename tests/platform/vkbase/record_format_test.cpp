@@ -66,6 +66,34 @@ TEST(RecordFormat, AppendsIntegerFieldsBehindWhatTheRecordHolds) {
   }
 }
 
+TEST(RecordFormat, IntegerFieldsAgreeWithTheCLibraryAtEveryWidthAndLength) {
+  // Each length of digits at its edges, both signs, in fields of every width up to beyond the
+  // digits; the columns around the field stay as they were.
+  std::vector<std::int64_t> values{0};
+  for (std::int64_t power = 1; power <= 10'000'000'000; power *= 10) {
+    for (const std::int64_t value : {power - 1, power, 3 * power + 7}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
+  for (const std::int64_t value : values) {
+    for (std::size_t width = 0; width <= 12; ++width) {
+      for (std::size_t least = 0; least <= 9; ++least) {
+        std::array<char, 24> c_library{};
+        std::snprintf(c_library.data(), c_library.size(), "%*.*lld", static_cast<int>(width),
+                      static_cast<int>(least), static_cast<long long>(value));
+        std::string expected = c_library.data();
+        const bool too_wide = expected.size() > width;
+        if (too_wide) expected.assign(width, '*');
+        std::string record = "<" + std::string(width, ' ') + ">";
+        const bool fits = put_integer_field(std::span(record).subspan(1, width), value, least);
+        ASSERT_EQ(record, "<" + expected + ">") << value << " in " << width << ", " << least;
+        ASSERT_EQ(fits, !too_wide);
+      }
+    }
+  }
+}
+
 TEST(RecordFormat, ReadsAsLenientlyAsOldFilesNeed) {
   const struct {
     const char* field;

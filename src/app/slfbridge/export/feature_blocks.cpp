@@ -60,6 +60,27 @@ class AttributeText {
 
   /// Of the table's current row. Negative numbers and blank texts mean "does not apply".
   std::string_view of_row(Id feature, std::string_view code) {
+    // Rows of one code often agree in every attribute, and then in their whole text, unless the
+    // last one had to be warned of: its warning names its feature.
+    if (!repeats_last_row(code)) lay_out(feature, code);
+    return text_;
+  }
+
+ private:
+  /// Whether the code and the bytes of every attribute are those of the row before, whose text
+  /// then stands as it is. Keeps them for the next row when they are not.
+  bool repeats_last_row(std::string_view code) {
+    row_bytes_.assign(code).push_back('\0');
+    for (const Attribute& attribute : attributes_)
+      row_bytes_.append(table_.bytes(attribute.item)).push_back('\0');
+    const bool repeats = has_last_row_ && !warned_ && row_bytes_ == last_row_bytes_;
+    if (!repeats) std::swap(row_bytes_, last_row_bytes_);
+    has_last_row_ = true;
+    return repeats;
+  }
+
+  void lay_out(Id feature, std::string_view code) {
+    warned_ = false;
     text_ = common_part_;
     text_.resize(attribute_groups * width::attribute_group, ' ');
     feature_code_columns.put(text_, code);
@@ -79,10 +100,8 @@ class AttributeText {
         put_digits(columns(), *digits, feature, attribute.name);
       }
     }
-    return text_;
   }
 
- private:
   std::vector<std::optional<Columns>>& places_of(std::string_view code) {
     auto found = places_.find(code);
     if (found == places_.end()) found = places_.emplace(code, attributes_.size()).first;
@@ -92,6 +111,7 @@ class AttributeText {
   /// Right-justified.
   void put_digits(Columns columns, std::string_view digits, Id feature, std::string_view name) {
     if (digits.size() > columns.width()) {
+      warned_ = true;
       WARN("Feature %1%: %2% %3% is too wide for SLF and loses its leading digits.", feature, name,
            digits);
       digits.remove_prefix(digits.size() - columns.width());
@@ -108,6 +128,11 @@ class AttributeText {
   std::map<std::string, std::vector<std::optional<Columns>>, std::less<>> places_;
   std::string text_;
   std::string field_;  ///< A number's columns.
+  // What the text of the last row laid out was made from, and whether it was warned of.
+  std::string row_bytes_;
+  std::string last_row_bytes_;
+  bool has_last_row_ = false;
+  bool warned_ = false;
 };
 
 }  // namespace
