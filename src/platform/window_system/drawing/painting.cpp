@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace zor::window_system {
 namespace {
@@ -31,17 +32,11 @@ void combine_span(Pixel* pixels, int count, const Paint& paint, const Pixel* row
 }  // namespace
 
 void fill_pixels(Pixel* pixels, int count, Pixel value) {
-  // A loop of 32-bit stores runs at a fraction of the speed of memory; copying what is already
-  // set, in doubling pieces, goes at the speed of a block copy.
-  constexpr int seed = 16;
-  const int first = std::min(count, seed);
-  for (int i = 0; i < first; ++i)
-    pixels[i] = value;
-  for (int done = first; done < count;) {
-    const int now = std::min(done, count - done);
-    std::memcpy(pixels + done, pixels, static_cast<std::size_t>(now) * sizeof(Pixel));
-    done += now;
-  }
+  // The C library's fill of 32-bit units runs at the speed of memset, aligned and as wide as the
+  // machine allows, which no loop of baseline instructions reaches; a pixel is such a unit.
+  static_assert(sizeof(wchar_t) == sizeof(Pixel));
+  std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value),
+               static_cast<std::size_t>(count));
 }
 
 void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value) {
