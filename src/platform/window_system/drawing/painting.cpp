@@ -1,7 +1,6 @@
 #include "platform/window_system/drawing/painting.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 
 namespace zor::window_system {

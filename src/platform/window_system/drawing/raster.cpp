@@ -62,6 +62,33 @@ struct Quotient {
   return {whole, numerator - whole * denominator};
 }
 
+/// Scratch kept for the thread, lent to one call as a value of its own, so that a polygon of
+/// thousands of points does not map fresh pages for it on every call. As a local it stays in
+/// registers where thread storage, which any call may change, would keep every vector's ends in
+/// memory through the loops.
+template <class Value>
+class Lent {
+ public:
+  Lent() : value(std::move(spare())) {}
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  ~Lent() { spare() = std::move(value); }
+
+  Value value;
+
+ private:
+  static Value& spare() {
+    thread_local Value kept;
+    return kept;
+  }
+};
+
+/// Makes `vector` hold at least `size` values, keeping what it holds beyond.
+template <class Vector>
+void at_least(Vector& vector, std::size_t size) {
+  if (vector.size() < size) vector.resize(size);
+}
+
 [[nodiscard]] int clamp_to(std::int64_t value, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
 }
@@ -211,24 +238,27 @@ void Edges::add_ring(std::span<const PixelPoint> ring, PixelPoint offset) {
                      (std::int64_t{point.y} + offset.y) * subpixel};
   };
   // A pixel corner at row y lies just above row y's centre line, so an edge between corners
-  // crosses a centre line exactly when its ends lie on different rows. Every edge is written by
-  // place, and kept by moving on past it only when it crosses one: which edges do is as good as
-  // random, and a branch on it would mostly go wrong. Counted first, so that only as many are
-  // made, and one more that a last edge which crosses none may take.
-  std::size_t crossing = ring.back().y != ring.front().y ? 1 : 0;
-  for (std::size_t i = 1; i < ring.size(); ++i)
-    crossing += ring[i - 1].y != ring[i].y ? 1 : 0;
+  // crosses a centre line exactly when its ends lie on different rows. Which edges do is as good
+  // as random, so that a branch on it would mostly go wrong: the first ends of those that do are
+  // listed first, each written by place and kept by moving on past it, and only their lines are
+  // made.
+  Lent<std::vector<std::size_t>> lent;
+  std::vector<std::size_t>& starts = lent.value;
+  at_least(starts, ring.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    starts[count] = i;
+    count += ring[i].y != ring[i + 1].y ? 1 : 0;
+  }
+  const bool closing = ring.back().y != ring.front().y;
   std::size_t index = lines_.size();
-  lines_.resize(index + crossing + 1);
+  lines_.resize(index + count + (closing ? 1 : 0));
   const auto add = [&](PixelPoint from, PixelPoint to) {
-    const bool down = from.y < to.y;
-    lines_[index] = {at(down ? from : to), at(down ? to : from), down ? 1 : -1};
-    index += from.y != to.y ? 1 : 0;
+    lines_[index++] = from.y < to.y ? Line{at(from), at(to), 1} : Line{at(to), at(from), -1};
   };
-  for (std::size_t i = 1; i < ring.size(); ++i)
-    add(ring[i - 1], ring[i]);
-  add(ring.back(), ring.front());
-  lines_.resize(index);
+  for (std::size_t k = 0; k < count; ++k)
+    add(ring[starts[k]], ring[starts[k] + 1]);
+  if (closing) add(ring.back(), ring.front());
 }
 
 void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
@@ -242,8 +272,7 @@ void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
 
 namespace {
 
-/// What a fill works in, kept for the thread from one fill to the next, so that a polygon of
-/// thousands of points does not map fresh pages for it on every call.
+/// What a fill works in.
 struct FillScratch {
   std::vector<ActiveEdge> started;
   std::vector<std::uint32_t> order;
@@ -251,35 +280,14 @@ struct FillScratch {
   std::vector<ActiveEdge> active;
 };
 
-/// The thread's scratch, lent to one fill as a value of its own: thread storage may be changed
-/// by any call, so the fill's loops would otherwise keep every vector's ends in memory.
-class LentScratch {
- public:
-  LentScratch() : scratch(std::move(kept())) {}
-  LentScratch(const LentScratch&) = delete;
-  LentScratch& operator=(const LentScratch&) = delete;
-  ~LentScratch() { kept() = std::move(scratch); }
-
-  FillScratch scratch;
-
- private:
-  static FillScratch& kept() {
-    thread_local FillScratch spare;
-    return spare;
-  }
-};
-
 }  // namespace
 
 void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
   if (limit.empty()) return;
-  LentScratch lent;
-  auto& [started, order, per_row, active] = lent.scratch;
+  Lent<FillScratch> lent;
+  auto& [started, order, per_row, active] = lent.value;
   // Sized once for the most that can come and then written by place: a push is a call that the
   // loops would make for every edge and every row.
-  const auto at_least = [](auto& vector, std::size_t size) {
-    if (vector.size() < size) vector.resize(size);
-  };
   at_least(started, lines_.size());
   per_row.assign(static_cast<std::size_t>(limit.height()) + 1, 0);
   std::size_t count = 0;
