@@ -82,6 +82,14 @@ TEST_F(Repainting, AMaskSetsItsBitsInTheColourOnWindowAndBackingStore) {
     EXPECT_EQ(set, expected);
   }
   EXPECT_EQ(canvas_draw_mask(words, 1, 3, 10, 20, blue), 0);  // more rows than words
+  // A second mask of the same size sets its own bits, nothing of the first's.
+  const std::array<std::uint16_t, 2> other{0x0100, 0};
+  ASSERT_EQ(canvas_draw_mask(other, 1, 2, 40, 20, blue), 1);
+  std::vector<std::pair<int, int>> set;
+  for (int y = 18; y < 24; ++y)
+    for (int x = 35; x < 60; ++x)
+      if (window_at(x, y) == blue) set.emplace_back(x, y);
+  EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{47, 20}}));
 }
 
 TEST_F(Repainting, ResizingRebuildsTheBackingStoreAndRedrawsUnlessMinimised) {

@@ -10,6 +10,8 @@ namespace {
 constexpr int least_pattern_row = 512;
 
 [[nodiscard]] int modulo(long long value, int divisor) {
+  // Patterns are mostly 8 or 16 wide, whose rest a mask gives without a division.
+  if ((divisor & (divisor - 1)) == 0) return static_cast<int>(value & (divisor - 1));
   const long long rest = value % divisor;
   return static_cast<int>(rest < 0 ? rest + divisor : rest);
 }
