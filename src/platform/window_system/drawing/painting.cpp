@@ -1,6 +1,8 @@
 #include "platform/window_system/drawing/painting.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 
 namespace zor::window_system {
@@ -27,6 +29,34 @@ void combine_span(Pixel* pixels, int count, const Paint& paint, const Pixel* row
   for (int i = 0; i < count; ++i) {
     pixels[i] = combine(row[phase], pixels[i]);
     if (++phase == period) phase = 0;
+  }
+}
+
+/// Eight pixels as one value, which a machine with 256-bit registers stores in one step.
+using EightPixels = Pixel __attribute__((vector_size(8 * sizeof(Pixel))));
+
+/// Sets `count` pixels, at least eight, from `pixels` on to a pattern whose period divides eight
+/// pixels, the first taking phase `phase` of `colours`, which holds at least fifteen from phase 0.
+/// One value of eight is stored over and over, at 32-byte boundaries after the first, as memset
+/// repeats a byte; made also for machines with 256-bit registers, which are chosen when the
+/// program starts where the machine has them.
+[[gnu::target_clones("avx2", "default")]] void repeat_eight(Pixel* pixels, int count,
+                                                            const Pixel* colours, int phase) {
+  const auto eight_from = [colours](int at, EightPixels& eight) {
+    std::memcpy(&eight, colours + (at & 7), sizeof eight);
+  };
+  EightPixels eight;
+  eight_from(phase, eight);
+  std::memcpy(pixels, &eight, sizeof eight);
+  const auto address = reinterpret_cast<std::uintptr_t>(pixels);
+  const auto skip = static_cast<int>((0U - address / sizeof(Pixel)) & 7U);
+  eight_from(phase + skip, eight);
+  int at = skip;
+  for (; at + 8 <= count; at += 8)
+    std::memcpy(pixels + at, &eight, sizeof eight);
+  if (at < count) {
+    eight_from(phase + count - 8, eight);
+    std::memcpy(pixels + count - 8, &eight, sizeof eight);
   }
 }
 
@@ -130,6 +160,8 @@ void SpanWriter::colour_span(int y, int left, int right) {
     case Mix::copy_pen:
       if (row == nullptr) {
         fill_pixels(pixels, count, paint_.colour);
+      } else if (8 % period == 0 && count >= 8) {
+        repeat_eight(pixels, count, row, phase);
       } else {
         // The expanded row holds whole periods, so every piece starts at the same phase.
         const int piece = static_cast<int>(pattern_row_length_) - period;
