@@ -163,25 +163,53 @@ void sort_in(std::span<ActiveEdge> active, std::size_t live, const ActiveEdge& c
   active[j] = coming;
 }
 
-/// Writes the spans between the crossings of `active`, which are in order, under `rule`.
-void write_row(std::span<const ActiveEdge> active, std::int64_t row, const PixelRect& limit,
+/// The crossings of one row, left to right: the column of each and the way its edge goes, in
+/// two lists, so that moving one reads back whole what was written.
+struct RowCrossings {
+  std::vector<std::int64_t> columns;
+  std::vector<std::int64_t> windings;
+  std::size_t count = 0;
+
+  /// Those of `active`, which are in order.
+  void take(std::span<const ActiveEdge> active) {
+    for (std::size_t i = 0; i < active.size(); ++i) {
+      columns[i] = active[i].crossing();
+      windings[i] = active[i].winding;
+    }
+    count = active.size();
+  }
+  /// One more, after those of equal column.
+  void sort_in(std::int64_t column, std::int64_t winding) {
+    std::size_t j = count++;
+    for (; j > 0 && columns[j - 1] > column; --j) {
+      columns[j] = columns[j - 1];
+      windings[j] = windings[j - 1];
+    }
+    columns[j] = column;
+    windings[j] = winding;
+  }
+};
+
+/// Writes the spans between the crossings of row `row` under `rule`.
+void write_row(const RowCrossings& crossings, std::int64_t row, const PixelRect& limit,
                FillRule rule, SpanWriter& out) {
   const int y = static_cast<int>(row);
   const auto write = [&](std::int64_t left, std::int64_t right) {
     out.span(y, clamp_to(left, limit.left, limit.right), clamp_to(right, limit.left, limit.right));
   };
+  const std::int64_t* columns = crossings.columns.data();
   if (rule == FillRule::even_odd) {
-    for (std::size_t i = 0; i + 1 < active.size(); i += 2)
-      write(active[i].crossing(), active[i + 1].crossing());
+    for (std::size_t i = 0; i + 1 < crossings.count; i += 2)
+      write(columns[i], columns[i + 1]);
     return;
   }
   std::int64_t winding = 0;
   std::int64_t start = 0;
-  for (const ActiveEdge& edge : active) {
+  for (std::size_t i = 0; i < crossings.count; ++i) {
     const std::int64_t before = winding;
-    winding += edge.winding;
-    if (before == 0 && winding != 0) start = edge.crossing();
-    if (before != 0 && winding == 0) write(start, edge.crossing());
+    winding += crossings.windings[i];
+    if (before == 0 && winding != 0) start = columns[i];
+    if (before != 0 && winding == 0) write(start, columns[i]);
   }
 }
 
@@ -272,49 +300,92 @@ void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
 
 namespace {
 
+/// An edge that crosses the centre line of one row only within the limit: where, on which row
+/// from the limit's top, and which way it goes.
+struct OneRowEdge {
+  std::int64_t column = 0;
+  std::int32_t row = 0;
+  std::int32_t winding = 0;
+};
+
 /// What a fill works in.
 struct FillScratch {
   std::vector<ActiveEdge> started;
   std::vector<std::uint32_t> order;
   std::vector<std::uint32_t> per_row;
   std::vector<ActiveEdge> active;
+  std::vector<OneRowEdge> one_row;
+  std::vector<OneRowEdge> by_row;
+  std::vector<std::uint32_t> one_per_row;
+  RowCrossings crossings;
 };
+
+/// Counts to the places where each row's entries start, from the count of each row at [row + 1].
+void count_to_places(std::vector<std::uint32_t>& per_row) {
+  for (std::size_t row = 1; row < per_row.size(); ++row)
+    per_row[row] += per_row[row - 1];
+}
 
 }  // namespace
 
 void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
   if (limit.empty()) return;
   Lent<FillScratch> lent;
-  auto& [started, order, per_row, active] = lent.value;
+  FillScratch& scratch = lent.value;
+  auto& [started, order, per_row, active, one_row, by_row, one_per_row, crossings] = scratch;
   // Sized once for the most that can come and then written by place: a push is a call that the
   // loops would make for every edge and every row.
   at_least(started, lines_.size());
-  per_row.assign(static_cast<std::size_t>(limit.height()) + 1, 0);
+  at_least(one_row, lines_.size());
+  const auto rows = static_cast<std::size_t>(limit.height());
+  per_row.assign(rows + 1, 0);
+  one_per_row.assign(rows + 1, 0);
+  // Most edges of a detailed outline cross one row: they are kept as that row's crossing alone,
+  // the others as edges that step from row to row.
   std::size_t count = 0;
+  std::size_t ones = 0;
+  std::int64_t first_row = limit.bottom;
+  std::int64_t last_row = limit.top - 1;
   for (const Line& line : lines_) {
-    ActiveEdge& edge = started[count];
+    ActiveEdge edge;
     if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
-    ++per_row[static_cast<std::size_t>(edge.first_row - limit.top) + 1];
-    ++count;
+    first_row = std::min(first_row, edge.first_row);
+    last_row = std::max(last_row, edge.last_row);
+    const auto row = static_cast<std::int32_t>(edge.first_row - limit.top);
+    if (edge.first_row == edge.last_row) {
+      one_row[ones++] = {edge.crossing(), row, static_cast<std::int32_t>(edge.winding)};
+      ++one_per_row[static_cast<std::size_t>(row) + 1];
+    } else {
+      started[count++] = edge;
+      ++per_row[static_cast<std::size_t>(row) + 1];
+    }
   }
-  // The edges in the order of their first rows, sorted by counting them a row at a time.
-  for (std::size_t row = 1; row < per_row.size(); ++row)
-    per_row[row] += per_row[row - 1];
+  // Both in the order of their rows, sorted by counting them a row at a time.
+  count_to_places(per_row);
+  count_to_places(one_per_row);
   at_least(order, count);
+  at_least(by_row, ones);
   at_least(active, count);
+  at_least(crossings.columns, count + ones);
+  at_least(crossings.windings, count + ones);
   for (std::uint32_t i = 0; i < count; ++i)
     order[per_row[static_cast<std::size_t>(started[i].first_row - limit.top)]++] = i;
+  for (std::size_t i = 0; i < ones; ++i)
+    by_row[one_per_row[static_cast<std::size_t>(one_row[i].row)]++] = one_row[i];
 
   std::size_t next = 0;
   std::size_t live = 0;
-  std::int64_t row = 0;
-  while (next < count || live > 0) {
-    if (live == 0) row = started[order[next]].first_row;
+  std::size_t next_one = 0;
+  for (std::int64_t row = first_row; row <= last_row; ++row) {
     // The active edges are kept in the order of their crossings, which they mostly keep from
     // row to row, so that sorting each in as it comes or moves costs a comparison.
     for (; next < count && started[order[next]].first_row == row; ++next)
       sort_in(active, live++, started[order[next]]);
-    write_row(std::span(active).first(live), row, limit, rule, out);
+    crossings.take(std::span(active).first(live));
+    const auto offset = static_cast<std::int32_t>(row - limit.top);
+    for (; next_one < ones && by_row[next_one].row == offset; ++next_one)
+      crossings.sort_in(by_row[next_one].column, by_row[next_one].winding);
+    write_row(crossings, row, limit, rule, out);
     std::size_t going_on = 0;
     for (std::size_t i = 0; i < live; ++i) {
       if (active[i].last_row == row) continue;
@@ -323,7 +394,6 @@ void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
       sort_in(active, going_on++, edge);
     }
     live = going_on;
-    ++row;
   }
 }
 
