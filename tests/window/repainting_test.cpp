@@ -90,6 +90,16 @@ TEST_F(Repainting, AMaskSetsItsBitsInTheColourOnWindowAndBackingStore) {
     for (int x = 35; x < 60; ++x)
       if (window_at(x, y) == blue) set.emplace_back(x, y);
   EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{47, 20}}));
+  // Nine words a row: the first eight are turned together, the ninth alone.
+  std::array<std::uint16_t, 9> wide{};
+  wide[0] = 0x8000;
+  wide[7] = 0x0001;
+  wide[8] = 0x4000;
+  ASSERT_EQ(canvas_draw_mask(wide, 9, 1, 10, 30, blue), 1);
+  set.clear();
+  for (int x = 0; x < 200; ++x)
+    if (window_at(x, 30) == blue) set.emplace_back(x, 30);
+  EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{10, 30}, {137, 30}, {139, 30}}));
 }
 
 TEST_F(Repainting, ResizingRebuildsTheBackingStoreAndRedrawsUnlessMinimised) {

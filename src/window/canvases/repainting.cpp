@@ -65,15 +65,15 @@ PixelPoint kernel_pixel(const CanvasRec& canvas, double x, double y) {
 /// first pixel of a word is its highest bit.
 void put_high_bytes_first(std::span<const std::uint16_t> words, std::span<std::uint8_t> bytes) {
   if constexpr (std::endian::native == std::endian::little) {
-    // The machine holds the low byte first: the two of each word change places on the way, four
-    // words at a time.
-    constexpr std::uint64_t low_bytes = 0x00FF00FF00FF00FFU;
+    // The machine holds the low byte first: the two of each word change places on the way,
+    // eight words at a time.
+    using EightWords = std::uint16_t __attribute__((vector_size(8 * sizeof(std::uint16_t))));
     std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-      std::uint64_t four = 0;
-      std::memcpy(&four, words.data() + at / 2, sizeof four);
-      four = (four & low_bytes) << 8U | (four >> 8U & low_bytes);
-      std::memcpy(bytes.data() + at, &four, sizeof four);
+    for (; at + sizeof(EightWords) <= bytes.size(); at += sizeof(EightWords)) {
+      EightWords eight;
+      std::memcpy(&eight, words.data() + at / 2, sizeof eight);
+      eight = eight << 8 | eight >> 8;
+      std::memcpy(bytes.data() + at, &eight, sizeof eight);
     }
     for (; at < bytes.size(); at += 2) {
       bytes[at] = static_cast<std::uint8_t>(words[at / 2] >> 8U);

@@ -266,9 +266,20 @@ using EightPixels = Pixel __attribute__((vector_size(8 * sizeof(Pixel))));
 /// the second's, as the two passes of `MaskRows` leave it.
 class MaskPaint {
  public:
-  MaskPaint(std::array<Pixel, 2> first, std::array<Pixel, 2> second) {
+  MaskPaint(std::array<Pixel, 2> first, std::array<Pixel, 2> second)
+      : first_(first), second_(second) {
     fill_byte_colours(ands_, first[0], first[1]);
     fill_byte_colours(ors_, second[0], second[1]);
+  }
+
+  /// The one for these colours: the last one made, unless its colours differ. A mask is mostly
+  /// painted again and again in one colour, and its tables cost some thousands of pixels.
+  [[nodiscard]] static const MaskPaint& of(std::array<Pixel, 2> first,
+                                           std::array<Pixel, 2> second) {
+    thread_local std::unique_ptr<MaskPaint> last;
+    if (!last || last->first_ != first || last->second_ != second)
+      last = std::make_unique<MaskPaint>(first, second);
+    return *last;
   }
 
   void write(Pixel* pixels, int count, const std::uint8_t* row, int x) const {
@@ -282,6 +293,8 @@ class MaskPaint {
   }
 
  private:
+  std::array<Pixel, 2> first_;
+  std::array<Pixel, 2> second_;
   alignas(64) ByteColours ands_{};
   alignas(64) ByteColours ors_{};
 };
@@ -414,10 +427,10 @@ bool DrawingContext::mask_block(const PixelRect& box, const DrawingContext& mask
                                       ContextAccess::to_target(mask, source_at));
   if (!transfer) return true;
   const auto& [area, source_left, source_top] = *transfer;
-  const auto paint = std::make_unique<MaskPaint>(first, second);
+  const MaskPaint& paint = MaskPaint::of(first, second);
   for (int y = area.top; y < area.bottom; ++y)
-    paint->write(target.colour->row(y) + area.left, area.width(),
-                 from.mono->row(source_top + (y - area.top)), source_left);
+    paint.write(target.colour->row(y) + area.left, area.width(),
+                from.mono->row(source_top + (y - area.top)), source_left);
   target.colour->mark(area);
   return true;
 }
