@@ -140,8 +140,13 @@ const Pixel* SpanWriter::pattern_row(int y) {
   const Pixel set = mono ? Pixel{mono_bit_of(paint_.set_colour)} : paint_.set_colour;
   for (int x = 0; x < period; ++x)
     colours[x] = pattern.at(x, row) ? set : clear;
-  for (std::size_t i = static_cast<std::size_t>(period); i < pattern_row_length_; ++i)
-    colours[i] = colours[i - static_cast<std::size_t>(period)];
+  // Whole periods copied from the start in doubling pieces: a copy a pixel at a time would wait
+  // on each pixel written just before.
+  for (std::size_t done = static_cast<std::size_t>(period); done < pattern_row_length_;) {
+    const std::size_t now = std::min(done, pattern_row_length_ - done);
+    std::memcpy(colours + done, colours, now * sizeof(Pixel));
+    done += now;
+  }
   return colours;
 }
 

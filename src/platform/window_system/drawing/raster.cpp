@@ -308,7 +308,8 @@ struct OneRowEdge {
   std::int32_t winding = 0;
 };
 
-/// What a fill works in.
+/// What a fill works in: the edges that step from row to row, in the order of their first rows
+/// through `order`, and those that cross one row only, in the order of their rows in `by_row`.
 struct FillScratch {
   std::vector<ActiveEdge> started;
   std::vector<std::uint32_t> order;
@@ -326,64 +327,72 @@ void count_to_places(std::vector<std::uint32_t>& per_row) {
     per_row[row] += per_row[row - 1];
 }
 
-}  // namespace
+/// The rows that `place_edges` found crossed, and how many edges of each kind.
+struct Placed {
+  std::int64_t first_row = 0;
+  std::int64_t last_row = 0;
+  std::size_t stepping = 0;
+  std::size_t one_row = 0;
+};
 
-void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
-  if (limit.empty()) return;
-  Lent<FillScratch> lent;
-  FillScratch& scratch = lent.value;
+/// Starts the edges of `lines` within `limit` and puts them in the order of their rows, sorted by
+/// counting them a row at a time. Most edges of a detailed outline cross one row: they are kept
+/// as that row's crossing alone.
+template <class Line>
+[[nodiscard]] Placed place_edges(std::span<const Line> lines, const PixelRect& limit,
+                                 FillScratch& scratch) {
   auto& [started, order, per_row, active, one_row, by_row, one_per_row, crossings] = scratch;
   // Sized once for the most that can come and then written by place: a push is a call that the
   // loops would make for every edge and every row.
-  at_least(started, lines_.size());
-  at_least(one_row, lines_.size());
+  at_least(started, lines.size());
+  at_least(one_row, lines.size());
   const auto rows = static_cast<std::size_t>(limit.height());
   per_row.assign(rows + 1, 0);
   one_per_row.assign(rows + 1, 0);
-  // Most edges of a detailed outline cross one row: they are kept as that row's crossing alone,
-  // the others as edges that step from row to row.
-  std::size_t count = 0;
-  std::size_t ones = 0;
-  std::int64_t first_row = limit.bottom;
-  std::int64_t last_row = limit.top - 1;
-  for (const Line& line : lines_) {
+  Placed placed{limit.bottom, limit.top - 1};
+  for (const Line& line : lines) {
     ActiveEdge edge;
     if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
-    first_row = std::min(first_row, edge.first_row);
-    last_row = std::max(last_row, edge.last_row);
+    placed.first_row = std::min(placed.first_row, edge.first_row);
+    placed.last_row = std::max(placed.last_row, edge.last_row);
     const auto row = static_cast<std::int32_t>(edge.first_row - limit.top);
     if (edge.first_row == edge.last_row) {
-      one_row[ones++] = {edge.crossing(), row, static_cast<std::int32_t>(edge.winding)};
+      one_row[placed.one_row++] = {edge.crossing(), row, static_cast<std::int32_t>(edge.winding)};
       ++one_per_row[static_cast<std::size_t>(row) + 1];
     } else {
-      started[count++] = edge;
+      started[placed.stepping++] = edge;
       ++per_row[static_cast<std::size_t>(row) + 1];
     }
   }
-  // Both in the order of their rows, sorted by counting them a row at a time.
   count_to_places(per_row);
   count_to_places(one_per_row);
-  at_least(order, count);
-  at_least(by_row, ones);
-  at_least(active, count);
-  at_least(crossings.columns, count + ones);
-  at_least(crossings.windings, count + ones);
-  for (std::uint32_t i = 0; i < count; ++i)
+  at_least(order, placed.stepping);
+  at_least(by_row, placed.one_row);
+  at_least(active, placed.stepping);
+  at_least(crossings.columns, placed.stepping + placed.one_row);
+  at_least(crossings.windings, placed.stepping + placed.one_row);
+  for (std::uint32_t i = 0; i < placed.stepping; ++i)
     order[per_row[static_cast<std::size_t>(started[i].first_row - limit.top)]++] = i;
-  for (std::size_t i = 0; i < ones; ++i)
+  for (std::size_t i = 0; i < placed.one_row; ++i)
     by_row[one_per_row[static_cast<std::size_t>(one_row[i].row)]++] = one_row[i];
+  return placed;
+}
 
+/// Writes the spans of the placed edges row by row.
+void sweep(const Placed& placed, const PixelRect& limit, FillRule rule, FillScratch& scratch,
+           SpanWriter& out) {
+  auto& [started, order, per_row, active, one_row, by_row, one_per_row, crossings] = scratch;
   std::size_t next = 0;
   std::size_t live = 0;
   std::size_t next_one = 0;
-  for (std::int64_t row = first_row; row <= last_row; ++row) {
+  for (std::int64_t row = placed.first_row; row <= placed.last_row; ++row) {
     // The active edges are kept in the order of their crossings, which they mostly keep from
     // row to row, so that sorting each in as it comes or moves costs a comparison.
-    for (; next < count && started[order[next]].first_row == row; ++next)
+    for (; next < placed.stepping && started[order[next]].first_row == row; ++next)
       sort_in(active, live++, started[order[next]]);
     crossings.take(std::span(active).first(live));
     const auto offset = static_cast<std::int32_t>(row - limit.top);
-    for (; next_one < ones && by_row[next_one].row == offset; ++next_one)
+    for (; next_one < placed.one_row && by_row[next_one].row == offset; ++next_one)
       crossings.sort_in(by_row[next_one].column, by_row[next_one].winding);
     write_row(crossings, row, limit, rule, out);
     std::size_t going_on = 0;
@@ -395,6 +404,15 @@ void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
     }
     live = going_on;
   }
+}
+
+}  // namespace
+
+void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
+  if (limit.empty()) return;
+  Lent<FillScratch> lent;
+  const Placed placed = place_edges(std::span(lines_), limit, lent.value);
+  sweep(placed, limit, rule, lent.value, out);
 }
 
 void write_span(std::int64_t y, std::int64_t left, std::int64_t right, const PixelRect& limit,
