@@ -234,10 +234,10 @@ class MaskRows {
 using EightPixels = Pixel __attribute__((vector_size(8 * sizeof(Pixel))));
 
 /// Each pixel of `count` whole bytes of the bits of `row` from bit `x` on, from `pixels` on,
-/// and-ed with the colour its bit has in `ands` and or-ed with the one it has in `ors`. Made
-/// also for machines with 256-bit registers, which take eight pixels at a time and are chosen
-/// when the program starts where the machine has them: the pixels are read and written once
-/// each, and the steps between would otherwise cost as much again.
+/// and-ed with the colour its bit has in `ands` and or-ed with the one it has in `ors`. Each
+/// pixel is read and written once, and the steps between are what counts: it is made also for
+/// machines with 256-bit registers, which take eight pixels a step and are chosen when the
+/// program starts where the machine has them.
 [[gnu::target_clones("avx2", "default")]] void and_or_bytes(Pixel* pixels, int count,
                                                             const std::uint8_t* row, int x,
                                                             const ByteColours& ands,
