@@ -82,6 +82,24 @@ TEST_F(Repainting, AMaskSetsItsBitsInTheColourOnWindowAndBackingStore) {
     EXPECT_EQ(set, expected);
   }
   EXPECT_EQ(canvas_draw_mask(words, 1, 3, 10, 20, blue), 0);  // more rows than words
+  // A second mask of the same size sets its own bits, nothing of the first's.
+  const std::array<std::uint16_t, 2> other{0x0100, 0};
+  ASSERT_EQ(canvas_draw_mask(other, 1, 2, 40, 20, blue), 1);
+  std::vector<std::pair<int, int>> set;
+  for (int y = 18; y < 24; ++y)
+    for (int x = 35; x < 60; ++x)
+      if (window_at(x, y) == blue) set.emplace_back(x, y);
+  EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{47, 20}}));
+  // Nine words a row: the first eight are turned together, the ninth alone.
+  std::array<std::uint16_t, 9> wide{};
+  wide[0] = 0x8000;
+  wide[7] = 0x0001;
+  wide[8] = 0x4000;
+  ASSERT_EQ(canvas_draw_mask(wide, 9, 1, 10, 30, blue), 1);
+  set.clear();
+  for (int x = 0; x < 200; ++x)
+    if (window_at(x, 30) == blue) set.emplace_back(x, 30);
+  EXPECT_EQ(set, (std::vector<std::pair<int, int>>{{10, 30}, {137, 30}, {139, 30}}));
 }
 
 TEST_F(Repainting, ResizingRebuildsTheBackingStoreAndRedrawsUnlessMinimised) {

@@ -64,21 +64,39 @@ PixelPoint kernel_pixel(const CanvasRec& canvas, double x, double y) {
 /// The bytes of the words into `bytes`, which holds exactly as many, the high byte of each first: the
 /// first pixel of a word is its highest bit.
 void put_high_bytes_first(std::span<const std::uint16_t> words, std::span<std::uint8_t> bytes) {
-  std::memcpy(bytes.data(), words.data(), bytes.size());
   if constexpr (std::endian::native == std::endian::little) {
-    // The machine holds the low byte first: the two of each word change places, four words at a
-    // time.
-    constexpr std::uint64_t low_bytes = 0x00FF00FF00FF00FFU;
+    // The machine holds the low byte first: the two of each word change places on the way,
+    // eight words at a time.
+    using EightWords = std::uint16_t __attribute__((vector_size(8 * sizeof(std::uint16_t))));
     std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-      std::uint64_t four = 0;
-      std::memcpy(&four, bytes.data() + at, sizeof four);
-      four = (four & low_bytes) << 8U | (four >> 8U & low_bytes);
-      std::memcpy(bytes.data() + at, &four, sizeof four);
+    for (; at + sizeof(EightWords) <= bytes.size(); at += sizeof(EightWords)) {
+      EightWords eight;
+      std::memcpy(&eight, words.data() + at / 2, sizeof eight);
+      eight = eight << 8 | eight >> 8;
+      std::memcpy(bytes.data() + at, &eight, sizeof eight);
     }
-    for (; at < bytes.size(); at += 2)
-      std::swap(bytes[at], bytes[at + 1]);
+    for (; at < bytes.size(); at += 2) {
+      bytes[at] = static_cast<std::uint8_t>(words[at / 2] >> 8U);
+      bytes[at + 1] = static_cast<std::uint8_t>(words[at / 2] & 0xFFU);
+    }
+  } else {
+    std::memcpy(bytes.data(), words.data(), bytes.size());
   }
+}
+
+/// A one-bit bitmap of `width` x `height` for a mask, the one of the last mask when it has that
+/// size: a mask drawn again and again would otherwise take fresh pages and clear them each time.
+/// Kept only up to a size that costs little to hold.
+[[nodiscard]] BitmapHandle mask_bitmap(int width, int height) {
+  static BitmapHandle kept;
+  constexpr std::size_t most_kept = std::size_t{1} << 20;
+  if (kept && kept.use_count() == 1 && kept->width() == width && kept->height() == height)
+    return kept;
+  kept.reset();
+  BitmapHandle made;
+  if (xl_CreateBitmap(width, height, {}, made) != 1) return {};
+  if (made->mono_bits()->bytes().size() <= most_kept) kept = made;
+  return made;
 }
 
 /// The pixels of `box` from the backing store when the canvas uses it, else from the window.
@@ -346,8 +364,8 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
       words.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return 0;
   // The bitmap's rows are whole words, so its bits are the words' bytes one after the other.
-  BitmapHandle mask;
-  if (xl_CreateBitmap(width * 16, height, {}, mask) != 1) return 0;
+  const BitmapHandle mask = mask_bitmap(width * 16, height);
+  if (!mask) return 0;
   ws::MonoBitmap& bits = *mask->mono_bits();
   const auto used = words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const std::span<std::uint8_t> bytes{bits.row(0),

@@ -230,38 +230,71 @@ class MaskRows {
   alignas(64) ByteColours colours_{};
 };
 
+/// Eight pixels as one value, which a machine with wide registers combines in one step.
+using EightPixels = Pixel __attribute__((vector_size(8 * sizeof(Pixel))));
+
+/// Each pixel of `count` whole bytes of the bits of `row` from bit `x` on, from `pixels` on,
+/// and-ed with the colour its bit has in `ands` and or-ed with the one it has in `ors`. Each
+/// pixel is read and written once, and the steps between are what counts: it is made also for
+/// machines with 256-bit registers, which take eight pixels a step and are chosen when the
+/// program starts where the machine has them.
+[[gnu::target_clones("avx2", "default")]] void and_or_bytes(Pixel* pixels, int count,
+                                                            const std::uint8_t* row, int x,
+                                                            const ByteColours& ands,
+                                                            const ByteColours& ors) {
+  const int shift = x & 7;
+  const std::uint8_t* bytes = row + (x >> 3);
+  for (int i = 0; i < count; ++i) {
+    // The byte of bits that starts at `x` lies across two bytes unless `x` starts one.
+    const unsigned byte =
+        shift == 0 ? unsigned{bytes[i]}
+                   : (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift) & 0xFFU;
+    Pixel* const at = pixels + static_cast<std::ptrdiff_t>(i) * 8;
+    EightPixels eight;
+    EightPixels with_and;
+    EightPixels with_or;
+    std::memcpy(&eight, at, sizeof eight);
+    std::memcpy(&with_and, ands[byte].data(), sizeof with_and);
+    std::memcpy(&with_or, ors[byte].data(), sizeof with_or);
+    eight = (eight & with_and) | with_or;
+    std::memcpy(at, &eight, sizeof eight);
+  }
+}
+
 /// The and-transfer and then the or-transfer of a mask in a colour in one pass over the pixels,
 /// each and-ed with the colour its bit has under the first's colours and or-ed with the one under
 /// the second's, as the two passes of `MaskRows` leave it.
 class MaskPaint {
  public:
-  MaskPaint(std::array<Pixel, 2> first, std::array<Pixel, 2> second) {
+  MaskPaint(std::array<Pixel, 2> first, std::array<Pixel, 2> second)
+      : first_(first), second_(second) {
     fill_byte_colours(ands_, first[0], first[1]);
     fill_byte_colours(ors_, second[0], second[1]);
   }
 
+  /// The one for these colours: the last one made, unless its colours differ. A mask is mostly
+  /// painted again and again in one colour, and its tables cost some thousands of pixels.
+  [[nodiscard]] static const MaskPaint& of(std::array<Pixel, 2> first,
+                                           std::array<Pixel, 2> second) {
+    thread_local std::unique_ptr<MaskPaint> last;
+    if (!last || last->first_ != first || last->second_ != second)
+      last = std::make_unique<MaskPaint>(first, second);
+    return *last;
+  }
+
   void write(Pixel* pixels, int count, const std::uint8_t* row, int x) const {
-    for_each_byte(
-        pixels, count, row, x,
-        [this](Pixel* at, unsigned byte) {
-          for (std::size_t half = 0; half < 8; half += 4) {
-            FourPixels four;
-            FourPixels with_and;
-            FourPixels with_or;
-            std::memcpy(&four, at + half, sizeof four);
-            std::memcpy(&with_and, ands_[byte].data() + half, sizeof with_and);
-            std::memcpy(&with_or, ors_[byte].data() + half, sizeof with_or);
-            four = (four & with_and) | with_or;
-            std::memcpy(at + half, &four, sizeof four);
-          }
-        },
-        [this](Pixel& at, bool set) {
-          const unsigned byte = set ? 0xFF : 0;
-          at = (at & ands_[byte][0]) | ors_[byte][0];
-        });
+    const int whole = count / 8;
+    and_or_bytes(pixels, whole, row, x, ands_, ors_);
+    for (int i = whole * 8; i < count; ++i) {
+      const int bit = x + i;
+      const unsigned byte = (row[bit >> 3] >> (7 - (bit & 7)) & 1U) != 0 ? 0xFF : 0;
+      pixels[i] = (pixels[i] & ands_[byte][0]) | ors_[byte][0];
+    }
   }
 
  private:
+  std::array<Pixel, 2> first_;
+  std::array<Pixel, 2> second_;
   alignas(64) ByteColours ands_{};
   alignas(64) ByteColours ors_{};
 };
@@ -394,10 +427,10 @@ bool DrawingContext::mask_block(const PixelRect& box, const DrawingContext& mask
                                       ContextAccess::to_target(mask, source_at));
   if (!transfer) return true;
   const auto& [area, source_left, source_top] = *transfer;
-  const auto paint = std::make_unique<MaskPaint>(first, second);
+  const MaskPaint& paint = MaskPaint::of(first, second);
   for (int y = area.top; y < area.bottom; ++y)
-    paint->write(target.colour->row(y) + area.left, area.width(),
-                 from.mono->row(source_top + (y - area.top)), source_left);
+    paint.write(target.colour->row(y) + area.left, area.width(),
+                from.mono->row(source_top + (y - area.top)), source_left);
   target.colour->mark(area);
   return true;
 }

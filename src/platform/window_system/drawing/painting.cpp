@@ -1,7 +1,9 @@
 #include "platform/window_system/drawing/painting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 namespace zor::window_system {
 namespace {
@@ -10,6 +12,8 @@ namespace {
 constexpr int least_pattern_row = 512;
 
 [[nodiscard]] int modulo(long long value, int divisor) {
+  // Patterns are mostly 8 or 16 wide, whose rest a mask gives without a division.
+  if ((divisor & (divisor - 1)) == 0) return static_cast<int>(value & (divisor - 1));
   const long long rest = value % divisor;
   return static_cast<int>(rest < 0 ? rest + divisor : rest);
 }
@@ -28,20 +32,42 @@ void combine_span(Pixel* pixels, int count, const Paint& paint, const Pixel* row
   }
 }
 
+/// Eight pixels as one value, which a machine with 256-bit registers stores in one step.
+using EightPixels = Pixel __attribute__((vector_size(8 * sizeof(Pixel))));
+
+/// Sets `count` pixels, at least eight, from `pixels` on to a pattern whose period divides eight
+/// pixels, the first taking phase `phase` of `colours`, which holds at least fifteen from phase 0.
+/// One value of eight is stored over and over, at 32-byte boundaries after the first, as memset
+/// repeats a byte; made also for machines with 256-bit registers, which are chosen when the
+/// program starts where the machine has them.
+[[gnu::target_clones("avx2", "default")]] void repeat_eight(Pixel* pixels, int count,
+                                                            const Pixel* colours, int phase) {
+  const auto eight_from = [colours](int at, EightPixels& eight) {
+    std::memcpy(&eight, colours + (at & 7), sizeof eight);
+  };
+  EightPixels eight;
+  eight_from(phase, eight);
+  std::memcpy(pixels, &eight, sizeof eight);
+  const auto address = reinterpret_cast<std::uintptr_t>(pixels);
+  const auto skip = static_cast<int>((0U - address / sizeof(Pixel)) & 7U);
+  eight_from(phase + skip, eight);
+  int at = skip;
+  for (; at + 8 <= count; at += 8)
+    std::memcpy(pixels + at, &eight, sizeof eight);
+  if (at < count) {
+    eight_from(phase + count - 8, eight);
+    std::memcpy(pixels + count - 8, &eight, sizeof eight);
+  }
+}
+
 }  // namespace
 
 void fill_pixels(Pixel* pixels, int count, Pixel value) {
-  // A loop of 32-bit stores runs at a fraction of the speed of memory; copying what is already
-  // set, in doubling pieces, goes at the speed of a block copy.
-  constexpr int seed = 16;
-  const int first = std::min(count, seed);
-  for (int i = 0; i < first; ++i)
-    pixels[i] = value;
-  for (int done = first; done < count;) {
-    const int now = std::min(done, count - done);
-    std::memcpy(pixels + done, pixels, static_cast<std::size_t>(now) * sizeof(Pixel));
-    done += now;
-  }
+  // The C library's fill of 32-bit units runs at the speed of memset, aligned and as wide as the
+  // machine allows, which no loop of baseline instructions reaches; a pixel is such a unit.
+  static_assert(sizeof(wchar_t) == sizeof(Pixel));
+  std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value),
+               static_cast<std::size_t>(count));
 }
 
 void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value) {
@@ -114,8 +140,13 @@ const Pixel* SpanWriter::pattern_row(int y) {
   const Pixel set = mono ? Pixel{mono_bit_of(paint_.set_colour)} : paint_.set_colour;
   for (int x = 0; x < period; ++x)
     colours[x] = pattern.at(x, row) ? set : clear;
-  for (std::size_t i = static_cast<std::size_t>(period); i < pattern_row_length_; ++i)
-    colours[i] = colours[i - static_cast<std::size_t>(period)];
+  // Whole periods copied from the start in doubling pieces: a copy a pixel at a time would wait
+  // on each pixel written just before.
+  for (std::size_t done = static_cast<std::size_t>(period); done < pattern_row_length_;) {
+    const std::size_t now = std::min(done, pattern_row_length_ - done);
+    std::memcpy(colours + done, colours, now * sizeof(Pixel));
+    done += now;
+  }
   return colours;
 }
 
@@ -134,6 +165,8 @@ void SpanWriter::colour_span(int y, int left, int right) {
     case Mix::copy_pen:
       if (row == nullptr) {
         fill_pixels(pixels, count, paint_.colour);
+      } else if (8 % period == 0 && count >= 8) {
+        repeat_eight(pixels, count, row, phase);
       } else {
         // The expanded row holds whole periods, so every piece starts at the same phase.
         const int piece = static_cast<int>(pattern_row_length_) - period;

@@ -1,6 +1,7 @@
 #include "platform/window_system/drawing/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace zor::window_system {
@@ -22,6 +23,72 @@ template <class Number>
   return -floor_div<Number>(-value, divisor);
 }
 
+/// The first row whose centre line lies at or below sub-pixel height `y`: ceil((y - half) /
+/// subpixel), as a shift, since a sub-pixel is a power of two of a pixel.
+constexpr int subpixel_shift = 8;
+static_assert(subpixel == std::int64_t{1} << subpixel_shift);
+[[nodiscard]] constexpr std::int64_t first_row_at(std::int64_t y) {
+  return -((half_pixel - y) >> subpixel_shift);
+}
+
+struct Quotient {
+  std::int64_t whole = 0;
+  std::int64_t rest = 0;  ///< 0 <= rest < denominator
+};
+
+/// floor(numerator / denominator) and what is left, for a denominator above 0. While both fit in
+/// 53 bits they are exact doubles, and the rounded quotient never passes an integer that the
+/// exact one does not, so its truncation is the floor or one above it; one step corrects that, at
+/// a fraction of the cost of an integer division.
+[[nodiscard]] inline Quotient divide_down(std::int64_t numerator, std::int64_t denominator) {
+  // An edge one row high, the commonest in a detailed outline, divides by a power of two.
+  if ((denominator & (denominator - 1)) == 0) {
+    const int shift = std::countr_zero(static_cast<std::uint64_t>(denominator));
+    return {numerator >> shift, numerator & (denominator - 1)};
+  }
+  constexpr std::int64_t exact = std::int64_t{1} << 53;
+  if (numerator > -exact && numerator < exact && denominator < exact) {
+    Quotient result;
+    result.whole = static_cast<std::int64_t>(static_cast<double>(numerator) /
+                                             static_cast<double>(denominator));
+    result.rest = numerator - result.whole * denominator;
+    if (result.rest < 0) {
+      --result.whole;
+      result.rest += denominator;
+    }
+    return result;
+  }
+  const std::int64_t whole = floor_div<std::int64_t>(numerator, denominator);
+  return {whole, numerator - whole * denominator};
+}
+
+/// Scratch kept for the thread, lent to one call as a value of its own, so that a polygon of
+/// thousands of points does not map fresh pages for it on every call. As a local it stays in
+/// registers where thread storage, which any call may change, would keep every vector's ends in
+/// memory through the loops.
+template <class Value>
+class Lent {
+ public:
+  Lent() : value(std::move(spare())) {}
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+  ~Lent() { spare() = std::move(value); }
+
+  Value value;
+
+ private:
+  static Value& spare() {
+    thread_local Value kept;
+    return kept;
+  }
+};
+
+/// Makes `vector` hold at least `size` values, keeping what it holds beyond.
+template <class Vector>
+void at_least(Vector& vector, std::size_t size) {
+  if (vector.size() < size) vector.resize(size);
+}
+
 [[nodiscard]] int clamp_to(std::int64_t value, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
 }
@@ -36,7 +103,9 @@ struct ActiveEdge {
   std::int64_t denominator = 0;
   std::int64_t column_step = 0;
   std::int64_t rest_step = 0;
-  int winding = 1;
+  // As wide as the rest, so that an edge is copied as whole words, which a read of it just after
+  // can take straight from the writes.
+  std::int64_t winding = 1;
 
   [[nodiscard]] std::int64_t crossing() const { return column + (rest > 0 ? 1 : 0); }
   void step() {
@@ -49,11 +118,6 @@ struct ActiveEdge {
   }
 };
 
-struct Crossing {
-  std::int64_t column;
-  int winding;
-};
-
 [[nodiscard]] constexpr bool small(std::int64_t value) {
   return value > -(std::int64_t{1} << 30) && value < (std::int64_t{1} << 30);
 }
@@ -61,10 +125,8 @@ struct Crossing {
 /// The edge from the row where it first crosses a pixel centre within the limit, if it does.
 [[nodiscard]] bool start_edge(LongPoint from, LongPoint to, int winding, const PixelRect& limit,
                               ActiveEdge& edge) {
-  const std::int64_t first = ceil_div<std::int64_t>(from.y - half_pixel, subpixel);
-  const std::int64_t last = ceil_div<std::int64_t>(to.y - half_pixel, subpixel) - 1;
-  edge.first_row = std::max<std::int64_t>(first, limit.top);
-  edge.last_row = std::min<std::int64_t>(last, limit.bottom - 1);
+  edge.first_row = std::max<std::int64_t>(first_row_at(from.y), limit.top);
+  edge.last_row = std::min<std::int64_t>(first_row_at(to.y) - 1, limit.bottom - 1);
   if (edge.first_row > edge.last_row) return false;
   const std::int64_t height = to.y - from.y;
   const std::int64_t width = to.x - from.x;
@@ -72,9 +134,10 @@ struct Crossing {
   const std::int64_t centre = edge.first_row * subpixel + half_pixel;
   // Within a window's reach the products fit in 64 bits, which divide far faster.
   if (small(from.x - half_pixel) && small(width) && small(height) && small(centre - from.y)) {
-    const std::int64_t numerator = (from.x - half_pixel) * height + (centre - from.y) * width;
-    edge.column = floor_div<std::int64_t>(numerator, edge.denominator);
-    edge.rest = numerator - edge.column * edge.denominator;
+    const Quotient crossing =
+        divide_down((from.x - half_pixel) * height + (centre - from.y) * width, edge.denominator);
+    edge.column = crossing.whole;
+    edge.rest = crossing.rest;
   } else {
     const Wide numerator = Wide{from.x - half_pixel} * height + Wide{centre - from.y} * width;
     const Wide column = floor_div<Wide>(numerator, edge.denominator);
@@ -82,40 +145,71 @@ struct Crossing {
     edge.rest = static_cast<std::int64_t>(numerator - column * edge.denominator);
   }
   if (edge.last_row > edge.first_row) {
-    const std::int64_t step = subpixel * width;
-    edge.column_step = floor_div<std::int64_t>(step, edge.denominator);
-    edge.rest_step = step - edge.column_step * edge.denominator;
+    const Quotient step = divide_down(subpixel * width, edge.denominator);
+    edge.column_step = step.whole;
+    edge.rest_step = step.rest;
   }
   edge.winding = winding;
   return true;
 }
 
-void write_row(std::vector<Crossing>& crossings, std::int64_t row, const PixelRect& limit,
-               FillRule rule, SpanWriter& out) {
-  // Edges mostly keep their order from row to row, which insertion sorting rewards.
-  for (std::size_t i = 1; i < crossings.size(); ++i) {
-    const Crossing moving = crossings[i];
-    std::size_t j = i;
-    for (; j > 0 && crossings[j - 1].column > moving.column; --j)
-      crossings[j] = crossings[j - 1];
-    crossings[j] = moving;
+/// Puts `coming` among the first `live` of `active`, which are ordered by crossing, past those
+/// that cross their row left of it or where it does, and before the others.
+void sort_in(std::span<ActiveEdge> active, std::size_t live, const ActiveEdge& coming) {
+  const std::int64_t crossing = coming.crossing();
+  std::size_t j = live;
+  for (; j > 0 && active[j - 1].crossing() > crossing; --j)
+    active[j] = active[j - 1];
+  active[j] = coming;
+}
+
+/// The crossings of one row, left to right: the column of each and the way its edge goes, in
+/// two lists, so that moving one reads back whole what was written.
+struct RowCrossings {
+  std::vector<std::int64_t> columns;
+  std::vector<std::int64_t> windings;
+  std::size_t count = 0;
+
+  /// Those of `active`, which are in order.
+  void take(std::span<const ActiveEdge> active) {
+    for (std::size_t i = 0; i < active.size(); ++i) {
+      columns[i] = active[i].crossing();
+      windings[i] = active[i].winding;
+    }
+    count = active.size();
   }
+  /// One more, after those of equal column.
+  void sort_in(std::int64_t column, std::int64_t winding) {
+    std::size_t j = count++;
+    for (; j > 0 && columns[j - 1] > column; --j) {
+      columns[j] = columns[j - 1];
+      windings[j] = windings[j - 1];
+    }
+    columns[j] = column;
+    windings[j] = winding;
+  }
+};
+
+/// Writes the spans between the crossings of row `row` under `rule`.
+void write_row(const RowCrossings& crossings, std::int64_t row, const PixelRect& limit,
+               FillRule rule, SpanWriter& out) {
   const int y = static_cast<int>(row);
   const auto write = [&](std::int64_t left, std::int64_t right) {
     out.span(y, clamp_to(left, limit.left, limit.right), clamp_to(right, limit.left, limit.right));
   };
+  const std::int64_t* columns = crossings.columns.data();
   if (rule == FillRule::even_odd) {
-    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
-      write(crossings[i].column, crossings[i + 1].column);
+    for (std::size_t i = 0; i + 1 < crossings.count; i += 2)
+      write(columns[i], columns[i + 1]);
     return;
   }
-  int winding = 0;
+  std::int64_t winding = 0;
   std::int64_t start = 0;
-  for (const Crossing& crossing : crossings) {
-    const int before = winding;
-    winding += crossing.winding;
-    if (before == 0 && winding != 0) start = crossing.column;
-    if (before != 0 && winding == 0) write(start, crossing.column);
+  for (std::size_t i = 0; i < crossings.count; ++i) {
+    const std::int64_t before = winding;
+    winding += crossings.windings[i];
+    if (before == 0 && winding != 0) start = columns[i];
+    if (before != 0 && winding == 0) write(start, columns[i]);
   }
 }
 
@@ -149,10 +243,7 @@ Edges::~Edges() {
 void Edges::add_line(LongPoint from, LongPoint to) {
   // An edge that crosses no row's centre line changes no span: the many short edges of a
   // detailed outline mostly do not.
-  const auto first_row = [](std::int64_t y) {
-    return ceil_div<std::int64_t>(y - half_pixel, subpixel);
-  };
-  if (first_row(from.y) == first_row(to.y)) return;
+  if (first_row_at(from.y) == first_row_at(to.y)) return;
   if (from.y < to.y) {
     lines_.push_back({from, to, 1});
   } else {
@@ -161,19 +252,41 @@ void Edges::add_line(LongPoint from, LongPoint to) {
 }
 
 void Edges::add_ring(std::span<const LongPoint> ring) {
+  if (ring.empty()) return;
   lines_.reserve(lines_.size() + ring.size());
-  for (std::size_t i = 0; i < ring.size(); ++i)
-    add_line(ring[i], ring[(i + 1) % ring.size()]);
+  for (std::size_t i = 1; i < ring.size(); ++i)
+    add_line(ring[i - 1], ring[i]);
+  add_line(ring.back(), ring.front());
 }
 
 void Edges::add_ring(std::span<const PixelPoint> ring, PixelPoint offset) {
-  const auto at = [&](std::size_t i) {
-    return LongPoint{(std::int64_t{ring[i].x} + offset.x) * subpixel,
-                     (std::int64_t{ring[i].y} + offset.y) * subpixel};
+  if (ring.empty()) return;
+  const auto at = [offset](PixelPoint point) {
+    return LongPoint{(std::int64_t{point.x} + offset.x) * subpixel,
+                     (std::int64_t{point.y} + offset.y) * subpixel};
   };
-  lines_.reserve(lines_.size() + ring.size());
-  for (std::size_t i = 0; i < ring.size(); ++i)
-    add_line(at(i), at((i + 1) % ring.size()));
+  // A pixel corner at row y lies just above row y's centre line, so an edge between corners
+  // crosses a centre line exactly when its ends lie on different rows. Which edges do is as good
+  // as random, so that a branch on it would mostly go wrong: the first ends of those that do are
+  // listed first, each written by place and kept by moving on past it, and only their lines are
+  // made.
+  Lent<std::vector<std::size_t>> lent;
+  std::vector<std::size_t>& starts = lent.value;
+  at_least(starts, ring.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    starts[count] = i;
+    count += ring[i].y != ring[i + 1].y ? 1 : 0;
+  }
+  const bool closing = ring.back().y != ring.front().y;
+  std::size_t index = lines_.size();
+  lines_.resize(index + count + (closing ? 1 : 0));
+  const auto add = [&](PixelPoint from, PixelPoint to) {
+    lines_[index++] = from.y < to.y ? Line{at(from), at(to), 1} : Line{at(to), at(from), -1};
+  };
+  for (std::size_t k = 0; k < count; ++k)
+    add(ring[starts[k]], ring[starts[k] + 1]);
+  if (closing) add(ring.back(), ring.front());
 }
 
 void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
@@ -185,54 +298,121 @@ void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
   add_line({right, bottom}, {right, top});
 }
 
-void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
-  if (limit.empty()) return;
-  // Kept from one fill to the next: a polygon of thousands of points would otherwise map fresh
-  // pages for these on every call.
-  struct Scratch {
-    std::vector<ActiveEdge> started;
-    std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> per_row;
-    std::vector<ActiveEdge> active;
-    std::vector<Crossing> crossings;
-  };
-  thread_local Scratch scratch;
-  auto& [started, order, per_row, active, crossings] = scratch;
-  // Written by place rather than pushed: these live in thread storage, and pushing there keeps
-  // every step of the loop in memory.
-  started.resize(lines_.size());
-  per_row.assign(static_cast<std::size_t>(limit.height()) + 1, 0);
-  std::size_t count = 0;
-  for (const Line& line : lines_) {
-    ActiveEdge& edge = started[count];
-    if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
-    ++per_row[static_cast<std::size_t>(edge.first_row - limit.top) + 1];
-    ++count;
-  }
-  started.resize(count);
-  // The edges in the order of their first rows, sorted by counting them a row at a time.
+namespace {
+
+/// An edge that crosses the centre line of one row only within the limit: where, on which row
+/// from the limit's top, and which way it goes.
+struct OneRowEdge {
+  std::int64_t column = 0;
+  std::int32_t row = 0;
+  std::int32_t winding = 0;
+};
+
+/// What a fill works in: the edges that step from row to row, in the order of their first rows
+/// through `order`, and those that cross one row only, in the order of their rows in `by_row`.
+struct FillScratch {
+  std::vector<ActiveEdge> started;
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> per_row;
+  std::vector<ActiveEdge> active;
+  std::vector<OneRowEdge> one_row;
+  std::vector<OneRowEdge> by_row;
+  std::vector<std::uint32_t> one_per_row;
+  RowCrossings crossings;
+};
+
+/// Counts to the places where each row's entries start, from the count of each row at [row + 1].
+void count_to_places(std::vector<std::uint32_t>& per_row) {
   for (std::size_t row = 1; row < per_row.size(); ++row)
     per_row[row] += per_row[row - 1];
-  order.resize(started.size());
-  for (std::uint32_t i = 0; i < started.size(); ++i)
-    order[per_row[static_cast<std::size_t>(started[i].first_row - limit.top)]++] = i;
+}
 
-  active.clear();
-  std::size_t next = 0;
-  std::int64_t row = 0;
-  while (next < order.size() || !active.empty()) {
-    if (active.empty()) row = started[order[next]].first_row;
-    for (; next < order.size() && started[order[next]].first_row == row; ++next)
-      active.push_back(started[order[next]]);
-    crossings.resize(active.size());
-    for (std::size_t i = 0; i < active.size(); ++i)
-      crossings[i] = {active[i].crossing(), active[i].winding};
-    write_row(crossings, row, limit, rule, out);
-    std::erase_if(active, [row](const ActiveEdge& edge) { return edge.last_row == row; });
-    for (ActiveEdge& edge : active)
-      edge.step();
-    ++row;
+/// The rows that `place_edges` found crossed, and how many edges of each kind.
+struct Placed {
+  std::int64_t first_row = 0;
+  std::int64_t last_row = 0;
+  std::size_t stepping = 0;
+  std::size_t one_row = 0;
+};
+
+/// Starts the edges of `lines` within `limit` and puts them in the order of their rows, sorted by
+/// counting them a row at a time. Most edges of a detailed outline cross one row: they are kept
+/// as that row's crossing alone.
+template <class Line>
+[[nodiscard]] Placed place_edges(std::span<const Line> lines, const PixelRect& limit,
+                                 FillScratch& scratch) {
+  auto& [started, order, per_row, active, one_row, by_row, one_per_row, crossings] = scratch;
+  // Sized once for the most that can come and then written by place: a push is a call that the
+  // loops would make for every edge and every row.
+  at_least(started, lines.size());
+  at_least(one_row, lines.size());
+  const auto rows = static_cast<std::size_t>(limit.height());
+  per_row.assign(rows + 1, 0);
+  one_per_row.assign(rows + 1, 0);
+  Placed placed{limit.bottom, limit.top - 1};
+  for (const Line& line : lines) {
+    ActiveEdge edge;
+    if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
+    placed.first_row = std::min(placed.first_row, edge.first_row);
+    placed.last_row = std::max(placed.last_row, edge.last_row);
+    const auto row = static_cast<std::int32_t>(edge.first_row - limit.top);
+    if (edge.first_row == edge.last_row) {
+      one_row[placed.one_row++] = {edge.crossing(), row, static_cast<std::int32_t>(edge.winding)};
+      ++one_per_row[static_cast<std::size_t>(row) + 1];
+    } else {
+      started[placed.stepping++] = edge;
+      ++per_row[static_cast<std::size_t>(row) + 1];
+    }
   }
+  count_to_places(per_row);
+  count_to_places(one_per_row);
+  at_least(order, placed.stepping);
+  at_least(by_row, placed.one_row);
+  at_least(active, placed.stepping);
+  at_least(crossings.columns, placed.stepping + placed.one_row);
+  at_least(crossings.windings, placed.stepping + placed.one_row);
+  for (std::uint32_t i = 0; i < placed.stepping; ++i)
+    order[per_row[static_cast<std::size_t>(started[i].first_row - limit.top)]++] = i;
+  for (std::size_t i = 0; i < placed.one_row; ++i)
+    by_row[one_per_row[static_cast<std::size_t>(one_row[i].row)]++] = one_row[i];
+  return placed;
+}
+
+/// Writes the spans of the placed edges row by row.
+void sweep(const Placed& placed, const PixelRect& limit, FillRule rule, FillScratch& scratch,
+           SpanWriter& out) {
+  auto& [started, order, per_row, active, one_row, by_row, one_per_row, crossings] = scratch;
+  std::size_t next = 0;
+  std::size_t live = 0;
+  std::size_t next_one = 0;
+  for (std::int64_t row = placed.first_row; row <= placed.last_row; ++row) {
+    // The active edges are kept in the order of their crossings, which they mostly keep from
+    // row to row, so that sorting each in as it comes or moves costs a comparison.
+    for (; next < placed.stepping && started[order[next]].first_row == row; ++next)
+      sort_in(active, live++, started[order[next]]);
+    crossings.take(std::span(active).first(live));
+    const auto offset = static_cast<std::int32_t>(row - limit.top);
+    for (; next_one < placed.one_row && by_row[next_one].row == offset; ++next_one)
+      crossings.sort_in(by_row[next_one].column, by_row[next_one].winding);
+    write_row(crossings, row, limit, rule, out);
+    std::size_t going_on = 0;
+    for (std::size_t i = 0; i < live; ++i) {
+      if (active[i].last_row == row) continue;
+      ActiveEdge edge = active[i];
+      edge.step();
+      sort_in(active, going_on++, edge);
+    }
+    live = going_on;
+  }
+}
+
+}  // namespace
+
+void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
+  if (limit.empty()) return;
+  Lent<FillScratch> lent;
+  const Placed placed = place_edges(std::span(lines_), limit, lent.value);
+  sweep(placed, limit, rule, lent.value, out);
 }
 
 void write_span(std::int64_t y, std::int64_t left, std::int64_t right, const PixelRect& limit,

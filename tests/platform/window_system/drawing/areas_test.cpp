@@ -1,5 +1,7 @@
 #include <array>
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,79 @@ TEST(Areas, RepeatPatternsFromTheContextsOrigin) {
     ((x - 4 + y - 22) % 2 == 0 ? even : odd).insert({x, y});
   EXPECT_EQ(places_of(surface, red), even);
   EXPECT_EQ(places_of(surface, green), odd);
+}
+
+/// Whether the centre of pixel (x, y) lies inside `points` by the even-odd rule, worked out
+/// alone: an edge counts when the centre's row lies in [upper end, lower end) and the centre
+/// lies on or right of the edge there. In halves of a pixel, so that every centre is whole.
+bool centre_inside(const std::vector<PixelPoint>& points, int x, int y) {
+  const std::int64_t cx = 2 * std::int64_t{x} + 1;
+  const std::int64_t cy = 2 * std::int64_t{y} + 1;
+  bool inside = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    PixelPoint a = points[i];
+    PixelPoint b = points[(i + 1) % points.size()];
+    if (a.y > b.y) std::swap(a, b);
+    const std::int64_t ay = 2 * std::int64_t{a.y}, by = 2 * std::int64_t{b.y};
+    if (cy < ay || cy >= by) continue;
+    const std::int64_t ax = 2 * std::int64_t{a.x}, bx = 2 * std::int64_t{b.x};
+    if ((ax - cx) * (by - ay) + (cy - ay) * (bx - ax) <= 0) inside = !inside;
+  }
+  return inside;
+}
+
+TEST(Areas, FillRandomPolygonsAsAPlainPixelByPixelTest) {
+  // Random rings crossing themselves, most reaching out of the window, some far out (where the
+  // crossings are worked out more widely), some under a clip, drawn through a moved origin in a
+  // solid colour, in a pattern of odd size and with xor.
+  std::mt19937 random(4711);
+  std::uniform_int_distribution<int> corners(3, 24);
+  std::uniform_int_distribution<int> x_of(-60, 220);
+  std::uniform_int_distribution<int> y_of(-40, 130);
+  std::uniform_int_distribution<int> far_of(-3'000'000, 3'000'000);
+  const std::uint8_t rows[] = {0xA8, 0, 0x60, 0, 0x98, 0};
+  const MonoBitmap pattern(5, 3, rows);
+  constexpr PixelPoint origin{3, 7};
+  for (int i = 0; i < 240; ++i) {
+    std::vector<PixelPoint> points(static_cast<std::size_t>(corners(random)));
+    for (PixelPoint& point : points)
+      point = {x_of(random), y_of(random)};
+    if (i % 5 == 4) points[1] = {far_of(random), far_of(random)};
+    Surface surface(170, 110, white);
+    DrawingContext context(surface, origin, surface.bounds());
+    PixelRect limit = surface.bounds();
+    if (i % 4 == 1) {
+      limit = {x_of(random) / 2 + 40, y_of(random) / 2 + 30, x_of(random) / 2 + 90,
+               y_of(random) / 2 + 70};
+      (void)context.set_clip(limit);
+      limit = PixelRect{limit.left + origin.x, limit.top + origin.y, limit.right + origin.x,
+                        limit.bottom + origin.y}
+                  .intersected(surface.bounds());
+    }
+    const int paint = i % 3;
+    context.select_pen(Pen::none());
+    context.select_brush(paint == 1 ? Brush::pattern(pattern) : Brush::solid(blue));
+    context.set_text_colour(green);
+    context.set_background_colour(red);
+    if (paint == 2) context.set_mix(Mix::xor_pen);
+    context.polygon(points);
+    int wrong = 0;
+    for (int y = 0; y < surface.height(); ++y) {
+      for (int x = 0; x < surface.width(); ++x) {
+        Pixel expected = white;
+        const bool in_limit =
+            x >= limit.left && x < limit.right && y >= limit.top && y < limit.bottom;
+        if (in_limit && centre_inside(points, x - origin.x, y - origin.y)) {
+          expected = paint == 0                                                   ? blue
+                     : paint == 2                                                 ? (white ^ blue)
+                     : pattern.at((x - origin.x + 5) % 5, (y - origin.y + 9) % 3) ? red
+                                                                                  : green;
+        }
+        if (surface.at(x, y) != expected) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "polygon " << i << " of " << points.size() << " corners";
+  }
 }
 
 TEST(Areas, StayWithinTheClip) {
