@@ -27,27 +27,36 @@ constexpr char overflow_mark = '*';
 
 /// Reads one coordinate into `value`; false when it is no number. Not through the optional of
 /// `read_real_field`: the two roads' optionals meet in memory, which costs more than the reading.
-[[gnu::always_inline]] inline bool read_coordinate(std::string_view text, std::size_t decimals,
-                                                   double& value) {
-  if (usual_reals::read_usual_real(text, decimals, value)) return true;
+[[gnu::always_inline]] inline bool read_slowly(std::string_view text, std::size_t decimals,
+                                               double& value) {
   const auto slowly = read_real_field_slowly(text, decimals);
   value = slowly.value_or(0);
   return slowly.has_value();
 }
 
-/// A point from the texts of its coordinates; nothing unless both are numbers.
-[[gnu::always_inline]] inline std::optional<Point> point_of(std::string_view x_text,
-                                                            std::string_view y_text,
-                                                            std::size_t decimals) {
+/// A point from the texts of its coordinates, in a record too short for them; nothing unless both
+/// are numbers.
+std::optional<Point> point_of(std::string_view x_text, std::string_view y_text,
+                              std::size_t decimals) {
   Point point;
-  if (!read_coordinate(x_text, decimals, point.x) || !read_coordinate(y_text, decimals, point.y)) {
-    return std::nullopt;
-  }
+  const auto read = [&](std::string_view text, double& value) {
+    return usual_reals::read_usual_real(text, decimals, value) ||
+           read_slowly(text, decimals, value);
+  };
+  if (!read(x_text, point.x) || !read(y_text, point.y)) return std::nullopt;
   return point;
 }
 
-/// The point at the start of `record`, in the layout of `form`, which is fixed when this is
-/// compiled, so that the readers of the fields have their masks and shifts worked out then.
+/// Reads the coordinate at `text` in the layout of `form`, which is fixed when this is compiled,
+/// so that the reader of the field has its masks and shifts worked out then.
+template <Form form>
+[[gnu::always_inline]] inline bool read_field(const char* text, double& value) {
+  constexpr auto field = field_of(form);
+  return usual_reals::read_usual_real<field.width, field.decimals>(text, value) ||
+         read_slowly({text, field.width}, field.decimals, value);
+}
+
+/// The point at the start of `record`, in the layout of `form`.
 template <Form form>
 std::optional<Point> read_coordinates(std::string_view record) {
   constexpr auto field = field_of(form);
@@ -55,18 +64,29 @@ std::optional<Point> read_coordinates(std::string_view record) {
     return point_of(columns(record, 1, field.width), columns(record, 1 + field.width, field.width),
                     field.decimals);
   }
-  return point_of(record.substr(0, field.width), record.substr(field.width, field.width),
-                  field.decimals);
+  Point point;
+  if (!read_field<form>(record.data(), point.x) ||
+      !read_field<form>(record.data() + field.width, point.y)) {
+    return std::nullopt;
+  }
+  return point;
 }
 
-/// Writes both coordinates at the start of `record`, in the layout of `form`, as above; false when
-/// one of them does not fit.
+/// Writes the coordinate into the field `text` in the layout of `form`, as above; false when it
+/// does not fit.
+template <Form form>
+[[gnu::always_inline]] inline bool put_field(std::span<char> text, double value) {
+  constexpr auto field = field_of(form);
+  return usual_reals::put_usual_real<field.width, field.decimals>(text.data(), value) ||
+         put_real_field_slowly(text, value, field.decimals);
+}
+
+/// Writes both coordinates at the start of `record`; false when one of them does not fit.
 template <Form form>
 bool put_coordinates(std::span<char> record, Point point) {
-  constexpr auto field = field_of(form);
-  const bool x_fits = put_real_field(record.first(field.width), point.x, field.decimals);
-  const bool y_fits =
-      put_real_field(record.subspan(field.width, field.width), point.y, field.decimals);
+  constexpr std::size_t width = field_of(form).width;
+  const bool x_fits = put_field<form>(record.first(width), point.x);
+  const bool y_fits = put_field<form>(record.subspan(width, width), point.y);
   return x_fits && y_fits;
 }
 
@@ -79,7 +99,7 @@ const RecordFormat& header_format() {
 
 File::Read MossReader::next_record() {
   ++line_;
-  return read_record(unit_, record_);
+  return file_ != nullptr ? file_->read_line(record_) : File::Read::failed;
 }
 
 Result<Header, File::Read> MossReader::read_header() {
@@ -94,8 +114,7 @@ Result<Header, File::Read> MossReader::read_header() {
 }
 
 bool MossReader::cut_short(std::size_t fields_end) const {
-  const File* file = file_of(unit_);
-  return record_.size() < fields_end && (file == nullptr || file->position() >= file->size());
+  return record_.size() < fields_end && (file_ == nullptr || file_->position() >= file_->size());
 }
 
 std::optional<Point> MossReader::read_point(Form form) {

@@ -44,7 +44,8 @@ struct Vertex {
 
 class MossReader {
  public:
-  explicit MossReader(Unit unit) : unit_(unit) {}
+  /// Reads the file of `unit`, which stays open while this reads.
+  explicit MossReader(Unit unit) : file_(file_of(unit)) {}
 
   /// The error is `File::Read::end` where the file ends, as it may, between features.
   Result<Header, File::Read> read_header();
@@ -62,7 +63,7 @@ class MossReader {
   /// Whether the record is the last of the file and ends before column `fields_end`.
   [[nodiscard]] bool cut_short(std::size_t fields_end) const;
 
-  Unit unit_;
+  File* file_;  ///< Nothing when the unit is closed, and every read fails.
   std::string_view record_;
   std::int64_t line_ = 0;
 };

@@ -1,6 +1,10 @@
 // The real fields that this system writes, read and written eight characters at a time: blanks, a
-// minus, at most eight whole digits, the point and at most eight decimals. Inline, so that a
-// caller with a fixed layout has its shifts and masks worked out once, when it is compiled.
+// minus, at most eight whole digits, the point and at most eight decimals. Each layout of width and
+// decimals is an instance of its own, whose shifts and masks are worked out when it is compiled; a
+// format that learns its layout as it runs takes the instance from a table.
+//
+//   double x = 0;
+//   if (usual_reals::read_usual_real<11, 2>(record.data(), x)) ...   // "  1250.00  "
 // `read_real_field` and `put_real_field` of record_format.h try these first and otherwise take the
 // slow road, which gives the same bytes and values.
 #pragma once
@@ -40,7 +44,8 @@ inline constexpr std::size_t usual_digits = 8;
   if (decimals >= powers_of_ten.size()) return std::nullopt;
   const double scaled = size * powers_of_ten[decimals];
   if (!(scaled < powers_of_ten[exact_digits])) return std::nullopt;
-  const auto whole = static_cast<std::uint64_t>(scaled);
+  // Through the signed conversion, which is one instruction: the product is below 2^63.
+  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
   const double fraction = scaled - static_cast<double>(whole);
   // Rounding the product can carry it onto a half, but never across one.
   if (fraction == 0.5) return std::nullopt;
@@ -57,55 +62,100 @@ inline constexpr std::size_t usual_digits = 8;
   return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
 }
 
-/// Whether `field` is a usual field with the point where `decimals` puts it, and then its value in
-/// `value`; any other field may still be a number. The answer and the value come apart, since an
-/// optional number that two roads make goes through memory, which costs more than reading it.
-[[nodiscard, gnu::always_inline]] inline bool read_usual_real(std::string_view field,
-                                                              std::size_t decimals, double& value) {
-  const std::size_t size = field.size();
-  if (size < 8 || decimals > usual_digits || size <= decimals) return false;
-  const std::size_t point = size - decimals - 1;
-  if (point > usual_digits || field[point] != '.') return false;
+/// Whether a field of `width` characters with `decimals` can be read as a usual field: both its
+/// ends are read a word at a time.
+[[nodiscard]] constexpr bool is_readable_layout(std::size_t width, std::size_t decimals) {
+  return width >= 8 && decimals <= usual_digits && width > decimals &&
+         width - decimals - 1 <= usual_digits;
+}
+
+/// Whether a field of `width` characters with `decimals` can be written as a usual field.
+[[nodiscard]] constexpr bool is_writable_layout(std::size_t width, std::size_t decimals) {
+  return decimals < usual_digits && width > decimals && width - decimals - 1 <= usual_digits;
+}
+
+/// Whether the `width` characters at `field` are a usual field with the point where `decimals`
+/// puts it, and then its value in `value`; any other field may still be a number. The answer and
+/// the value come apart, since an optional number that two roads make goes through memory, which
+/// costs more than reading it.
+template <std::size_t width, std::size_t decimals>
+[[nodiscard, gnu::always_inline]] inline bool read_usual_real(const char* field, double& value) {
+  static_assert(is_readable_layout(width, decimals));
+  constexpr std::size_t point = width - decimals - 1;
+  if (field[point] != '.') return false;
 
   // What stands before the point, right-aligned behind blanks.
-  const std::size_t filled = 8 - point;
+  constexpr std::size_t filled = usual_digits - point;
   std::uint64_t whole = every_byte(' ');
-  if (point > 0) {
-    whole = load<std::uint64_t>(field.data(), std::endian::little) << (8 * filled) |
+  if constexpr (point > 0) {
+    whole = load<std::uint64_t>(field, std::endian::little) << (8 * filled) |
             (whole & low_bytes(filled));
   }
-  const auto blanks = static_cast<std::size_t>(std::countr_zero(whole ^ every_byte(' '))) / 8;
-  const bool negative = blanks < 8 && static_cast<char>(whole >> (8 * blanks)) == '-';
-  const std::size_t not_digits = blanks + (negative ? 1 : 0);
-  whole = (whole & ~low_bytes(not_digits)) | (every_byte('0') & low_bytes(not_digits));
-  // The decimals, right-aligned behind zeros.
-  const std::uint64_t before_decimals = low_bytes(8 - decimals);
-  const std::uint64_t fraction =
-      (load<std::uint64_t>(field.data() + size - 8, std::endian::little) & ~before_decimals) |
-      (every_byte('0') & before_decimals);
-  const std::size_t digits = 8 - not_digits + decimals;
-  if (!are_eight_digits(whole) || !are_eight_digits(fraction) || digits == 0 ||
-      digits > exact_digits) {
-    return false;
+  // The blanks end at the lowest byte that is none, where a minus may stand; 64 bits when blank.
+  const unsigned blank_bits =
+      static_cast<unsigned>(std::countr_zero(whole ^ every_byte(' '))) & ~7U;
+  const bool negative = blank_bits < 64 && static_cast<char>(whole >> blank_bits) == '-';
+  const unsigned lead_bits = blank_bits + (negative ? 8 : 0);
+  const std::uint64_t lead =
+      lead_bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lead_bits) - 1;
+  whole = (whole & ~lead) | (every_byte('0') & lead);
+  // The decimals: a few one by one, more as a word, right-aligned behind zeros.
+  std::uint64_t fraction = 0;
+  if constexpr (decimals <= 2) {
+    bool digits = true;
+    for (std::size_t i = point + 1; i < width; ++i) {
+      const std::uint64_t digit = static_cast<unsigned char>(field[i]) - std::uint64_t{'0'};
+      digits = digits && digit < 10;
+      fraction = fraction * 10 + digit;
+    }
+    if (!digits || !are_eight_digits(whole)) return false;
+  } else {
+    constexpr std::uint64_t before_decimals = low_bytes(usual_digits - decimals);
+    const std::uint64_t word =
+        (load<std::uint64_t>(field + width - 8, std::endian::little) & ~before_decimals) |
+        (every_byte('0') & before_decimals);
+    if (!are_eight_digits(whole) || !are_eight_digits(word)) return false;
+    fraction = eight_digits_value(word);
+  }
+  if constexpr (decimals == 0) {
+    if (lead_bits >= 64) return false;  // no digit at all
+  }
+  if constexpr (usual_digits + decimals > exact_digits) {
+    if (lead_bits < 8 * (usual_digits + decimals - exact_digits)) return false;  // inexact
   }
   const std::uint64_t mantissa =
-      eight_digits_value(whole) * whole_powers_of_ten[decimals] + eight_digits_value(fraction);
+      eight_digits_value(whole) * whole_powers_of_ten[decimals] + fraction;
   // Both operands are exact, so the quotient is the correctly rounded value.
   const double magnitude = static_cast<double>(mantissa) / powers_of_ten[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
-/// Writes the whole `field` when `value` makes a usual field that fits it, and says whether it did.
-[[nodiscard, gnu::always_inline]] inline bool put_usual_real(std::span<char> field, double value,
-                                                             std::size_t decimals) {
+/// As above, for a layout that is known only when the program runs.
+[[nodiscard]] bool read_usual_real(std::string_view field, std::size_t decimals, double& value);
+
+/// The `count` decimals of `fraction`, the first in the lowest byte.
+template <std::size_t count>
+[[nodiscard, gnu::always_inline]] inline std::uint64_t decimals_of(std::uint64_t fraction) {
+  if constexpr (count == 1) {
+    return '0' + fraction;
+  } else if constexpr (count == 2) {
+    return std::uint64_t{static_cast<unsigned char>(digit_pairs[2 * fraction])} |
+           std::uint64_t{static_cast<unsigned char>(digit_pairs[2 * fraction + 1])} << 8;
+  } else {
+    return eight_digits_of(
+        static_cast<std::uint32_t>(fraction * whole_powers_of_ten[usual_digits - count]));
+  }
+}
+
+/// Writes the `width` characters at `field` when `value` makes a usual field with `decimals` that
+/// fits them, and says whether it did.
+template <std::size_t width, std::size_t decimals>
+[[nodiscard, gnu::always_inline]] inline bool put_usual_real(char* field, double value) {
+  static_assert(is_writable_layout(width, decimals));
   // The field is two words, built in registers: its head, what stands before the point, is the end
   // of a word of the whole digits behind blanks; its tail is the point and the decimals.
-  const std::size_t size = field.size();
-  if (decimals >= usual_digits || size <= decimals || size - decimals - 1 > usual_digits) {
-    return false;
-  }
-  const std::size_t head = size - decimals - 1;
+  constexpr std::size_t head = width - decimals - 1;
   const auto scaled = scaled_quickly(std::abs(value), decimals);
   if (!scaled) return false;
   const std::uint64_t whole = *scaled / whole_powers_of_ten[decimals];
@@ -117,28 +167,35 @@ inline constexpr std::size_t usual_digits = 8;
       whole == 0 ? (decimals == 0 || head > negative ? 1 : 0) : decimal_digits(whole);
   if (negative + shown > head) return false;
 
-  std::uint64_t digits = eight_digits_of(static_cast<std::uint32_t>(whole)) -
-                         (every_byte('0' - ' ') & low_bytes(usual_digits - shown));
-  if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
-  const std::uint64_t tail = '.' | eight_digits_of(static_cast<std::uint32_t>(
-                                       fraction * whole_powers_of_ten[usual_digits - decimals]))
-                                       << 8;
-  const std::uint64_t first = head == 0 ? tail
-                              : head == usual_digits
-                                  ? digits
-                                  : digits >> (8 * (usual_digits - head)) | tail << (8 * head);
-  const std::uint64_t second = head == 0 ? 0 : tail >> (8 * (usual_digits - head));
+  std::uint64_t tail = '.';
+  if constexpr (decimals > 0) tail |= decimals_of<decimals>(fraction) << 8;
+  std::uint64_t first = tail;
+  std::uint64_t second = 0;
+  if constexpr (head > 0) {
+    std::uint64_t digits = eight_digits_of(static_cast<std::uint32_t>(whole)) -
+                           (every_byte('0' - ' ') & low_bytes(usual_digits - shown));
+    if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
+    if constexpr (head == usual_digits) {
+      first = digits;
+    } else {
+      first = digits >> (8 * (usual_digits - head)) | tail << (8 * head);
+    }
+    second = tail >> (8 * (usual_digits - head));
+  }
   // Stored from the registers byte by byte where the field ends within a word: a word put on the
   // stack and read back across its parts would wait for every part.
-  if (size >= 8) {
-    store(field.data(), first, std::endian::little);
-    for (std::size_t i = 8; i < size; ++i)
+  if constexpr (width >= 8) {
+    store(field, first, std::endian::little);
+    for (std::size_t i = 8; i < width; ++i)
       field[i] = static_cast<char>(second >> (8 * (i - 8)));
   } else {
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < width; ++i)
       field[i] = static_cast<char>(first >> (8 * i));
   }
   return true;
 }
+
+/// As above, for a layout that is known only when the program runs.
+[[nodiscard]] bool put_usual_real(std::span<char> field, double value, std::size_t decimals);
 
 }  // namespace zor::usual_reals
