@@ -359,6 +359,18 @@ Status File::write(std::string_view bytes) {
 File::Read File::read_line(std::string_view& line) {
   Cache& cache = *cache_;
   if (cache.position >= cache.size) return Read::end;
+  // The usual line lies whole within a page that the cache holds, and is a view of it.
+  if (Cache::Page* page = cache.holding(cache.position, 0)) {
+    const std::size_t within = cache.position % page_size;
+    const std::size_t count = std::min(cache.size - cache.position, page_size - within);
+    const char* start = page->read(within, count);
+    if (const void* end = std::memchr(start, '\n', count)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+      cache.position += length + 1;
+      line = without_return({start, length});
+      return Read::ok;
+    }
+  }
   cache.joined_line.clear();
   while (cache.position < cache.size) {
     Cache::Page* page = cache.page_at(cache.position);
