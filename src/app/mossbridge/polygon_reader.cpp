@@ -11,22 +11,24 @@ namespace zor::moss {
 namespace {
 
 /// Cuts the vertices of one polygon into arcs as they are read, and lists those arcs. It keeps
-/// their points too, for placing the label without reading them back.
+/// their points too, for placing the label without reading them back. One reader serves polygon
+/// after polygon, and keeps its room.
 class OutlineReader {
  public:
-  OutlineReader(MossReader& in, const Header& header) : in_(in), header_(header) {}
+  explicit OutlineReader(MossReader& in) : in_(in) {}
 
-  ImportStatus read() {
-    for (std::int32_t left = std::max(header_.count, 1); left > 0; --left) {
-      const auto vertex = in_.read_vertex(header_.form, Features::polygons);
+  ImportStatus read(const Header& header) {
+    start(header);
+    for (std::int32_t left = std::max(header_->count, 1); left > 0; --left) {
+      const auto vertex = in_.read_vertex(header_->form, Features::polygons);
       if (!vertex) {
         NONFTL("Error reading point %1% for polygon #%2% at line %3%.", chunk_.size() + 1,
-               header_.id, in_.line());
+               header_->id, in_.line());
         return ImportStatus::bad_record;
       }
       // An island cannot come before the outer ring, and the last record alone makes none.
       if (vertex->starts_island && (chunk_.empty() || left == 1)) {
-        WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_.id, in_.line());
+        WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_->id, in_.line());
       }
       if (add(*vertex) != Status::ok) return ImportStatus::write_failed;
     }
@@ -39,15 +41,28 @@ class OutlineReader {
   [[nodiscard]] const polygons::Measures& measures() const { return measures_; }
 
   /// The arcs were put without polygons, so the polygon is on the left of each.
-  [[nodiscard]] std::vector<labels::OutlineArc> arcs() const {
-    std::vector<labels::OutlineArc> arcs;
-    arcs.reserve(arc_points_.size());
-    for (const std::vector<Point>& points : arc_points_)
-      arcs.push_back({points, false});
-    return arcs;
+  [[nodiscard]] std::span<const labels::OutlineArc> arcs() {
+    arcs_.clear();
+    std::size_t begin = 0;
+    for (const std::size_t end : arc_ends_) {
+      arcs_.push_back({std::span(arc_points_).subspan(begin, end - begin), false});
+      begin = end;
+    }
+    return arcs_;
   }
 
  private:
+  void start(const Header& header) {
+    header_ = &header;
+    chunk_.clear();
+    ring_is_open_ = has_islands_ = has_arcs_ = false;
+    outline_.box = {};
+    outline_.arcs.clear();
+    arc_points_.clear();
+    arc_ends_.clear();
+    measures_ = {};
+  }
+
   Status add(const Vertex& vertex) {
     if (chunk_.empty()) {
       start_ring(vertex.point);
@@ -60,7 +75,7 @@ class OutlineReader {
   }
 
   void start_ring(Point point) {
-    chunk_ = {point};
+    chunk_.assign(1, point);
     ring_start_ = point;
     ring_is_open_ = true;
   }
@@ -68,7 +83,7 @@ class OutlineReader {
   /// The separator goes before the ring's last arc, not after it. The list is only ever scanned for
   /// a label point, which takes no notice of separators or directions.
   Status start_island(Point point) {
-    if (header_.form == Form::planar && ring_is_open_) close_ring();
+    if (header_->form == Form::planar && ring_is_open_) close_ring();
     has_islands_ = true;
     outline_.arcs.emplace_back();
     if (write_chunk() != Status::ok) return Status::failed;
@@ -79,7 +94,7 @@ class OutlineReader {
   void close_ring() {
     if (chunk_.back() != ring_start_) chunk_.push_back(ring_start_);
     if (has_islands_) {
-      WARN("Closure point added to polygon# %1%, at line# %2%.", header_.id, in_.line());
+      WARN("Closure point added to polygon# %1%, at line# %2%.", header_->id, in_.line());
     }
   }
 
@@ -92,20 +107,23 @@ class OutlineReader {
     has_arcs_ = true;
     outline_.arcs.push_back({has_islands_ ? -*number : *number});
     measures_ += polygons::MEASUR(chunk_);
-    arc_points_.push_back(chunk_);
+    arc_points_.insert(arc_points_.end(), chunk_.begin(), chunk_.end());
+    arc_ends_.push_back(arc_points_.size());
     chunk_.erase(chunk_.begin(), chunk_.end() - 1);
     return Status::ok;
   }
 
   MossReader& in_;
-  const Header& header_;
+  const Header* header_ = nullptr;
   std::vector<Point> chunk_;
   Point ring_start_;
   bool ring_is_open_ = false;
   bool has_islands_ = false;
   bool has_arcs_ = false;
   Polygon outline_;
-  std::vector<std::vector<Point>> arc_points_;  ///< Of each arc in `outline_`, in its order.
+  std::vector<Point> arc_points_;      ///< Of each arc in `outline_`, one after the other,
+  std::vector<std::size_t> arc_ends_;  ///< ending here.
+  std::vector<labels::OutlineArc> arcs_;
   polygons::Measures measures_;
 };
 
@@ -116,12 +134,12 @@ bool strictly_inside(Point point, const Box& box) {
 class PolygonReader {
  public:
   PolygonReader(MossReader& in, AttributeTable& table, PolygonChannel outlines)
-      : in_(in), table_(table), outlines_(outlines) {}
+      : in_(in), table_(table), outlines_(outlines), outline_reader_(in) {}
 
   ImportStatus read(const Header& header) {
     const std::int64_t header_line = in_.line();
-    OutlineReader polygon(in_, header);
-    if (const ImportStatus status = polygon.read(); status != ImportStatus::ok) return status;
+    OutlineReader& polygon = outline_reader_;
+    if (const ImportStatus status = polygon.read(header); status != ImportStatus::ok) return status;
 
     ++number_;
     const polygons::Measures& measures = polygon.measures();
@@ -135,8 +153,7 @@ class PolygonReader {
   Status write_universe() { return table_.put(universe_polygon, {.area = -total_area_}); }
 
  private:
-  bool write_outline_and_label(const OutlineReader& polygon, std::int32_t id,
-                               std::int64_t header_line) {
+  bool write_outline_and_label(OutlineReader& polygon, std::int32_t id, std::int64_t header_line) {
     const Polygon& outline = polygon.outline();
     if (!PALWT(outlines_, outline)) return false;
     const auto placed = labels::place_label(outline.box, polygon.arcs());
@@ -151,6 +168,7 @@ class PolygonReader {
   MossReader& in_;
   AttributeTable& table_;
   PolygonChannel outlines_;
+  OutlineReader outline_reader_;
   std::int32_t number_ = universe_polygon;
   double total_area_ = 0;
 };
