@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/vkbase/record_format.h"
 #include "support/text.h"
@@ -83,7 +84,7 @@ template <Form form>
 
 /// Writes both coordinates at the start of `record`; false when one of them does not fit.
 template <Form form>
-bool put_coordinates(std::span<char> record, Point point) {
+[[gnu::always_inline]] inline bool put_coordinates(std::span<char> record, Point point) {
   constexpr std::size_t width = field_of(form).width;
   const bool x_fits = put_field<form>(record.first(width), point.x);
   const bool y_fits = put_field<form>(record.subspan(width, width), point.y);
@@ -139,22 +140,36 @@ std::optional<Vertex> MossReader::read_vertex(Form form, Features features) {
 
 Status MossWriter::write_line(std::int32_t id, std::string_view name,
                               std::span<const Point> points) {
-  auto records = begin(id, name, points.size(), line_record_end);
-  for (const Point& point : points) {
-    add({point}, records.first(record_length_));
-    records = records.subspan(record_length_);
+  const auto records = begin(id, name, points.size(), line_record_end);
+  if (form_ == Form::planar) {
+    add_all<Form::planar>(points, records);
+  } else {
+    add_all<Form::geographic>(points, records);
   }
   return finish();
 }
 
 Status MossWriter::write_polygon(std::int32_t id, std::string_view name,
                                  std::span<const Vertex> vertices) {
-  auto records = begin(id, name, vertices.size(), polygon_record_end);
-  for (const Vertex& vertex : vertices) {
-    add(vertex, records.first(record_length_));
-    records = records.subspan(record_length_);
+  const auto records = begin(id, name, vertices.size(), polygon_record_end);
+  if (form_ == Form::planar) {
+    add_all<Form::planar>(vertices, records);
+  } else {
+    add_all<Form::geographic>(vertices, records);
   }
   return finish();
+}
+
+template <Form form, class Item>
+void MossWriter::add_all(std::span<const Item> items, std::span<char> records) {
+  for (const Item& item : items) {
+    if constexpr (std::is_same_v<Item, Vertex>) {
+      add<form>(item, records.first(record_length_));
+    } else {
+      add<form>({item}, records.first(record_length_));
+    }
+    records = records.subspan(record_length_);
+  }
 }
 
 std::span<char> MossWriter::begin(std::int32_t id, std::string_view name, std::size_t count,
@@ -173,22 +188,21 @@ std::span<char> MossWriter::begin(std::int32_t id, std::string_view name, std::s
   return std::span(text_).subspan(header_length);
 }
 
-void MossWriter::add(Vertex vertex, std::span<char> record) {
+template <Form form>
+[[gnu::always_inline]] inline void MossWriter::add(Vertex vertex, std::span<char> record) {
   Point point = vertex.point;
-  if (form_ == Form::planar) {
+  if constexpr (form == Form::planar) {
     mirrored_ = mirrored_ || point.x < 0 || point.y < 0;
     point = {std::copysign(point.x, vertex.starts_island ? -1.0 : 1.0), std::abs(point.y)};
   }
+  if (!put_coordinates<form>(record, point)) fits_ = false;
 
-  const bool fits = form_ == Form::planar ? put_coordinates<Form::planar>(record, point)
-                                          : put_coordinates<Form::geographic>(record, point);
-  if (!fits) fits_ = false;
-  const auto x_field = record.first(field_of(form_).width);
-
-  if (form_ == Form::geographic) {
+  if constexpr (form == Form::geographic) {
     record[ring_flag_column + ring_flag_width - 2] = vertex.starts_island ? '1' : '0';  // its last
-  } else if (vertex.starts_island && std::ranges::find(x_field, '-') == x_field.end()) {
-    fits_ = false;  // an x of 0.00 cannot carry the mark, and the island would join the outer ring
+  } else if (vertex.starts_island) {
+    // An x of 0.00 cannot carry the mark, and the island would join the outer ring.
+    const auto x_field = record.first(field_of(form).width);
+    if (std::ranges::find(x_field, '-') == x_field.end()) fits_ = false;
   }
   record.back() = '\n';
 }

@@ -85,7 +85,11 @@ class MossWriter {
   /// `record_length_` characters and to end in `record_end`.
   std::span<char> begin(std::int32_t id, std::string_view name, std::size_t count,
                         std::string_view record_end);
+  /// Fills the records of `begin` with `items`, points or vertices, in the layout of `form`.
+  template <Form form, class Item>
+  void add_all(std::span<const Item> items, std::span<char> records);
   /// Fills one record of `begin`.
+  template <Form form>
   void add(Vertex vertex, std::span<char> record);
   Status finish();
 

@@ -62,6 +62,14 @@ inline constexpr std::size_t usual_digits = 8;
   return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
 }
 
+/// What turns the zeros before the `shown` digits of `eight_digits_of` into blanks, by `shown`.
+inline constexpr auto leading_zeros_to_blanks = [] {
+  std::array<std::uint64_t, usual_digits + 1> differences{};
+  for (std::size_t shown = 0; shown <= usual_digits; ++shown)
+    differences[shown] = every_byte('0' - ' ') & low_bytes(usual_digits - shown);
+  return differences;
+}();
+
 /// Whether a field of `width` characters with `decimals` can be read as a usual field: both its
 /// ends are read a word at a time.
 [[nodiscard]] constexpr bool is_readable_layout(std::size_t width, std::size_t decimals) {
@@ -140,8 +148,7 @@ template <std::size_t count>
   if constexpr (count == 1) {
     return '0' + fraction;
   } else if constexpr (count == 2) {
-    return std::uint64_t{static_cast<unsigned char>(digit_pairs[2 * fraction])} |
-           std::uint64_t{static_cast<unsigned char>(digit_pairs[2 * fraction + 1])} << 8;
+    return load<std::uint16_t>(&digit_pairs[2 * fraction], std::endian::little);
   } else {
     return eight_digits_of(
         static_cast<std::uint32_t>(fraction * whole_powers_of_ten[usual_digits - count]));
@@ -172,8 +179,8 @@ template <std::size_t width, std::size_t decimals>
   std::uint64_t first = tail;
   std::uint64_t second = 0;
   if constexpr (head > 0) {
-    std::uint64_t digits = eight_digits_of(static_cast<std::uint32_t>(whole)) -
-                           (every_byte('0' - ' ') & low_bytes(usual_digits - shown));
+    std::uint64_t digits =
+        eight_digits_of(static_cast<std::uint32_t>(whole)) - leading_zeros_to_blanks[shown];
     if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
     if constexpr (head == usual_digits) {
       first = digits;
