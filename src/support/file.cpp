@@ -48,7 +48,7 @@ int open_flags(File::Mode mode) {
   return O_RDONLY;
 }
 
-std::string_view without_return(std::string_view line) {
+[[gnu::always_inline]] inline std::string_view without_return(std::string_view line) {
   return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
 }
 
@@ -371,6 +371,11 @@ File::Read File::read_line(std::string_view& line) {
       return Read::ok;
     }
   }
+  return read_joined_line(line);
+}
+
+File::Read File::read_joined_line(std::string_view& line) {
+  Cache& cache = *cache_;
   cache.joined_line.clear();
   while (cache.position < cache.size) {
     Cache::Page* page = cache.page_at(cache.position);

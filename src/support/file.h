@@ -97,6 +97,8 @@ class File {
   class Cache;
   /// The open file that `cache` holds.
   explicit File(std::unique_ptr<Cache> cache);
+  /// `read_line` for a line that runs over the end of its page, or whose page is not held.
+  [[gnu::noinline]] Read read_joined_line(std::string_view& line);
 
   std::unique_ptr<Cache> cache_;
 };
