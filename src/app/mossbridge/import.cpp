@@ -12,7 +12,8 @@ namespace {
 
 struct Importer {
   FeatureClass feature_class;
-  ImportStatus (*read)(MossReader& in, AttributeTable& table, std::string_view cover);
+  ImportStatus (*read)(MossReader& in, AttributeTable& table, Extent& extent,
+                       std::string_view cover);
 };
 
 constexpr Importer importer_of(Features features) {
@@ -23,17 +24,20 @@ constexpr Importer importer_of(Features features) {
   }
 }
 
-/// Fills the coverage under construction and ends the construction, on every path.
+/// Fills the coverage under construction and ends the construction, on every path, and then
+/// stores the boundary of what it holds.
 Status fill_coverage(Unit file, std::string_view cover, Importer importer) {
   Rollback end_construction([] { static_cast<void>(COVCLS()); });
   auto table = AttributeTable::create(cover, importer.feature_class);
   MossReader in(file);
-  if (!table || importer.read(in, *table, cover) != ImportStatus::ok ||
+  Extent extent;
+  if (!table || importer.read(in, *table, extent, cover) != ImportStatus::ok ||
       table->close() != Status::ok) {
     return Status::failed;
   }
   end_construction.commit();
-  return COVCLS();
+  if (COVCLS() != Status::ok) return Status::failed;
+  return store_boundary(cover, extent.box());
 }
 
 }  // namespace
@@ -55,8 +59,7 @@ Status moszor(std::string_view file, std::string_view cover, Features features) 
     created->commit();
     return Status::failed;
   }
-  if (fill_coverage(*unit, cover, importer_of(features)) != Status::ok ||
-      EXTCOV(cover) != Status::ok) {
+  if (fill_coverage(*unit, cover, importer_of(features)) != Status::ok) {
     NONFTL("Coverage %1% not created!", cover);
     return Status::failed;
   }

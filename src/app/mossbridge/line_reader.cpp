@@ -9,7 +9,8 @@ namespace {
 
 class LineReader {
  public:
-  LineReader(MossReader& in, AttributeTable& table) : in_(in), table_(table) {}
+  LineReader(MossReader& in, AttributeTable& table, Extent& extent)
+      : in_(in), table_(table), extent_(extent) {}
 
   ImportStatus read(const Header& header) {
     points_.clear();
@@ -39,19 +40,22 @@ class LineReader {
   Status write_arc(const Header& header) {
     const auto number = PUTLIN(header.id, points_);
     if (!number) return Status::failed;
+    extent_.add_arc(points_);
     return table_.put(*number, {header.id, header.name, line_length(points_)});
   }
 
   MossReader& in_;
   AttributeTable& table_;
+  Extent& extent_;
   std::vector<Point> points_;
   std::int64_t vertices_read_ = 0;
 };
 
 }  // namespace
 
-ImportStatus moslin(MossReader& in, AttributeTable& table, std::string_view /*cover*/) {
-  LineReader lines(in, table);
+ImportStatus moslin(MossReader& in, AttributeTable& table, Extent& extent,
+                    std::string_view /*cover*/) {
+  LineReader lines(in, table, extent);
   return read_features(
       in, [&](const Header& header) { return lines.read(header); },
       [&](std::int32_t expected_id) {

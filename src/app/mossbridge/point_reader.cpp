@@ -12,7 +12,8 @@ void report_bad_record(std::int32_t /*id*/) {
 
 }  // namespace
 
-ImportStatus mospnt(MossReader& in, AttributeTable& table, std::string_view /*cover*/) {
+ImportStatus mospnt(MossReader& in, AttributeTable& table, Extent& extent,
+                    std::string_view /*cover*/) {
   const auto read_point = [&](const Header& header) {
     const auto point = in.read_point(header.form);
     if (!point) {
@@ -20,6 +21,7 @@ ImportStatus mospnt(MossReader& in, AttributeTable& table, std::string_view /*co
       return ImportStatus::bad_record;
     }
     const auto number = PUTPNT(header.id, *point);
+    if (number) extent.add_label(*point);
     const bool stored = number && table.put(*number, {header.id, header.name}) == Status::ok;
     return stored ? ImportStatus::ok : ImportStatus::write_failed;
   };

@@ -15,7 +15,7 @@ namespace {
 /// after polygon, and keeps its room.
 class OutlineReader {
  public:
-  explicit OutlineReader(MossReader& in) : in_(in) {}
+  OutlineReader(MossReader& in, Extent& extent) : in_(in), extent_(extent) {}
 
   ImportStatus read(const Header& header) {
     start(header);
@@ -104,6 +104,7 @@ class OutlineReader {
     if (only_carried) return Status::ok;
     const auto number = PUTLIN(0, chunk_);
     if (!number) return Status::failed;
+    extent_.add_arc(chunk_);
     has_arcs_ = true;
     outline_.arcs.push_back({has_islands_ ? -*number : *number});
     measures_ += polygons::MEASUR(chunk_);
@@ -114,6 +115,7 @@ class OutlineReader {
   }
 
   MossReader& in_;
+  Extent& extent_;
   const Header* header_ = nullptr;
   std::vector<Point> chunk_;
   Point ring_start_;
@@ -133,8 +135,8 @@ bool strictly_inside(Point point, const Box& box) {
 
 class PolygonReader {
  public:
-  PolygonReader(MossReader& in, AttributeTable& table, PolygonChannel outlines)
-      : in_(in), table_(table), outlines_(outlines), outline_reader_(in) {}
+  PolygonReader(MossReader& in, AttributeTable& table, Extent& extent, PolygonChannel outlines)
+      : in_(in), table_(table), extent_(extent), outlines_(outlines), outline_reader_(in, extent) {}
 
   ImportStatus read(const Header& header) {
     const std::int64_t header_line = in_.line();
@@ -158,7 +160,9 @@ class PolygonReader {
     if (!PALWT(outlines_, outline)) return false;
     const auto placed = labels::place_label(outline.box, polygon.arcs());
     if (placed && placed->label && strictly_inside(*placed->label, outline.box)) {
-      return PUTLAB(id, number_, *placed->label).has_value();
+      if (!PUTLAB(id, number_, *placed->label)) return false;
+      extent_.add_label(*placed->label);
+      return true;
     }
     WARN("Unable to place label point for Polygon# %1%!", id);
     WARN("Between lines %1% and %2% in MOSS Export file.", header_line, in_.line());
@@ -167,6 +171,7 @@ class PolygonReader {
 
   MossReader& in_;
   AttributeTable& table_;
+  Extent& extent_;
   PolygonChannel outlines_;
   OutlineReader outline_reader_;
   std::int32_t number_ = universe_polygon;
@@ -175,11 +180,11 @@ class PolygonReader {
 
 }  // namespace
 
-ImportStatus mospol(MossReader& in, AttributeTable& table, std::string_view cover) {
+ImportStatus mospol(MossReader& in, AttributeTable& table, Extent& extent, std::string_view cover) {
   auto outlines = PALCRE(cover, PolygonFile::preliminary);
   if (!outlines) FATAL("Unable to create temporary PAL file.");
 
-  PolygonReader polygons(in, table, *outlines);
+  PolygonReader polygons(in, table, extent, *outlines);
   const ImportStatus status = read_features(
       in, [&](const Header& header) { return polygons.read(header); },
       [&](std::int32_t expected_id) {

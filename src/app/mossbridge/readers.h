@@ -2,10 +2,12 @@
 // and into its attribute table, and reports a record that it cannot read.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "app/mossbridge/attribute_table.h"
 #include "app/mossbridge/format.h"
+#include "platform/vkfeat/features/geometry.h"
 
 namespace zor::moss {
 
@@ -16,15 +18,33 @@ enum class [[nodiscard]] ImportStatus : int {
   bad_record = -3,
 };
 
+/// The extent of what a reader puts into the coverage, as the coverage's files give it once they
+/// are written, so that they need not be read back for it.
+class Extent {
+ public:
+  void add_arc(std::span<const Point> points) { arcs_.add(BOXFD2(points)); }
+  void add_label(Point point) { labels_.add(point); }
+  /// Of the arcs, widened by the labels.
+  [[nodiscard]] Box box() const {
+    Box box = arcs_;
+    box.add(labels_);
+    return box;
+  }
+
+ private:
+  Box arcs_;
+  Box labels_;
+};
+
 /// A line of more than 500 points becomes several arcs with one id and name.
-ImportStatus moslin(MossReader& in, AttributeTable& table, std::string_view cover);
+ImportStatus moslin(MossReader& in, AttributeTable& table, Extent& extent, std::string_view cover);
 
 /// One record follows each header, whatever its count says.
-ImportStatus mospnt(MossReader& in, AttributeTable& table, std::string_view cover);
+ImportStatus mospnt(MossReader& in, AttributeTable& table, Extent& extent, std::string_view cover);
 
 /// Each polygon becomes arcs of id 0, a label and a row; row 1 is the universe. Borders that two
 /// polygons share are stored twice.
-ImportStatus mospol(MossReader& in, AttributeTable& table, std::string_view cover);
+ImportStatus mospol(MossReader& in, AttributeTable& table, Extent& extent, std::string_view cover);
 
 /// What the three share: hands each header to `read_feature` until the file ends or that fails.
 /// `report_bad_header` is given the id that follows the last one read.
