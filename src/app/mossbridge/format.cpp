@@ -59,7 +59,7 @@ template <Form form>
 
 /// The point at the start of `record`, in the layout of `form`.
 template <Form form>
-std::optional<Point> read_coordinates(std::string_view record) {
+[[gnu::always_inline]] inline std::optional<Point> read_coordinates(std::string_view record) {
   constexpr auto field = field_of(form);
   if (record.size() < 2 * field.width) {
     return point_of(columns(record, 1, field.width), columns(record, 1 + field.width, field.width),
@@ -118,24 +118,59 @@ bool MossReader::cut_short(std::size_t fields_end) const {
   return record_.size() < fields_end && (file_ == nullptr || file_->position() >= file_->size());
 }
 
-std::optional<Point> MossReader::read_point(Form form) {
+template <Form form>
+[[gnu::always_inline]] inline std::optional<Point> MossReader::point_in_next_record() {
   if (next_record() != File::Read::ok) return std::nullopt;
-  const auto width = field_of(form).width;
   // Blank columns read as 0 within a file, but at its end they are where the file was cut.
-  if (cut_short(2 * width)) return std::nullopt;
-  return form == Form::planar ? read_coordinates<Form::planar>(record_)
-                              : read_coordinates<Form::geographic>(record_);
+  if (cut_short(2 * field_of(form).width)) return std::nullopt;
+  return read_coordinates<form>(record_);
 }
 
-std::optional<Vertex> MossReader::read_vertex(Form form, Features features) {
-  const auto point = read_point(form);
+template <Form form, Features features>
+[[gnu::always_inline]] inline std::optional<Vertex> MossReader::vertex_in_next_record() {
+  const auto point = point_in_next_record<form>();
   if (!point) return std::nullopt;
-  if (form == Form::planar) return Vertex{{std::abs(point->x), point->y}, point->x < 0};
-  if (features != Features::polygons) return Vertex{*point};
-  if (cut_short(ring_flag_column - 1 + ring_flag_width)) return std::nullopt;
-  const auto flag = read_integer_field(columns(record_, ring_flag_column, ring_flag_width));
-  if (!flag) return std::nullopt;
-  return Vertex{*point, *flag == 1};
+  if constexpr (form == Form::planar) {
+    return Vertex{{std::abs(point->x), point->y}, point->x < 0};
+  } else if constexpr (features != Features::polygons) {
+    return Vertex{*point};
+  } else {
+    if (cut_short(ring_flag_column - 1 + ring_flag_width)) return std::nullopt;
+    const auto flag = read_integer_field(columns(record_, ring_flag_column, ring_flag_width));
+    if (!flag) return std::nullopt;
+    return Vertex{*point, *flag == 1};
+  }
+}
+
+template <Form form, Features features>
+void MossReader::add_vertices(std::size_t count) {
+  vertices_.resize(count);
+  for (std::size_t read = 0; read < count; ++read) {
+    const auto vertex = vertex_in_next_record<form, features>();
+    if (!vertex) {
+      vertices_.resize(read);
+      return;
+    }
+    vertices_[read] = *vertex;
+  }
+}
+
+std::optional<Point> MossReader::read_point(Form form) {
+  return form == Form::planar ? point_in_next_record<Form::planar>()
+                              : point_in_next_record<Form::geographic>();
+}
+
+std::span<const Vertex> MossReader::read_vertices(Form form, Features features, std::size_t count) {
+  vertices_.clear();
+  first_line_ = line_ + 1;
+  if (form == Form::planar) {
+    add_vertices<Form::planar, Features::lines>(count);  // the planar form has no ring flags
+  } else if (features == Features::polygons) {
+    add_vertices<Form::geographic, Features::polygons>(count);
+  } else {
+    add_vertices<Form::geographic, Features::lines>(count);
+  }
+  return vertices_;
 }
 
 Status MossWriter::write_line(std::int32_t id, std::string_view name,

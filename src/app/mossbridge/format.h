@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vkbase/units.h"
 #include "platform/vkfeat/features/geometry.h"
@@ -50,22 +51,38 @@ class MossReader {
   /// The error is `File::Read::end` where the file ends, as it may, between features.
   Result<Header, File::Read> read_header();
 
-  /// The next record as a point, or as a vertex of a line or a ring: a vertex has its island mark
-  /// taken out of its x. Nothing when the record is missing or is no pair of numbers.
+  /// The next record as a point. Nothing when the record is missing or is no pair of numbers.
   [[nodiscard]] std::optional<Point> read_point(Form form);
-  [[nodiscard]] std::optional<Vertex> read_vertex(Form form, Features features);
+  /// The next `count` records as the vertices of a line or a ring, each with its island mark taken
+  /// out of its x, or fewer when a record is missing or is no pair of numbers. They are valid until
+  /// the next read.
+  [[nodiscard]] std::span<const Vertex> read_vertices(Form form, Features features,
+                                                      std::size_t count);
 
   /// The line last read, or last found missing, from 1.
   [[nodiscard]] std::int64_t line() const { return line_; }
+  /// The line of the vertex at `index` of the last `read_vertices`.
+  [[nodiscard]] std::int64_t line_of(std::size_t index) const {
+    return first_line_ + static_cast<std::int64_t>(index);
+  }
 
  private:
   File::Read next_record();
+  template <Form form>
+  std::optional<Point> point_in_next_record();
+  template <Form form, Features features>
+  std::optional<Vertex> vertex_in_next_record();
+  /// Reads `vertices_` anew: `count` of them, or as many as come before a record that fails.
+  template <Form form, Features features>
+  void add_vertices(std::size_t count);
   /// Whether the record is the last of the file and ends before column `fields_end`.
   [[nodiscard]] bool cut_short(std::size_t fields_end) const;
 
   File* file_;  ///< Nothing when the unit is closed, and every read fails.
   std::string_view record_;
   std::int64_t line_ = 0;
+  std::vector<Vertex> vertices_;  ///< Of the last `read_vertices`,
+  std::int64_t first_line_ = 0;   ///< the first on this line.
 };
 
 /// Writes whole features. One with a number that does not fit its columns fails.

@@ -15,28 +15,27 @@ class LineReader {
   ImportStatus read(const Header& header) {
     points_.clear();
     for (std::int32_t left = std::max(header.count, 1); left > 0;) {
-      if (!read_vertex(header)) return ImportStatus::bad_record;
-      if (--left > 0 && points_.size() < Arc::max_points) continue;
-      if (write_arc(header) != Status::ok) return ImportStatus::write_failed;
-      points_.erase(points_.begin(), points_.end() - 1);  // where the next arc starts
+      // No more than an arc's points at a time, so that a long line is not held whole.
+      const auto wanted = std::min<std::size_t>(left, Arc::max_points);
+      const auto vertices = in_.read_vertices(header.form, Features::lines, wanted);
+      for (const Vertex& vertex : vertices) {
+        ++vertices_read_;
+        if (vertex.starts_island) WARN("Island pointer in record# %1%.", vertices_read_);
+        points_.push_back(vertex.point);
+        if (--left > 0 && points_.size() < Arc::max_points) continue;
+        if (write_arc(header) != Status::ok) return ImportStatus::write_failed;
+        points_.erase(points_.begin(), points_.end() - 1);  // where the next arc starts
+      }
+      if (vertices.size() < wanted) {
+        NONFTL("Error reading point %1% for arc #%2% at line %3%.", points_.size() + 1, header.id,
+               in_.line());
+        return ImportStatus::bad_record;
+      }
     }
     return ImportStatus::ok;
   }
 
  private:
-  bool read_vertex(const Header& header) {
-    const auto vertex = in_.read_vertex(header.form, Features::lines);
-    if (!vertex) {
-      NONFTL("Error reading point %1% for arc #%2% at line %3%.", points_.size() + 1, header.id,
-             in_.line());
-      return false;
-    }
-    ++vertices_read_;
-    if (vertex->starts_island) WARN("Island pointer in record# %1%.", vertices_read_);
-    points_.push_back(vertex->point);
-    return true;
-  }
-
   Status write_arc(const Header& header) {
     const auto number = PUTLIN(header.id, points_);
     if (!number) return Status::failed;

@@ -19,18 +19,23 @@ class OutlineReader {
 
   ImportStatus read(const Header& header) {
     start(header);
-    for (std::int32_t left = std::max(header_->count, 1); left > 0; --left) {
-      const auto vertex = in_.read_vertex(header_->form, Features::polygons);
-      if (!vertex) {
+    for (std::int32_t left = std::max(header_->count, 1); left > 0;) {
+      // No more than an arc's points at a time, so that a long polygon is not held whole.
+      const auto wanted = std::min<std::size_t>(left, Arc::max_points);
+      const auto vertices = in_.read_vertices(header_->form, Features::polygons, wanted);
+      for (std::size_t i = 0; i < vertices.size(); ++i, --left) {
+        line_ = in_.line_of(i);
+        // An island cannot come before the outer ring, and the last record alone makes none.
+        if (vertices[i].starts_island && (chunk_.empty() || left == 1)) {
+          WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_->id, line_);
+        }
+        if (add(vertices[i]) != Status::ok) return ImportStatus::write_failed;
+      }
+      if (vertices.size() < wanted) {
         NONFTL("Error reading point %1% for polygon #%2% at line %3%.", chunk_.size() + 1,
                header_->id, in_.line());
         return ImportStatus::bad_record;
       }
-      // An island cannot come before the outer ring, and the last record alone makes none.
-      if (vertex->starts_island && (chunk_.empty() || left == 1)) {
-        WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_->id, in_.line());
-      }
-      if (add(*vertex) != Status::ok) return ImportStatus::write_failed;
     }
     if (write_chunk() != Status::ok) return ImportStatus::write_failed;
     outline_.box = measures_.box;
@@ -94,7 +99,7 @@ class OutlineReader {
   void close_ring() {
     if (chunk_.back() != ring_start_) chunk_.push_back(ring_start_);
     if (has_islands_) {
-      WARN("Closure point added to polygon# %1%, at line# %2%.", header_->id, in_.line());
+      WARN("Closure point added to polygon# %1%, at line# %2%.", header_->id, line_);
     }
   }
 
@@ -117,6 +122,7 @@ class OutlineReader {
   MossReader& in_;
   Extent& extent_;
   const Header* header_ = nullptr;
+  std::int64_t line_ = 0;  ///< Of the vertex in hand.
   std::vector<Point> chunk_;
   Point ring_start_;
   bool ring_is_open_ = false;
