@@ -169,9 +169,13 @@ template <std::size_t width, std::size_t decimals>
   if (whole >= whole_powers_of_ten[usual_digits]) return false;
   const std::uint64_t fraction = *scaled - whole * whole_powers_of_ten[decimals];
   const std::size_t negative = value < 0 && *scaled > 0 ? 1 : 0;
-  // Zero has its leading zero where there is room for it, and always without decimals.
+  // The digits shown are those after the leading zeros of all eight; zero has its leading zero
+  // where there is room for it, and always without decimals.
+  const std::uint64_t all_digits = eight_digits_of(static_cast<std::uint32_t>(whole));
+  const auto zeros =
+      static_cast<std::size_t>(std::countr_zero(all_digits ^ every_byte('0'))) / 8;
   const std::size_t shown =
-      whole == 0 ? (decimals == 0 || head > negative ? 1 : 0) : decimal_digits(whole);
+      zeros == usual_digits ? (decimals == 0 || head > negative ? 1 : 0) : usual_digits - zeros;
   if (negative + shown > head) return false;
 
   std::uint64_t tail = '.';
@@ -179,8 +183,7 @@ template <std::size_t width, std::size_t decimals>
   std::uint64_t first = tail;
   std::uint64_t second = 0;
   if constexpr (head > 0) {
-    std::uint64_t digits =
-        eight_digits_of(static_cast<std::uint32_t>(whole)) - leading_zeros_to_blanks[shown];
+    std::uint64_t digits = all_digits - leading_zeros_to_blanks[shown];
     if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
     if constexpr (head == usual_digits) {
       first = digits;
