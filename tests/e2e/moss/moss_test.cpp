@@ -6,6 +6,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 
@@ -231,6 +232,33 @@ TEST_F(Moss, APolygonWithADangleInsideHasOneRingAfterTopology) {
   EXPECT_EQ(run.status, 0) << run;
   EXPECT_EQ(test::read_file("Out.moss"), planar(2, "", square, 30));
   EXPECT_EQ(run.err, "1 arcs with the same polygon on both sides are left out of the rings.\n");
+}
+
+// The boundary comes from what the import put, not from the files: it must be what they hold.
+TEST_F(Moss, TheBoundaryIsTheExtentOfTheArcsAndLabels) {
+  struct Case {
+    std::string feature_class;
+    std::string text;
+    Box box;
+  };
+  const Case cases[] = {
+      {"line",
+       planar(3, "A", {{10, 20}, {30, 5}}) + planar(4, "B", {{2, 40}, {8, 1}}),
+       {2, 1, 30, 40}},
+      {"poly",
+       planar(7, "A", rectangle) + planar(9, "B", square + as_island(hole)),
+       {0, 0, 200, 200}},
+      {"point", planar(1, "P", {{5, 6}}) + planar(2, "Q", {{7, 3}}), {5, 3, 7, 6}},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.feature_class);
+    std::filesystem::remove_all("cov");
+    std::filesystem::remove_all("dabl");
+    const Outcome run = import(given.text, given.feature_class);
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(BOXGET("cov"), given.box);
+    EXPECT_EQ(BOXGET("cov"), BOXCOV("cov"));
+  }
 }
 
 TEST_F(Moss, ALongLineBecomesArcsThatShareTheirEnds) {
