@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/mossbridge/readers.h"
@@ -49,8 +50,8 @@ class OutlineReader {
   [[nodiscard]] std::span<const labels::OutlineArc> arcs() {
     arcs_.clear();
     std::size_t begin = 0;
-    for (const std::size_t end : arc_ends_) {
-      arcs_.push_back({std::span(arc_points_).subspan(begin, end - begin), false});
+    for (const auto& [end, measures] : arc_ends_) {
+      arcs_.push_back({std::span(arc_points_).subspan(begin, end - begin), false, measures});
       begin = end;
     }
     return arcs_;
@@ -112,9 +113,10 @@ class OutlineReader {
     extent_.add_arc(chunk_);
     has_arcs_ = true;
     outline_.arcs.push_back({has_islands_ ? -*number : *number});
-    measures_ += polygons::MEASUR(chunk_);
+    const polygons::Measures measures = polygons::MEASUR(chunk_);
+    measures_ += measures;
     arc_points_.insert(arc_points_.end(), chunk_.begin(), chunk_.end());
-    arc_ends_.push_back(arc_points_.size());
+    arc_ends_.emplace_back(arc_points_.size(), measures);
     chunk_.erase(chunk_.begin(), chunk_.end() - 1);
     return Status::ok;
   }
@@ -129,8 +131,9 @@ class OutlineReader {
   bool has_islands_ = false;
   bool has_arcs_ = false;
   Polygon outline_;
-  std::vector<Point> arc_points_;      ///< Of each arc in `outline_`, one after the other,
-  std::vector<std::size_t> arc_ends_;  ///< ending here.
+  std::vector<Point> arc_points_;  ///< Of each arc in `outline_`, one after the other,
+  /// ending here, and their measures.
+  std::vector<std::pair<std::size_t, polygons::Measures>> arc_ends_;
   std::vector<labels::OutlineArc> arcs_;
   polygons::Measures measures_;
 };

@@ -50,9 +50,9 @@ class OutlineScan {
   OutlineScan(const Box& box, ScanLimits limits)
       : heights_(scan_heights(box, limits.lines)), most_crossings_(limits.crossings) {}
 
-  /// False once the crossings are more than the limit.
-  bool add(std::span<const Point> points, bool polygon_on_right) {
-    const polygons::Measures measures = polygons::MEASUR(points);
+  /// False once the crossings are more than the limit. `measures` are `MEASUR` of `points`.
+  bool add(std::span<const Point> points, bool polygon_on_right,
+           const polygons::Measures& measures) {
     total_ += polygon_on_right ? measures : measures.reversed();
     for (const double y : heights_) {
       if (measures.box.ymin < y && y <= measures.box.ymax)
@@ -101,7 +101,9 @@ Result<Placement, PlacementStatus> place_label(const Box& box, std::span<const O
   return best_placement(limits, [&](ScanLimits tried) -> Result<Scan, PlacementStatus> {
     OutlineScan scan(box, tried);
     for (const OutlineArc& arc : arcs) {
-      if (!scan.add(arc.points, arc.polygon_on_right)) return PlacementStatus::too_many_crossings;
+      if (!scan.add(arc.points, arc.polygon_on_right, arc.measures)) {
+        return PlacementStatus::too_many_crossings;
+      }
     }
     return scan.finish();
   });
@@ -119,7 +121,7 @@ Result<Scan, PlacementStatus> BLDGAP(ArcChannel arcs, PolygonChannel polygons, s
       MESRTN("BLDGAP");
       FATAL("CANNOT READ ARC");
     }
-    if (!scan.add(arc.points, arc.right_polygon == number)) {
+    if (!scan.add(arc.points, arc.right_polygon == number, polygons::MEASUR(arc.points))) {
       return PlacementStatus::too_many_crossings;
     }
   }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "general/polygons/measures.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "support/result.h"
 
@@ -34,10 +35,11 @@ struct Placement {
 Result<Placement, PlacementStatus> POLDOT(ArcChannel arcs, PolygonChannel polygons,
                                           std::int32_t number, ScanLimits limits = {});
 
-/// One arc of an outline in hand.
+/// One arc of an outline in hand, with the measures that its maker has taken already.
 struct OutlineArc {
   std::span<const Point> points;
   bool polygon_on_right = false;  ///< Otherwise the arc runs the other way round the polygon.
+  polygons::Measures measures;    ///< `MEASUR` of `points`.
 };
 
 /// As `POLDOT`, for an outline that is in hand rather than stored: `box` bounds `arcs`, which
