@@ -172,8 +172,7 @@ template <std::size_t width, std::size_t decimals>
   // The digits shown are those after the leading zeros of all eight; zero has its leading zero
   // where there is room for it, and always without decimals.
   const std::uint64_t all_digits = eight_digits_of(static_cast<std::uint32_t>(whole));
-  const auto zeros =
-      static_cast<std::size_t>(std::countr_zero(all_digits ^ every_byte('0'))) / 8;
+  const auto zeros = static_cast<std::size_t>(std::countr_zero(all_digits ^ every_byte('0'))) / 8;
   const std::size_t shown =
       zeros == usual_digits ? (decimals == 0 || head > negative ? 1 : 0) : usual_digits - zeros;
   if (negative + shown > head) return false;
