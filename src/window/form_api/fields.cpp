@@ -47,8 +47,10 @@ std::string choice(int number) {
   return text;
 }
 
+/// Dispatches the waiting window messages but the user's input, which waits for the form loop: a
+/// click dispatched now would end no loop, and one read while the form is disabled would be lost.
 void dispatch_waiting() {
-  while (const auto message = ws::peek_message(ws::Removal::remove)) {
+  while (const auto message = ws::peek_message(ws::Removal::remove, ws::UserInput::hold)) {
     (void)ws::translate_message(*message);
     (void)ws::dispatch_message(*message);
   }

@@ -81,7 +81,8 @@ void event_post(int canvas, int code, int x, int y) {
 
 void event_drain() {
   WaitState& wait = state();
-  while (const auto message = ws::peek_message(ws::Removal::remove)) {
+  // The user's input waits for the next wait: a click dispatched here would end no wait.
+  while (const auto message = ws::peek_message(ws::Removal::remove, ws::UserInput::hold)) {
     if (!wait.drain_table_loaded) {
       wait.drain_table = ws::resources::load_accelerators(accelerator_table);
       wait.drain_table_loaded = true;

@@ -32,9 +32,10 @@ struct InputEvent {
 void dispatch_while(bool (*waiting)(), window_system::Window modeless = {});
 /// Stores the event; a wait that runs ends after the dispatch that posted it.
 void event_post(int canvas, int code, int x, int y);
-/// Dispatches every pending message and returns when the queue is empty.
+/// Dispatches every pending message but the user's input, which stays for the next wait, and
+/// returns when no other message is left.
 void event_drain();
-/// Drops every pending mouse-button message; motion stays.
+/// Drops every pending mouse-button message, those of input held until now too; motion stays.
 void event_discard_buttons();
 
 /// The host's inter-application routines: the poll fills the buffer and returns non-zero when a

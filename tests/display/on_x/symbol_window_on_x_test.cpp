@@ -19,7 +19,7 @@
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/canvases/canvas_record.h"
-#include "window/input/event_wait.h"
+#include "window/on_x/settle.h"
 #include "window/scroll_windows/bitmap_scroll.h"
 #include "window/startup/startup.h"
 #include "window/wrappers/wrappers.h"
@@ -108,13 +108,7 @@ class SymbolWindowOnX : public ::testing::TestWithParam<XServer::Manager> {
         maps::LineRow{.type = 8, .layer = 1, .owner = n, .colour = colour};
     t.count = std::max(t.count, n);
   }
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      ws::sleep_milliseconds(20);
-      window::event_drain();
-    }
-    ws::flush_display();
-  }
+  static void settle() { window::settle(); }
 
   XServer server_{GetParam()};
   testing::DisplayNamed named_{server_};

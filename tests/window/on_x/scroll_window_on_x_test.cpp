@@ -12,8 +12,8 @@
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
+#include "settle.h"
 #include "window/canvases/canvas_record.h"
-#include "window/input/event_wait.h"
 #include "window/scroll_windows/bitmap_scroll.h"
 #include "window/startup/startup.h"
 
@@ -53,13 +53,6 @@ class ScrollWindowOnX : public ::testing::Test {
     ws::install_display(nullptr);
     ws::set_display_opener(nullptr);
     ::unsetenv("ZORWINDOWSTATS");
-  }
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      ws::sleep_milliseconds(20);
-      event_drain();
-    }
-    ws::flush_display();
   }
   /// Rows of column 5 on the screen that differ from the canvas rows from `first`.
   int rows_differing(ws::PackedPoint at, int first) {

@@ -1,7 +1,10 @@
 #include "platform/window_system/windows/queue.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/screen.h"
@@ -22,10 +25,28 @@ bool in_range(MessageKind kind, MessageKind first, MessageKind last) {
   return kind >= first && kind <= last;
 }
 
-std::optional<Message> take_posted(Removal removal, MessageKind first, MessageKind last) {
+/// The messages that the display's clicks and keys queue, and the commands that controls, menus
+/// and accelerators queue in answer to them: what a reader that holds input leaves. The pointer's
+/// moves are no answer to anything and go on.
+bool is_user_input(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::key_down:
+    case MessageKind::key_up:
+    case MessageKind::character:
+    case MessageKind::nonclient_button_down:
+    case MessageKind::command:
+    case MessageKind::system_command: return true;
+    default: return kind >= first_button_kind && kind <= last_button_kind;
+  }
+}
+
+std::optional<Message> take_posted(Removal removal, MessageKind first, MessageKind last,
+                                   UserInput input = UserInput::take) {
   auto& queue = state().queue;
-  const auto found = std::ranges::find_if(
-      queue, [&](const Message& message) { return in_range(message.kind, first, last); });
+  const auto found = std::ranges::find_if(queue, [&](const Message& message) {
+    return in_range(message.kind, first, last) &&
+           (input == UserInput::take || !is_user_input(message.kind));
+  });
   if (found == queue.end()) return std::nullopt;
   const Message message = *found;
   if (removal == Removal::remove) queue.erase(found);
@@ -52,8 +73,9 @@ std::optional<Message> take_paint(MessageKind first, MessageKind last) {
   return Message{Window{*pending.begin()}, MessageKind::paint, 0, 0};
 }
 
-std::optional<Message> take_any(Removal removal, MessageKind first, MessageKind last) {
-  if (auto message = take_posted(removal, first, last)) return message;
+std::optional<Message> take_any(Removal removal, MessageKind first, MessageKind last,
+                                UserInput input = UserInput::take) {
+  if (auto message = take_posted(removal, first, last, input)) return message;
   if (auto message = take_timer(removal, first, last)) return message;
   return take_paint(first, last);
 }
@@ -66,7 +88,34 @@ int milliseconds_to_next_timer() {
   return static_cast<int>(std::max<std::int64_t>(wait.count(), 0));
 }
 
+/// Holds the display's input while it lives.
+struct InputHeld {
+  InputHeld() { state().holding_input = true; }
+  ~InputHeld() { state().holding_input = false; }
+  InputHeld(const InputHeld&) = delete;
+  InputHeld& operator=(const InputHeld&) = delete;
+};
+
 }  // namespace
+
+namespace detail {
+
+bool hold_input(Window top, std::function<void()> entry) {
+  if (!state().holding_input) return false;
+  state().held_input.push_back({top, std::move(entry)});
+  return true;
+}
+
+void take_held_input() {
+  if (state().held_input.empty()) return;
+  const std::vector<HeldInput> held = std::exchange(state().held_input, {});
+  for (const HeldInput& input : held) {
+    // A point of a window that has gone would be taken for a point of the screen.
+    if (find(input.top)) input.entry();
+  }
+}
+
+}  // namespace detail
 
 bool post_message(Window window, MessageKind kind, std::uint32_t word, std::int64_t data) {
   if (injected_failure("PostMessage")) return false;
@@ -89,6 +138,7 @@ std::optional<Message> get_message() {
   for (;;) {
     // A wait for the user is where an interrupt or a kill of the program ends it.
     poll_interrupt();
+    detail::take_held_input();
     flush_display();
     if (auto message = take_any(Removal::remove, MessageKind::none, MessageKind::none))
       return message;
@@ -102,10 +152,23 @@ std::optional<Message> get_message() {
 std::optional<Message> peek_message(Removal removal, MessageKind first, MessageKind last) {
   // Whoever peeks goes on working and peeks or waits again, which pushes again: what is drawn
   // so far need only be on its way, not waited for.
+  detail::take_held_input();
   flush_display(Reach::sent);
   if (auto message = take_any(removal, first, last)) return message;
   display().take_input(0);
   return take_any(removal, first, last);
+}
+
+std::optional<Message> peek_message(Removal removal, UserInput input) {
+  if (input == UserInput::take) return peek_message(removal);
+  constexpr auto all = MessageKind::none;
+  flush_display(Reach::sent);
+  if (auto message = take_any(removal, all, all, input)) return message;
+  {
+    const InputHeld held;
+    display().take_input(0);
+  }
+  return take_any(removal, all, all, input);
 }
 
 bool translate_message(const Message& message) {
@@ -158,6 +221,7 @@ void sleep_milliseconds(int milliseconds) {
   const auto until = Clock::now() + std::chrono::milliseconds{milliseconds};
   for (auto now = Clock::now(); now < until; now = Clock::now()) {
     poll_interrupt();
+    detail::take_held_input();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     if (!display().take_input(static_cast<int>(left.count()))) std::this_thread::sleep_until(until);
   }

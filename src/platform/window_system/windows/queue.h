@@ -1,7 +1,9 @@
 // The message queue: one queue for the process, first in first out. Posted messages wait in it;
 // sent messages run the window's procedure at once. Reading the queue also makes the messages
 // that nobody posts: input from the display, paint for windows with an invalid area (after
-// everything posted) and timers that are due, and pushes what changed on the screen.
+// everything posted) and timers that are due, and pushes what changed on the screen. A reader
+// that does not wait for the user may hold the user's input: it stays, in the order it came, for
+// the next reader that takes it, and meets the windows as they are then.
 //
 //   set_timer(window, 1, 0);  // due at once
 //   while (const auto message = get_message()) {
@@ -38,6 +40,14 @@ enum class Removal { keep, remove };
 [[nodiscard]] std::optional<Message> peek_message(Removal removal,
                                                   MessageKind first = MessageKind::none,
                                                   MessageKind last = MessageKind::none);
+
+/// Whether a reader takes the user's input (the display's clicks, keys, focus changes and close
+/// requests, the button, key and character messages queued from them, and the commands and system
+/// commands queued in answer) or holds it for a later reader. The pointer's moves are never held.
+enum class UserInput { take, hold };
+/// The next message without waiting; with `hold`, the next that is not the user's input, which
+/// stays where it is.
+[[nodiscard]] std::optional<Message> peek_message(Removal removal, UserInput input);
 
 /// For a `key_down` that gives a character, posts the `character` message: letters in the case
 /// that Shift gives, Ctrl with a letter as its control code 1 to 26, digits, space, Return,

@@ -184,6 +184,7 @@ void post_mouse(Window target, MessageKind kind, PackedPoint screen, KeyState he
 }  // namespace
 
 void button(Window top, Button which, bool pressed, int x, int y, KeyState held) {
+  if (detail::hold_input(top, [=] { button(top, which, pressed, x, y, held); })) return;
   const PackedPoint screen = to_screen(top, x, y);
   state().pointer = screen;
   held = pressed ? held | button_bit(which) : held;
@@ -224,6 +225,7 @@ void motion(Window top, int x, int y, KeyState held) {
 }
 
 void key(Window top, Key pressed_key, bool pressed, KeyState held, std::uint32_t character) {
+  if (detail::hold_input(top, [=] { key(top, pressed_key, pressed, held, character); })) return;
   Window target = focus();
   if (!target || top_level_of(target) != top) target = top;
   if (!is_window(target)) return;
@@ -233,6 +235,7 @@ void key(Window top, Key pressed_key, bool pressed, KeyState held, std::uint32_t
 }
 
 void focus_changed(Window top, bool gained) {
+  if (detail::hold_input(top, [=] { focus_changed(top, gained); })) return;
   auto* record = detail::find(top);
   if (!record) return;
   if (gained) {
@@ -278,6 +281,7 @@ void iconified(Window top, bool iconic) {
 }
 
 void close_requested(Window top) {
+  if (detail::hold_input(top, [=] { close_requested(top); })) return;
   if (!is_window(top)) return;
   (void)post_message(top, MessageKind::system_command,
                      static_cast<std::uint32_t>(SystemCommand::close));

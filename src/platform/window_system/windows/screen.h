@@ -112,7 +112,9 @@ void set_lost_display_handler(LostDisplayHandler handler);
 [[nodiscard]] int screen_height();
 
 /// Input as a display or a test hands it in. Points lie in the top-level window's picture: its
-/// menu bar from (0, 0), the client area below it. Each entry queues the messages it gives.
+/// menu bar from (0, 0), the client area below it. Each entry queues the messages it gives; while
+/// a reader holds the user's input (queue.h), the button, key, focus and close entries wait, in
+/// order, for the next reader that takes it.
 namespace input {
 
 enum class Button { left, middle, right };

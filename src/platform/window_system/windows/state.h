@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,12 @@ struct MdiClientRecord {
   Window active;
 };
 
+/// An entry of the display's input that came while it was held, and the window it came to.
+struct HeldInput {
+  Window top;
+  std::function<void()> entry;
+};
+
 struct State {
   std::map<std::string, WindowClass, std::less<>> classes;
   std::unordered_map<std::uint32_t, WindowRecord> windows;
@@ -73,6 +80,9 @@ struct State {
   std::uint32_t next_menu = 1;
   std::unordered_map<std::uint32_t, Menu> system_menus;
   std::deque<Message> queue;
+  /// The display's input that came while a reader held it, in order, and whether one holds it.
+  std::vector<HeldInput> held_input;
+  bool holding_input = false;
   std::vector<TimerRecord> timers;
   std::unordered_map<std::uint32_t, MdiClientRecord> mdi_clients;
   Window focus;
@@ -97,6 +107,10 @@ WindowRecord* find(Window window);
 MenuRecord* find(Menu menu);
 /// Sets bad_window and gives null when the window does not exist.
 WindowRecord* find_or_fail(Window window);
+/// Keeps a display input entry for later while a reader holds the user's input: true when kept.
+bool hold_input(Window top, std::function<void()> entry);
+/// Runs the held input entries, in order, for the windows that still exist.
+void take_held_input();
 /// Brings `paint_pending` in step with the window's invalid area and state; called after each
 /// change of either.
 void note_paint(const WindowRecord& record);
