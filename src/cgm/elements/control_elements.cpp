@@ -10,6 +10,7 @@
 #include "cgm/core/values.h"
 #include "cgm/elements/defaults.h"
 #include "cgm/elements/handlers.h"
+#include "platform/vkbase/terminal.h"
 
 namespace zor::cgm {
 namespace {
@@ -193,6 +194,7 @@ Status message(cgx_context& context) {
   std::fflush(stderr);
   if (wait && !context.descriptions.empty() && context.descriptions.front().kind == 1) {
     std::array<char, 81> line{};
+    hand_terminal_over();
     (void)std::fgets(line.data(), static_cast<int>(line.size()), stdin);
   }
   return Status::ok;

@@ -10,6 +10,7 @@
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
 #include "cgm/elements/handlers.h"
+#include "platform/vkbase/terminal.h"
 
 namespace zor::cgm {
 namespace {
@@ -199,6 +200,7 @@ Status cgx_picture_pause(cgx_context& context) {
     std::fputs("Hit Return for next picture\n", stdout);
     std::fflush(stdout);
     std::array<char, 81> line{};
+    hand_terminal_over();
     (void)std::fgets(line.data(), static_cast<int>(line.size()), stdin);
   } else if (!context.view_pending) {
     std::this_thread::sleep_for(std::chrono::seconds(context.pause_wait));

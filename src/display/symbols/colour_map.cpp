@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vkbase/terminal.h"
+
 namespace zor::symbols {
 namespace {
 
@@ -331,6 +333,7 @@ void cmap_ask_space() {
   std::fputs("enter match space, 0 == 2HSV, 1 == HSV, 2 == RGB 3 == HUE\n", stdout);
   std::fflush(stdout);
   std::array<char, 64> line{};
+  hand_terminal_over();
   if (std::fgets(line.data(), static_cast<int>(line.size()), stdin) == nullptr) return;
   std::string_view text(line.data());
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))

@@ -201,6 +201,9 @@ void KY2HLP() {
 void KYFREE(int record) { menu_registry(MenuKind::key).free_record(record); }
 
 std::string KY2GET(bool show_help) {
+  // The listing and the key's blank line guide a user at the keyboard; when nobody types the keys
+  // they wait for the next read of the input, and many keys cost one write.
+  const HeldLines guide(input_is_file());
   if (show_help) KY2HLP();
   for (;;) {
     auto key = TT1IN();

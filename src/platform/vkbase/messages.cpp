@@ -2,10 +2,12 @@
 
 #include <execinfo.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -70,10 +72,55 @@ struct Batch {
 };
 Batch batch;
 
+/// Lines held while a `HeldLines` lives: each stream's own, and both in the order written.
+struct Held {
+  int depth = 0;
+  std::string output;
+  std::string error;
+  std::string in_order;
+  bool exit_hook_set = false;
+};
+Held held;
+
+void hold(Stream stream, std::string_view text) {
+  (stream == Stream::error ? held.error : held.output).append(text);
+  held.in_order.append(text);
+}
+
+/// Whether standard output and standard error are one file, where the order of their lines shows.
+bool streams_are_one_file() {
+  struct stat output {};
+  struct stat error {};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::fstat(STDERR_FILENO, &error) == 0 &&
+         output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+}
+
+void write_held() {
+  if (held.in_order.empty()) return;
+  // A failure on standard output is found by `ferror` at exit; on standard error nobody can be
+  // told.
+  MESFSH();
+  if (streams_are_one_file()) {
+    static_cast<void>(std::fwrite(held.in_order.data(), 1, held.in_order.size(), stdout));
+  } else {
+    static_cast<void>(std::fwrite(held.output.data(), 1, held.output.size(), stdout));
+    static_cast<void>(std::fwrite(held.error.data(), 1, held.error.size(), stderr));
+  }
+  MESFSH();
+  held.output.clear();
+  held.error.clear();
+  held.in_order.clear();
+}
+
 void write_batch() {
   if (batch.lines.empty()) return;
-  MESFSH();
-  static_cast<void>(std::fwrite(batch.lines.data(), 1, batch.lines.size(), stderr));
+  if (held.depth > 0) {
+    hold(Stream::error, batch.lines);
+  } else {
+    write_held();
+    MESFSH();
+    static_cast<void>(std::fwrite(batch.lines.data(), 1, batch.lines.size(), stderr));
+  }
   batch.lines.clear();
 }
 
@@ -85,8 +132,13 @@ void print(Stream stream, std::string_view line) {
     }
     write_batch();
   }
-  if (stream == Stream::error) MESFSH();  // keeps the two streams in order on one terminal
   const std::string whole = std::string(line) + '\n';
+  if (held.depth > 0) {
+    hold(stream, whole);
+    return;
+  }
+  write_held();
+  if (stream == Stream::error) MESFSH();  // keeps the two streams in order on one terminal
   // A failure on standard output is found by `ferror` at exit; on standard error nobody can be
   // told.
   static_cast<void>(
@@ -161,6 +213,18 @@ void MESCLR() {
 
 MessageBatch::MessageBatch() { ++batch.depth; }
 
+HeldLines::HeldLines(bool hold) : holds_(hold) {
+  if (!holds_) return;
+  ++held.depth;
+  if (!held.exit_hook_set) held.exit_hook_set = std::atexit(release_held_lines) == 0;
+}
+
+HeldLines::~HeldLines() {
+  if (holds_) --held.depth;
+}
+
+void release_held_lines() { write_held(); }
+
 MessageBatch::~MessageBatch() {
   if (--batch.depth == 0) write_batch();
 }
@@ -178,6 +242,7 @@ void MESFSH() {
 }
 
 void MESBEL() {
+  release_held_lines();
   if (capture == nullptr && ::isatty(STDERR_FILENO) != 0)
     static_cast<void>(std::fputc('\a', stderr));
 }
@@ -266,6 +331,7 @@ void MESINI() {
 }
 
 void MESQIT() {
+  release_held_lines();
   MESFSH();
   static_cast<void>(MESWAT(WatchAction::close));
 }

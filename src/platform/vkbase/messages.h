@@ -97,6 +97,23 @@ class MessageBatch {
   MessageBatch& operator=(const MessageBatch&) = delete;
   ~MessageBatch();
 };
+/// While one that holds lives, the lines written wait, with their streams, in the order written,
+/// for the next read of standard input, a line written while none holds, or the end: then they go
+/// out together, one write to each file (to one, in their order, when both streams are one file).
+/// For the lines that guide a user at the keyboard, when nobody types the input.
+class HeldLines {
+ public:
+  explicit HeldLines(bool hold);
+  HeldLines(const HeldLines&) = delete;
+  HeldLines& operator=(const HeldLines&) = delete;
+  ~HeldLines();
+
+ private:
+  bool holds_;
+};
+/// Writes the lines that wait.
+void release_held_lines();
+
 /// Rings the bell, if there is a terminal to hear it.
 void MESBEL();
 

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/environment.h"
+#include "platform/vkbase/terminal.h"
 #include "platform/vkbase/translation.h"
 #include "platform/vkbase/workspace.h"
 #include "support/interrupt.h"
@@ -145,7 +146,8 @@ ExchangeFiles GENSFN(std::string_view base_name) {
 }
 
 std::optional<int> PRGEXE(std::vector<std::string> command, const Redirection& redirection) {
-  MESFSH();
+  // The child finds its input, and writes after this program's lines, as this program left them.
+  hand_terminal_over();
   const auto child = command.empty() ? std::nullopt : spawn(command, redirection);
   if (!child) return std::nullopt;
   int status = 0;

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -84,9 +86,11 @@ void show_prompt(bool input_is_terminal) {
   if (script != nullptr) {
     script->show(prompt);
   } else if (input_is_terminal) {
+    release_held_lines();
     // Standard output may be going to a file, where nobody would see the question.
     std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   } else if (prompt_is_question && !prompt.empty()) {
+    release_held_lines();
     std::fputs((prompt + '\n').c_str(), stderr);
   }
 }
@@ -110,13 +114,59 @@ bool wait_for_terminal() {
   }
 }
 
+void give_back_at_exit();
+
+/// Standard input when it is a file: read a block at a time, and what was read beyond the program's
+/// place given back by moving the file's offset before anyone else can read it.
+class FileInput {
+ public:
+  std::optional<char> next() {
+    if (at_ == end_ && !fill()) return std::nullopt;
+    return bytes_[at_++];
+  }
+  void give_back() {
+    if (at_ == end_) return;
+    const auto unread = static_cast<off_t>(end_ - at_);
+    at_ = end_ = 0;
+    static_cast<void>(::lseek(STDIN_FILENO, -unread, SEEK_CUR));
+  }
+
+ private:
+  bool fill() {
+    // Whoever waits for this program's lines sees them before it takes in more of its answers.
+    release_held_lines();
+    for (;;) {
+      poll_interrupt();
+      const auto count = ::read(STDIN_FILENO, bytes_.data(), bytes_.size());
+      if (count > 0) {
+        if (!exit_hook_set_) exit_hook_set_ = std::atexit(give_back_at_exit) == 0;
+        at_ = 0;
+        end_ = static_cast<std::size_t>(count);
+        return true;
+      }
+      if (count == 0 || (errno != EINTR && errno != EAGAIN)) return false;
+    }
+  }
+
+  static constexpr std::size_t block = 4096;
+  std::array<char, block> bytes_{};
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+  bool exit_hook_set_ = false;
+};
+FileInput file_input;
+
+void give_back_at_exit() { file_input.give_back(); }
+
 std::optional<char> read_byte() {
   if (script != nullptr) return script->next_byte();
+  if (standard_input.is_file()) return file_input.next();
+  release_held_lines();
   for (;;) {
     poll_interrupt();
-    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with. A
-    // file is always ready: there is no wait to end.
-    if (!standard_input.is_file() && !wait_for_terminal()) return std::nullopt;
+    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with.
+    if (!wait_for_terminal()) return std::nullopt;
+    // A pipe or a terminal cannot take back what was read: one byte at a time.
     char byte = 0;
     const auto count = ::read(STDIN_FILENO, &byte, 1);
     if (count > 0) return byte;
@@ -125,6 +175,14 @@ std::optional<char> read_byte() {
 }
 
 }  // namespace
+
+void hand_terminal_over() {
+  release_held_lines();
+  MESFSH();
+  file_input.give_back();
+}
+
+bool input_is_file() { return script == nullptr && standard_input.is_file(); }
 
 bool is_interactive() {
   return script != nullptr || (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0);
@@ -201,6 +259,7 @@ void TTWSTR(std::string_view text) {
     return;
   }
   if (::isatty(STDOUT_FILENO) == 0) return;
+  release_held_lines();
   MESFSH();
   static_cast<void>(std::fwrite(text.data(), 1, text.size(), stdout));
   static_cast<void>(std::fflush(stdout));
@@ -212,6 +271,7 @@ void MESBAK() {
     return;
   }
   if (::isatty(STDOUT_FILENO) == 0) return;
+  release_held_lines();
   MESFSH();
   static_cast<void>(std::fputs("\b \b", stdout));
   static_cast<void>(std::fflush(stdout));
@@ -220,7 +280,7 @@ void MESBAK() {
 void CMDTIM(std::string_view prompt, int seconds) {
   using namespace std::chrono_literals;
   if (!is_blank(prompt)) MESLIN(prompt);
-  MESFSH();
+  TTDISP();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     poll_interrupt();

@@ -1,7 +1,9 @@
 // The terminal: standard input and output, be they a keyboard and a screen or two pipes.
 //
 // Command prompts appear only when the input is a terminal. Every read reports the end of input by
-// an empty result, and none reads ahead, so a child program finds the input where this one left it.
+// an empty result. A pipe or a terminal is read a byte at a time; a file is read ahead, and what
+// was read beyond the program's place goes back before another program starts and at the end, so
+// a child program or the next reader finds the input where this one left it.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,14 @@ namespace zor {
 /// Whether someone sits at both ends.
 [[nodiscard]] bool is_interactive();
 
+/// Whether standard input is a file, which nobody types into while it is read.
+[[nodiscard]] bool input_is_file();
+
+/// Before another program, or another reader of this one, takes the terminal over: the lines held
+/// for the next read go out, and standard input moves back to where this program has read it,
+/// past what was read ahead. The end of the program does the same.
+void hand_terminal_over();
+
 /// The lines of the screen; 24 when it does not tell.
 [[nodiscard]] int terminal_lines();
 
@@ -23,7 +33,10 @@ namespace zor {
 inline void TTWLIN(std::string_view line) { MESLIN(line); }
 
 /// Makes everything written so far visible.
-inline void TTDISP() { MESFSH(); }
+inline void TTDISP() {
+  release_held_lines();
+  MESFSH();
+}
 
 /// Sets the prompt of the next read, which uses it up. "/&" in it starts a new line.
 void PRMSTR(std::string_view prompt);

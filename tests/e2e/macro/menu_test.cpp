@@ -1,4 +1,4 @@
-// Key menus read from a pipe, and the refusals of &MENU, through the interpreter's program.
+// Key menus read from a pipe or a file, and the refusals of &MENU, through the interpreter's program.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,6 +50,24 @@ TEST_F(KeyMenu, KeysFromAFileLeaveTheRestToAChildAndToWhatRunsAfter) {
   EXPECT_EQ(outcome.status, 0) << outcome;
   // The child takes the three bytes after its key, the shell's cat all after the last key.
   EXPECT_EQ(outcome.out, " \nalpha\n \nXYZ \nalpha\n \nafter\n|\nREST\n");
+}
+
+// Read ahead from the file, the keys' listings and blank lines still stand where they stood among
+// the lines of their commands, a usage error and the end by &ERROR, with both streams on one file.
+TEST_F(KeyMenu, KeysFromAFileKeepTheirListingsInPlaceAndTheRestForTheNextReader) {
+  write_file("k.menu", "4\n0\na &type alpha\nw &severity &warning &report\nq &return &error\n");
+  write_file("m.ksl", "&menu k.menu &key\n&type after\n");
+  write_file("typed", "aawqREST\n");
+  const std::string zorexec = (program_directory() / "zorexec").string();
+  const Outcome outcome =
+      run_program({"sh", "-c", "{ \"$0\" run m 2>&1; echo \"|$?\"; cat; } < typed", zorexec});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  const std::string help = "A - &type alpha\nQ - &return &error\nW - &severity &warning &report\n";
+  EXPECT_EQ(outcome.out,
+            help + " \nalpha\n" + help + " \nalpha\n" + help + " \n" +
+                "Usage: &SEVERITY <&WARNING | &ERROR> <&IGNORE | &ROUTINE <routine> | &FAIL>\n" +
+                help + " \nKSL MESSAGE - Stopping execution of KSL file due to ERROR condition\n" +
+                "|1\nREST\n");
 }
 
 TEST_F(KeyMenu, AKeyMenuWithHelpShowsItAndQuestionMarkShowsItAgain) {

@@ -15,6 +15,7 @@
 #include "display/plot/options/numbers.h"
 #include "display/symbols/colour_models.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/terminal.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -166,6 +167,7 @@ const KeywordValue* first_value(const Keyword& k) {
 
 KeywordStatus kwd_read_stdin() {
   kwd_reset();
+  hand_terminal_over();
   return read_stream(std::cin);
 }
 
@@ -179,6 +181,7 @@ void kwd_reset() { table() = {}; }
 
 std::optional<std::int32_t> kwd_read_int() {
   std::string line;
+  hand_terminal_over();
   if (!std::getline(std::cin, line)) return std::nullopt;
   const std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos) return std::nullopt;
