@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,8 @@ constexpr std::size_t most_kept = 4;
 /// The pixels of large surfaces let go lately, for the next ones.
 class SparePixels {
  public:
-  std::vector<Pixel> take(std::size_t count, Pixel fill) {
+  /// `count` pixels, each `fill`; without one, those of a spare are left as they were.
+  std::vector<Pixel> take(std::size_t count, std::optional<Pixel> fill) {
     if (count >= kept_pixels) {
       const std::scoped_lock lock(mutex_);
       const auto fits = std::ranges::min_element(spare_, {}, [count](const auto& pixels) {
@@ -25,11 +27,14 @@ class SparePixels {
       if (fits != spare_.end() && fits->capacity() >= count) {
         std::vector<Pixel> pixels = std::move(*fits);
         spare_.erase(fits);
-        pixels.assign(count, fill);
+        if (fill)
+          pixels.assign(count, *fill);
+        else
+          pixels.resize(count);
         return pixels;
       }
     }
-    return std::vector<Pixel>(count, fill);
+    return std::vector<Pixel>(count, fill.value_or(0));
   }
   void give_back(std::vector<Pixel>&& pixels) {
     if (pixels.capacity() < kept_pixels) return;
@@ -51,12 +56,17 @@ SparePixels& spare_pixels() {
 
 }  // namespace
 
-Surface::Surface(int width, int height, Pixel fill)
+Surface::Surface(int width, int height, std::optional<Pixel> fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(spare_pixels().take(
           static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill)),
       changed_(bounds()) {}
+
+Surface::Surface(int width, int height, Pixel fill)
+    : Surface(width, height, std::optional<Pixel>(fill)) {}
+
+Surface Surface::unfilled(int width, int height) { return Surface(width, height, std::nullopt); }
 
 Surface& Surface::operator=(Surface&& other) noexcept {
   if (this == &other) return *this;
@@ -78,6 +88,12 @@ void Surface::set(int x, int y, Pixel value) {
 }
 
 void Surface::resize(int width, int height, Pixel fill) {
+  resize(width, height, std::optional<Pixel>(fill));
+}
+
+void Surface::resize_unfilled(int width, int height) { resize(width, height, std::nullopt); }
+
+void Surface::resize(int width, int height, std::optional<Pixel> fill) {
   Surface resized(width, height, fill);
   const PixelRect kept = bounds().intersected(resized.bounds());
   for (int y = kept.top; y < kept.bottom; ++y)

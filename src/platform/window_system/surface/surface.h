@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zor::window_system {
@@ -65,6 +66,9 @@ class Surface {
   /// takes its pixels from those a large surface let go lately, when they suffice: windows come
   /// and go at the same sizes, and fresh memory costs the kernel a fault for every page.
   Surface(int width, int height, Pixel fill = 0);
+  /// A surface whose pixels are left as they come: for an owner that sets every one of them
+  /// before anything reads it.
+  [[nodiscard]] static Surface unfilled(int width, int height);
   Surface(const Surface&) = default;
   Surface(Surface&&) noexcept = default;
   Surface& operator=(const Surface&) = default;
@@ -86,6 +90,9 @@ class Surface {
   /// Gives the surface a new size, keeping the pixels that still fit and filling the rest with
   /// `fill`; the whole surface counts as changed. The watch stays.
   void resize(int width, int height, Pixel fill);
+  /// `resize`, leaving the pixels that do not fit as they come: for an owner that sets them
+  /// before anything reads one.
+  void resize_unfilled(int width, int height);
   /// Sets every pixel of `area` within the bounds to `value` and marks it.
   void fill(const PixelRect& area, Pixel value);
 
@@ -103,6 +110,10 @@ class Surface {
   void set_watch(ChangeWatch watch);
 
  private:
+  /// Without a fill, the pixels are left as they come.
+  Surface(int width, int height, std::optional<Pixel> fill);
+  void resize(int width, int height, std::optional<Pixel> fill);
+
   [[nodiscard]] std::size_t index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);

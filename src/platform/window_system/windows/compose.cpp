@@ -155,6 +155,30 @@ std::unordered_map<std::uint32_t, PixelRect> take_surface_changes() {
   return changes;
 }
 
+/// A picture for the window at `outer`, in the colour of button faces where the window's surface
+/// does not cover its client area; the rest is left for the composition, which copies the surface
+/// over it.
+Surface fresh_picture(const detail::WindowRecord& record, const PixelRect& outer,
+                      const PixelRect& picture_area) {
+  Surface picture = Surface::unfilled(picture_area.width(), picture_area.height());
+  const PixelRect client = client_area_of(outer, record.style, menu_bar_lines(record.handle));
+  const PixelRect covered =
+      client
+          .intersected({client.left, client.top, client.left + record.surface.width(),
+                        client.top + record.surface.height()})
+          .intersected(picture.bounds());
+  const PixelRect all = picture.bounds();
+  if (covered.empty()) {
+    fill(picture, all, all, button_face);
+    return picture;
+  }
+  fill(picture, {all.left, all.top, all.right, covered.top}, all, button_face);
+  fill(picture, {all.left, covered.bottom, all.right, all.bottom}, all, button_face);
+  fill(picture, {all.left, covered.top, covered.left, covered.bottom}, all, button_face);
+  fill(picture, {covered.right, covered.top, all.right, covered.bottom}, all, button_face);
+  return picture;
+}
+
 /// Whether the window or one of its children waits for a paint.
 bool waits_for_paint(Window top) {
   return std::ranges::any_of(state().paint_pending,
@@ -205,7 +229,7 @@ void flush_display(Reach reach) {
     }
     Surface& picture = state().pictures[top.id];
     if (picture.width() != picture_area.width() || picture.height() != picture_area.height()) {
-      picture = Surface(picture_area.width(), picture_area.height(), button_face);
+      picture = fresh_picture(*record, shifted(record->rect, dx, dy), picture_area);
       changed = picture.bounds();
     }
     changed = changed.intersected(picture.bounds());

@@ -38,6 +38,9 @@ struct WindowRecord {
   Surface surface;
   PixelRect invalid;
   bool erase = false;
+  /// The surface's pixels are left unset since a resize, until the erase of the next paint fills
+  /// them or a reader of the surface comes first.
+  bool unfilled = false;
   Window mdi_client;  ///< set on MDI children
   Window last_focus;  ///< the descendant that last had the focus, for reactivation
 };

@@ -85,9 +85,17 @@ void fit_surface(WindowRecord& record, bool tell) {
   const int width = client->width(), height = client->height();
   if (width == record.surface.width() && height == record.surface.height()) return;
   const auto window_class = state().classes.find(record.class_name);
-  const Pixel background = window_class == state().classes.end() ? colour_of(255, 255, 255)
-                                                                 : window_class->second.background;
-  record.surface.resize(width, height, background);
+  // A class that paints its background fills the whole surface at the paint that follows, before
+  // the window is shown again.
+  if (window_class != state().classes.end() && window_class->second.paints_background) {
+    record.surface.resize_unfilled(width, height);
+    record.unfilled = true;
+  } else {
+    const Pixel background = window_class == state().classes.end()
+                                 ? colour_of(255, 255, 255)
+                                 : window_class->second.background;
+    record.surface.resize(width, height, background);
+  }
   record.invalid = record.surface.bounds();
   record.erase = true;
   note_paint(record);
@@ -458,15 +466,30 @@ std::intptr_t user_data(Window window) {
   return record ? record->user : 0;
 }
 
+namespace {
+
+/// Fills the pixels that a resize left unset, for a reader that comes before the paint.
+void fill_unset(detail::WindowRecord& record) {
+  if (!std::exchange(record.unfilled, false)) return;
+  const auto window_class = state().classes.find(record.class_name);
+  if (window_class != state().classes.end())
+    record.surface.fill(record.surface.bounds(), window_class->second.background);
+}
+
+}  // namespace
+
 Surface* surface_of(Window window) {
   auto* record = find(window);
-  return record ? &record->surface : nullptr;
+  if (!record) return nullptr;
+  fill_unset(*record);
+  return &record->surface;
 }
 
 std::optional<DrawingContext> drawing_context_of(Window window) {
   if (injected_failure("GetDC")) return std::nullopt;
   auto* record = find_or_fail(window);
   if (!record) return std::nullopt;
+  fill_unset(*record);
   return DrawingContext(record->surface, {0, 0}, record->surface.bounds());
 }
 
@@ -484,6 +507,7 @@ bool invalidate(Window window, std::optional<PixelRect> area, bool erase) {
 bool validate(Window window) {
   auto* record = find_or_fail(window);
   if (!record) return false;
+  fill_unset(*record);
   record->invalid = {};
   record->erase = false;
   detail::note_paint(*record);
@@ -503,9 +527,12 @@ PaintArea begin_paint(Window window) {
   const auto window_class = state().classes.find(record->class_name);
   if (record->erase && window_class != state().classes.end() &&
       window_class->second.paints_background) {
+    // What a resize left unset lies in the area, which is the whole surface since.
+    record->unfilled = false;
     record->surface.fill(paint.area, window_class->second.background);
     paint.erased = true;
   }
+  fill_unset(*record);
   record->invalid = {};
   record->erase = false;
   detail::note_paint(*record);

@@ -259,7 +259,6 @@ class XDisplay final : public Display {
   void repaint(Window window) {
     const auto found = shown_.find(window.id);
     if (found == shown_.end() || !found->second.last_picture) return;
-    found->second.whole_put_by = NextRequest(x_);
     put(found->second, *found->second.last_picture, found->second.last_picture->bounds());
   }
   void convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
@@ -493,6 +492,7 @@ void XDisplay::free_shared(std::unique_ptr<SharedImage>& shared) {
 void XDisplay::put(Shown& shown, const Surface& picture, const PixelRect& area) {
   const PixelRect cut = area.intersected(picture.bounds());
   if (cut.empty()) return;
+  if (cut == picture.bounds()) shown.whole_put_by = NextRequest(x_);
   // A small area travels inside the request: through the shared picture it would first have to
   // wait until the server is done with what was put there last.
   const bool small = static_cast<std::int64_t>(cut.width()) * cut.height() < shared_put_pixels;
@@ -628,13 +628,16 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
         input::iconified(window, true);
       }
       return;
-    case MapNotify:
+    case MapNotify: {
+      // A whole picture that the server took after it mapped the window is on the screen.
+      const bool shown_whole = before(event, shown.whole_put_by);
       if (shown.iconic) {
         shown.iconic = false;
         input::iconified(window, false);  // runs the window's procedure, which may destroy it
       }
-      repaint(window);
+      if (!shown_whole) repaint(window);
       return;
+    }
     case Expose:
       if (shown.last_picture && !before(event, shown.whole_put_by)) {
         const auto& expose = event.xexpose;
