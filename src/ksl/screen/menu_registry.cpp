@@ -267,7 +267,7 @@ void MenuRegistry::MNSND() const {
 }
 
 void MenuRegistry::MNRCV() {
-  records_ = MEMRCV(image_.size());
+  MEMRCV(records_, image_.size());
   high_water_ = static_cast<int>(records_.size() / image_.size());
   occupied_ = received_set(static_cast<std::size_t>(high_water_));
   in_use_ = received_set(static_cast<std::size_t>(high_water_));

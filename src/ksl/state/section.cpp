@@ -80,16 +80,16 @@ void MEMSND(std::span<const std::int32_t> records, std::size_t record_length) {
   SWRITE(records);
 }
 
-std::vector<std::int32_t> MEMRCV(std::size_t record_length) {
+void MEMRCV(std::vector<std::int32_t>& records, std::size_t record_length) {
   const SectionReader in("End of SFILE (MEMRCV)");
   const auto count = static_cast<std::size_t>(in.count());
   if (in.word() != static_cast<std::int32_t>(record_length)) {
     FATAL("Inconsistent record length (MEMRCV)");
   }
   in.require(count * record_length <= stream_words_left());
-  std::vector<std::int32_t> records(count * record_length);
+  // Within the storage it has, the vector is written over with nothing filled first.
+  records.resize(count * record_length);
   in.words(records);
-  return records;
 }
 
 void open_section(SectionWriter& out, std::string_view name, bool follows) {

@@ -76,7 +76,13 @@ void open_section(SectionWriter& out, std::string_view name, bool follows);
 
 /// A channel: records of `record_length` words each, laid end to end in `records`.
 void MEMSND(std::span<const std::int32_t> records, std::size_t record_length);
-[[nodiscard]] std::vector<std::int32_t> MEMRCV(std::size_t record_length);
+/// Into `records`, whose storage serves again: a registry received anew costs no fresh memory.
+void MEMRCV(std::vector<std::int32_t>& records, std::size_t record_length);
+[[nodiscard]] inline std::vector<std::int32_t> MEMRCV(std::size_t record_length) {
+  std::vector<std::int32_t> records;
+  MEMRCV(records, record_length);
+  return records;
+}
 
 /// A bit list: the numbers, from 1 and ascending, of the bits that are set. None received may
 /// exceed `greatest`.

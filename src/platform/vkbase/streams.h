@@ -24,8 +24,8 @@ concept StreamWord = Scalar<T> && sizeof(T) % sizeof(std::int32_t) == 0;
 void SSETFIL(std::string path);
 /// Reads the selected file whole, to be taken from the start. Fails when it cannot be read.
 Status SOPEN();
-/// Starts the selected stream anew. The file is written by `SCLOSE`, whose answer covers every
-/// write.
+/// Starts the selected stream anew, in a new file beside the selected one that `SCLOSE` puts in
+/// its place; the answer of `SCLOSE` covers every write.
 void SCREAT();
 /// Writes the stream begun by `SCREAT` to its file, which it replaces whole or not at all, and
 /// closes it. Closing a stream that was read always succeeds.
