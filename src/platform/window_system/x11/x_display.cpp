@@ -242,6 +242,8 @@ class XDisplay final : public Display {
   void handle_input(const XEvent& event, Window window);
   /// What the server and the window manager did to the window.
   void handle_state(const XEvent& event, Window window, Shown& shown);
+  /// The server mapped the window, at its first showing or back from an icon.
+  void mapped(const XEvent& event, Window window, Shown& shown);
   /// The window manager's state of the window: 1 normal, 3 iconic, 0 when it says none.
   long manager_state(::Window x_window);
   Window window_of(::Window x_window) const {
@@ -628,16 +630,7 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
         input::iconified(window, true);
       }
       return;
-    case MapNotify: {
-      // A whole picture that the server took after it mapped the window is on the screen.
-      const bool shown_whole = before(event, shown.whole_put_by);
-      if (shown.iconic) {
-        shown.iconic = false;
-        input::iconified(window, false);  // runs the window's procedure, which may destroy it
-      }
-      if (!shown_whole) repaint(window);
-      return;
-    }
+    case MapNotify: mapped(event, window, shown); return;
     case Expose:
       if (shown.last_picture && !before(event, shown.whole_put_by)) {
         const auto& expose = event.xexpose;
@@ -666,6 +659,16 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
       return;
     default: return;
   }
+}
+
+void XDisplay::mapped(const XEvent& event, Window window, Shown& shown) {
+  // A whole picture that the server took after it mapped the window is on the screen already.
+  const bool shown_whole = before(event, shown.whole_put_by);
+  if (shown.iconic) {
+    shown.iconic = false;
+    input::iconified(window, false);  // runs the window's procedure, which may destroy it
+  }
+  if (!shown_whole) repaint(window);
 }
 
 long XDisplay::manager_state(::Window x_window) {
