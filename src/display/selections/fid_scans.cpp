@@ -1,6 +1,7 @@
 #include "display/selections/fid_scans.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <ranges>
 #include <unordered_map>
@@ -24,9 +25,16 @@ namespace zor::drawing::selections {
 namespace {
 
 constexpr std::int32_t end_of_scan = 100;
-constexpr std::size_t table_growth = 10;
 /// Past this many keys per mapsection record, one walk of the tile beats a seek per key.
 constexpr std::int64_t seek_ratio = 8;
+
+/// A tile of the layer as a scan by key knows it.
+struct KnownTile {
+  std::string path;
+  /// Locking its coverage answered lock id 1 once: nothing is held there, so a later visit
+  /// takes the same answer without parsing the path again.
+  bool nothing_to_lock = false;
+};
 
 struct FidScan {
   StepSource kind = StepSource::none;
@@ -50,15 +58,21 @@ struct FidScan {
   Owned<Bitmap> features;
   std::unordered_map<std::int32_t, std::int32_t> key_of_feature;
   std::optional<IndexEntry> peeked;  ///< An index entry read ahead, not yet used.
-  /// The coverage of each tile located so far, by tile number: a scan by key enters a few tiles
-  /// again and again.
-  std::unordered_map<std::int32_t, std::string> tile_paths;
+  /// Each tile located so far, by tile number: a scan by key enters a few tiles again and again.
+  std::unordered_map<std::int32_t, KnownTile> tiles;
+  /// The tile whose lock the scan holds and whose mapsection the index has current, with that
+  /// lock; 0 when none. While keys stay in it, neither is taken again.
+  std::int32_t entered_tile = 0;
+  std::int32_t entered_lock = 0;
+  std::int32_t coverage_tile = 0;  ///< The tile of the coverage delivered last, 0 for none.
   bool new_coverage = false;
   bool ended = false;  ///< The end was delivered: a selection's walk would start over.
 };
 
-std::vector<FidScan>& fid_scans() {
-  static std::vector<FidScan> scans;
+/// The open scans. A scan stays in its place while others open, so the name a delivery hands
+/// out stays valid until the scan's next call.
+std::deque<FidScan>& fid_scans() {
+  static std::deque<FidScan> scans;
   return scans;
 }
 
@@ -87,7 +101,6 @@ std::int32_t add_scan(FidScan scan) {
   auto free =
       std::ranges::find_if(scans, [](const FidScan& s) { return s.kind == StepSource::none; });
   if (free == scans.end()) {
-    if (scans.size() == scans.capacity()) scans.reserve(scans.size() + table_growth);
     scans.push_back(std::move(scan));
     return static_cast<std::int32_t>(scans.size());
   }
@@ -195,22 +208,20 @@ bool same_coverage(std::string_view a, std::string_view b) {
                                       [](char x, char y) { return upper(x) == upper(y); });
 }
 
-FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::string_view path,
-                std::int32_t status) {
-  const bool same = same_coverage(path, scan.coverage);
-  if (scan.new_coverage && same) {
-    scan.new_coverage = false;
-  } else if (!same) {
-    scan.coverage.assign(path);
-    scan.new_coverage = true;
-  }
-  FidNext next{.status = status,
-               .feature = feature,
-               .key = key,
-               .new_coverage = scan.new_coverage,
-               .name = scan.coverage};
+/// Hands out a feature whose coverage is `path`, of tile `tile` (0 when it has no number):
+/// new-coverage when the name differs from the one delivered before. A tile's coverage is known by
+/// its number; other names are compared.
+FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::int32_t tile,
+                std::string_view path, std::int32_t status) {
+  const bool same = (tile != 0 && tile == scan.coverage_tile) || same_coverage(path, scan.coverage);
+  if (!same) scan.coverage.assign(path);
+  scan.coverage_tile = tile;
   scan.new_coverage = false;
-  return next;
+  return {.status = status,
+          .feature = feature,
+          .key = key,
+          .new_coverage = !same,
+          .name = scan.coverage};
 }
 
 /// A feature of the tile the scan is in; new-coverage only for its first.
@@ -237,7 +248,10 @@ FidNext next_plain(FidScan& scan) {
     return {};
   }
   scan.new_coverage = first;
-  if (first) scan.coverage = scan.name;
+  if (first) {
+    scan.coverage = scan.name;
+    scan.coverage_tile = 0;
+  }
   return {
       .status = 0, .feature = feature, .key = feature, .new_coverage = first, .name = scan.name};
 }
@@ -253,6 +267,7 @@ bool next_plain_tile(FidScan& scan) {
       if (layer_scan().tile_lock == 0) continue;
     }
     scan.coverage = tile;
+    scan.coverage_tile = 0;
     const auto counts = SELMEM(scan.coverage, scan.selection_class, scan.subclass);
     scan.from_selection = counts.selected > 0 || counts.total > 0;
     if (!scan.from_selection) {
@@ -346,42 +361,47 @@ std::optional<KeyTile> next_tile_of_key(FidScan& scan) {
   return std::nullopt;
 }
 
-/// The coverage of a tile of the layer; none, said, when the tile cannot be located.
-const std::string* tile_path(FidScan& scan, std::int32_t tile) {
-  if (const auto known = scan.tile_paths.find(tile); known != scan.tile_paths.end()) {
-    return &known->second;
-  }
+/// A tile of the layer; none, said, when the tile cannot be located.
+KnownTile* known_tile(FidScan& scan, std::int32_t tile) {
+  if (const auto known = scan.tiles.find(tile); known != scan.tiles.end()) return &known->second;
   const auto location = tile_location(scan.tiling, tile);
   if (!location) {
     MESRTN("lslfidnxtC");
     NONFTL("Unable to locate tile: %1% for layer %2%.", tile, scan.name);
     return nullptr;
   }
-  return &scan.tile_paths.emplace(tile, ESUB(*location, layer_part(scan.name))).first->second;
+  return &scan.tiles.emplace(tile, KnownTile{ESUB(*location, layer_part(scan.name))}).first->second;
 }
 
-/// The tile's coverage made current in the index, positioned at the key: its path, or none when
-/// the tile is passed over; `failed` when it cannot be located.
+/// The tile locked and its coverage made current in the index, positioned at the key: its path,
+/// or none when the tile is passed over; `failed` when it cannot be located. While the keys stay
+/// in one tile its lock is kept and its mapsection stays current.
 const std::string* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
-  const auto* const path = tile_path(scan, at.tile);
-  if (path == nullptr) {
+  auto* const tile = known_tile(scan, at.tile);
+  if (tile == nullptr) {
     failed = true;
     return nullptr;
   }
-  release_tile_lock();
-  layer_scan().tile_lock = lock_tile(*path, 1);
-  if (layer_scan().tile_lock == 0) return nullptr;
-  if (ctiforcemsC(scan.cross_tile, *path) != 0 || cti_seek_in_tile(scan.cross_tile, at.key) != 0) {
-    return nullptr;
+  auto& held = layer_scan().tile_lock;
+  if (at.tile != scan.entered_tile || held != scan.entered_lock) {
+    scan.entered_tile = 0;
+    release_tile_lock();
+    held = tile->nothing_to_lock ? 1 : lock_tile(tile->path, 1);
+    if (held == 0) return nullptr;
+    tile->nothing_to_lock = held == 1;
+    if (ctiforcemsC(scan.cross_tile, tile->path) != 0) return nullptr;
+    scan.entered_tile = at.tile;
+    scan.entered_lock = held;
   }
-  return path;
+  if (cti_seek_in_tile(scan.cross_tile, at.key) != 0) return nullptr;
+  return &tile->path;
 }
 
 /// A further part of the key last delivered in the current tile, for option 1.
 std::optional<FidNext> further_part(FidScan& scan) {
   const auto entry = cti_next_in_tile(scan.cross_tile);
   if (!entry || index_key(entry->key) != scan.last_key || entry->number <= 0) return std::nullopt;
-  return deliver(scan, entry->number, scan.last_key, scan.coverage, 1);
+  return deliver(scan, entry->number, scan.last_key, scan.coverage_tile, scan.coverage, 1);
 }
 
 /// The next (key, tile) of a key-driven scan: a further tile of the key last delivered for
@@ -412,8 +432,7 @@ FidNext next_by_key(FidScan& scan) {
     if (!path || (further && scan.option == 2)) continue;
     const auto entry = cti_next_in_tile(scan.cross_tile);
     if (!entry || entry->number <= 0) continue;
-    scan.new_coverage = true;
-    return deliver(scan, entry->number, at->key, *path, further ? 1 : 0);
+    return deliver(scan, entry->number, at->key, at->tile, *path, further ? 1 : 0);
   }
 }
 
@@ -457,6 +476,7 @@ std::int32_t next_filled_tile(FidScan& scan) {
     if (KEYLIST_Open(scan.work) != 0) return -1;
     if (KEYLIST_Count(scan.work) == 0) return end_of_scan;
     scan.coverage = tile;
+    scan.coverage_tile = 0;
     ++scan.last_tile;
     scan.new_coverage = true;
     scan.position = 0;
@@ -679,7 +699,6 @@ void lslclrallC() {
     if (scan.kind != StepSource::none) close_scan(scan);
   }
   fid_scans().clear();
-  fid_scans().shrink_to_fit();
   destroy_all_lists();
   auto& scan = layer_scan();
   for (auto& channel : scan.channels) {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace zor::drawing::selections {
@@ -29,7 +28,8 @@ struct FidNext {
   std::int32_t feature = 0;
   std::int32_t key = 0;
   bool new_coverage = false;  ///< The name differs from the one delivered before.
-  std::string name;
+  /// The coverage or table; it stays valid until the scan's next call or its end.
+  std::string_view name;
 };
 /// The next feature; a channel outside the table is FATAL.
 [[nodiscard]] FidNext lslfidnxtC(std::int32_t channel);
