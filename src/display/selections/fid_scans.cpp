@@ -31,6 +31,9 @@ constexpr std::int64_t seek_ratio = 8;
 /// A tile of the layer as a scan by key knows it.
 struct KnownTile {
   std::string path;
+  /// The first tile known with the same coverage, without regard to case: the tile itself but
+  /// where two tiles name one coverage.
+  std::int32_t coverage = 0;
   /// Locking its coverage answered lock id 1 once: nothing is held there, so a later visit
   /// takes the same answer without parsing the path again.
   bool nothing_to_lock = false;
@@ -64,7 +67,7 @@ struct FidScan {
   /// lock; 0 when none. While keys stay in it, neither is taken again.
   std::int32_t entered_tile = 0;
   std::int32_t entered_lock = 0;
-  std::int32_t coverage_tile = 0;  ///< The tile of the coverage delivered last, 0 for none.
+  std::int32_t coverage_tile = 0;  ///< The coverage delivered last as a tile's, 0 for none.
   bool new_coverage = false;
   bool ended = false;  ///< The end was delivered: a selection's walk would start over.
 };
@@ -208,20 +211,15 @@ bool same_coverage(std::string_view a, std::string_view b) {
                                       [](char x, char y) { return upper(x) == upper(y); });
 }
 
-/// Hands out a feature whose coverage is `path`, of tile `tile` (0 when it has no number):
-/// new-coverage when the name differs from the one delivered before. A tile's coverage is known by
-/// its number; other names are compared.
-FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, std::int32_t tile,
-                std::string_view path, std::int32_t status) {
-  const bool same = (tile != 0 && tile == scan.coverage_tile) || same_coverage(path, scan.coverage);
-  if (!same) scan.coverage.assign(path);
-  scan.coverage_tile = tile;
+/// Hands out a feature of a tile: new-coverage when the tile's coverage differs from the one
+/// delivered before.
+FidNext deliver(FidScan& scan, std::int32_t feature, std::int32_t key, const KnownTile& tile,
+                std::int32_t status) {
+  const bool same = tile.coverage == scan.coverage_tile;
+  scan.coverage_tile = tile.coverage;
   scan.new_coverage = false;
-  return {.status = status,
-          .feature = feature,
-          .key = key,
-          .new_coverage = !same,
-          .name = scan.coverage};
+  return {
+      .status = status, .feature = feature, .key = key, .new_coverage = !same, .name = tile.path};
 }
 
 /// A feature of the tile the scan is in; new-coverage only for its first.
@@ -370,13 +368,17 @@ KnownTile* known_tile(FidScan& scan, std::int32_t tile) {
     NONFTL("Unable to locate tile: %1% for layer %2%.", tile, scan.name);
     return nullptr;
   }
-  return &scan.tiles.emplace(tile, KnownTile{ESUB(*location, layer_part(scan.name))}).first->second;
+  KnownTile located{ESUB(*location, layer_part(scan.name)), tile};
+  for (const auto& [number, other] : scan.tiles) {
+    if (same_coverage(located.path, other.path)) located.coverage = other.coverage;
+  }
+  return &scan.tiles.emplace(tile, std::move(located)).first->second;
 }
 
 /// The tile locked and its coverage made current in the index, positioned at the key: its path,
 /// or none when the tile is passed over; `failed` when it cannot be located. While the keys stay
 /// in one tile its lock is kept and its mapsection stays current.
-const std::string* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
+const KnownTile* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
   auto* const tile = known_tile(scan, at.tile);
   if (tile == nullptr) {
     failed = true;
@@ -394,14 +396,18 @@ const std::string* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
     scan.entered_lock = held;
   }
   if (cti_seek_in_tile(scan.cross_tile, at.key) != 0) return nullptr;
-  return &tile->path;
+  return tile;
 }
 
 /// A further part of the key last delivered in the current tile, for option 1.
 std::optional<FidNext> further_part(FidScan& scan) {
   const auto entry = cti_next_in_tile(scan.cross_tile);
-  if (!entry || index_key(entry->key) != scan.last_key || entry->number <= 0) return std::nullopt;
-  return deliver(scan, entry->number, scan.last_key, scan.coverage_tile, scan.coverage, 1);
+  const auto tile = scan.tiles.find(scan.last_tile);
+  if (!entry || index_key(entry->key) != scan.last_key || entry->number <= 0 ||
+      tile == scan.tiles.end()) {
+    return std::nullopt;
+  }
+  return deliver(scan, entry->number, scan.last_key, tile->second, 1);
 }
 
 /// The next (key, tile) of a key-driven scan: a further tile of the key last delivered for
@@ -424,15 +430,15 @@ FidNext next_by_key(FidScan& scan) {
     const auto at = next_key_tile(scan, failed);
     if (failed) return {.status = -1};
     if (!at) return {};
-    const auto path = enter_tile(scan, *at, failed);
+    const auto* const tile = enter_tile(scan, *at, failed);
     if (failed) return {.status = -1};
     const bool further = at->key == scan.last_key;
     scan.last_key = at->key;
     scan.last_tile = at->tile;
-    if (!path || (further && scan.option == 2)) continue;
+    if (tile == nullptr || (further && scan.option == 2)) continue;
     const auto entry = cti_next_in_tile(scan.cross_tile);
     if (!entry || entry->number <= 0) continue;
-    return deliver(scan, entry->number, at->key, at->tile, *path, further ? 1 : 0);
+    return deliver(scan, entry->number, at->key, *tile, further ? 1 : 0);
   }
 }
 

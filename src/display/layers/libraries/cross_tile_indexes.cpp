@@ -190,16 +190,18 @@ void keep_mapsection(CtiChannel& channel) {
 bool reopen_mapsection(CtiChannel& channel, const std::string& wanted) {
   const auto found = std::ranges::find(channel.kept, wanted, &KeptMapsection::coverage);
   if (found == channel.kept.end()) return false;
-  KeptMapsection taken = std::move(*found);
   if (channel.access == FileAccess::read && channel.mapsection) {
-    *found = {std::move(channel.current), std::move(channel.mapsection), channel.mapsection_records,
-              ++channel.set_aside};
+    std::swap(found->coverage, channel.current);
+    std::swap(found->table, channel.mapsection);
+    std::swap(found->records, channel.mapsection_records);
+    found->set_aside = ++channel.set_aside;
   } else {
+    KeptMapsection taken = std::move(*found);
     channel.kept.erase(found);
+    channel.mapsection = std::move(taken.table);
+    channel.mapsection_records = taken.records;
+    channel.current = std::move(taken.coverage);
   }
-  channel.mapsection = std::move(taken.table);
-  channel.mapsection_records = taken.records;
-  channel.current = std::move(taken.coverage);
   static_cast<void>(MTTOP(*channel.mapsection));
   return true;
 }
