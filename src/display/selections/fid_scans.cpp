@@ -327,8 +327,7 @@ std::optional<std::int32_t> next_listed_key(FidScan& scan, const LayerSelectionL
 }
 
 /// The next key's first (key, tile), or nothing at the end; a failure is status -1 in `failed`.
-std::optional<KeyTile> next_key(FidScan& scan, bool& failed) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+std::optional<KeyTile> next_key(FidScan& scan, const LayerSelectionList& list, bool& failed) {
   if (!scan.from_selection && list.count < 0) return next_walked_key(scan, list);
   while (const auto key = next_listed_key(scan, list)) {
     const auto sought = cti_seek(scan.cross_tile, *key);
@@ -412,9 +411,9 @@ std::optional<FidNext> further_part(FidScan& scan) {
 
 /// The next (key, tile) of a key-driven scan: a further tile of the key last delivered for
 /// option 1, else the next key's first.
-std::optional<KeyTile> next_key_tile(FidScan& scan, bool& failed) {
+std::optional<KeyTile> next_key_tile(FidScan& scan, const LayerSelectionList& list, bool& failed) {
   auto at = scan.option == 1 && scan.last_key != 0 ? next_tile_of_key(scan) : std::nullopt;
-  return at ? at : next_key(scan, failed);
+  return at ? at : next_key(scan, list, failed);
 }
 
 FidNext next_by_key(FidScan& scan) {
@@ -427,7 +426,7 @@ FidNext next_by_key(FidScan& scan) {
   }
   bool failed = false;
   for (;;) {
-    const auto at = next_key_tile(scan, failed);
+    const auto at = next_key_tile(scan, list, failed);
     if (failed) return {.status = -1};
     if (!at) return {};
     const auto* const tile = enter_tile(scan, *at, failed);

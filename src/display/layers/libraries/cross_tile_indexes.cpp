@@ -279,7 +279,7 @@ std::int32_t next_entry(KeyedTable table, CtiEntry& entry) {
   const NextStatus status = MTNEXT(table, next);
   if (status != NextStatus::entry) return static_cast<std::int32_t>(status);
   entry.key = next.key.number;
-  entry.text = next.key.text;
+  entry.text = std::move(next.key.text);
   entry.number = next.value;
   return 0;
 }

@@ -319,14 +319,21 @@ SeekStatus MTSEEK(KeyedTable table, const Key& key) {
 }
 
 NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry) {
-  entry = {};
   auto* const data = keyed_tables.find(table);
-  if (!data) return NextStatus::failed;
-  const auto& entries = data->entries();
-  if (data->cursor_ >= static_cast<std::ptrdiff_t>(entries.size())) return NextStatus::end;
-  const Entry& next = entries[static_cast<std::size_t>(data->cursor_++)];
-  entry = {{next.number, data->kind() == KeyKind::text ? data->text_of(next) : std::string()},
-           next.value};
+  const auto* const entries = data != nullptr ? &data->entries() : nullptr;
+  if (entries == nullptr || data->cursor_ >= static_cast<std::ptrdiff_t>(entries->size())) {
+    entry = {};
+    return entries == nullptr ? NextStatus::failed : NextStatus::end;
+  }
+  // Filled in place: a scan reads entry after entry into one, whose text keeps its room.
+  const Entry& next = (*entries)[static_cast<std::size_t>(data->cursor_++)];
+  entry.key.number = next.number;
+  if (data->kind() == KeyKind::text) {
+    entry.key.text = data->text_of(next);
+  } else {
+    entry.key.text.clear();
+  }
+  entry.value = next.value;
   return NextStatus::entry;
 }
 
