@@ -422,7 +422,7 @@ FidNext next_by_key(FidScan& scan) {
   if (std::exchange(scan.first_call, false)) {
     if (!scan.from_selection && list.count < 0 && ctitopC(scan.cross_tile) < 0) return {};
   } else if (scan.option == 1) {
-    if (auto further = further_part(scan)) return std::move(*further);
+    if (auto further = further_part(scan)) return *further;
   }
   bool failed = false;
   for (;;) {
