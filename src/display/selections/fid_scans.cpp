@@ -330,14 +330,14 @@ std::optional<std::int32_t> next_listed_key(FidScan& scan, const LayerSelectionL
 std::optional<KeyTile> next_key(FidScan& scan, const LayerSelectionList& list, bool& failed) {
   if (!scan.from_selection && list.count < 0) return next_walked_key(scan, list);
   while (const auto key = next_listed_key(scan, list)) {
-    const auto sought = cti_seek(scan.cross_tile, *key);
-    if (sought == -1) continue;
-    if (sought < 0) {
+    auto found = cti_find(scan.cross_tile, *key);
+    if (found.status == -1) continue;
+    if (found.status < 0) {
       failed = true;
       return std::nullopt;
     }
     scan.peeked.reset();
-    const auto entry = cti_next(scan.cross_tile);
+    const auto entry = found.status == 0 ? found.entry : cti_next(scan.cross_tile);
     if (entry && index_key(entry->key) == *key && entry->number > 0) {
       return KeyTile{*key, entry->number};
     }
@@ -374,10 +374,11 @@ KnownTile* known_tile(FidScan& scan, std::int32_t tile) {
   return &scan.tiles.emplace(tile, std::move(located)).first->second;
 }
 
-/// The tile locked and its coverage made current in the index, positioned at the key: its path,
-/// or none when the tile is passed over; `failed` when it cannot be located. While the keys stay
-/// in one tile its lock is kept and its mapsection stays current.
-const KnownTile* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
+/// The tile locked, its coverage made current in the index and the key's entry there read into
+/// `entry`: the tile, or none when it is passed over; `failed` when it cannot be located. While
+/// the keys stay in one tile its lock is kept and its mapsection stays current.
+const KnownTile* enter_tile(FidScan& scan, KeyTile at, std::optional<IndexEntry>& entry,
+                            bool& failed) {
   auto* const tile = known_tile(scan, at.tile);
   if (tile == nullptr) {
     failed = true;
@@ -394,7 +395,9 @@ const KnownTile* enter_tile(FidScan& scan, KeyTile at, bool& failed) {
     scan.entered_tile = at.tile;
     scan.entered_lock = held;
   }
-  if (cti_seek_in_tile(scan.cross_tile, at.key) != 0) return nullptr;
+  auto found = cti_find_in_tile(scan.cross_tile, at.key);
+  if (found.status != 0) return nullptr;
+  entry = found.entry;
   return tile;
 }
 
@@ -429,14 +432,13 @@ FidNext next_by_key(FidScan& scan) {
     const auto at = next_key_tile(scan, list, failed);
     if (failed) return {.status = -1};
     if (!at) return {};
-    const auto* const tile = enter_tile(scan, *at, failed);
+    std::optional<IndexEntry> entry;
+    const auto* const tile = enter_tile(scan, *at, entry, failed);
     if (failed) return {.status = -1};
     const bool further = at->key == scan.last_key;
     scan.last_key = at->key;
     scan.last_tile = at->tile;
-    if (tile == nullptr || (further && scan.option == 2)) continue;
-    const auto entry = cti_next_in_tile(scan.cross_tile);
-    if (!entry || entry->number <= 0) continue;
+    if (tile == nullptr || (further && scan.option == 2) || !entry || entry->number <= 0) continue;
     return deliver(scan, entry->number, at->key, *tile, further ? 1 : 0);
   }
 }

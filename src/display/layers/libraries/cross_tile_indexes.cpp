@@ -274,14 +274,25 @@ std::int32_t check_mapsection(std::int32_t number) {
   return open_mapsection(channel, wanted);
 }
 
+void take_entry(KeyedEntry& read, CtiEntry& entry) {
+  entry.key = read.key.number;
+  entry.text = std::move(read.key.text);
+  entry.number = read.value;
+}
+
 std::int32_t next_entry(KeyedTable table, CtiEntry& entry) {
   KeyedEntry next;
   const NextStatus status = MTNEXT(table, next);
   if (status != NextStatus::entry) return static_cast<std::int32_t>(status);
-  entry.key = next.key.number;
-  entry.text = std::move(next.key.text);
-  entry.number = next.value;
+  take_entry(next, entry);
   return 0;
+}
+
+/// The tile of a layer index entry: a managed library's entries name the tile by its place.
+void number_tile(const CtiChannel& channel, CtiEntry& entry) {
+  if (channel.tile_ids.empty()) return;
+  const auto at = static_cast<std::size_t>(entry.number);
+  entry.number = entry.number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
 }
 
 }  // namespace
@@ -386,11 +397,21 @@ std::int32_t CTINEXT(std::int32_t number, CtiEntry& entry) {
   CtiChannel& channel = checked(number, "CTINEXT");
   if (!channel.in_use) return -2;
   const std::int32_t status = next_entry(*channel.objects, entry);
-  if (status >= -1 && !channel.tile_ids.empty()) {
-    const auto at = static_cast<std::size_t>(entry.number);
-    entry.number = entry.number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
-  }
+  if (status >= -1) number_tile(channel, entry);
   return status;
+}
+
+std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text, CtiEntry& entry) {
+  entry = {};
+  CtiChannel& channel = checked(number, "CTISEEK");
+  if (!channel.in_use) return -1;
+  KeyedEntry read;
+  const SeekStatus status = MTSEEKNEXT(*channel.objects, {key, std::string(text)}, read);
+  if (status == SeekStatus::found) {
+    take_entry(read, entry);
+    number_tile(channel, entry);
+  }
+  return static_cast<std::int32_t>(status);
 }
 
 std::int32_t CTITOPMS(std::int32_t number) {
@@ -408,6 +429,19 @@ std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
   CtiChannel& channel = checked(number, "CTISEEKMS");
   if (!channel.mapsection) return -1;
   return static_cast<std::int32_t>(MTSEEK(*channel.mapsection, {key, std::string(text)}));
+}
+
+std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view text,
+                           CtiEntry& entry) {
+  entry = {};
+  const std::int32_t status = check_mapsection(number);
+  if (status < 0) return status;
+  CtiChannel& channel = checked(number, "CTISEEKMS");
+  if (!channel.mapsection) return -1;
+  KeyedEntry read;
+  const SeekStatus sought = MTSEEKNEXT(*channel.mapsection, {key, std::string(text)}, read);
+  if (sought == SeekStatus::found) take_entry(read, entry);
+  return static_cast<std::int32_t>(sought);
 }
 
 std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry) {

@@ -47,6 +47,12 @@ void CTICLS(std::int32_t channel);
 [[nodiscard]] std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
                                      std::int32_t kind);
 [[nodiscard]] std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry);
+/// `CTISEEK` (`CTISEEKMS`), and when the key is found the entry `CTINEXT` (`CTINEXTMS`) would read
+/// next, read at once; the entry is empty otherwise.
+[[nodiscard]] std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text,
+                                       CtiEntry& entry);
+[[nodiscard]] std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view text,
+                                         CtiEntry& entry);
 /// Names the mapsection coverage; blank follows the scan again.
 [[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage);
 [[nodiscard]] std::int32_t CTINRECSMS(std::int32_t number);

@@ -107,6 +107,33 @@ class KeyedData {
     return entries_;
   }
 
+  /// Goes to before the first entry whose key is not below `key`: `found` when it is that key.
+  [[nodiscard]] SeekStatus seek(const Probe& key) {
+    const std::size_t low = lower_bound(key);
+    cursor_ = static_cast<std::ptrdiff_t>(low);
+    return low < entries_.size() && compare_keys(entries_[low], key) == 0 ? SeekStatus::found
+                                                                          : SeekStatus::not_found;
+  }
+
+  /// The entry after the current one, filled in place: a scan reads entry after entry into one,
+  /// whose text keeps its room.
+  [[nodiscard]] NextStatus next(KeyedEntry& entry) {
+    sort();
+    if (cursor_ >= static_cast<std::ptrdiff_t>(entries_.size())) {
+      entry = {};
+      return NextStatus::end;
+    }
+    const Entry& held = entries_[static_cast<std::size_t>(cursor_++)];
+    entry.key.number = held.number;
+    if (kind_ == KeyKind::text) {
+      entry.key.text = text_of(held);
+    } else {
+      entry.key.text.clear();
+    }
+    entry.value = held.value;
+    return NextStatus::entry;
+  }
+
   std::ptrdiff_t cursor_ = 0;
   std::size_t last_seek_ = 0;  ///< Where the last seek ended: only where the next one starts.
 
@@ -308,33 +335,24 @@ Status MTTOP(KeyedTable table) {
 
 SeekStatus MTSEEK(KeyedTable table, const Key& key) {
   auto* const data = keyed_tables.find(table);
-  if (!data) return SeekStatus::failed;
-  const Probe sought = data->probe_of(key);
-  const std::size_t low = data->lower_bound(sought);
-  data->cursor_ = static_cast<std::ptrdiff_t>(low);
-  const auto& entries = data->entries();
-  return low < entries.size() && data->compare_keys(entries[low], sought) == 0
-             ? SeekStatus::found
-             : SeekStatus::not_found;
+  return data != nullptr ? data->seek(data->probe_of(key)) : SeekStatus::failed;
 }
 
 NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry) {
   auto* const data = keyed_tables.find(table);
-  const auto* const entries = data != nullptr ? &data->entries() : nullptr;
-  if (entries == nullptr || data->cursor_ >= static_cast<std::ptrdiff_t>(entries->size())) {
+  if (data == nullptr) {
     entry = {};
-    return entries == nullptr ? NextStatus::failed : NextStatus::end;
+    return NextStatus::failed;
   }
-  // Filled in place: a scan reads entry after entry into one, whose text keeps its room.
-  const Entry& next = (*entries)[static_cast<std::size_t>(data->cursor_++)];
-  entry.key.number = next.number;
-  if (data->kind() == KeyKind::text) {
-    entry.key.text = data->text_of(next);
-  } else {
-    entry.key.text.clear();
-  }
-  entry.value = next.value;
-  return NextStatus::entry;
+  return data->next(entry);
+}
+
+SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry) {
+  auto* const data = keyed_tables.find(table);
+  if (data == nullptr) return SeekStatus::failed;
+  const SeekStatus status = data->seek(data->probe_of(key));
+  if (status == SeekStatus::found) static_cast<void>(data->next(entry));
+  return status;
 }
 
 }  // namespace zor

@@ -71,6 +71,9 @@ struct KeyedEntry {
 enum class NextStatus : std::int32_t { entry = 0, end = -2, failed = -3 };
 /// The entry after the current one; `end` after the last.
 [[nodiscard]] NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry);
+/// `MTSEEK`, and when the key is found `MTNEXT` at once: the entry of the key, the one after it
+/// current. A lookup by key reads the table once so.
+[[nodiscard]] SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry);
 
 /// The value forms. `mtopenC` answers the table's number, or 0.
 [[nodiscard]] inline std::int32_t mtopenC(const ItemDescriptor& item, std::string_view path,

@@ -128,17 +128,31 @@ TEST(KeyedTables, SeekAnywhereFromWhereTheLastSeekEnded) {
     SeekStatus status;
     std::pair<double, std::int32_t> next;
   };
-  for (const auto& [key, status, first] : std::vector<Seek>{{20, SeekStatus::found, {20, 1}},
-                                                            {5, SeekStatus::not_found, {10, 1}},
-                                                            {30, SeekStatus::found, {30, 1}},
-                                                            {30, SeekStatus::found, {30, 1}},
-                                                            {15, SeekStatus::not_found, {20, 1}},
-                                                            {10, SeekStatus::found, {10, 1}},
-                                                            {31, SeekStatus::not_found, {-1, -1}},
-                                                            {25, SeekStatus::not_found, {30, 1}}}) {
+  const std::vector<Seek> seeks{
+      {20, SeekStatus::found, {20, 1}},      {5, SeekStatus::not_found, {10, 1}},
+      {30, SeekStatus::found, {30, 1}},      {30, SeekStatus::found, {30, 1}},
+      {15, SeekStatus::not_found, {20, 1}},  {10, SeekStatus::found, {10, 1}},
+      {31, SeekStatus::not_found, {-1, -1}}, {25, SeekStatus::not_found, {30, 1}}};
+  for (const auto& [key, status, first] : seeks) {
     EXPECT_EQ(MTSEEK(*objects, {key, {}}), status) << key;
     EXPECT_EQ(next(), first) << key;
   }
+  // Sought and read at once: a found key gives its first entry and the cursor passes it; a key
+  // not found gives nothing and leaves the cursor where the seek alone would.
+  for (const auto& [key, status, first] : seeks) {
+    KeyedEntry entry{{7, "stale"}, 7};
+    EXPECT_EQ(MTSEEKNEXT(*objects, {key, {}}, entry), status) << key;
+    if (status == SeekStatus::found) {
+      EXPECT_EQ(std::pair(entry.key.number, entry.value), first) << key;
+      EXPECT_EQ(entry.key.text, "") << key;
+    } else {
+      EXPECT_EQ(next(), first) << key;
+    }
+  }
+  KeyedEntry entry;
+  ASSERT_EQ(MTSEEKNEXT(*objects, {10, {}}, entry), SeekStatus::found);
+  EXPECT_EQ(next(), std::pair(10.0, 2));
+  EXPECT_EQ(MTSEEKNEXT(KeyedTable{999}, {10, {}}, entry), SeekStatus::failed);
 }
 
 TEST(KeyedTables, ReadKeysThatDoNotOrderWithinTheirEntries) {
