@@ -274,6 +274,13 @@ std::int32_t check_mapsection(std::int32_t number) {
   return open_mapsection(channel, wanted);
 }
 
+/// The key sought; most are numbers, whose text stays empty.
+Key key_of(double number, std::string_view text) {
+  Key key{number, {}};
+  if (!text.empty()) key.text = text;
+  return key;
+}
+
 void take_entry(KeyedEntry& read, CtiEntry& entry) {
   entry.key = read.key.number;
   entry.text = std::move(read.key.text);
@@ -406,7 +413,7 @@ std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text,
   CtiChannel& channel = checked(number, "CTISEEK");
   if (!channel.in_use) return -1;
   KeyedEntry read;
-  const SeekStatus status = MTSEEKNEXT(*channel.objects, {key, std::string(text)}, read);
+  const SeekStatus status = MTSEEKNEXT(*channel.objects, key_of(key, text), read);
   if (status == SeekStatus::found) {
     take_entry(read, entry);
     number_tile(channel, entry);
@@ -439,7 +446,7 @@ std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view tex
   CtiChannel& channel = checked(number, "CTISEEKMS");
   if (!channel.mapsection) return -1;
   KeyedEntry read;
-  const SeekStatus sought = MTSEEKNEXT(*channel.mapsection, {key, std::string(text)}, read);
+  const SeekStatus sought = MTSEEKNEXT(*channel.mapsection, key_of(key, text), read);
   if (sought == SeekStatus::found) take_entry(read, entry);
   return static_cast<std::int32_t>(sought);
 }

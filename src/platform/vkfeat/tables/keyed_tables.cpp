@@ -40,11 +40,9 @@ class KeyedData {
       : path_(std::move(path)), kind_(kind), width_(width), writes_(writes) {}
 
   [[nodiscard]] Probe probe_of(const Key& key) const {
-    Probe probe{kind_ == KeyKind::number ? key.number : 0, {}};
-    if (kind_ == KeyKind::text) {
-      probe.text = key.text.substr(0, static_cast<std::size_t>(width_));
-      probe.text.resize(static_cast<std::size_t>(width_), ' ');
-    }
+    if (kind_ == KeyKind::number) return {key.number, {}};
+    Probe probe{0, key.text.substr(0, static_cast<std::size_t>(width_))};
+    probe.text.resize(static_cast<std::size_t>(width_), ' ');
     return probe;
   }
 
