@@ -474,7 +474,9 @@ std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage) {
   }
   channel.forced = true;
   set_forced_mapsection(channel, coverage);
-  const std::int32_t status = check_mapsection(number);
+  const std::int32_t status = channel.forced_mapsection == channel.current
+                                  ? 0
+                                  : open_mapsection(channel, channel.forced_mapsection);
   if (status < 0) {
     channel.forced = false;
     channel.forced_mapsection.clear();
