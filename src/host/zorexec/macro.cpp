@@ -50,6 +50,10 @@ bool is_verb(std::string_view word) {
 /// Only the outcome of the verb decides whether the macro meets an error.
 void run_verb(std::vector<std::string> words) {
   const int interrupts = interrupt_count();
+  // An interrupt that came before the verb, while the macro's own statements ran and nothing
+  // polled for it, stops the macro too: the verb would meet it at its first file and fail under
+  // &SEVERITY as if the interrupt were its own.
+  if (interrupt_pending()) throw CommandAborted{ExitCode::error};
   KSLTTD();
   const ExitStatus status = run_command(std::move(words));
   KSLTTX();

@@ -104,6 +104,12 @@ TEST_F(Run, AnInterruptStopsAMacroThatIgnoresErrors) {
             {}, interrupt);
     EXPECT_EQ(outcome.status, 1) << outcome;
   }
+  // An interrupt that comes during an &SYS command stops the macro before its next verb.
+  const Outcome between =
+      run("&severity &error &ignore\n&sys kill -INT $PPID\n"
+          "moss import 'My wells.moss' a --class point\n&type reached\n");
+  EXPECT_EQ(between.status, 1) << between;
+  EXPECT_THAT(between.out, ::testing::Not(::testing::HasSubstr("reached"))) << between;
 }
 
 }  // namespace
