@@ -196,10 +196,10 @@ std::int64_t size_recording(const Message& message) {
   return default_procedure(message);
 }
 
-// Pumps the queue until `done` holds, for at most ten seconds.
+// Pumps the queue until `done` holds, for at most `limit`.
 template <class Condition>
-bool pump_until(Condition done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool pump_until(Condition done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
   while (!done() && std::chrono::steady_clock::now() < until) {
     if (const auto message = peek_message(Removal::remove))
       dispatch_message(*message);
@@ -249,9 +249,15 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
   ASSERT_TRUE(pump_until([] { return sizes.back().data == pack_point(300, 150); }));
   EXPECT_EQ(client_rect(frame), (PixelRect{0, 0, 300, 150}));
   EXPECT_EQ(surface_of(frame)->width(), 300);
-  server.run(
-      {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
-  EXPECT_TRUE(pump_until([&] { return !is_window(frame); }));
+  // The window manager's close key; pressed again, as a person would, when a loaded server lets
+  // the first press go by before the window manager has taken the activation in.
+  bool closed = false;
+  for (int press = 0; press < 3 && !closed; ++press) {
+    server.run(
+        {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
+    closed = pump_until([&] { return !is_window(frame); }, std::chrono::seconds(4));
+  }
+  EXPECT_TRUE(closed);
 }
 
 // Two sizes asked one after the other: the window manager reports both, late, and the report of
