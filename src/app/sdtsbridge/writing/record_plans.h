@@ -1,0 +1,79 @@
+// The plans that a module's records are written by, worked out once when the module is created:
+// a slot for each entry of the convmap, a plan for each field, and the pattern that records which
+// repeat the one before take up. Private to the module writer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/iso8211/writer.h"
+
+namespace zor::sdts {
+
+/// The width of a record number that is padded, as records name themselves.
+constexpr std::size_t padded_number_width = 6;
+
+/// What the writing of every value needs of its entry, kept close together.
+enum class RecordWriter::ItemCopy : std::uint8_t {
+  general,  ///< decoded and spelled as the label says
+  /// The bytes of a character item into an A column as they stand, but for terminators: the
+  /// trailing blanks that a text loses come back as the column's padding.
+  text,
+  /// A binary item, which always fits 32 bits, into a B column of that width.
+  binary,
+};
+
+struct RecordWriter::EntrySlot {
+  const XrefEntry* entry;
+  /// Of the column that its texts and whole numbers take; 0 when they are appended.
+  std::size_t column_width;
+  bool ignored;
+  bool delimited;  ///< A separator follows unless it ends the field.
+  /// That a text or whole number it takes is appended as its characters alone: delimited, under
+  /// a format that spells whole numbers in digits.
+  bool appends_plainly;
+  /// That it names a record, whose own number is spelled as the record identifier field spells it.
+  bool names_record;
+  /// How the value of its item in a table's own records is copied, when the copy can be worked
+  /// out once for all of them.
+  ItemCopy copy;
+};
+
+/// A field of the module as its records write it, worked out once.
+struct RecordWriter::FieldPlan {
+  std::string tag;
+  /// The bytes of a tag of four characters, which a record's fields are looked up by.
+  std::array<char, iso8211::FieldExtent::tag_size> key;
+  std::optional<iso8211::Writer::DescribedField> described;
+  std::span<const EntrySlot> slots;
+  /// The columns of one round of its entries: the blanks by which the field grows at a time.
+  std::size_t round_width;
+  bool left_out;
+
+  [[nodiscard]] bool has_tag(std::string_view other) const;
+};
+
+/// The last record of a module that did not repeat the one before: its calls, which end with its
+/// end, and the bytes and layout of its fields.
+struct RecordWriter::Pattern {
+  std::vector<Step> steps;
+  std::string bytes;
+  std::vector<iso8211::FieldExtent> fields;
+  iso8211::Writer::Layout layout;
+  std::size_t first_plan = 0;  ///< where its search for its first field began
+  std::size_t identifier_size = 0;
+  bool whole = false;  ///< the steps, bytes and fields are those of one record
+  std::string value;   ///< where a value that is appended is spelled when the pattern is repeated
+};
+
+inline std::string& RecordWriter::data() { return record_; }
+
+}  // namespace zor::sdts
