@@ -83,6 +83,22 @@ struct SouthOf {
   bool operator()(Point point, const Segment& segment) const { return segment.compare(point) < 0; }
 };
 
+/// A place in the order of crossed segments. Where segments end at a point and others start there,
+/// the new ones take the places of the old: they lie between the same neighbours, so the order
+/// holds without the tree being rebalanced, and a chain of segments along an arc keeps one place.
+struct Place {
+  mutable Segment segment;
+  mutable bool ending = false;  ///< while the segments that end at a point are gathered
+};
+
+struct PlaceSouthOf {
+  using is_transparent = void;
+
+  bool operator()(const Place& a, const Place& b) const { return SouthOf()(a.segment, b.segment); }
+  bool operator()(const Place& place, Point point) const { return SouthOf()(place.segment, point); }
+  bool operator()(Point point, const Place& place) const { return SouthOf()(point, place.segment); }
+};
+
 /// Where two segments that are not parallel cross, as nearly as rounding allows.
 Point crossing(const Segment& a, const Segment& b) {
   const Point along_a{a.east.x - a.west.x, a.east.y - a.west.y};
@@ -133,8 +149,8 @@ class SpareBlocks {
   std::vector<void*> blocks_;
 };
 
-/// Takes single items from the spare blocks: the tree of crossed segments makes and drops a node
-/// for every segment, but holds few at a time.
+/// Takes single items from the spare blocks: the tree of crossed segments makes and drops nodes
+/// as it grows and shrinks, but holds few at a time.
 template <class T>
 class SpareAllocator {
  public:
@@ -232,7 +248,7 @@ class Sweep {
   }
 
  private:
-  using Crossed = std::multiset<Segment, SouthOf, SpareAllocator<Segment>>;
+  using Crossed = std::multiset<Place, PlaceSouthOf, SpareAllocator<Place>>;
 
   void add_query(Point place) {
     queries_.push_back({SweepKey(place), static_cast<Index>(queries_.size())});
@@ -274,7 +290,7 @@ class Sweep {
   }
 
   [[nodiscard]] const Segment* before(Crossed::iterator place) const {
-    return place == crossed_.begin() ? nullptr : &*std::prev(place);
+    return place == crossed_.begin() ? nullptr : &std::prev(place)->segment;
   }
 
   void report(Index arc, Index other_arc, Point place) {
@@ -287,15 +303,23 @@ class Sweep {
   void pass(std::span<const Event> group) {
     sort_out_segments(group);
     if (conflict_) return;
-    const auto north = remove_ending(group.front());
-    const Segment* south = before(north);
-    for (const Segment& segment : starting_) {
+    const auto north = take_ending(group.front());
+    const Segment* south = before(replaced_.empty() ? north : replaced_.front());
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+      const Segment& segment = starting_[i];
       adjoin(south, &segment);
       if (conflict_) return;
-      crossed_at_[segment.id] = crossed_.insert(north, segment);
+      if (i < replaced_.size()) {
+        replaced_[i]->segment = segment;
+        crossed_at_[segment.id] = replaced_[i];
+      } else {
+        crossed_at_[segment.id] = crossed_.insert(north, {segment});
+      }
       south = &segment;
     }
-    adjoin(south, north == crossed_.end() ? nullptr : &*north);
+    for (std::size_t i = starting_.size(); i < replaced_.size(); ++i)
+      crossed_.erase(replaced_[i]);
+    adjoin(south, north == crossed_.end() ? nullptr : &north->segment);
   }
 
   /// Fills `ending_` and `starting_`, the latter from south to north.
@@ -327,14 +351,38 @@ class Sweep {
     }
   }
 
-  /// Returns the first segment to the north of the point.
-  Crossed::iterator remove_ending(const Event& at) {
+  /// Returns the first segment to the north of the point, beyond those that end there. Those are
+  /// left in `replaced_` from south to north, for the segments that start there to take their
+  /// places, when they lie side by side; otherwise they are removed.
+  Crossed::iterator take_ending(const Event& at) {
+    replaced_.clear();
     if (ending_.empty()) return crossed_.lower_bound(vertices_[at.index]);
-    // They lie side by side, so whatever follows the one removed last is north of them all.
+    if (gather_side_by_side()) return std::next(replaced_.back());
+    replaced_.clear();
+    // Whatever follows the one removed last is north of them all, if they lie side by side.
     Crossed::iterator north;
     for (const Index id : ending_)
       north = crossed_.erase(crossed_at_[id]);
     return north;
+  }
+
+  /// Whether the segments that end at a point follow one another in the order, as they do until
+  /// arcs are found to meet away from their ends. If so, they are in `replaced_` from south to
+  /// north.
+  bool gather_side_by_side() {
+    for (const Index id : ending_)
+      crossed_at_[id]->ending = true;
+    auto southmost = crossed_at_[ending_.front()];
+    while (southmost != crossed_.begin() && std::prev(southmost)->ending)
+      --southmost;
+    for (auto place = southmost; place != crossed_.end() && place->ending; ++place) {
+      place->ending = false;
+      replaced_.push_back(place);
+    }
+    if (replaced_.size() == ending_.size()) return true;
+    for (const Index id : ending_)
+      crossed_at_[id]->ending = false;
+    return false;
   }
 
   void adjoin(const Segment* south, const Segment* north) {
@@ -356,8 +404,9 @@ class Sweep {
   polygons::DisjointSets sides_;
 
   SpareBlocks tree_nodes_;
-  Crossed crossed_{SpareAllocator<Segment>(tree_nodes_)};
+  Crossed crossed_{SpareAllocator<Place>(tree_nodes_)};
   std::vector<Crossed::iterator> crossed_at_;  ///< by segment id
+  std::vector<Crossed::iterator> replaced_;
   std::vector<Index> ending_;
   std::vector<Segment> starting_;
   std::optional<Conflict> conflict_;
