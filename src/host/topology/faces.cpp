@@ -112,10 +112,15 @@ Point crossing(const Segment& a, const Segment& b) {
 /// A point that two segments on the sweep line share, other than an end of both.
 std::optional<Point> stray_contact(const Segment& a, const Segment& b) {
   if (std::max(a.west.y, a.east.y) < std::min(b.west.y, b.east.y)) return std::nullopt;
+  // Segments with an end in common meet elsewhere only if they lie along one line.
+  if (a.west == b.west || a.east == b.east) {
+    if (a.compare(a.west == b.west ? b.east : b.west) != 0) return std::nullopt;
+    return std::max(a.west, b.west, precedes);
+  }
   const int b_west = a.compare(b.west);
   const int b_east = a.compare(b.east);
   if (b_west == 0 && b_east == 0) return std::max(a.west, b.west, precedes);
-  if (b_west == b_east || a.west == b.west || a.east == b.east) return std::nullopt;
+  if (b_west == b_east) return std::nullopt;
   if (b.compare(a.west) == b.compare(a.east)) return std::nullopt;
   return crossing(a, b);
 }
