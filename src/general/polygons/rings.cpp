@@ -27,6 +27,12 @@ struct Step {
   double area;  ///< of the chain
 };
 
+/// How a ring passes a node that it passes once.
+struct Passage {
+  Index leaving = none;  ///< the step that leaves it, until the ring is followed
+  bool arrived = false;
+};
+
 struct Node {
   Index first = 0;     ///< where its open chains begin in `RingBuilder::leaving_`
   Index degree = 0;    ///< how many open chains leave it; as many arrive
@@ -79,8 +85,9 @@ class RingBuilder {
  public:
   void build(std::span<const ArcSide> sides) {
     orient(sides);
-    group_by_start();
     rings_.clear();
+    if (close_simple_rings()) return;
+    group_by_start();
     if (!junctions_.empty()) close_at_junctions();
     close_plain_rings();
   }
@@ -118,10 +125,40 @@ class RingBuilder {
               ? Step{{arc.arc, arc.from_node, arc.adjacent}, from, to, self, none, arc.area}
               : Step{{-arc.arc, arc.to_node, arc.adjacent}, to, from, self, none, arc.area});
     }
-    nodes_.assign(index_of_.size(), Node{});
+  }
+
+  /// Around most polygons each node is left once and arrived at once: then every ring is followed
+  /// from the first of its nodes that the arcs met, as `close_plain_rings` would. Returns false,
+  /// having changed nothing, for any other outline.
+  bool close_simple_rings() {
+    if (steps_.size() != index_of_.size()) return false;
+    passages_.assign(steps_.size(), Passage{});
+    for (Index step = 0; step < steps_.size(); ++step) {
+      Passage& from = passages_[steps_[step].start];
+      if (from.leaving != none) return false;
+      from.leaving = step;
+      Passage& to = passages_[steps_[step].end];
+      if (to.arrived) return false;
+      to.arrived = true;
+    }
+    for (Index node = 0; node < passages_.size(); ++node) {
+      const Index ring = std::exchange(passages_[node].leaving, none);
+      if (ring == none) continue;
+      Step& head = steps_[ring];
+      while (head.end != node) {
+        const Index added = std::exchange(passages_[head.end].leaving, none);
+        steps_[head.tail].next = added;
+        head.tail = added;
+        head.end = steps_[added].end;
+        head.area += steps_[added].area;
+      }
+      rings_.push_back(ring);
+    }
+    return true;
   }
 
   void group_by_start() {
+    nodes_.assign(index_of_.size(), Node{});
     // Until the groups are laid out, `first` counts the steps that arrive.
     for (Index step = 0; step < steps_.size(); ++step) {
       ++nodes_[steps_[step].start].degree;
@@ -235,6 +272,7 @@ class RingBuilder {
 
   NodeNumbers index_of_;
   std::vector<Step> steps_;
+  std::vector<Passage> passages_;  ///< by node, around a simple outline
   std::vector<Node> nodes_;
   std::vector<Index> leaving_;  ///< chains, grouped by the node they start at
   std::vector<Index> rings_;
