@@ -141,5 +141,94 @@ TEST(Faces, AgreeWithBruteForceOnACrowdedLattice) {
   }
 }
 
+/// Arcs of several segments on a lattice: a point that two of them share is allowed only where it
+/// ends both arcs, or joins two segments that follow one another along an arc. Faces are counted by
+/// Euler's formula over the arcs' ends.
+TEST(Faces, AgreeWithBruteForceOnArcsOfSeveralSegments) {
+  struct Piece {
+    Line segment;
+    std::size_t arc;
+    std::size_t index;
+    std::array<bool, 2> ends_arc;  ///< whether each end is an end of the arc
+  };
+  const auto allowed = [](const Piece& a, const Piece& b) {
+    if (clash(a.segment, b.segment)) return false;
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        if (a.segment[i] != b.segment[j]) continue;
+        const bool joined = a.arc == b.arc && (a.index + 1 == b.index || b.index + 1 == a.index) &&
+                            a.ends_arc[i] == b.ends_arc[j] && !a.ends_arc[i];
+        if (!joined && !(a.ends_arc[i] && b.ends_arc[j])) return false;
+      }
+    }
+    return true;
+  };
+  const auto pieces_of = [](const Line& line, std::size_t arc) {
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+      pieces.push_back({{line[i], line[i + 1]}, arc, i, {i == 0, i + 2 == line.size()}});
+    return pieces;
+  };
+
+  std::mt19937 random(3);
+  constexpr int side = 7;
+  const auto point_of = [](std::uint32_t index) {
+    return Point{1.0 * (index % side), 1.0 * (index / side)};
+  };
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<Line> lines;
+    std::vector<Piece> kept;
+    for (int attempt = 0; attempt < 80; ++attempt) {
+      Line line{point_of(random() % (side * side))};
+      while (line.size() < 2 + random() % 3) {
+        const Point next = point_of(random() % (side * side));
+        if (next != line.back()) line.push_back(next);
+      }
+      if (random() % 4 == 0) line.push_back(line.front());
+      const std::vector<Piece> pieces = pieces_of(line, lines.size());
+      bool fits = true;
+      for (std::size_t i = 0; i < pieces.size() && fits; ++i) {
+        for (std::size_t j = i + 1; j < pieces.size() && fits; ++j)
+          fits = allowed(pieces[i], pieces[j]);
+        for (const Piece& old : kept) {
+          if (!fits) break;
+          fits = allowed(pieces[i], old);
+        }
+      }
+      lines.push_back(line);
+      const auto faces = find_faces(linework_of(lines), {});
+      ASSERT_EQ(faces.has_value(), fits) << trial << ' ' << attempt;
+      if (!fits) {
+        lines.pop_back();
+        continue;
+      }
+      kept.insert(kept.end(), pieces.begin(), pieces.end());
+
+      // Faces = arcs - nodes + components + 1, the nodes being the arcs' ends.
+      std::vector<std::uint32_t> component(side * side);
+      std::iota(component.begin(), component.end(), 0U);
+      std::vector<bool> is_node(side * side);
+      const auto index_of = [](Point point) {
+        return static_cast<std::uint32_t>(point.y * side + point.x);
+      };
+      for (const Line& arc : lines) {
+        const std::uint32_t from = index_of(arc.front());
+        const std::uint32_t to = index_of(arc.back());
+        is_node[from] = is_node[to] = true;
+        std::ranges::replace(component, std::uint32_t{component[from]}, component[to]);
+      }
+      std::vector<std::uint32_t> roots;
+      for (std::uint32_t i = 0; i < component.size(); ++i) {
+        if (is_node[i]) roots.push_back(component[i]);
+      }
+      std::ranges::sort(roots);
+      const auto components =
+          std::ranges::distance(roots.begin(), std::unique(roots.begin(), roots.end()));
+      const auto nodes = std::ranges::count(is_node, true);
+      ASSERT_EQ(faces->count, lines.size() - nodes + components + 1) << trial << ' ' << attempt;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::topology
