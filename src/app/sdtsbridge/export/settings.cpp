@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/stated_texts.h"
@@ -49,14 +50,27 @@ Status report_out_of_range() {
   return Status::failed;
 }
 
-/// The nearest step, halves up: the floor of `steps + 0.5`.
-bool encode_into(const Axis& axis, double coordinate, std::int32_t& address) {
-  const double halved = (coordinate - axis.origin) / axis.scale + 0.5;
+/// x and y side by side. Each lane of an operation on a pair is that operation on one double,
+/// rounded as it alone would be, so a point takes one division where it would take two.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+using Lanes = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
+using Addresses = std::int32_t __attribute__((vector_size(2 * sizeof(std::int32_t))));
+
+/// The nearest steps from the origins, halves up: the floor of the steps and a half, x and y. False
+/// when either does not fit 32 bits.
+bool encode_into(const Settings& settings, Point point, std::span<std::int32_t, 2> address) {
+  const Pair origin = {settings.x.origin, settings.y.origin};
+  const Pair scale = {settings.x.scale, settings.y.scale};
+  const Pair halved = (Pair{point.x, point.y} - origin) / scale + 0.5;
   // The floor lies in range exactly when the value does, and NaN in neither; within it the floor
   // is the value cut towards zero, less one below a negative fraction, with no call of floor.
-  if (!(halved >= -0x1p31 && halved < 0x1p31)) return false;
-  const auto cut = static_cast<std::int64_t>(halved);
-  address = static_cast<std::int32_t>(static_cast<double>(cut) > halved ? cut - 1 : cut);
+  const Lanes in_range = (halved >= -0x1p31) & (halved < 0x1p31);
+  if (in_range[0] == 0 || in_range[1] == 0) return false;
+  const Addresses cut = __builtin_convertvector(halved, Addresses);
+  const Lanes above = __builtin_convertvector(cut, Pair) > halved;  // -1 where so, else 0
+  const Addresses floor = cut + __builtin_convertvector(above, Addresses);
+  address[0] = floor[0];
+  address[1] = floor[1];
   return true;
 }
 
@@ -153,17 +167,15 @@ Axis settle_axis(const AxisFacts& facts, const ConvCtrl& control, const StoredRe
 
 Result<Address> Settings::address_of(Point point) const {
   Address address{};
-  if (encode_into(x, point.x, address[0]) && encode_into(y, point.y, address[1])) return address;
+  if (encode_into(*this, point, address)) return address;
   return report_out_of_range();
 }
 
 Status Settings::encode(std::span<const Point> points, std::vector<std::int32_t>& addresses) const {
   addresses.resize(2 * points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!encode_into(x, points[i].x, addresses[2 * i]) ||
-        !encode_into(y, points[i].y, addresses[2 * i + 1])) {
-      return report_out_of_range();
-    }
+    const std::span<std::int32_t, 2> address(&addresses[2 * i], 2);
+    if (!encode_into(*this, points[i], address)) return report_out_of_range();
   }
   return Status::ok;
 }

@@ -1,11 +1,15 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -48,6 +52,62 @@ TEST(Settings, RoundsHalvesUpAndUsesAllOf32Bits) {
   EXPECT_EQ(*settings.address_of({-2147483648.5, 2147483647.4}), (Address{INT32_MIN, INT32_MAX}));
   EXPECT_FALSE(settings.address_of({0, 2147483647.5}));
   EXPECT_FALSE(settings.address_of({std::nan(""), 0}));
+}
+
+/// Each coordinate as one division of its own gives it: the floor of the steps and a half, or
+/// nothing out of 32 bits.
+std::optional<std::int32_t> reference_address(double coordinate, const Axis& axis) {
+  const double halved = (coordinate - axis.origin) / axis.scale + 0.5;
+  if (!(halved >= -0x1p31 && halved < 0x1p31)) return std::nullopt;
+  return static_cast<std::int32_t>(std::floor(halved));
+}
+
+TEST(Settings, EncodesEachCoordinateAsADivisionOfItsOwn) {
+  const MessageCapture messages;
+  // Scales as the export works them out from extents, the feet of a state plane, and extremes.
+  const Axis axes[] = {
+      {.origin = 0, .scale = 1},           {.origin = 500000, .scale = 0.01},
+      {.origin = 4000000, .scale = 0.001}, {.origin = -1000000, .scale = 0.003048006096012},
+      {.origin = 0, .scale = 1e-7},        {.origin = 12.5, .scale = 3}};
+  std::mt19937_64 random(43);
+  for (const Axis& x : axes) {
+    for (const Axis& y : axes) {
+      Settings settings;
+      settings.x = x;
+      settings.y = y;
+      std::vector<Point> points;
+      // Halves, their neighbours, the edges of 32 bits, and spread values far beyond them.
+      for (const double steps : {0.0, 0.5, -0.5, 1.5, -2.5, 0x1p31 - 0.5, 0x1p31 - 1.5, -0x1p31,
+                                 -0x1p31 - 0.5, -0x1p31 - 0.6, 0x1p31}) {
+        const double at = x.origin + steps * x.scale;
+        points.push_back({at, y.origin + steps * y.scale});
+        points.push_back({std::nextafter(at, -HUGE_VAL), std::nextafter(at, HUGE_VAL)});
+      }
+      std::uniform_real_distribution<double> near(-0x1p31, 0x1p31);
+      std::uniform_real_distribution<double> far(-0x1p33, 0x1p33);
+      for (int i = 0; i < 20000; ++i) {
+        auto& spread = i % 4 == 0 ? far : near;
+        points.push_back(
+            {x.origin + spread(random) * x.scale, y.origin + spread(random) * y.scale});
+      }
+      for (const Point& point : points) {
+        const auto ax = reference_address(point.x, x);
+        const auto ay = reference_address(point.y, y);
+        const Result<Address> address = settings.address_of(point);
+        std::vector<std::int32_t> encoded;
+        const Status status = settings.encode(std::span(&point, 1), encoded);
+        if (ax && ay) {
+          ASSERT_TRUE(address) << point.x << " " << point.y;
+          EXPECT_EQ(*address, (Address{*ax, *ay})) << point.x << " " << point.y;
+          ASSERT_EQ(status, Status::ok);
+          EXPECT_THAT(encoded, ElementsAre(*ax, *ay));
+        } else {
+          EXPECT_FALSE(address) << point.x << " " << point.y;
+          EXPECT_EQ(status, Status::failed);
+        }
+      }
+    }
+  }
 }
 
 TEST(Lineage, LeavesLinesOfAnotherPatternAlone) {
