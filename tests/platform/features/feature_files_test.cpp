@@ -1,5 +1,11 @@
 #include "platform/vkfeat/features/feature_files.h"
 
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -7,8 +13,10 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/construction.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/record_packing.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/library.h"
+#include "support/bytes.h"
 
 namespace zor::test {
 namespace {
@@ -76,6 +84,49 @@ TEST_F(FeatureFiles, ReadersInOrderOrAtRandomGetEveryRecordOfALargeFile) {
     EXPECT_EQ(arc, arcs[number - 1]) << "arc " << number;
   }
   EXPECT_TRUE(all_of(FeatureFile<Polygon>::open("polygons")) == (std::vector{outline, small}));
+}
+
+TEST_F(FeatureFiles, AnArcsEndsAreReadWithoutItsCourseAndRefusedAsTheArcIs) {
+  std::vector<Arc> arcs;
+  auto writer = ARCCRE("map");
+  for (int k = 0; k < 300; ++k) {
+    Line line(static_cast<std::size_t>(1 + k * 37 % Arc::max_points), {k + 0.5, -k - 0.25});
+    line.front() = {-1.0 * k, 2};
+    line.back() = {3, 4.0 * k};
+    arcs.push_back({k, k + 1, k + 2, k + 3, k + 4, line});
+    ASSERT_TRUE(ARCWT(*writer, arcs.back()));
+  }
+  ASSERT_EQ(FEATEND(), Status::ok);
+  const auto reader = ARCOPN("map");
+  std::size_t read = 0;
+  for (const auto& [number, ends] : arc_ends(*reader)) {
+    const Arc& arc = arcs.at(static_cast<std::size_t>(number - 1));
+    EXPECT_EQ(std::tie(ends.user_id, ends.from_node, ends.to_node, ends.left_polygon,
+                       ends.right_polygon, ends.first, ends.last),
+              std::tie(arc.user_id, arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon,
+                       arc.points.front(), arc.points.back()))
+        << "arc " << number;
+    ++read;
+  }
+  EXPECT_EQ(read, arcs.size());
+
+  // Bytes that are not one arc: counts out of bounds or at odds with the points that follow.
+  std::string two;
+  ASSERT_EQ(RecordPacking<Arc>::pack({1, 2, 3, 4, 5, {{1, 2}, {3, 4}}}, {}, two), Status::ok);
+  const auto with_count = [&](std::int32_t count) {
+    std::string bytes = two;
+    store(bytes.data() + 5 * sizeof(std::int32_t), count, std::endian::little);
+    return bytes;
+  };
+  for (const std::string& bytes :
+       {two, with_count(0), with_count(-1), with_count(1), with_count(3), with_count(501),
+        two.substr(0, 20), two.substr(0, 24), two.substr(0, two.size() - 1), two + "x",
+        with_count(1).substr(0, 40), std::string()}) {
+    Arc arc;
+    ArcEnds ends;
+    EXPECT_EQ(unpack_ends(bytes, ends), RecordPacking<Arc>::unpack(bytes, {}, arc))
+        << bytes.size() << " bytes";
+  }
 }
 
 TEST_F(FeatureFiles, LabelsAreRewrittenByNumberAndMayLeaveGaps) {

@@ -115,12 +115,13 @@ Result<NodeArcTable, BuildStatus> NodeArcTable::NATBLS(ArcChannel arcs,
                                                        std::string_view point_cover,
                                                        PointOrder order) {
   NodeArcTable table;
-  for (const auto& [number, arc] : records(arcs)) {
+  // The nodes are numbered from the arcs' heads and ends alone.
+  for (const auto& [number, arc] : arc_ends(arcs)) {
     if (table.NATADD(number, arc.from_node, arc.to_node) != AddArcStatus::ok) {
       return BuildStatus::not_added;
     }
-    table.put_end(arc.to_node, arc.points.back());
-    table.put_end(arc.from_node, arc.points.front());
+    table.put_end(arc.to_node, arc.last);
+    table.put_end(arc.from_node, arc.first);
   }
   if (is_blank(point_cover)) return table;
   const BuildStatus added = table.add_points(point_cover, order);

@@ -1,6 +1,9 @@
 #include "platform/vkfeat/features/channels.h"
 
+#include <concepts>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/vkbase/messages.h"
@@ -28,15 +31,48 @@ Owned<FeatureChannel<Record>> attach(std::shared_ptr<RecordStore> store, Feature
   return Owned(channels<Record>.emplace(ChannelState{std::move(store), access, precision}));
 }
 
-/// Reads the first record behind `number` that is not a gap.
 template <class Record>
-FeatureRead read_after(FeatureChannel<Record> channel, std::int32_t& number, Record& record) {
+Status unpack_into(std::string_view bytes, Precision precision, Record& record) {
+  return RecordPacking<Record>::unpack(bytes, precision, record);
+}
+Status unpack_into(std::string_view bytes, Precision /*precision*/, ArcEnds& ends) {
+  return unpack_ends(bytes, ends);
+}
+
+/// Reads the record by number into `target`: the record, or the part of it that `unpack_into`
+/// takes from the record's bytes.
+template <class Record, class Target>
+FeatureRead read_into(FeatureChannel<Record> channel, std::int32_t number, Target& target) {
+  ChannelState* state = channels<Record>.find(channel);
+  if (state == nullptr) return FeatureRead::failed;
+  std::string_view bytes;
+  const FeatureRead outcome = state->store->read(number, state->bytes, bytes);
+  if (outcome != FeatureRead::ok) return outcome;
+  if (unpack_into(bytes, state->precision, target) != Status::ok) return FeatureRead::failed;
+  state->current = number;
+  return FeatureRead::ok;
+}
+
+/// Reads the first record behind `number` that is not a gap.
+template <class Record, class Target>
+FeatureRead read_after(FeatureChannel<Record> channel, std::int32_t& number, Target& target) {
   for (std::int32_t next = number + 1;; ++next) {
-    const FeatureRead outcome = FeatureFile<Record>::read(channel, next, record);
+    const FeatureRead outcome = read_into(channel, next, target);
     if (outcome == FeatureRead::gap) continue;
     if (outcome != FeatureRead::end) number = next;
     return outcome;
   }
+}
+
+template <class Record, class Target>
+bool advance_into(FeatureChannel<Record> channel, std::int32_t& number, Target& target) {
+  const ChannelState* state = channels<Record>.find(channel);
+  if (state == nullptr) FATAL("Feature channel %1% is not open.", channel.number);
+  const FeatureRead outcome = read_after(channel, number, target);
+  if (outcome == FeatureRead::failed) {
+    ERROR("Record %1% of %2% is damaged.", number, state->store->path());
+  }
+  return outcome == FeatureRead::ok;
 }
 
 }  // namespace
@@ -81,15 +117,7 @@ std::int32_t FeatureFile<Record>::current(Channel channel) {
 
 template <class Record>
 FeatureRead FeatureFile<Record>::read(Channel channel, std::int32_t number, Record& record) {
-  ChannelState* state = channels<Record>.find(channel);
-  if (state == nullptr) return FeatureRead::failed;
-  const FeatureRead outcome = state->store->read(number, state->bytes);
-  if (outcome != FeatureRead::ok) return outcome;
-  if (RecordPacking<Record>::unpack(state->bytes, state->precision, record) != Status::ok) {
-    return FeatureRead::failed;
-  }
-  state->current = number;
-  return FeatureRead::ok;
+  return read_into(channel, number, record);
 }
 
 template <class Record>
@@ -103,13 +131,14 @@ FeatureRead FeatureFile<Record>::read_next(Channel channel, std::int32_t& number
 
 template <class Record>
 bool FeatureFile<Record>::advance(Channel channel, std::int32_t& number, Record& record) {
-  const ChannelState* state = channels<Record>.find(channel);
-  if (state == nullptr) FATAL("Feature channel %1% is not open.", channel.number);
-  const FeatureRead outcome = read_after(channel, number, record);
-  if (outcome == FeatureRead::failed) {
-    ERROR("Record %1% of %2% is damaged.", number, state->store->path());
-  }
-  return outcome == FeatureRead::ok;
+  return advance_into(channel, number, record);
+}
+
+template <class Record>
+bool FeatureFile<Record>::advance(Channel channel, std::int32_t& number, ArcEnds& ends)
+  requires std::same_as<Record, Arc>
+{
+  return advance_into(channel, number, ends);
 }
 
 template <class Record>

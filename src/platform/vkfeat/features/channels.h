@@ -6,6 +6,7 @@
 //   for (const auto& [number, arc] : records(*arcs)) ...
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -56,6 +57,9 @@ struct FeatureFile {
 
   /// As `read_next` from behind `number`, but false at the end, and an ERROR for a damaged record.
   [[nodiscard]] static bool advance(Channel channel, std::int32_t& number, Record& record);
+  /// The same for the heads and end points of arcs, whose courses are neither copied nor decoded.
+  [[nodiscard]] static bool advance(Channel channel, std::int32_t& number, ArcEnds& ends)
+    requires std::same_as<Record, Arc>;
 };
 
 template <class Record>
@@ -72,14 +76,14 @@ struct Numbered {
   Record record{};
 };
 
-/// One pass over a file; see `records`.
-template <class Record>
+/// One pass over a file, taking each record or the `Part` of it that `advance` reads; see `records`.
+template <class Record, class Part = Record>
 class RecordRange {
  public:
   class Iterator {
    public:
     explicit Iterator(RecordRange& range) : range_(&range) {}
-    Numbered<Record>& operator*() const { return range_->current_; }
+    Numbered<Part>& operator*() const { return range_->current_; }
     void operator++() { range_->advance(); }
     bool operator==(std::default_sentinel_t) const { return !range_->more_; }
 
@@ -98,7 +102,7 @@ class RecordRange {
   }
 
   FeatureChannel<Record> channel_;
-  Numbered<Record> current_;
+  Numbered<Part> current_;
   bool more_ = false;
 };
 
@@ -107,6 +111,11 @@ class RecordRange {
 template <class Record>
 [[nodiscard]] RecordRange<Record> records(FeatureChannel<Record> channel) {
   return RecordRange<Record>(channel);
+}
+
+/// The heads and end points of every arc from the first on, as `records` gives the arcs.
+[[nodiscard]] inline RecordRange<Arc, ArcEnds> arc_ends(FeatureChannel<Arc> channel) {
+  return RecordRange<Arc, ArcEnds>(channel);
 }
 
 /// Hands the rest of the sequence to `visit`. For callers that answer damage with a status: it

@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/bytes.h"
@@ -212,6 +213,19 @@ class Unpacker {
     }
   }
 
+  /// The first and last of a count of points, which holds as `count` requires of one point at least;
+  /// those between are passed over.
+  void ends(Point& first, Point& last, std::size_t most) {
+    const std::int64_t size = in_.read<std::int32_t>();
+    require(in_.holds(size, sizeof(Point)) && size >= 1 && std::cmp_less_equal(size, most));
+    if (!in_.ok()) return;
+    field(first);
+    last = first;
+    if (size == 1) return;
+    in_.skip(static_cast<std::size_t>(size - 2) * sizeof(Point));
+    field(last);
+  }
+
   void padding(std::size_t size) { in_.skip(size); }
   void require(bool condition) {
     if (!condition) in_.fail();
@@ -241,6 +255,11 @@ void transfer(auto& io, Is<Arc> auto& arc) {
   io(arc.user_id, arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon);
   io.count(arc.points, 1, Arc::max_points);
   io.elements(arc.points);
+}
+
+void transfer(Unpacker& io, ArcEnds& arc) {
+  io(arc.user_id, arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon);
+  io.ends(arc.first, arc.last, Arc::max_points);
 }
 
 void transfer(auto& io, Is<Label> auto& label) {
@@ -361,6 +380,12 @@ template <class Record>
 Status RecordPacking<Record>::unpack(std::string_view bytes, Precision precision, Record& record) {
   Unpacker unpacker(bytes, order_of<Record>, precision);
   transfer(unpacker, record);
+  return status_of(unpacker.ok());
+}
+
+Status unpack_ends(std::string_view bytes, ArcEnds& ends) {
+  Unpacker unpacker(bytes, order_of<Arc>, Precision::double_);
+  transfer(unpacker, ends);
   return status_of(unpacker.ok());
 }
 

@@ -21,4 +21,8 @@ struct RecordPacking {
   static Status unpack(std::string_view bytes, Precision precision, Record& record);
 };
 
+/// The head and end points of the arc whose bytes these are, without a look at the points between.
+/// Fails for exactly the bytes that `RecordPacking<Arc>::unpack` refuses.
+Status unpack_ends(std::string_view bytes, ArcEnds& ends);
+
 }  // namespace zor

@@ -123,12 +123,22 @@ class ReadWindow {
   /// Tells apart the windows that one reader has held one after the other.
   [[nodiscard]] std::uint64_t generation() const { return generation_; }
 
+  /// The `length` bytes from `offset` on, in the window, which moves to them when they follow the
+  /// last read; nothing when they are to be read from the file itself.
+  [[gnu::always_inline]] std::optional<std::string_view> view_at(File& file, std::uint64_t offset,
+                                                                 std::size_t length) {
+    const bool follows = offset == end_;
+    end_ = offset + length;
+    if (holds(offset, length) || (follows && move_to(file, offset, length))) {
+      return std::string_view(held_).substr(offset - start_, length);
+    }
+    return std::nullopt;
+  }
+
   /// Fills `bytes` from `offset` as `File::read_at` does.
   File::Read read_at(File& file, std::uint64_t offset, std::span<char> bytes) {
-    const bool follows = offset == end_;
-    end_ = offset + bytes.size();
-    if (holds(offset, bytes.size()) || (follows && move_to(file, offset, bytes.size()))) {
-      std::copy_n(held_.data() + (offset - start_), bytes.size(), bytes.data());
+    if (const auto held = view_at(file, offset, bytes.size())) {
+      std::copy_n(held->data(), bytes.size(), bytes.data());
       return File::Read::ok;
     }
     return file.read_at(offset, bytes);
@@ -260,14 +270,30 @@ class IndexedStore final : public RecordStore {
   }
 
   FeatureRead read_record(std::int32_t number, std::string& bytes) override {
+    std::string_view held;
+    const FeatureRead outcome = view_record(number, bytes, held);
+    if (outcome == FeatureRead::ok && held.data() != bytes.data()) bytes.assign(held);
+    return outcome;
+  }
+
+  /// A record that the window holds is checked where it stands, and shown there.
+  FeatureRead view_record(std::int32_t number, std::string& buffer,
+                          std::string_view& bytes) override {
     const std::uint64_t offset = offsets_[number - 1];
     if (offset == no_record) return FeatureRead::gap;
     const auto frame = frame_at(offset);
     if (!frame) return FeatureRead::failed;
-    bytes.resize(frame->length);
-    const bool sound = read_at(offset + Frame::size, bytes) == File::Read::ok &&
-                       checksum_of(number, offset, bytes) == frame->checksum;
-    return sound ? FeatureRead::ok : FeatureRead::failed;
+    const std::uint64_t start = offset + Frame::size;
+    if (const auto held =
+            file().writable() ? std::nullopt : window_.view_at(file(), start, frame->length)) {
+      bytes = *held;
+    } else {
+      buffer.resize(frame->length);
+      if (file().read_at(start, buffer) != File::Read::ok) return FeatureRead::failed;
+      bytes = buffer;
+    }
+    return checksum_of(number, offset, bytes) == frame->checksum ? FeatureRead::ok
+                                                                 : FeatureRead::failed;
   }
 
   /// The checksum of the record `number` at `offset`, whose bytes are `bytes`. A reader in order
@@ -408,6 +434,10 @@ Status RecordStore::flush_all() {
 
 FeatureRead RecordStore::read(std::int32_t number, std::string& bytes) {
   return number < 1 || number > count() ? FeatureRead::end : read_record(number, bytes);
+}
+
+FeatureRead RecordStore::read(std::int32_t number, std::string& buffer, std::string_view& bytes) {
+  return number < 1 || number > count() ? FeatureRead::end : view_record(number, buffer, bytes);
 }
 
 Status RecordStore::write(std::int32_t number, std::string_view bytes) {

@@ -59,6 +59,9 @@ class RecordStore {
   [[nodiscard]] std::uint64_t size() const { return file_.size(); }
 
   FeatureRead read(std::int32_t number, std::string& bytes);
+  /// As `read`, but `bytes` may be a view of the store's own memory, which lasts until the next read
+  /// through the store; `buffer` holds them when they are not.
+  FeatureRead read(std::int32_t number, std::string& buffer, std::string_view& bytes);
   /// Adds or replaces a record.
   Status write(std::int32_t number, std::string_view bytes);
   /// Makes the file whole, as other processes are to see it. Fails when any write has failed.
@@ -77,6 +80,13 @@ class RecordStore {
   /// Prepares a new file.
   virtual Status start() { return Status::ok; }
   virtual FeatureRead read_record(std::int32_t number, std::string& bytes) = 0;
+  /// As `read_record` into `buffer`, unless a store has the bytes in memory to show.
+  virtual FeatureRead view_record(std::int32_t number, std::string& buffer,
+                                  std::string_view& bytes) {
+    const FeatureRead outcome = read_record(number, buffer);
+    bytes = buffer;
+    return outcome;
+  }
   virtual Status write_record(std::int32_t number, std::string_view bytes) = 0;
 
   File file_;

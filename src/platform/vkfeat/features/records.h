@@ -26,6 +26,18 @@ struct Arc {
   friend bool operator==(const Arc&, const Arc&) = default;
 };
 
+/// What an arc says of the nodes and polygons it joins, and where it begins and ends, without the
+/// course between.
+struct ArcEnds {
+  std::int32_t user_id = 0;
+  std::int32_t from_node = 0;
+  std::int32_t to_node = 0;
+  std::int32_t left_polygon = 0;
+  std::int32_t right_polygon = 0;
+  Point first{};
+  Point last{};
+};
+
 /// A point feature, or the point that gives a polygon its identity.
 struct Label {
   std::int32_t user_id = 0;
