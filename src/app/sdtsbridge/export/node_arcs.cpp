@@ -103,6 +103,22 @@ Status write_in_columns(Unit unit, std::span<const std::int32_t> numbers) {
 
 }  // namespace
 
+void NodeArcTable::NDAPUT(std::int32_t node, std::int32_t entry) { grown_to(heads_, node) = entry; }
+
+void NodeArcTable::NXAPUT(ArcEnd end, std::int32_t arc, std::int32_t entry) {
+  grown_to(next_, arc)[slot_of(end)] = entry;
+}
+
+void NodeArcTable::PTNPUT(std::int32_t node, Point point) { grown_to(points_, node) = point; }
+
+void NodeArcTable::put_end(std::int32_t node, Point point) {
+  const auto slot = static_cast<std::size_t>(node - 1);
+  grow_to(placed_, node);
+  if (placed_[slot] && PTNGET(node) != point) ends_agree_ = false;
+  placed_[slot] = true;
+  PTNPUT(node, point);
+}
+
 Result<NodeArcTable, BuildStatus> NodeArcTable::NATBLS(std::string_view cover,
                                                        std::string_view point_cover,
                                                        PointOrder order) {
@@ -180,22 +196,6 @@ std::int32_t NodeArcTable::NXAGET(ArcEnd end, std::int32_t arc) const {
 }
 
 Point NodeArcTable::PTNGET(std::int32_t node) const { return value_at(points_, node); }
-
-void NodeArcTable::NDAPUT(std::int32_t node, std::int32_t entry) { grown_to(heads_, node) = entry; }
-
-void NodeArcTable::NXAPUT(ArcEnd end, std::int32_t arc, std::int32_t entry) {
-  grown_to(next_, arc)[slot_of(end)] = entry;
-}
-
-void NodeArcTable::PTNPUT(std::int32_t node, Point point) { grown_to(points_, node) = point; }
-
-void NodeArcTable::put_end(std::int32_t node, Point point) {
-  const auto slot = static_cast<std::size_t>(node - 1);
-  grow_to(placed_, node);
-  if (placed_[slot] && PTNGET(node) != point) ends_agree_ = false;
-  placed_[slot] = true;
-  PTNPUT(node, point);
-}
 
 bool NodeArcTable::meets(std::int32_t node, std::int32_t arc) const {
   for (std::int32_t entry = NDAGET(node); entry != 0; entry = NATNXT(entry)) {

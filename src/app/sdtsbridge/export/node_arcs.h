@@ -85,11 +85,12 @@ class NodeArcTable {
   Status NATNOD(Unit unit, std::string_view cover, const NodeTransform& transform) const;
 
  private:
-  void NDAPUT(std::int32_t node, std::int32_t entry);
-  void NXAPUT(ArcEnd end, std::int32_t arc, std::int32_t entry);
-  void PTNPUT(std::int32_t node, Point point);
+  // Inline, for every arc makes these calls.
+  inline void NDAPUT(std::int32_t node, std::int32_t entry);
+  inline void NXAPUT(ArcEnd end, std::int32_t arc, std::int32_t entry);
+  inline void PTNPUT(std::int32_t node, Point point);
   /// Puts the place of an arc's end, and notes when it differs from what another arc put there.
-  void put_end(std::int32_t node, Point point);
+  inline void put_end(std::int32_t node, Point point);
   BuildStatus add_points(std::string_view point_cover, PointOrder order);
 
   // By number, less 1.
