@@ -1,5 +1,7 @@
 #include "app/slfbridge/export/block_writer.h"
 
+#include <algorithm>
+
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/record_format.h"
 
@@ -13,9 +15,9 @@ bool append_integer(std::string& record, std::int64_t value, std::size_t width,
 
 void RecordFields::text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
 
-std::string_view RecordFields::finish() {
-  record_.resize(filled_);
-  return record_;
+void RecordFields::finish() {
+  record_.resize(start_ + filled_);
+  blocks_.run_on();
 }
 
 namespace {
@@ -36,13 +38,8 @@ std::size_t BlockWriter::frame_length() const {
 }
 
 void BlockWriter::add(std::string_view record) {
-  while (!record.empty()) {
-    const std::size_t used = blocks_.size() - current_;
-    const std::string_view fitting = record.substr(0, block_length - used);
-    blocks_ += fitting;
-    record.remove_prefix(fitting.size());
-    if (used + fitting.size() == block_length) complete_block(block_fill);
-  }
+  blocks_ += record;
+  run_on();
 }
 
 void BlockWriter::finish() {
@@ -55,8 +52,14 @@ void BlockWriter::end_block(char fill) {
   write_completed();
 }
 
+void BlockWriter::run_on() {
+  while (blocks_.size() - current_ >= block_length)
+    complete_block(block_fill);
+}
+
 void BlockWriter::complete_block(char fill) {
-  const auto used = static_cast<std::int64_t>(blocks_.size() - current_);
+  const std::size_t end = current_ + block_length;
+  const auto used = static_cast<std::int64_t>(std::min(blocks_.size(), end) - current_);
   const std::span<char> frame(blocks_.data() + current_, frame_length());
   tag_.copy(frame.data(), tag_.size());
   if (!put_integer_field(frame.subspan(width::tag, width::sequence_number), ++blocks_written_)) {
@@ -65,10 +68,11 @@ void BlockWriter::complete_block(char fill) {
   if (tag_ == text_tag) {
     put_integer_field(frame.subspan(width::tag + width::sequence_number, width::used_length), used);
   }
-  blocks_.resize(current_ + block_length, fill);
-  current_ = blocks_.size();
+  if (blocks_.size() < end) blocks_.resize(end, fill);
+  // A record that runs past the end of the block goes on behind the frame of the next.
+  blocks_.insert(end, frame_length(), ' ');
+  current_ = end;
   if (current_ >= batch_length) write_completed();
-  blocks_.append(frame_length(), ' ');
 }
 
 void BlockWriter::write_completed() {

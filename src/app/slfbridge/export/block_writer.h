@@ -16,36 +16,6 @@ namespace zor::slf {
 [[nodiscard]] bool append_integer(std::string& record, std::int64_t value, std::size_t width,
                                   std::size_t least_digits = 1);
 
-/// Lays out a record of fixed-width fields from left to right. The record is blanked once in the
-/// length expected, and each number is written into its columns; a longer one grows.
-class RecordFields {
- public:
-  RecordFields(std::string& record, std::size_t expected_length) : record_(record) {
-    record_.assign(expected_length, ' ');
-  }
-
-  /// Right-justified; false when the value is too wide for the field.
-  [[nodiscard]] bool integer(std::int64_t value, std::size_t width) {
-    return put_integer_field(next(width), value);
-  }
-  void text(std::string_view text);
-  void character(char c) { next(1).front() = c; }
-
-  /// The record, without what was expected and not filled.
-  [[nodiscard]] std::string_view finish();
-
- private:
-  [[nodiscard]] std::span<char> next(std::size_t width) {
-    if (filled_ + width > record_.size()) record_.resize(filled_ + width, ' ');
-    const std::span<char> field(record_.data() + filled_, width);
-    filled_ += width;
-    return field;
-  }
-
-  std::string& record_;
-  std::size_t filled_ = 0;
-};
-
 /// Blocks are handed to the file a few hundred kilobytes at a time, so that most of their pages
 /// go to the system without passing through the file's cache.
 class BlockWriter {
@@ -63,7 +33,12 @@ class BlockWriter {
   void end_block(char fill);
 
  private:
+  friend class RecordFields;
+
   [[nodiscard]] std::size_t frame_length() const;
+  /// Completes every block that the data now fills; what runs past the end of one goes on in the
+  /// next.
+  void run_on();
   /// Frames the current block, fills it up and begins the next.
   void complete_block(char fill);
   /// Hands the completed blocks to the file.
@@ -76,6 +51,41 @@ class BlockWriter {
   /// Completed blocks not yet written, then the current one: room for its frame and its data.
   std::string blocks_;
   std::size_t current_ = 0;  ///< Where the current block begins in `blocks_`.
+};
+
+/// Lays out a record of fixed-width fields from left to right, in place behind the data of the
+/// blocks: the record is blanked once in the length expected, and each number is written into its
+/// columns; a longer one grows. `finish` hands it to the blocks, which it then runs on through.
+class RecordFields {
+ public:
+  RecordFields(BlockWriter& blocks, std::size_t expected_length)
+      : blocks_(blocks), record_(blocks.blocks_), start_(record_.size()) {
+    record_.append(expected_length, ' ');
+  }
+
+  /// Right-justified; false when the value is too wide for the field.
+  [[nodiscard]] bool integer(std::int64_t value, std::size_t width) {
+    return put_integer_field(next(width), value);
+  }
+  void text(std::string_view text);
+  void character(char c) { next(1).front() = c; }
+
+  /// Adds the record to the blocks, without what was expected and not filled.
+  void finish();
+
+ private:
+  [[nodiscard]] std::span<char> next(std::size_t width) {
+    const std::size_t end = start_ + filled_ + width;
+    if (end > record_.size()) record_.resize(end, ' ');
+    const std::span<char> field(record_.data() + start_ + filled_, width);
+    filled_ += width;
+    return field;
+  }
+
+  BlockWriter& blocks_;
+  std::string& record_;
+  std::size_t start_;
+  std::size_t filled_ = 0;
 };
 
 }  // namespace zor::slf

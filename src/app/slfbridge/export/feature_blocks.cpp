@@ -161,7 +161,7 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
 
 void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
                            std::span<const FeatureSegment> uses) {
-  RecordFields fields(record_, width::id + 1 + width::group_count + attributes.size() +
+  RecordFields fields(blocks_, width::id + 1 + width::group_count + attributes.size() +
                                    width::segment_count + uses.size() * (1 + width::id));
   const auto append = [&](std::int64_t value, std::size_t width) {
     if (fields.integer(value, width)) return;
@@ -176,7 +176,7 @@ void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attrib
     fields.character(static_cast<char>(direction));
     append(segment, width::id);
   }
-  blocks_.add(fields.finish());
+  fields.finish();
 }
 
 }  // namespace zor::slf

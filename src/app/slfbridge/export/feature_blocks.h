@@ -1,7 +1,6 @@
 // The feature blocks: one record for each row of a code table that has a feature code and segments.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "app/slfbridge/export/block_writer.h"
@@ -35,7 +34,6 @@ class FeatureWriter {
   BlockWriter blocks_;
   const Index& index_;
   std::string_view common_part_;
-  std::string record_;
 };
 
 }  // namespace zor::slf

@@ -64,7 +64,7 @@ void SegmentWriter::SEGARC(const ArcIds& arcs) {
 
 void SegmentWriter::SEGADD(Id segment, std::span<const FeatureReference> features,
                            std::span<const Point> points) {
-  RecordFields fields(record_, width::id + width::reference_count +
+  RecordFields fields(blocks_, width::id + width::reference_count +
                                    features.size() * (width::id + 1) + width::point_count +
                                    points.size() * 2 * width::coordinate);
   const auto append = [&](std::int64_t value, std::size_t width, std::string_view what) {
@@ -86,7 +86,7 @@ void SegmentWriter::SEGADD(Id segment, std::span<const FeatureReference> feature
     }
     if (steps.x < 0 || steps.y < 0) ++mirrored_points_;
   }
-  blocks_.add(fields.finish());
+  fields.finish();
   ++segments_;
 }
 

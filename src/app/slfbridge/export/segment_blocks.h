@@ -2,7 +2,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "app/slfbridge/export/block_writer.h"
@@ -28,7 +27,6 @@ class SegmentWriter {
   BlockWriter blocks_;
   const Index& index_;
   Lattice lattice_;
-  std::string record_;
   std::int64_t segments_ = 0;
   std::int64_t mirrored_points_ = 0;
 };
