@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/slfbridge/export/source_table.h"
 #include "app/slfbridge/format/dictionary.h"
@@ -52,11 +55,47 @@ std::vector<Attribute> SLFINI(const SourceTable& table) {
   return attributes;
 }
 
+/// Columns of a row.
+struct ByteRange {
+  std::size_t first;
+  std::size_t width;
+};
+
+/// The columns of the rows that hold the attributes, in order and merged where they meet: they
+/// tell whether a row has the attributes of the row before. An item that lies outside the rows
+/// has no columns.
+std::vector<ByteRange> attribute_columns(std::span<const Attribute> attributes,
+                                         std::size_t row_size) {
+  std::vector<ByteRange> columns;
+  for (const Attribute& attribute : attributes) {
+    const ItemDescriptor& item = attribute.item;
+    if (item.position < 1 || item.width < 1) continue;
+    const ByteRange range{static_cast<std::size_t>(item.position) - 1,
+                          static_cast<std::size_t>(item.width)};
+    if (range.first + range.width <= row_size) columns.push_back(range);
+  }
+  std::ranges::sort(columns, {}, &ByteRange::first);
+  std::vector<ByteRange> merged;
+  for (const ByteRange& range : columns) {
+    if (!merged.empty() && range.first <= merged.back().first + merged.back().width) {
+      ByteRange& last = merged.back();
+      last.width = std::max(last.width, range.first + range.width - last.first);
+    } else {
+      merged.push_back(range);
+    }
+  }
+  return merged;
+}
+
 /// Lays out the attribute text for the rows of one code table.
 class AttributeText {
  public:
   AttributeText(const SourceTable& table, FeatureKind kind, std::string_view common_part)
-      : table_(table), kind_(kind), common_part_(common_part), attributes_(SLFINI(table)) {}
+      : table_(table),
+        kind_(kind),
+        common_part_(common_part),
+        attributes_(SLFINI(table)),
+        columns_(attribute_columns(attributes_, table.row().size())) {}
 
   /// Of the table's current row. Negative numbers and blank texts mean "does not apply".
   std::string_view of_row(Id feature, std::string_view code) {
@@ -70,11 +109,17 @@ class AttributeText {
   /// Whether the code and the bytes of every attribute are those of the row before, whose text
   /// then stands as it is. Keeps them for the next row when they are not.
   bool repeats_last_row(std::string_view code) {
-    row_bytes_.assign(code).push_back('\0');
-    for (const Attribute& attribute : attributes_)
-      row_bytes_.append(table_.bytes(attribute.item)).push_back('\0');
-    const bool repeats = has_last_row_ && !warned_ && row_bytes_ == last_row_bytes_;
-    if (!repeats) std::swap(row_bytes_, last_row_bytes_);
+    const std::string_view row = table_.row();
+    const std::string_view last_row = last_row_;
+    const bool repeats =
+        has_last_row_ && !warned_ && code == last_code_ &&
+        std::ranges::all_of(columns_, [&](const ByteRange& range) {
+          return row.substr(range.first, range.width) == last_row.substr(range.first, range.width);
+        });
+    if (!repeats) {
+      last_code_.assign(code);
+      last_row_.assign(row);
+    }
     has_last_row_ = true;
     return repeats;
   }
@@ -127,10 +172,11 @@ class AttributeText {
   /// By feature code, the columns of those attributes that a row has needed so far.
   std::map<std::string, std::vector<std::optional<Columns>>, std::less<>> places_;
   std::string text_;
-  std::string field_;  ///< A number's columns.
+  std::string field_;               ///< A number's columns.
+  std::vector<ByteRange> columns_;  ///< Those of the attributes.
   // What the text of the last row laid out was made from, and whether it was warned of.
-  std::string row_bytes_;
-  std::string last_row_bytes_;
+  std::string last_code_;
+  std::string last_row_;
   bool has_last_row_ = false;
   bool warned_ = false;
 };

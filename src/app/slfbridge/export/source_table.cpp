@@ -1,10 +1,12 @@
 #include "app/slfbridge/export/source_table.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "support/bytes.h"
 #include "support/text.h"
 
 namespace zor::slf {
@@ -51,7 +53,42 @@ std::string_view SourceTable::bytes(const ItemDescriptor& item) const {
   return first + width <= row.size() ? row.substr(first, width) : std::string_view();
 }
 
+namespace {
+
+/// The id that `field` spells as most tables spell their ids, digits with blanks around them and
+/// perhaps a minus sign, which `parse_double` reads exactly; none for any other text.
+std::optional<Id> plain_digits(std::string_view field) {
+  std::string_view digits = trim(field);
+  if (digits.empty()) return 0;
+  const bool negative = digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  const auto whole = parse_whole_digits(digits);
+  if (!whole) return std::nullopt;
+  const auto magnitude = static_cast<Id>(*whole);
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<Id> SourceTable::plain_id(const ItemDescriptor& item) const {
+  if (item.is_related() || !is_valid_width(item.type, item.width)) return std::nullopt;
+  const std::string_view field = bytes(item);
+  if (field.empty()) return std::nullopt;
+  switch (item.type) {
+    case ItemType::binary:
+      return item.width == 2 ? load<std::int16_t>(field.data(), std::endian::native)
+                             : load<std::int32_t>(field.data(), std::endian::native);
+    case ItemType::floating: return std::nullopt;
+    default: return plain_digits(field);
+  }
+}
+
 Id SourceTable::id(const ItemDescriptor& item) const {
+  // Most ids are decoded here, without the detour through a double.
+  if (const auto plain = plain_id(item)) {
+    if (std::abs(*plain) > std::numeric_limits<std::uint32_t>::max()) fail_to_read();
+    return *plain;
+  }
   const double value = number(item);
   if (std::abs(value) > std::numeric_limits<std::uint32_t>::max()) fail_to_read();
   if (const auto whole = exact_whole(value)) return *whole;

@@ -34,11 +34,16 @@ class SourceTable {
   [[nodiscard]] double number(const ItemDescriptor& item) const;
   [[nodiscard]] Id id(const ItemDescriptor& item) const;  ///< Rounded, halves away from zero.
   [[nodiscard]] std::string_view text(const ItemDescriptor& item) const { return row_.text(item); }
+  /// The bytes of the current row; every row of a table has as many.
+  [[nodiscard]] std::string_view row() const { return row_.bytes(); }
   /// The bytes that hold the item in the current row; none for an item that lies outside it.
   [[nodiscard]] std::string_view bytes(const ItemDescriptor& item) const;
 
  private:
   [[noreturn]] void fail_to_read() const;
+  /// The id of an item that holds a whole number as a binary integer or as plain digits; none for
+  /// any other, which takes the road of every number.
+  [[nodiscard]] std::optional<Id> plain_id(const ItemDescriptor& item) const;
 
   TableName name_;
   std::string_view routine_;
