@@ -1,11 +1,12 @@
 // A map from ids to values for the ids of a file, which mostly run from 1 upwards with few gaps:
-// those are kept in a table by their number, so that finding one costs a single read; the others,
-// such as negative or far-off ids, go to a hash map.
+// those are kept in a table by their number, with a flag for each that tells whether it holds
+// a value, so that finding one costs two reads; the others, such as negative or far-off ids, go to
+// a hash map.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@ class IdMap {
   /// Makes room for `count` ids.
   void reserve(std::size_t count) {
     expected_ = std::max(expected_, count);
-    table_.reserve(std::min(expected_, largest_in_table()) + 1);
+    const std::size_t slots = std::min(expected_, largest_in_table()) + 1;
+    table_.reserve(slots);
+    held_.reserve(slots);
   }
 
   [[nodiscard]] std::size_t size() const { return size_; }
@@ -29,8 +32,8 @@ class IdMap {
   /// Null for an id that has no value.
   [[nodiscard]] const Value* find(Id id) const {
     if (id >= 0 && static_cast<std::size_t>(id) < table_.size()) {
-      const std::optional<Value>& slot = table_[static_cast<std::size_t>(id)];
-      if (slot) return &*slot;
+      const auto at = static_cast<std::size_t>(id);
+      if (holds(at)) return &table_[at];
     }
     if (others_.empty()) return nullptr;
     const auto entry = others_.find(id);
@@ -47,10 +50,15 @@ class IdMap {
       const auto at = static_cast<std::size_t>(id);
       // Ids mostly come in their order, each the next slot of the table.
       if (at == table_.size()) {
-        return {&*table_.emplace_back(std::in_place, std::forward<Arguments>(arguments)...), true};
+        held_.push_back(1);
+        return {&table_.emplace_back(std::forward<Arguments>(arguments)...), true};
       }
-      if (at > table_.size()) table_.resize(at + 1);
-      return {&table_[at].emplace(std::forward<Arguments>(arguments)...), true};
+      if (at > table_.size()) {
+        table_.resize(at + 1);
+        held_.resize(at + 1);
+      }
+      held_[at] = 1;
+      return {&(table_[at] = Value(std::forward<Arguments>(arguments)...)), true};
     }
     return {&others_.try_emplace(id, std::forward<Arguments>(arguments)...).first->second, true};
   }
@@ -62,7 +70,11 @@ class IdMap {
   // The table reaches ids up to twice the number expected, and a little more for small files.
   [[nodiscard]] std::size_t largest_in_table() const { return 2 * std::max(expected_, size_) + 64; }
 
-  std::vector<std::optional<Value>> table_;
+  [[nodiscard]] bool holds(std::size_t at) const { return held_[at] != 0; }
+
+  /// A slot without a value holds a value made by default, and its flag in `held_` is clear.
+  std::vector<Value> table_;
+  std::vector<std::uint8_t> held_;
   std::unordered_map<Id, Value> others_;
   std::size_t expected_ = 0;
   std::size_t size_ = 0;
