@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/slfbridge/format/layout.h"
 #include "platform/vkbase/record_format.h"
@@ -15,6 +16,18 @@ constexpr int hundredths_per_minute = 6000;
 constexpr int hundredths_per_degree = 360000;
 constexpr std::size_t minute_digits = 2;
 constexpr std::size_t hundredth_digits = 4;
+
+/// `value` rounded half away from zero as `std::round` rounds it, without a call for the values
+/// that a lattice can hold.
+double rounded(double value) {
+  constexpr double exactly_whole = 0x1p52;
+  if (!(std::abs(value) < exactly_whole)) return std::round(value);
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
+  const double rest = value - whole;  // exact, as `whole` is `value` without its fraction
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return std::copysign(whole, value);
+}
 
 std::size_t digits_of(Axis axis) { return axis.degree_digits + minute_digits + hundredth_digits; }
 
@@ -77,8 +90,8 @@ Lattice::Lattice(Point origin, double resolution)
     : origin_(origin), steps_per_degree_(seconds_per_degree / resolution) {}
 
 Point Lattice::XYENC(Point point) const {
-  return {std::round((point.x - origin_.x) * steps_per_degree_),
-          std::round((point.y - origin_.y) * steps_per_degree_)};
+  return {rounded((point.x - origin_.x) * steps_per_degree_),
+          rounded((point.y - origin_.y) * steps_per_degree_)};
 }
 
 }  // namespace zor::slf
