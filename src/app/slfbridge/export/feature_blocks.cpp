@@ -193,9 +193,12 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
   const auto id_item = table.require(feature_id_item, "FAT must have item %2%");
   const auto code_item = table.require(feature_code_item, "FAT must have item %2%");
   AttributeText attributes(table, kind, common_part_);
+  // The index has read the features of the rows where it read the code table.
+  const std::span<const Id> known = index_.row_features(cover, kind);
   std::int64_t written = 0;
   while (table.next()) {
-    const Id feature = table.id(id_item);
+    const auto row = static_cast<std::size_t>(table.row_number());
+    const Id feature = row <= known.size() ? known[row - 1] : table.id(id_item);
     const std::string_view code = trim_right(table.text(code_item).substr(0, code_width));
     const auto uses = index_.F2SGET(feature);
     if (code.empty() || uses.empty()) continue;

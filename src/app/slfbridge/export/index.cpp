@@ -165,6 +165,13 @@ std::span<const FeatureSegment> Index::F2SGET(Id feature) const {
   return list == nullptr ? std::span<const FeatureSegment>() : feature_segments[*list];
 }
 
+std::span<const Id> Index::row_features(std::string_view cover, FeatureKind kind) const {
+  const auto table = std::ranges::find_if(code_table_features, [&](const CodeTableFeatures& codes) {
+    return codes.cover == cover && codes.kind == kind;
+  });
+  return table == code_table_features.end() ? std::span<const Id>() : table->by_row;
+}
+
 Index NDXINI(const Sources& sources) {
   Index index;
   // An area coverage that gives no features still moves the lines' ids, unless there are points.
@@ -186,6 +193,14 @@ Index NDXINI(const Sources& sources) {
   if (sources.area_lines) area_lines = read_membership(index.area_arcs);
   if (sources.lines) lines = read_membership(index.line_arcs);
   if (sources.areas) areas = read_membership(sources.area_cover, index.polygons, FeatureKind::area);
+  const auto keep_row_features = [&](std::string_view cover, FeatureKind kind, Membership& rows) {
+    if (rows.is_joined || rows.row_features.empty()) return;
+    index.code_table_features.push_back({std::string(cover), kind, std::move(rows.row_features)});
+  };
+  keep_row_features(sources.point_cover, FeatureKind::point, points);
+  keep_row_features(sources.area_cover, FeatureKind::line, area_lines);
+  keep_row_features(sources.line_cover, FeatureKind::line, lines);
+  keep_row_features(sources.area_cover, FeatureKind::area, areas);
 
   index.segments.reserve(index.labels.size() + index.area_arcs.arc_of_unique_id.size() +
                          index.line_arcs.arc_of_unique_id.size());

@@ -98,6 +98,13 @@ struct SegmentEntry {
   Grouping<FeatureReference>::Key features;  ///< In `Index::segment_features`.
 };
 
+/// The features of a code table's rows, as the index read them.
+struct CodeTableFeatures {
+  std::string cover;
+  FeatureKind kind{};
+  std::vector<Id> by_row;  ///< By row number from 1; 0 for a deleted row.
+};
+
 /// Each segment's features and each feature's segments are lists laid out in one array.
 struct Index {
   RecordsById labels;
@@ -108,11 +115,15 @@ struct Index {
   Grouping<FeatureReference> segment_features;    ///< Lines before areas.
   IdMap<Grouping<FeatureSegment>::Key> features;  ///< Their lists in `feature_segments`.
   Grouping<FeatureSegment> feature_segments;
+  std::vector<CodeTableFeatures> code_table_features;  ///< Of the kinds without a join table.
 
   /// The features that use a segment of `source`.
   [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const;
   /// The segments of a feature, in the order in which it runs.
   [[nodiscard]] std::span<const FeatureSegment> F2SGET(Id feature) const;
+  /// The features of the rows of the code table of `kind` in `cover`, by row number from 1; none
+  /// where the features come from a join table.
+  [[nodiscard]] std::span<const Id> row_features(std::string_view cover, FeatureKind kind) const;
 };
 
 /// Builds the index. Fails for ids that clash and for features that SLF cannot express.

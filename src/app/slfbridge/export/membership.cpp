@@ -23,9 +23,12 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
 
   Membership membership{is_joined, direction.has_value(), {}};
   membership.members.reserve(table.size());
+  if (!is_joined) membership.row_features.assign(table.size(), 0);
   while (table.next()) {
     // Without a join table, the feature is the member's own id.
     const Id member_id = table.id(user_id);
+    if (!is_joined)
+      membership.row_features[static_cast<std::size_t>(table.row_number()) - 1] = member_id;
     Member member{member_id, is_joined ? table.id(feature) : member_id};
     if (!existing.contains(member.user_id)) continue;
     if (member.feature <= 0 && kind != FeatureKind::point) continue;

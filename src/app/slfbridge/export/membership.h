@@ -24,6 +24,9 @@ struct Membership {
   bool is_joined = false;
   bool has_directions = false;
   std::vector<Member> members;  ///< In table order.
+  /// Without a join table, the feature of every row of the code table by its number from 1, 0 for
+  /// a deleted row: the feature blocks take them from here rather than decode them again.
+  std::vector<Id> row_features{};
 };
 
 /// Of the points or the polygons in `existing`.
