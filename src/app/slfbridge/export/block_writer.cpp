@@ -13,10 +13,15 @@ bool append_integer(std::string& record, std::int64_t value, std::size_t width,
   return record.back() != '*';
 }
 
-void RecordFields::text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
+void RecordFields::grow(std::size_t width) {
+  const auto filled = static_cast<std::size_t>(cursor_ - record_.data());
+  record_.resize(filled + width, ' ');
+  cursor_ = record_.data() + filled;
+  end_ = record_.data() + record_.size();
+}
 
 void RecordFields::finish() {
-  record_.resize(start_ + filled_);
+  record_.resize(static_cast<std::size_t>(cursor_ - record_.data()));
   blocks_.run_on();
 }
 

@@ -59,15 +59,18 @@ class BlockWriter {
 class RecordFields {
  public:
   RecordFields(BlockWriter& blocks, std::size_t expected_length)
-      : blocks_(blocks), record_(blocks.blocks_), start_(record_.size()) {
+      : blocks_(blocks), record_(blocks.blocks_) {
+    const std::size_t start = record_.size();
     record_.append(expected_length, ' ');
+    cursor_ = record_.data() + start;
+    end_ = record_.data() + record_.size();
   }
 
   /// Right-justified; false when the value is too wide for the field.
   [[nodiscard]] bool integer(std::int64_t value, std::size_t width) {
     return put_integer_field(next(width), value);
   }
-  void text(std::string_view text);
+  void text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
   void character(char c) { next(1).front() = c; }
 
   /// Adds the record to the blocks, without what was expected and not filled.
@@ -75,17 +78,19 @@ class RecordFields {
 
  private:
   [[nodiscard]] std::span<char> next(std::size_t width) {
-    const std::size_t end = start_ + filled_ + width;
-    if (end > record_.size()) record_.resize(end, ' ');
-    const std::span<char> field(record_.data() + start_ + filled_, width);
-    filled_ += width;
+    if (static_cast<std::size_t>(end_ - cursor_) < width) grow(width);
+    const std::span<char> field(cursor_, width);
+    cursor_ += width;
     return field;
   }
+  /// Makes room for `width` more characters than were expected.
+  void grow(std::size_t width);
 
   BlockWriter& blocks_;
   std::string& record_;
-  std::size_t start_;
-  std::size_t filled_ = 0;
+  // The next field and the end of the room made, in `record_`.
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
 };
 
 }  // namespace zor::slf
