@@ -58,7 +58,15 @@ TEST(IdMap, FindsEveryIdWhereverItIsKept) {
   }
   for (const Id id : {Id{-1}, Id{6000}, Id{999'999'999'999}}) {
     EXPECT_FALSE(map.contains(id)) << id;
+    EXPECT_EQ(map.value_or_default(id), 0) << id;
   }
+  // The slots passed over on the way to 6010 hold no value.
+  map[6010] = 7;
+  EXPECT_FALSE(map.contains(6005));
+  EXPECT_EQ(map.value_or_default(6005), 0);
+  EXPECT_EQ(map.value_or_default(6010), 7);
+  EXPECT_EQ(map.value_or_default(-3), -30);
+  EXPECT_EQ(map.value_or_default(1'000'000'000'000), 10'000'000'000'000);
 }
 
 TEST(Dictionary, PlacesDependOnCodeAndKind) {

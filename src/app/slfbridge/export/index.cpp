@@ -15,11 +15,6 @@
 namespace zor::slf {
 namespace {
 
-Id value_or_zero(const IdMap<Id>& map, Id key) {
-  const Id* value = map.find(key);
-  return value == nullptr ? 0 : *value;
-}
-
 RecordsById records_by_user_id(std::string_view cover, TableKind kind, std::string_view routine) {
   const TableName place = DABZOR(cover);
   SourceTable table(DABNAM(place, kind), routine);
@@ -142,9 +137,9 @@ std::span<const std::int32_t> RecordsById::of(Id user_id) const {
   return list == nullptr ? std::span<const std::int32_t>() : records_[*list];
 }
 
-Id ArcIds::A2UGET(Id arc) const { return value_or_zero(unique_id_of_arc, arc); }
+Id ArcIds::A2UGET(Id arc) const { return unique_id_of_arc.value_or_default(arc); }
 
-Id ArcIds::U2AGET(Id unique_id) const { return value_or_zero(arc_of_unique_id, unique_id); }
+Id ArcIds::U2AGET(Id unique_id) const { return arc_of_unique_id.value_or_default(unique_id); }
 
 std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
   std::vector<Id> ids{user_id};

@@ -41,6 +41,16 @@ class IdMap {
   }
   [[nodiscard]] Value* find(Id id) { return const_cast<Value*>(std::as_const(*this).find(id)); }
 
+  /// The value of `id`, or a value made by default for an id that has none: a slot of the table
+  /// without a value holds one, so that this is a single read.
+  [[nodiscard]] Value value_or_default(Id id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < table_.size()) {
+      return table_[static_cast<std::size_t>(id)];
+    }
+    const Value* const other = others_.empty() ? nullptr : find(id);
+    return other == nullptr ? Value{} : *other;
+  }
+
   /// As `std::unordered_map::try_emplace`: a value that `id` has already stays.
   template <class... Arguments>
   std::pair<Value*, bool> try_emplace(Id id, Arguments&&... arguments) {
