@@ -45,14 +45,6 @@ double SourceTable::number(const ItemDescriptor& item) const {
   return *number;
 }
 
-std::string_view SourceTable::bytes(const ItemDescriptor& item) const {
-  const std::string_view row = row_.bytes();
-  if (item.position < 1 || item.width < 1) return {};
-  const auto first = static_cast<std::size_t>(item.position) - 1;
-  const auto width = static_cast<std::size_t>(item.width);
-  return first + width <= row.size() ? row.substr(first, width) : std::string_view();
-}
-
 namespace {
 
 /// The id that `field` spells as most tables spell their ids, digits with blanks around them and

@@ -37,7 +37,13 @@ class SourceTable {
   /// The bytes of the current row; every row of a table has as many.
   [[nodiscard]] std::string_view row() const { return row_.bytes(); }
   /// The bytes that hold the item in the current row; none for an item that lies outside it.
-  [[nodiscard]] std::string_view bytes(const ItemDescriptor& item) const;
+  [[nodiscard]] std::string_view bytes(const ItemDescriptor& item) const {
+    const std::string_view row = row_.bytes();
+    if (item.position < 1 || item.width < 1) return {};
+    const auto first = static_cast<std::size_t>(item.position) - 1;
+    const auto width = static_cast<std::size_t>(item.width);
+    return first + width <= row.size() ? row.substr(first, width) : std::string_view();
+  }
 
  private:
   [[noreturn]] void fail_to_read() const;
