@@ -63,6 +63,14 @@ class Grouping {
     values_.push_back(value);
   }
 
+  /// Gives every group gathered so far the key `renumbered[key]` in place of its own, before
+  /// `sort`: for groups that are opened in one order and read in another. Not for counted values.
+  void renumber(std::span<const Key> renumbered) {
+    for (Key& key : keys_)
+      key = renumbered[static_cast<std::size_t>(key)];
+    in_order_ = std::ranges::is_sorted(keys_);
+  }
+
   /// Ends the gathering.
   void sort() {
     places_ = std::vector<std::size_t>();

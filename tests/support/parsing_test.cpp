@@ -90,6 +90,26 @@ TEST(Grouping, EachGroupKeepsItsOrderOfArrival) {
   }
 }
 
+// Renumbered groups are found under their new keys, each still in its order of arrival, whether
+// the new keys put the values in order or out of it.
+TEST(Grouping, RenumberedGroupsKeepTheirValues) {
+  const std::vector<Grouping<char>::Key> orders[] = {{1, 2, 0}, {0, 1, 2}};
+  for (const auto& renumbered : orders) {
+    Grouping<char> grouping;
+    for (const auto& [key, value] : {std::pair{2, 'a'}, {2, 'c'}, {0, 'b'}, {1, 'd'}})
+      grouping.add(key, value);
+    grouping.renumber(renumbered);
+    grouping.sort();
+    const auto text = [&](int key) {
+      const auto group = grouping[renumbered[static_cast<std::size_t>(key)]];
+      return std::string(group.begin(), group.end());
+    };
+    EXPECT_EQ(text(0), "b");
+    EXPECT_EQ(text(1), "d");
+    EXPECT_EQ(text(2), "ac");
+  }
+}
+
 // Values out of order move round many cycles of places; each still lands in its group in turn.
 TEST(Grouping, ManyValuesOutOfOrderKeepTheirOrderOfArrival) {
   constexpr int count = 5000;

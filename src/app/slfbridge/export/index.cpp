@@ -117,6 +117,19 @@ void OFFINI(const Sources& sources, Index& index) {
   }
 }
 
+/// Numbers the segments' lists of features in the order of the segments' ids, which is mostly the
+/// order in which the segment blocks ask for them: they then read the lists from front to back.
+void order_by_segment(Index& index) {
+  using Key = Grouping<FeatureReference>::Key;
+  std::vector<Key> renumbered(index.segments.size());
+  Key next = 0;
+  index.segments.for_each([&](Id /*segment*/, SegmentEntry& entry) {
+    renumbered[static_cast<std::size_t>(entry.features)] = next;
+    entry.features = next++;
+  });
+  index.segment_features.renumber(renumbered);
+}
+
 }  // namespace
 
 std::vector<std::string_view> Sources::covers() const {
@@ -210,6 +223,7 @@ Index NDXINI(const Sources& sources) {
   S2FLIN(index, lines, index.line_arcs);
   std::optional<Outlines> outlines;
   if (sources.areas) outlines = S2FPOL(index, areas);
+  order_by_segment(index);
   index.segment_features.sort();
   index.feature_segments.reserve(pairs);
 

@@ -73,6 +73,17 @@ class IdMap {
     return {&others_.try_emplace(id, std::forward<Arguments>(arguments)...).first->second, true};
   }
 
+  /// Calls `visit(id, value)` for every id that has a value: those of the table in their order,
+  /// then the others.
+  template <class Visit>
+  void for_each(Visit visit) {
+    for (std::size_t at = 0; at < table_.size(); ++at) {
+      if (holds(at)) visit(static_cast<Id>(at), table_[at]);
+    }
+    for (auto& [id, value] : others_)
+      visit(id, value);
+  }
+
   /// The value of `id`, made first when it has none.
   Value& operator[](Id id) { return *try_emplace(id).first; }
 
