@@ -75,7 +75,7 @@ std::optional<Id> SourceTable::plain_id(const ItemDescriptor& item) const {
   }
 }
 
-Id SourceTable::id(const ItemDescriptor& item) const {
+Id SourceTable::decoded_id(const ItemDescriptor& item) const {
   // Most ids are decoded here, without the detour through a double.
   if (const auto plain = plain_id(item)) {
     if (std::abs(*plain) > std::numeric_limits<std::uint32_t>::max()) fail_to_read();

@@ -5,11 +5,14 @@
 //   while (table.next()) use(table.id(feature));
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "app/slfbridge/format/layout.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/bytes.h"
 
 namespace zor::slf {
 
@@ -32,7 +35,16 @@ class SourceTable {
 
   // The values of the current row. A character item may spell a number.
   [[nodiscard]] double number(const ItemDescriptor& item) const;
-  [[nodiscard]] Id id(const ItemDescriptor& item) const;  ///< Rounded, halves away from zero.
+  /// Rounded, halves away from zero.
+  [[nodiscard]] Id id(const ItemDescriptor& item) const {
+    // Most ids are four-byte binary integers, which are read as they stand.
+    const std::string_view row = row_.bytes();
+    if (item.type == ItemType::binary && item.width == 4 && item.position >= 1 &&
+        static_cast<std::size_t>(item.position) - 1 + 4 <= row.size()) {
+      return load<std::int32_t>(row.data() + (item.position - 1), std::endian::native);
+    }
+    return decoded_id(item);
+  }
   [[nodiscard]] std::string_view text(const ItemDescriptor& item) const { return row_.text(item); }
   /// The bytes of the current row; every row of a table has as many.
   [[nodiscard]] std::string_view row() const { return row_.bytes(); }
@@ -50,6 +62,8 @@ class SourceTable {
   /// The id of an item that holds a whole number as a binary integer or as plain digits; none for
   /// any other, which takes the road of every number.
   [[nodiscard]] std::optional<Id> plain_id(const ItemDescriptor& item) const;
+  /// `id` of any item.
+  [[nodiscard]] Id decoded_id(const ItemDescriptor& item) const;
 
   TableName name_;
   std::string_view routine_;
