@@ -18,6 +18,15 @@ constexpr bool is_padding(char byte) {
 /// How much is read ahead at a time: many records, so that each is a view of the window.
 constexpr std::size_t window_size = std::size_t{64} * 1024;
 
+/// Whether cutting the field's data by its formats can find damage: only a binary value, of a
+/// fixed number of bytes, can be cut short; text runs to its delimiter or to the end of the field.
+bool cutting_finds_damage(const FieldDescription& description) {
+  for (std::size_t i = 0; i < description.formats.size(); ++i) {
+    if (description.formats.at(i).type == 'B') return true;
+  }
+  return false;
+}
+
 /// A directory entry of the DDR, kept while the field area is read.
 struct KeptEntry {
   std::string tag;
@@ -118,8 +127,9 @@ void Reader::read_only(std::span<const std::string_view> tags) {
 void Reader::plan(Layout& layout) const {
   for (Slot& slot : layout.slots) {
     slot.in_place = Record::in_place(*slot.description, slot.length);
-    // Leaving out a field that needs cutting would hide its damage.
-    slot.left_out = slot.in_place > 0 && !wanted_.empty() &&
+    // Leaving out a field whose binary values are cut would hide their damage.
+    slot.left_out = (slot.in_place > 0 || !cutting_finds_damage(*slot.description)) &&
+                    !wanted_.empty() &&
                     std::ranges::find(wanted_, slot.description) == wanted_.end();
   }
 }

@@ -332,19 +332,23 @@ TEST_F(Iso8211, DamageIsNeverTakenForTheEnd) {
 }
 
 TEST_F(Iso8211, LeavesOutOnlyFieldsThatCannotHideDamage) {
+  // Delimited text cannot be cut short, so ATID is left out whatever its data.
   const auto reader =
-      open(ddr({{"SADR", "2600;&N|*X!Y|(2B(32))"}}) + data({{"0001", "1"}, {"SADR", "abcdefgh"}}) +
-           data({{"0001", "2"}, {"SADR", "abcdefghijkl"}}) +
-           data({{"0001", "3"}, {"SADR", "abcdefghij"}}));
+      open(ddr({{"ATID", "1600;&A|MODN!RCID|(A,I)"}, {"SADR", "2600;&N|*X!Y|(2B(32))"}}) +
+           data({{"0001", "1"}, {"ATID", "AP01|1"}, {"SADR", "abcdefgh"}}) +
+           data({{"0001", "2"}, {"ATID", "AP01"}, {"SADR", "abcdefghijkl"}}) +
+           data({{"0001", "3"}, {"ATID", ""}, {"SADR", "abcdefghij"}}));
   const std::array<std::string_view, 1> wanted{"0001"};
   reader->read_only(wanted);
 
   const Record* whole_rounds = reader->read123rec();
   ASSERT_NE(whole_rounds, nullptr);
   EXPECT_EQ(whole_rounds->find("SADR"), nullptr);
+  EXPECT_EQ(whole_rounds->find("ATID"), nullptr);
   EXPECT_EQ(whole_rounds->find("0001")->data, "1");
   const Record* part_of_a_round = reader->read123rec();
   ASSERT_NE(part_of_a_round, nullptr);
+  EXPECT_EQ(part_of_a_round->find("ATID"), nullptr);
   EXPECT_EQ(part_of_a_round->find("SADR")->subfield_count(), 3);
   EXPECT_EQ(reader->read123rec(), nullptr);
   EXPECT_TRUE(reader->failed());

@@ -341,9 +341,12 @@ Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
   return attributes.finish();
 }
 
-/// The ids of a module's records, by which others refer to them.
+/// The ids of a module's records, by which others refer to them. Our own transfers' readers take
+/// the attribute references record by record, so only other producers' are gathered ahead.
 Status scan(ImportJob& job, std::string_view module, ObjectModule& into) {
-  Result<ObjectScan, ScanStatus> found = f173_scan_mod(job.transfer, module);
+  const ScanExtent extent =
+      job.transfer.is_own() ? ScanExtent::ids : ScanExtent::ids_and_references;
+  Result<ObjectScan, ScanStatus> found = f173_scan_mod(job.transfer, module, extent);
   if (!found) return Status::failed;
   into = *std::move(found);
   return Status::ok;

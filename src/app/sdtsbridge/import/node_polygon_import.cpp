@@ -217,8 +217,9 @@ Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
   if (!*attributes) return Status::ok;
   if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", "APNO");
   OwnAttributes& table = **attributes;
+  const iso8211::SubfieldKey id_key = nodes->key("PNTS", "RCID");
   while (const iso8211::Record* record = nodes->next()) {
-    const std::int64_t id = integer_of(*record, "PNTS", "RCID").value_or(0);
+    const std::int64_t id = integer_of(*record, id_key).value_or(0);
     if (id < 1 || static_cast<std::size_t>(id) > job.nodes.ids.size()) {
       NONFTL(" Node %1% is not among the nodes of the transfer.", id);
       return Status::failed;
@@ -287,9 +288,15 @@ void hold_area_point_references(ImportJob& job, const iso8211::Record& record, s
 /// Makes the labels of the area points, one after the other.
 class AreaPointReader {
  public:
-  /// `attributes`, when there are any, give the user ids.
-  AreaPointReader(const ImportJob& job, std::optional<InputModule> attributes)
-      : job_(&job), attributes_(std::move(attributes)), id_label_(job.cover_name() + "_ID") {}
+  /// Of the records of `points`; `attributes`, when there are any, give the user ids.
+  AreaPointReader(const ImportJob& job, const InputModule& points,
+                  std::optional<InputModule> attributes)
+      : job_(&job),
+        attributes_(std::move(attributes)),
+        number_key_(points.key(iso8211::record_identifier_tag, {})),
+        area_key_(points.key("ARID", "RCID")) {
+    if (attributes_) user_id_key_.emplace(attributes_->key("ATTP", job.cover_name() + "_ID"));
+  }
 
   /// The label of the next area point. Nothing, after a message, for one out of sequence, without
   /// a place, in no polygon of the transfer, or with a user id too large.
@@ -299,7 +306,7 @@ class AreaPointReader {
       NONFTL(" Area point %1% has no readable spatial address.", expected_);
       return std::nullopt;
     }
-    const std::int64_t area = integer_of(record, "ARID", "RCID").value_or(0);
+    const std::int64_t area = integer_of(record, area_key_).value_or(0);
     const std::int32_t polygon = polygon_of(*job_, area);
     if (polygon < 0) {
       NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected_,
@@ -317,8 +324,7 @@ class AreaPointReader {
  private:
   /// The records may skip numbers, but not go back.
   bool take_number(const iso8211::Record& record) {
-    const std::optional<std::int64_t> number =
-        integer_of(record, iso8211::record_identifier_tag, {});
+    const std::optional<std::int64_t> number = integer_of(record, number_key_);
     ++expected_;
     if (number && *number > expected_) expected_ = *number;
     if (number && *number < expected_) {
@@ -332,14 +338,16 @@ class AreaPointReader {
   std::int64_t next_user_id(std::int64_t area) {
     if (!attributes_) return area;
     const iso8211::Record* row = attributes_->next();
-    const std::int64_t own = row ? integer_of(*row, "ATTP", id_label_).value_or(0) : 0;
+    const std::int64_t own = row ? integer_of(*row, *user_id_key_).value_or(0) : 0;
     if (row == nullptr) attributes_.reset();
     return own != 0 ? own : area;
   }
 
   const ImportJob* job_;
   std::optional<InputModule> attributes_;
-  std::string id_label_;
+  // Looked up once for all the records of their modules.
+  iso8211::SubfieldKey number_key_, area_key_;
+  std::optional<iso8211::SubfieldKey> user_id_key_;  // while there are attributes
   std::vector<Point> addresses_;
   std::int64_t expected_ = 0;
 };
@@ -359,7 +367,7 @@ Status imp_polab(ImportJob& job) {
   }
   Result<std::optional<InputModule>> found = label_attributes(job.transfer, *points);
   if (!found) return Status::failed;
-  AreaPointReader reader(job, *std::move(found));
+  AreaPointReader reader(job, *points, *std::move(found));
   std::vector<Reference> references;
   while (const iso8211::Record* record = points->next()) {
     const std::optional<Label> label = reader.label_of(*record);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "app/sdtsbridge/modules/layouts.h"
@@ -57,7 +58,8 @@ References references_of(std::size_t most, std::size_t modules) {
   return most == 1 && modules <= 1 ? References::single : References::several;
 }
 
-Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module) {
+Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module,
+                                             ScanExtent extent) {
   const std::string name = upper(module);
   const std::string_view tag = primary_tag(name);
   if (tag.empty()) {
@@ -77,8 +79,9 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
     return ScanStatus::failed;
   }
 
+  const bool with_references = extent == ScanExtent::ids_and_references;
   const std::array<std::string_view, 2> needed{tag, "ATID"};
-  input->reader().read_only(needed);
+  input->reader().read_only(std::span(needed).first(with_references ? 2 : 1));
   const iso8211::SubfieldKey id_key = input->key(tag, "RCID");
   std::vector<std::int64_t> ids;
   std::vector<bool> referring;
@@ -91,6 +94,7 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
       return ScanStatus::bad_record;
     }
     ids.push_back(*id);
+    if (!with_references) continue;
     attributes.note(*record, "ATID");
     referring.push_back(attributes.last() > 0);
   }

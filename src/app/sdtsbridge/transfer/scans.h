@@ -73,10 +73,15 @@ struct ObjectScan {
 
 enum class ScanStatus { ok = 0, failed = -1, bad_record = -2 };
 
+/// What a scan gathers: the ids alone leave the attribute references of `ObjectScan` empty, for a
+/// reader that follows each record's references as it meets them.
+enum class ScanExtent { ids, ids_and_references };
+
 /// Scans the layer's first module whose name begins with `module`, which begins with NE, LE, PC or
 /// NO. One that the layer does not have scans as empty; one without the records that STAT
 /// promises is a failure.
-Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module);
+Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module,
+                                             ScanExtent extent = ScanExtent::ids_and_references);
 
 struct CompositeScan {
   NamLst attribute_modules;  ///< Named in ATID.
