@@ -122,7 +122,7 @@ int SpanWriter::pattern_phase(int x) const {
   return modulo(static_cast<long long>(x) - paint_.anchor.x, paint_.pattern->width());
 }
 
-const Pixel* SpanWriter::pattern_row(int y) {
+const Pixel* SpanWriter::make_pattern_row(int y) {
   const MonoBitmap& pattern = *paint_.pattern;
   const int period = pattern.width();
   if (pattern_rows_made_.empty()) {
