@@ -105,8 +105,10 @@ class SpanWriter {
   Pixel fast_value_ = 0;
   PixelRect changed_{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
   std::vector<Pixel> pattern_rows_;
-  std::vector<bool> pattern_rows_made_;
+  std::vector<std::uint8_t> pattern_rows_made_;
   std::size_t pattern_row_length_ = 0;
+  /// Whether the pattern's period divides eight pixels, decided once rather than for each span.
+  bool repeats_in_eight_ = false;
   const Pixel* pattern_colours_ = nullptr;
   int pattern_y_ = 0;
 };
