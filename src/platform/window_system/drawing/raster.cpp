@@ -420,8 +420,9 @@ void sweep(const Placed& placed, const PixelRect& limit, FillRule rule, FillScra
     for (; next < placed.stepping && started[order[next]].first_row == row; ++next)
       sort_in(active, live++, started[order[next]]);
     crossings.take(std::span(active).first(live));
-    const auto offset = static_cast<std::int32_t>(row - limit.top);
-    for (; next_one < placed.one_row && by_row[next_one].row == offset; ++next_one)
+    // Placing moved each row's count on to where the next row's crossings start.
+    const std::size_t row_end = one_per_row[static_cast<std::size_t>(row - limit.top)];
+    for (; next_one < row_end; ++next_one)
       crossings.sort_in(by_row[next_one].column, by_row[next_one].winding);
     write_row(crossings, row, limit, rule, out);
     std::size_t going_on = 0;
