@@ -108,13 +108,14 @@ struct ActiveEdge {
   std::int64_t winding = 1;
 
   [[nodiscard]] std::int64_t crossing() const { return column + (rest > 0 ? 1 : 0); }
+  /// To the next row. Whether the rest carries is as good as random for most slopes, so that a
+  /// branch on it would often go wrong: the carry is taken as a mask.
   void step() {
     column += column_step;
     rest += rest_step;
-    if (rest >= denominator) {
-      rest -= denominator;
-      ++column;
-    }
+    const std::int64_t carry = -static_cast<std::int64_t>(rest >= denominator);
+    rest -= denominator & carry;
+    column -= carry;
   }
 };
 
