@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -372,8 +373,9 @@ bool stands_near(const TinCursor& cursor, Point point, double reach) {
 /// has grown since the battery was filled, would walk there across the TIN, every step a triangle
 /// read from far away. It starts instead in the triangle that holds the point, found by walking
 /// from where a cursor of a cell about the point's cell stands (the nearer cells first, until one
-/// such walk finds it), when the point lies well inside it: any walk that reaches that triangle stops there with the same weights, so that the cursor
-/// ends as its own walk would. Near an edge or a node its own walk decides, as before.
+/// such walk finds it), when the point lies well inside it: any walk that reaches that triangle
+/// stops there with the same weights, so that the cursor ends as its own walk would. Near an edge
+/// or a node its own walk decides, as before.
 void start_near(TinBattery& b, TinCursor& cursor, Point point) {
   if (cursor.edge_hook || cursor.pre_move || cursor.post_move) return;
   if (cursor.start_request != 0 && cursor.start_request != cursor.current) return;
@@ -388,6 +390,7 @@ void start_near(TinBattery& b, TinCursor& cursor, Point point) {
          c <= std::min<std::int64_t>(column + ring, b.columns - 1); ++c) {
       for (std::int64_t r = std::max<std::int64_t>(row - ring, 0);
            r <= std::min<std::int64_t>(row + ring, b.rows - 1); ++r) {
+        if (std::max(std::abs(c - column), std::abs(r - row)) != ring) continue;
         const TinCursor& other = cell_at(b, static_cast<std::size_t>(r + c * b.rows));
         if (!stands_near(other, point, (ring + 1) * cell)) continue;
         if (const auto found = triangle_well_around(*cursor.tin, other.current, point,
