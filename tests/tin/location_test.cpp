@@ -1,3 +1,6 @@
+#include <sstream>
+#include <string>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,6 +66,41 @@ TEST_F(Location, TheBatteryFindsTheSameTrianglesAsTheMainCursor) {
   EXPECT_THAT(plain.out, HasSubstr("\n166.5\n"));
   const std::string answers = plain.out.substr(std::string_view("handle 1\n").size());
   EXPECT_EQ(battery.out, plain.out + answers) << battery;
+}
+
+TEST_F(Location, TheBatteryFindsEveryPointOfATinWithANotchInItsOwnTriangle) {
+  // The cells over the notch stand outside after the battery is filled, where a straight walk
+  // to a point in the arm beyond the notch would leave the TIN on its way.
+  write_tin("g", "notched");
+  const auto missing = [](int c, int r) { return c >= 3 && c <= 5 && r >= 3 && r <= 8; };
+  std::string calls = "open g\nbattery 100\n";
+  std::string expected = "handle 1\n";
+  int triangle = 0;
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      if (missing(c, r)) continue;
+      // Above the cell's diagonal in its first triangle, below it in its second.
+      calls += fmt::format("locate {} {}\nlocate {} {}\n", 10 * c + 3, 10 * r + 6, 10 * c + 7,
+                           10 * r + 2);
+      expected +=
+          fmt::format("triangle {} outside 0\ntriangle {} outside 0\n", triangle + 1, triangle + 2);
+      triangle += 2;
+    }
+  }
+  const Outcome run = drive(calls);
+  ASSERT_EQ(run.status, 0) << run;
+  std::string found = "handle 1\n";
+  std::istringstream lines(run.out.substr(found.size()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word, number, outside;
+    words >> word >> number;
+    while (words >> word && word != "outside") {
+    }
+    words >> outside;
+    found += fmt::format("triangle {} outside {}\n", number, outside);
+  }
+  EXPECT_EQ(found, expected);
 }
 
 TEST_F(Location, ANodeOfMaskedTrianglesIsOutsideOnlyWhenNoneAroundItIsInTheData) {

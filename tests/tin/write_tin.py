@@ -3,9 +3,10 @@
 
     write_tin.py DIRECTORY KIND
 
-KIND is one of: square, grid (10 by 10 nodes), anticlockwise, older61, older60, zero_nodes, both_names, and the damaged forms
-cut_nodes, cut_header, huge_counts, bad_neighbour, bad_node and no_hull. Every number is
-big-endian.
+KIND is one of: square, grid (10 by 10 nodes), notched (the grid without the cells of columns
+3 to 5 in rows 3 to 8, a notch from its top), anticlockwise, older61, older60, zero_nodes,
+both_names, and the damaged forms cut_nodes, cut_header, huge_counts, bad_neighbour, bad_node and
+no_hull. Every number is big-endian.
 """
 import os
 import struct
@@ -55,8 +56,9 @@ def square_files(version_word=struct.pack(">i", 70001), negative_nodes=False,
     }
 
 
-def grid_files(n):
-    """n by n nodes 10 apart with z = x + 2y, each cell split into two clockwise triangles."""
+def grid_files(n, missing=()):
+    """n by n nodes 10 apart with z = x + 2y, each cell but the `missing` (column, row) ones split
+    into two clockwise triangles."""
     nodes = [(10 * c, 10 * r, 10 * c + 20 * r) for r in range(n) for c in range(n)]
 
     def node(c, r):
@@ -65,6 +67,8 @@ def grid_files(n):
     triangles = []
     for r in range(n - 1):
         for c in range(n - 1):
+            if (c, r) in missing:
+                continue
             a, b, cc, d = node(c, r), node(c, r + 1), node(c + 1, r + 1), node(c + 1, r)
             triangles += [(a, b, cc), (a, cc, d)]
     sides = {}
@@ -114,6 +118,8 @@ def main():
         files = square_files(edges=[(5, 6, 4), (3, 1, 2)])
     elif kind == "grid":
         files = grid_files(10)
+    elif kind == "notched":
+        files = grid_files(10, {(c, r) for c in range(3, 6) for r in range(3, 9)})
     elif kind == "anticlockwise":
         files = square_files(triangles=[(1, 3, 2), (1, 3, 4)])
     elif kind != "square":

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/vkbase/message_text.h"
@@ -19,12 +21,11 @@ constexpr int end_of(int edge) { return edge - 1; }
 /// The node opposite edge k.
 constexpr int opposite(int edge) { return edge % 3; }
 
-void load_triangle(TinCursor& c) {
+/// The nodes, corners, doubled area and weight coefficients of triangle `t` into `c`; false when
+/// the triangle is not stored clockwise, and then without the coefficients.
+[[nodiscard]] bool read_triangle(TinCursor& c, std::int32_t t) {
   TinEnvironment& tin = *c.tin;
-  c.current = c.start_request;
-  c.start_request = 0;
-  c.loaded = true;
-  static_cast<void>(TIN_GetTriangleNodes(tin, c.current, c.nodes));
+  static_cast<void>(TIN_GetTriangleNodes(tin, t, c.nodes));
   for (int i = 0; i < 3; ++i) {
     NodePair xy{};
     static_cast<void>(TIN_GetNodeXY(tin, c.nodes[i], xy));
@@ -34,12 +35,20 @@ void load_triangle(TinCursor& c) {
   const auto [x2, y2] = c.xy[1];
   const auto [x3, y3] = c.xy[2];
   c.area = (x3 - x1) * (y2 - y3) - (x2 - x3) * (y3 - y1);
-  if (c.area <= 0) {
+  if (c.area <= 0) return false;
+  c.coefficients = {(x1 - x2) / c.area, (y1 - y2) / c.area, (x2 - x3) / c.area,
+                    (y2 - y3) / c.area, (x3 - x1) / c.area, (y3 - y1) / c.area};
+  return true;
+}
+
+void load_triangle(TinCursor& c) {
+  c.current = c.start_request;
+  c.start_request = 0;
+  c.loaded = true;
+  if (!read_triangle(c, c.current)) {
     MESRTN("TIN_MoveCursor");
     FATAL("Numerical problems with triangle %1% area:%2%.", c.current, Decimals{c.area, 9});
   }
-  c.coefficients = {(x1 - x2) / c.area, (y1 - y2) / c.area, (x2 - x3) / c.area,
-                    (y2 - y3) / c.area, (x3 - x1) / c.area, (y3 - y1) / c.area};
 }
 
 }  // namespace
@@ -330,6 +339,70 @@ bool turn_finds_data(TinEnvironment& tin, EdgeRef at, const std::array<int, 4>& 
 
 TinCursor& cell_at(TinBattery& battery, std::size_t index) { return battery.cells.at(index); }
 
+/// The triangle that holds `point` well inside, found by walking from triangle `from` across the
+/// edge beyond which the point lies farthest. None when the point lies within `margin` (of the
+/// weights) of an edge or a node, where the way a walk comes decides which triangle takes it, and
+/// none when this walk meets a triangle that is not clockwise, leaves the TIN or goes on long:
+/// this walk only saves a cursor's walk, which then goes its own way.
+std::optional<std::int32_t> triangle_well_around(TinEnvironment& tin, std::int32_t from,
+                                                 Point point, double margin) {
+  // The edge opposite each node: 3, 1 and 2.
+  constexpr std::array<int, 3> edge_opposite{3, 1, 2};
+  constexpr int most_steps = 256;
+  TinCursor probe = TIN_NewCursor(tin);
+  std::int32_t t = from;
+  for (int steps = 0; steps < most_steps && t > 0 && t <= tin.triangles; ++steps) {
+    if (!read_triangle(probe, t)) return std::nullopt;
+    const Weights w = cursor_weights(probe, point);
+    const auto lowest = static_cast<std::size_t>(std::ranges::min_element(w) - w.begin());
+    if (w[lowest] > margin) return t;
+    if (w[lowest] >= -margin) return std::nullopt;
+    t = TIN_Neighbor(tin, t, edge_opposite[lowest]).triangle;
+  }
+  return std::nullopt;
+}
+
+/// Whether `cursor` stands inside the TIN within `reach` of `point`, where its last walk ended.
+bool stands_near(const TinCursor& cursor, Point point, double reach) {
+  return cursor.current > 0 && !cursor.outside && cursor.start_request == 0 &&
+         std::fabs(cursor.target[0] - point[0]) <= reach &&
+         std::fabs(cursor.target[1] - point[1]) <= reach;
+}
+
+/// A cell's cursor that stands far from `point`, as each does before its first walk in a TIN that
+/// has grown since the battery was filled, would walk there across the TIN, every step a triangle
+/// read from far away. It starts instead in the triangle that holds the point, found by walking
+/// from where a cursor of a cell about the point's cell stands (the nearer cells first, until one
+/// such walk finds it), when the point lies well inside it: any walk that reaches that triangle
+/// stops there with the same weights, so that the cursor ends as its own walk would. Near an edge
+/// or a node its own walk decides, as before.
+void start_near(TinBattery& b, TinCursor& cursor, Point point) {
+  if (cursor.edge_hook || cursor.pre_move || cursor.post_move) return;
+  if (cursor.start_request != 0 && cursor.start_request != cursor.current) return;
+  const double cell = std::max(1 / b.x_scale, 1 / b.y_scale);
+  if (stands_near(cursor, point, 2 * cell)) return;
+  const auto index = static_cast<std::int64_t>(&cursor - b.cells.data());
+  if (index < 0 || index >= std::int64_t{b.rows} * b.columns) return;
+  const std::int64_t row = index % b.rows;
+  const std::int64_t column = index / b.rows;
+  for (std::int64_t ring = 1; ring <= 2; ++ring) {
+    for (std::int64_t c = std::max<std::int64_t>(column - ring, 0);
+         c <= std::min<std::int64_t>(column + ring, b.columns - 1); ++c) {
+      for (std::int64_t r = std::max<std::int64_t>(row - ring, 0);
+           r <= std::min<std::int64_t>(row + ring, b.rows - 1); ++r) {
+        if (std::max(std::abs(c - column), std::abs(r - row)) != ring) continue;
+        const TinCursor& other = cell_at(b, static_cast<std::size_t>(r + c * b.rows));
+        if (!stands_near(other, point, (ring + 1) * cell)) continue;
+        if (const auto found = triangle_well_around(*cursor.tin, other.current, point,
+                                                    100 * cursor.tolerance[0])) {
+          cursor.start_request = *found;
+          return;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TinCursor TIN_NewCursor(TinEnvironment& tin) {
@@ -372,6 +445,7 @@ TinCursor& TIN_LocateMain(TinEnvironment& tin, std::array<double, 2> point) {
 TinCursor& TIN_LocateBattery(TinEnvironment& tin, std::array<double, 2> point) {
   if (!tin.battery) return TIN_LocateMain(tin, point);
   TinCursor& cursor = TIN_BatteryCell(*tin.battery, point);
+  start_near(*tin.battery, cursor, point);
   static_cast<void>(TIN_MoveCursor(cursor, point));
   return cursor;
 }

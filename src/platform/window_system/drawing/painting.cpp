@@ -96,6 +96,7 @@ SpanWriter::SpanWriter(const Target& target, const Paint& paint, Mix mix)
   paint_.set_colour = shown(paint_.set_colour);
   if (paint_.pattern != nullptr && (paint_.pattern->width() == 0 || paint_.pattern->height() == 0))
     paint_.pattern = nullptr;
+  repeats_in_eight_ = paint_.pattern != nullptr && 8 % paint_.pattern->width() == 0;
   if (target_.colour != nullptr && paint_.pattern == nullptr && mix_ == Mix::copy_pen &&
       target_.colour->height() > 0) {
     fast_pixels_ = target_.colour->row(0);
@@ -122,7 +123,7 @@ int SpanWriter::pattern_phase(int x) const {
   return modulo(static_cast<long long>(x) - paint_.anchor.x, paint_.pattern->width());
 }
 
-const Pixel* SpanWriter::pattern_row(int y) {
+const Pixel* SpanWriter::make_pattern_row(int y) {
   const MonoBitmap& pattern = *paint_.pattern;
   const int period = pattern.width();
   if (pattern_rows_made_.empty()) {
@@ -133,8 +134,8 @@ const Pixel* SpanWriter::pattern_row(int y) {
   }
   const int row = modulo(static_cast<long long>(y) - paint_.anchor.y, pattern.height());
   Pixel* const colours = pattern_rows_.data() + static_cast<std::size_t>(row) * pattern_row_length_;
-  if (pattern_rows_made_[static_cast<std::size_t>(row)]) return colours;
-  pattern_rows_made_[static_cast<std::size_t>(row)] = true;
+  if (pattern_rows_made_[static_cast<std::size_t>(row)] != 0) return colours;
+  pattern_rows_made_[static_cast<std::size_t>(row)] = 1;
   const bool mono = target_.colour == nullptr;
   const Pixel clear = mono ? Pixel{mono_bit_of(paint_.clear_colour)} : paint_.clear_colour;
   const Pixel set = mono ? Pixel{mono_bit_of(paint_.set_colour)} : paint_.set_colour;
@@ -165,7 +166,7 @@ void SpanWriter::colour_span(int y, int left, int right) {
     case Mix::copy_pen:
       if (row == nullptr) {
         fill_pixels(pixels, count, paint_.colour);
-      } else if (8 % period == 0 && count >= 8) {
+      } else if (repeats_in_eight_ && count >= 8) {
         repeat_eight(pixels, count, row, phase);
       } else {
         // The expanded row holds whole periods, so every piece starts at the same phase.

@@ -86,8 +86,15 @@ class SpanWriter {
   void colour_span(int y, int left, int right);
   void mono_span(int y, int left, int right);
   /// The pattern's colours for row `y`, repeated to whole periods of at least a few hundred
-  /// pixels; each row of the pattern is worked out once.
-  [[nodiscard]] const Pixel* pattern_row(int y);
+  /// pixels; each row of the pattern is worked out once, and the last row asked for is kept.
+  [[nodiscard]] const Pixel* pattern_row(int y) {
+    if (pattern_colours_ == nullptr || y != pattern_y_) {
+      pattern_colours_ = make_pattern_row(y);
+      pattern_y_ = y;
+    }
+    return pattern_colours_;
+  }
+  [[nodiscard]] const Pixel* make_pattern_row(int y);
   [[nodiscard]] int pattern_phase(int x) const;
 
   const Target& target_;
@@ -98,8 +105,12 @@ class SpanWriter {
   Pixel fast_value_ = 0;
   PixelRect changed_{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
   std::vector<Pixel> pattern_rows_;
-  std::vector<bool> pattern_rows_made_;
+  std::vector<std::uint8_t> pattern_rows_made_;
   std::size_t pattern_row_length_ = 0;
+  /// Whether the pattern's period divides eight pixels, decided once rather than for each span.
+  bool repeats_in_eight_ = false;
+  const Pixel* pattern_colours_ = nullptr;
+  int pattern_y_ = 0;
 };
 
 }  // namespace zor::window_system

@@ -108,13 +108,14 @@ struct ActiveEdge {
   std::int64_t winding = 1;
 
   [[nodiscard]] std::int64_t crossing() const { return column + (rest > 0 ? 1 : 0); }
+  /// To the next row. Whether the rest carries is as good as random for most slopes, so that a
+  /// branch on it would often go wrong: the carry is taken as a mask.
   void step() {
     column += column_step;
     rest += rest_step;
-    if (rest >= denominator) {
-      rest -= denominator;
-      ++column;
-    }
+    const std::int64_t carry = -static_cast<std::int64_t>(rest >= denominator);
+    rest -= denominator & carry;
+    column -= carry;
   }
 };
 
@@ -217,27 +218,36 @@ void write_row(const RowCrossings& crossings, std::int64_t row, const PixelRect&
 
 namespace {
 
-template <class Line>
-std::vector<std::vector<Line>>& spare_lines() {
-  thread_local std::vector<std::vector<Line>> spare;
+/// What one `Edges` leaves for the next on its thread.
+template <class Line, class Crossing>
+struct KeptEdges {
+  std::vector<Line> lines;
+  std::vector<Crossing> crossings;
+};
+
+template <class Line, class Crossing>
+std::vector<KeptEdges<Line, Crossing>>& spare_edges() {
+  thread_local std::vector<KeptEdges<Line, Crossing>> spare;
   return spare;
 }
 
 }  // namespace
 
 Edges::Edges() {
-  auto& spare = spare_lines<Line>();
+  auto& spare = spare_edges<Line, RowCrossing>();
   if (spare.empty()) return;
-  lines_ = std::move(spare.back());
+  lines_ = std::move(spare.back().lines);
+  crossings_ = std::move(spare.back().crossings);
   spare.pop_back();
 }
 
 Edges::~Edges() {
   // Beyond what a window's polygons need, the memory goes back.
   constexpr std::size_t most_kept = std::size_t{1} << 18;
-  if (lines_.capacity() > most_kept) return;
+  if (lines_.capacity() > most_kept) lines_ = {};
+  if (crossings_.size() > most_kept) crossings_ = {};
   lines_.clear();
-  spare_lines<Line>().push_back(std::move(lines_));
+  spare_edges<Line, RowCrossing>().push_back({std::move(lines_), std::move(crossings_)});
 }
 
 void Edges::add_line(LongPoint from, LongPoint to) {
@@ -261,32 +271,44 @@ void Edges::add_ring(std::span<const LongPoint> ring) {
 
 void Edges::add_ring(std::span<const PixelPoint> ring, PixelPoint offset) {
   if (ring.empty()) return;
+  // A pixel corner at row y lies just above row y's centre line, so an edge between corners
+  // crosses a centre line exactly when its ends lie on different rows, and only the upper row's
+  // when they are one row apart, as most edges of a detailed outline are. Such an edge crosses
+  // it halfway along, at (x0 + x1) / 2, and the first pixel whose centre lies there or right of
+  // it is floor((x0 + x1) / 2): its crossing is known at once. Which kind an edge is, is as good
+  // as random, so that a branch on it would mostly go wrong: each edge is written by place to
+  // both lists and kept in the one it belongs to by moving on past it there, and only the
+  // longer edges' lines are made.
+  Lent<std::vector<std::size_t>> lent;
+  std::vector<std::size_t>& starts = lent.value;
+  at_least(starts, ring.size());
+  at_least(crossings_, crossing_count_ + ring.size());
+  std::size_t count = 0;
+  std::size_t crossed = crossing_count_;
+  const std::int64_t twice_x = 2 * std::int64_t{offset.x};
+  const auto note = [&](std::size_t index, PixelPoint from, PixelPoint to) {
+    const std::int64_t rise = std::int64_t{to.y} - from.y;
+    crossings_[crossed] = {(std::int64_t{from.x} + to.x + twice_x) >> 1,
+                           std::int64_t{std::min(from.y, to.y)} + offset.y, rise > 0 ? 1 : -1};
+    crossed += rise == 1 || rise == -1 ? 1 : 0;
+    starts[count] = index;
+    count += rise > 1 || rise < -1 ? 1 : 0;
+  };
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+    note(i, ring[i], ring[i + 1]);
+  note(ring.size() - 1, ring.back(), ring.front());
+  crossing_count_ = crossed;
   const auto at = [offset](PixelPoint point) {
     return LongPoint{(std::int64_t{point.x} + offset.x) * subpixel,
                      (std::int64_t{point.y} + offset.y) * subpixel};
   };
-  // A pixel corner at row y lies just above row y's centre line, so an edge between corners
-  // crosses a centre line exactly when its ends lie on different rows. Which edges do is as good
-  // as random, so that a branch on it would mostly go wrong: the first ends of those that do are
-  // listed first, each written by place and kept by moving on past it, and only their lines are
-  // made.
-  Lent<std::vector<std::size_t>> lent;
-  std::vector<std::size_t>& starts = lent.value;
-  at_least(starts, ring.size());
-  std::size_t count = 0;
-  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-    starts[count] = i;
-    count += ring[i].y != ring[i + 1].y ? 1 : 0;
-  }
-  const bool closing = ring.back().y != ring.front().y;
   std::size_t index = lines_.size();
-  lines_.resize(index + count + (closing ? 1 : 0));
-  const auto add = [&](PixelPoint from, PixelPoint to) {
+  lines_.resize(index + count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const PixelPoint from = ring[starts[k]];
+    const PixelPoint to = starts[k] + 1 < ring.size() ? ring[starts[k] + 1] : ring.front();
     lines_[index++] = from.y < to.y ? Line{at(from), at(to), 1} : Line{at(to), at(from), -1};
-  };
-  for (std::size_t k = 0; k < count; ++k)
-    add(ring[starts[k]], ring[starts[k] + 1]);
-  if (closing) add(ring.back(), ring.front());
+  }
 }
 
 void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
@@ -335,17 +357,17 @@ struct Placed {
   std::size_t one_row = 0;
 };
 
-/// Starts the edges of `lines` within `limit` and puts them in the order of their rows, sorted by
-/// counting them a row at a time. Most edges of a detailed outline cross one row: they are kept
-/// as that row's crossing alone.
-template <class Line>
-[[nodiscard]] Placed place_edges(std::span<const Line> lines, const PixelRect& limit,
-                                 FillScratch& scratch) {
+/// Starts the edges of `lines` within `limit` and puts them and the one-row crossings `known` in the
+/// order of their rows, sorted by counting them a row at a time. Most edges of a detailed outline
+/// cross one row: they are kept as that row's crossing alone.
+template <class Line, class Crossing>
+[[nodiscard]] Placed place_edges(std::span<const Line> lines, std::span<const Crossing> known,
+                                 const PixelRect& limit, FillScratch& scratch) {
   auto& [started, order, per_row, active, one_row, by_row, one_per_row, crossings] = scratch;
   // Sized once for the most that can come and then written by place: a push is a call that the
   // loops would make for every edge and every row.
   at_least(started, lines.size());
-  at_least(one_row, lines.size());
+  at_least(one_row, lines.size() + known.size());
   const auto rows = static_cast<std::size_t>(limit.height());
   per_row.assign(rows + 1, 0);
   one_per_row.assign(rows + 1, 0);
@@ -363,6 +385,14 @@ template <class Line>
       started[placed.stepping++] = edge;
       ++per_row[static_cast<std::size_t>(row) + 1];
     }
+  }
+  for (const Crossing& crossing : known) {
+    if (crossing.row < limit.top || crossing.row >= limit.bottom) continue;
+    placed.first_row = std::min(placed.first_row, crossing.row);
+    placed.last_row = std::max(placed.last_row, crossing.row);
+    const auto row = static_cast<std::int32_t>(crossing.row - limit.top);
+    one_row[placed.one_row++] = {crossing.column, row, static_cast<std::int32_t>(crossing.winding)};
+    ++one_per_row[static_cast<std::size_t>(row) + 1];
   }
   count_to_places(per_row);
   count_to_places(one_per_row);
@@ -391,8 +421,9 @@ void sweep(const Placed& placed, const PixelRect& limit, FillRule rule, FillScra
     for (; next < placed.stepping && started[order[next]].first_row == row; ++next)
       sort_in(active, live++, started[order[next]]);
     crossings.take(std::span(active).first(live));
-    const auto offset = static_cast<std::int32_t>(row - limit.top);
-    for (; next_one < placed.one_row && by_row[next_one].row == offset; ++next_one)
+    // Placing moved each row's count on to where the next row's crossings start.
+    const std::size_t row_end = one_per_row[static_cast<std::size_t>(row - limit.top)];
+    for (; next_one < row_end; ++next_one)
       crossings.sort_in(by_row[next_one].column, by_row[next_one].winding);
     write_row(crossings, row, limit, rule, out);
     std::size_t going_on = 0;
@@ -411,7 +442,8 @@ void sweep(const Placed& placed, const PixelRect& limit, FillRule rule, FillScra
 void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
   if (limit.empty()) return;
   Lent<FillScratch> lent;
-  const Placed placed = place_edges(std::span(lines_), limit, lent.value);
+  const Placed placed = place_edges(std::span(lines_), std::span(crossings_).first(crossing_count_),
+                                    limit, lent.value);
   sweep(placed, limit, rule, lent.value, out);
 }
 

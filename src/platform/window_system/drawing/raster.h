@@ -5,6 +5,7 @@
 // limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -50,11 +51,21 @@ class Edges {
     LongPoint to;
     int winding = 1;
   };
+  /// An edge that crosses the centre line of one row only, known when it is added: the first
+  /// pixel of that row whose centre lies at or right of the crossing.
+  struct RowCrossing {
+    std::int64_t column = 0;
+    std::int64_t row = 0;
+    std::int64_t winding = 1;
+  };
   void add_line(LongPoint from, LongPoint to);
 
-  /// Taken from, and given back to, a few kept for the thread, so that a large polygon does
-  /// not map fresh pages each time.
+  /// Both taken from, and given back to, a few kept for the thread, so that a large polygon
+  /// does not map fresh pages each time. `crossings_` holds `crossing_count_`, and beyond them
+  /// room kept from earlier polygons.
   std::vector<Line> lines_;
+  std::vector<RowCrossing> crossings_;
+  std::size_t crossing_count_ = 0;
 };
 
 /// Writes the pixels `left` <= x < `right` of row `y` that lie in `limit`.
