@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zor::window_system {
@@ -21,6 +24,31 @@ using Pixel = std::uint32_t;
 [[nodiscard]] constexpr Pixel colour_of(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return Pixel{red} | Pixel{green} << 8U | Pixel{blue} << 16U;
 }
+
+/// Sets `count` pixels from `pixels` on to `value`, at the speed of a block copy.
+void fill_pixels(Pixel* pixels, int count, Pixel value);
+
+/// The storage of a surface's pixels: a vector whose new pixels are left as they come, since a
+/// surface fills what it must itself and a second fill of a large one costs as much as the first.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  explicit UnsetAllocator(const UnsetAllocator<U>& /*other*/) noexcept {}
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+using PixelStore = std::vector<Pixel, UnsetAllocator<Pixel>>;
 
 /// A rectangle of pixels, `left` <= x < `right`, `top` <= y < `bottom`; empty when either range is.
 struct PixelRect {
@@ -121,7 +149,7 @@ class Surface {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  PixelStore pixels_;
   PixelRect changed_;
   ChangeWatch watch_;
 };

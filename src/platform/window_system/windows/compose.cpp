@@ -26,7 +26,7 @@ PixelRect shifted(const PixelRect& rect, int dx, int dy) {
 void fill(Surface& picture, const PixelRect& area, const PixelRect& clip, Pixel colour) {
   const PixelRect cut = area.intersected(clip);
   for (int y = cut.top; y < cut.bottom; ++y)
-    std::fill_n(picture.row(y) + cut.left, cut.width(), colour);
+    fill_pixels(picture.row(y) + cut.left, cut.width(), colour);
 }
 
 void outline(Surface& picture, const PixelRect& area, const PixelRect& clip, Pixel colour) {
