@@ -390,31 +390,32 @@ void XDisplay::window_changed(Window window) {
   if (shown.mapped || was_mapped) XSync(x_, False);
 }
 
+/// Turns `count` surface pixels into those of a visual with red in the high byte, eight at a time
+/// in a vector as wide as the machine has.
+[[gnu::target_clones("avx2", "default")]] void swap_red_and_blue_row(const Pixel* row, int count,
+                                                                     std::uint32_t* target) {
+  using Block [[gnu::vector_size(32)]] = std::uint32_t;
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    Block block{};
+    std::memcpy(&block, row + x, sizeof block);
+    block = (block & 0xFFU) << 16U | (block & 0xFF00U) | (block >> 16U & 0xFFU);
+    std::memcpy(target + x, &block, sizeof block);
+  }
+  for (; x < count; ++x)
+    target[x] = swap_red_and_blue(row[x]);
+}
+
 void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
                        int out_width) const {
-  // Held in locals: the stores through `out` could otherwise change the rectangle as far as the
-  // compiler knows, and the loop would neither keep its bounds in registers nor be vectorised.
-  const int width = cut.width(), top = cut.top, bottom = cut.bottom, left = cut.left;
-  const bool swap = red_high_;
-  for (int y = top; y < bottom; ++y) {
-    const Pixel* const row = picture.row(y) + left;
-    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - top) * out_width;
-    if (!swap) {
+  const int width = cut.width();
+  for (int y = cut.top; y < cut.bottom; ++y) {
+    const Pixel* const row = picture.row(y) + cut.left;
+    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - cut.top) * out_width;
+    if (red_high_)
+      swap_red_and_blue_row(row, width, target);
+    else
       std::copy_n(row, width, target);
-      continue;
-    }
-    // The surface holds red in the low byte; this visual wants it high. Eight pixels at a time
-    // through a local block, which the compiler turns into vector operations.
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-      std::array<Pixel, 8> block{};
-      std::memcpy(block.data(), row + x, sizeof block);
-      for (Pixel& value : block)
-        value = swap_red_and_blue(value);
-      std::memcpy(target + x, block.data(), sizeof block);
-    }
-    for (; x < width; ++x)
-      target[x] = swap_red_and_blue(row[x]);
   }
 }
 
