@@ -14,8 +14,19 @@
 namespace zor::window_system {
 namespace detail {
 
-State& state() {
+namespace {
+
+[[gnu::noinline]] State& first_state() {
   static State windows;
+  return windows;
+}
+
+}  // namespace
+
+State& state() {
+  // Asked for at nearly every call of the window system: the test after the first call is kept
+  // apart from the records' construction, whose register saves would otherwise come every time.
+  static State& windows = first_state();
   return windows;
 }
 
