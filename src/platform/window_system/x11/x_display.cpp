@@ -315,7 +315,9 @@ void XDisplay::give_back_focus(const Shown& shown) {
 
 Shown& XDisplay::create(Window window, const PixelRect& picture) {
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BlackPixel(x_, screen_);
+  // No background: every pixel of the window comes from its picture, and a background would have
+  // the server fill the whole window first at every showing, only for the picture to cover it.
+  attributes.background_pixmap = None;
   attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                           KeyReleaseMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
                           PropertyChangeMask;
@@ -326,7 +328,7 @@ Shown& XDisplay::create(Window window, const PixelRect& picture) {
       x_, RootWindow(x_, screen_), picture.left, picture.top,
       static_cast<unsigned>(std::max(picture.width(), 1)),
       static_cast<unsigned>(std::max(picture.height(), 1)), 0, 24, InputOutput, visual_,
-      CWBackPixel | CWEventMask | CWOverrideRedirect | CWColormap | CWBorderPixel, &attributes);
+      CWBackPixmap | CWEventMask | CWOverrideRedirect | CWColormap | CWBorderPixel, &attributes);
   XSetWMProtocols(x_, x_window, &delete_window_, 1);
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | USSize | PSize;
