@@ -112,6 +112,11 @@ PixelRect covered_by(const ShownChild& child) {
 /// Calls `copy(y, left, right)` for each part of each row of `shown` that none of `covers` holds.
 template <class Copy>
 void uncovered_parts(const PixelRect& shown, std::vector<PixelRect> covers, Copy copy) {
+  if (covers.empty()) {
+    for (int y = shown.top; y < shown.bottom; ++y)
+      copy(y, shown.left, shown.right);
+    return;
+  }
   std::ranges::sort(covers, {}, &PixelRect::top);
   std::vector<PixelRect> across;  // the covers of the row, from the left
   std::size_t next = 0;
