@@ -68,6 +68,8 @@ struct Shown {
   std::string title;
   bool mapped = false;
   bool iconic = false;
+  /// A window manager's frame holds the window, which then reports where it lies in the frame.
+  bool reparented = false;
   const Surface* last_picture = nullptr;
   std::unique_ptr<SharedImage> shared;
   /// The sizes asked of the server, oldest first, that it has not reported back yet. A window
@@ -619,7 +621,8 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
       // replaced would size the window back until the report of the newer one came.
       if (replaced_size_reported(shown, event.xconfigure.width, event.xconfigure.height)) return;
       int x = event.xconfigure.x, y = event.xconfigure.y;
-      if (!event.xconfigure.send_event) {
+      // A window that the root holds reports where it lies on the screen; one in a frame asks.
+      if (!event.xconfigure.send_event && shown.reparented) {
         ::Window child = 0;
         XTranslateCoordinates(x_, shown.x_window, RootWindow(x_, screen_), 0, 0, &x, &y, &child);
       }
@@ -634,6 +637,9 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
       }
       return;
     case MapNotify: mapped(event, window, shown); return;
+    case ReparentNotify:
+      shown.reparented = event.xreparent.parent != RootWindow(x_, screen_);
+      return;
     case Expose:
       if (shown.last_picture && !before(event, shown.whole_put_by)) {
         const auto& expose = event.xexpose;
