@@ -4,11 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "support/file.h"
+#include "support/unset_storage.h"
 
 namespace zor {
 namespace {
@@ -39,8 +39,7 @@ std::string selected_path;
 OpenStream stream;
 /// The storage of the streams read, kept for the next: its pages are touched only where bytes
 /// are read into it, and a stream of megabytes read again costs no fresh memory.
-std::unique_ptr<char[]> storage;
-std::size_t storage_size = 0;
+UnsetVector<char> storage;
 
 /// Closes the stream.
 OpenStream close_stream() { return std::exchange(stream, {}); }
@@ -53,7 +52,7 @@ constexpr std::size_t words_for(std::size_t bytes) {
 bool read_to(std::size_t end) {
   if (end <= stream.read) return true;
   const std::size_t until = std::min(stream.size, std::max(end, stream.read + read_block));
-  if (stream.file->read_at(stream.read, {storage.get() + stream.read, until - stream.read}) !=
+  if (stream.file->read_at(stream.read, {storage.data() + stream.read, until - stream.read}) !=
       File::Read::ok) {
     return false;
   }
@@ -71,9 +70,10 @@ Status SOPEN() {
   if (!file) return Status::failed;
   const std::uint64_t size = file->size();
   if (size > std::numeric_limits<std::size_t>::max() / 2) return Status::failed;
-  if (size > storage_size) {
-    storage = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
-    storage_size = static_cast<std::size_t>(size);
+  if (size > storage.size()) {
+    // Made anew rather than grown: what the last stream left in it need not be copied.
+    storage = UnsetVector<char>();
+    storage.resize(static_cast<std::size_t>(size));
   }
   stream.direction = Direction::reading;
   stream.file.emplace(std::move(*file));
@@ -116,7 +116,7 @@ void stream_write_bytes(std::string_view bytes) {
 std::optional<std::string_view> stream_read_bytes(std::size_t count) {
   const std::size_t end = stream.position + words_for(count) * word_size;
   if (words_for(count) > stream_words_left() || !read_to(end)) return std::nullopt;
-  const std::string_view bytes(storage.get() + stream.position, count);
+  const std::string_view bytes(storage.data() + stream.position, count);
   stream.position = end;
   return bytes;
 }
@@ -152,7 +152,7 @@ Status SREAD(std::span<std::int32_t> words) {
   if (words.size() > stream_words_left()) return Status::failed;
   const std::span<char> target(reinterpret_cast<char*>(words.data()), count);
   const std::size_t ahead = std::min(count, stream.read - stream.position);
-  if (ahead != 0) std::memcpy(target.data(), storage.get() + stream.position, ahead);
+  if (ahead != 0) std::memcpy(target.data(), storage.data() + stream.position, ahead);
   const std::size_t end = stream.position + count;
   if (ahead < count && stream.file->read_at(stream.read, target.subspan(ahead)) != File::Read::ok) {
     return Status::failed;

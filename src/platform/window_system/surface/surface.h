@@ -9,11 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <optional>
-#include <utility>
-#include <vector>
+
+#include "support/unset_storage.h"
 
 namespace zor::window_system {
 
@@ -28,27 +26,9 @@ using Pixel = std::uint32_t;
 /// Sets `count` pixels from `pixels` on to `value`, at the speed of a block copy.
 void fill_pixels(Pixel* pixels, int count, Pixel value);
 
-/// The storage of a surface's pixels: a vector whose new pixels are left as they come, since a
-/// surface fills what it must itself and a second fill of a large one costs as much as the first.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
-  };
-  UnsetAllocator() = default;
-  template <class U>
-  explicit UnsetAllocator(const UnsetAllocator<U>& /*other*/) noexcept {}
-  template <class U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <class U, class... Arguments>
-  void construct(U* place, Arguments&&... arguments) {
-    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
-  }
-};
-using PixelStore = std::vector<Pixel, UnsetAllocator<Pixel>>;
+/// The storage of a surface's pixels, whose new pixels are left as they come: a surface fills what
+/// it must itself, and a second fill of a large one costs as much as the first.
+using PixelStore = UnsetVector<Pixel>;
 
 /// A rectangle of pixels, `left` <= x < `right`, `top` <= y < `bottom`; empty when either range is.
 struct PixelRect {
