@@ -1,11 +1,14 @@
 #include "platform/vkbase/streams.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "support/file.h"
+#include "support/unset_storage.h"
 
 namespace zor {
 namespace {
@@ -14,10 +17,18 @@ constexpr std::size_t word_size = sizeof(std::int32_t);
 
 enum class Direction { closed, reading, writing };
 
+/// Reads are taken in blocks of at least this many bytes, and a run of words at least as long goes
+/// from the file straight to the caller's words.
+constexpr std::size_t read_block = std::size_t{64} * 1024;
+
 struct OpenStream {
   Direction direction = Direction::closed;
-  /// What was read, whole; reads take from `position` on.
-  std::vector<char> bytes;
+  /// What is read comes from the file, through `storage` at the offsets that the bytes have in
+  /// the file: what was handed out stays where it is until the stream closes. The bytes before
+  /// `read` were read or passed over; reads take from `position` on.
+  std::optional<File> file;
+  std::size_t size = 0;
+  std::size_t read = 0;
   std::size_t position = 0;
   /// What is written goes to the new file at once, which `SCLOSE` puts in place: the stream is
   /// never held whole, and its words are not copied on the way.
@@ -26,19 +37,27 @@ struct OpenStream {
 
 std::string selected_path;
 OpenStream stream;
-/// The storage of the last stream read, for the next: a stream of megabytes read again costs no
-/// fresh memory.
-std::vector<char> spare_bytes;
+/// The storage of the streams read, kept for the next: its pages are touched only where bytes
+/// are read into it, and a stream of megabytes read again costs no fresh memory.
+UnsetVector<char> storage;
 
-/// Closes the stream, keeping what it read for the next.
-OpenStream close_stream() {
-  OpenStream closed = std::exchange(stream, {});
-  if (closed.bytes.capacity() > spare_bytes.capacity()) spare_bytes = std::move(closed.bytes);
-  return closed;
-}
+/// Closes the stream.
+OpenStream close_stream() { return std::exchange(stream, {}); }
 
 constexpr std::size_t words_for(std::size_t bytes) {
   return bytes / word_size + (bytes % word_size == 0 ? 0 : 1);
+}
+
+/// Reads on into the storage until it holds every byte before `end`, a block at least.
+bool read_to(std::size_t end) {
+  if (end <= stream.read) return true;
+  const std::size_t until = std::min(stream.size, std::max(end, stream.read + read_block));
+  if (stream.file->read_at(stream.read, {storage.data() + stream.read, until - stream.read}) !=
+      File::Read::ok) {
+    return false;
+  }
+  stream.read = until;
+  return true;
 }
 
 }  // namespace
@@ -49,13 +68,16 @@ Status SOPEN() {
   close_stream();
   auto file = File::open(selected_path, File::Mode::read);
   if (!file) return Status::failed;
-  std::vector<char> bytes = std::exchange(spare_bytes, {});
-  bytes.resize(static_cast<std::size_t>(file->size()));
-  if (file->read(bytes) != File::Read::ok) {
-    spare_bytes = std::move(bytes);
-    return Status::failed;
+  const std::uint64_t size = file->size();
+  if (size > std::numeric_limits<std::size_t>::max() / 2) return Status::failed;
+  if (size > storage.size()) {
+    // Made anew rather than grown: what the last stream left in it need not be copied.
+    storage = UnsetVector<char>();
+    storage.resize(static_cast<std::size_t>(size));
   }
-  stream = {Direction::reading, std::move(bytes)};
+  stream.direction = Direction::reading;
+  stream.file.emplace(std::move(*file));
+  stream.size = static_cast<std::size_t>(size);
   return Status::ok;
 }
 
@@ -92,15 +114,16 @@ void stream_write_bytes(std::string_view bytes) {
 }
 
 std::optional<std::string_view> stream_read_bytes(std::size_t count) {
-  if (words_for(count) > stream_words_left()) return std::nullopt;
-  const std::string_view bytes(stream.bytes.data() + stream.position, count);
-  stream.position += words_for(count) * word_size;
+  const std::size_t end = stream.position + words_for(count) * word_size;
+  if (words_for(count) > stream_words_left() || !read_to(end)) return std::nullopt;
+  const std::string_view bytes(storage.data() + stream.position, count);
+  stream.position = end;
   return bytes;
 }
 
 std::size_t stream_words_left() {
   if (stream.direction != Direction::reading) return 0;
-  return (stream.bytes.size() - stream.position) / word_size;
+  return (stream.size - stream.position) / word_size;
 }
 
 void stream_write_counted(std::string_view bytes) {
@@ -118,9 +141,25 @@ void SWRITE(std::span<const std::int32_t> words) {
 }
 
 Status SREAD(std::span<std::int32_t> words) {
-  const auto bytes = stream_read_bytes(words.size_bytes());
-  if (bytes) bytes->copy(reinterpret_cast<char*>(words.data()), bytes->size());
-  return status_of(bytes.has_value());
+  const std::size_t count = words.size_bytes();
+  if (count < read_block) {
+    const auto bytes = stream_read_bytes(count);
+    if (bytes) bytes->copy(reinterpret_cast<char*>(words.data()), bytes->size());
+    return status_of(bytes.has_value());
+  }
+  // A long run, a registry's records say, goes to the caller's words without a stop in the
+  // storage: what was read ahead of it is copied, the rest read where it belongs.
+  if (words.size() > stream_words_left()) return Status::failed;
+  const std::span<char> target(reinterpret_cast<char*>(words.data()), count);
+  const std::size_t ahead = std::min(count, stream.read - stream.position);
+  if (ahead != 0) std::memcpy(target.data(), storage.data() + stream.position, ahead);
+  const std::size_t end = stream.position + count;
+  if (ahead < count && stream.file->read_at(stream.read, target.subspan(ahead)) != File::Read::ok) {
+    return Status::failed;
+  }
+  stream.read = std::max(stream.read, end);
+  stream.position = end;
+  return Status::ok;
 }
 
 }  // namespace zor

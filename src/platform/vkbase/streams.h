@@ -22,7 +22,8 @@ concept StreamWord = Scalar<T> && sizeof(T) % sizeof(std::int32_t) == 0;
 
 /// Selects the stream of the file at `path`, for `SOPEN` or `SCREAT`.
 void SSETFIL(std::string path);
-/// Reads the selected file whole, to be taken from the start. Fails when it cannot be read.
+/// Opens the selected file, to be read from the start as its words are asked for. Fails when it
+/// cannot be opened; a read that the file no longer serves fails as at its end.
 Status SOPEN();
 /// Starts the selected stream anew, in a new file beside the selected one that `SCLOSE` puts in
 /// its place; the answer of `SCLOSE` covers every write.
@@ -47,7 +48,8 @@ void stream_write_counted(std::string_view bytes);
 
 /// Appends the words.
 void SWRITE(std::span<const std::int32_t> words);
-/// Fills `words` from the stream. Fails, leaving them as they were, when too few are left.
+/// Fills `words` from the stream. Fails, leaving them as they were, when too few are left; a long
+/// run goes from the file straight to `words`, which a file cut short under it leaves part filled.
 Status SREAD(std::span<std::int32_t> words);
 
 /// An integer, an enumerator or a real: one word, or two for eight bytes.

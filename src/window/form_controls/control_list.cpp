@@ -106,17 +106,24 @@ ControlList* control_list_of(int form_id) {
   return found == lists_by_form().end() ? nullptr : found->second;
 }
 
+template <class Matches>
+ControlRec* ControlList::find_where(Matches matches) {
+  // The control asked for last is asked for again while its messages come: it is looked at first,
+  // and the place is checked, whatever changed the records since.
+  if (last_found_ < records_.size() && matches(records_[last_found_]))
+    return &records_[last_found_];
+  const auto at = std::find_if(records_.begin(), records_.end(), matches);
+  if (at == records_.end()) return nullptr;
+  last_found_ = static_cast<std::size_t>(at - records_.begin());
+  return &*at;
+}
+
 ControlRec* ControlList::find(int id) {
-  const auto at = std::find_if(records_.begin(), records_.end(),
-                               [id](const ControlRec& record) { return record.id == id; });
-  return at == records_.end() ? nullptr : &*at;
+  return find_where([id](const ControlRec& record) { return record.id == id; });
 }
 
 ControlRec* ControlList::find(Window window) {
-  const auto at =
-      std::find_if(records_.begin(), records_.end(),
-                   [window](const ControlRec& record) { return record.window == window; });
-  return at == records_.end() ? nullptr : &*at;
+  return find_where([window](const ControlRec& record) { return record.window == window; });
 }
 
 Status16 control_create(ControlList& list, FormControlKind kind, int id, std::string_view text,

@@ -84,11 +84,16 @@ class ControlList {
 
  private:
   friend Status16 control_set_font_all(ControlList&, std::uint32_t, BaseUnits);
+  /// The first record that `matches` takes, looking first where the last one was found.
+  template <class Matches>
+  ControlRec* find_where(Matches matches);
+
   int form_id_;
   Window form_window_;
   BaseUnits units_;
   std::uint32_t font_;
   std::vector<ControlRec> records_;
+  std::size_t last_found_ = 0;
 };
 
 /// The controls of the form; null when it has none.

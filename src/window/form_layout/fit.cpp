@@ -1,6 +1,7 @@
 // Fitting a form: the registered controls are glued in their groups, rows left empty are taken
 // out, overlapping controls are pushed apart, and the rectangle they cover is given back.
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <source_location>
 #include <unordered_map>
@@ -223,12 +224,54 @@ PixelRect push_apart(Layout& layout, std::size_t a, PixelRect ra, std::size_t b,
   return layout.rect(a);
 }
 
+/// The rectangles of a layout in the order of their tops, to find those that can meet a rectangle
+/// without looking at every other one; made again after each push, which moves rectangles.
+class ByTop {
+ public:
+  explicit ByTop(const Layout& layout) : order_(layout.size()) {
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::ranges::sort(order_, {}, [&](std::size_t i) { return layout.rect(i).top; });
+    tops_.reserve(order_.size());
+    for (const std::size_t i : order_) {
+      tops_.push_back(layout.rect(i).top);
+      tallest_ = std::max(tallest_, layout.rect(i).height());
+    }
+  }
+
+  /// Every rectangle from `from` on in the layout's order that may share a row with `r`: those
+  /// whose tops lie less than the tallest height above it and above its bottom, by number.
+  [[nodiscard]] std::vector<std::size_t> sharing_rows(const PixelRect& r, std::size_t from) const {
+    const auto first = std::ranges::upper_bound(tops_, r.top - tallest_);
+    const auto last = std::ranges::lower_bound(tops_, r.bottom);
+    std::vector<std::size_t> found;
+    for (auto at = first; at < last; ++at) {
+      const std::size_t i = order_[static_cast<std::size_t>(at - tops_.begin())];
+      if (i >= from) found.push_back(i);
+    }
+    std::ranges::sort(found);
+    return found;
+  }
+
+ private:
+  std::vector<std::size_t> order_;
+  std::vector<int> tops_;
+  int tallest_ = 0;
+};
+
+/// Pushes each rectangle's overlaps apart, the later ones in the layout's order after the earlier:
+/// only the rectangles that share its rows are looked at.
 void remove_overlaps(Layout& layout, int H, const CellMetrics& m) {
+  ByTop tops(layout);
   for (std::size_t a = 0; a < layout.size(); ++a) {
     PixelRect ra = layout.rect(a);
-    for (std::size_t b = 0; b < layout.size(); ++b) {
+    std::vector<std::size_t> near = tops.sharing_rows(ra, 0);
+    for (std::size_t at = 0; at < near.size();) {
+      const std::size_t b = near[at++];
       if (a == b || ra.intersected(layout.rect(b)).empty()) continue;
       ra = push_apart(layout, a, ra, b, H, m);
+      tops = ByTop(layout);
+      near = tops.sharing_rows(ra, b + 1);
+      at = 0;
     }
   }
 }

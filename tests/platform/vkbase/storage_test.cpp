@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <numeric>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -12,6 +14,7 @@
 #include "platform/vkbase/memory_channels.h"
 #include "platform/vkbase/plot_files.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkbase/streams.h"
 
 namespace zor {
 namespace {
@@ -120,6 +123,40 @@ TEST(Replacements, AWriterKilledHalfWayLeavesTheOlderFileAndNothingInTheWay) {
   ASSERT_TRUE(again);
   ASSERT_EQ(PTCLOS(*again), PlotStatus::ok);
   EXPECT_EQ(entries(), (std::vector<std::string>{"map.plt", "sets"}));
+}
+
+// A stream is read as it is asked for: a long run of words arrives whole between short reads,
+// what was handed out before it stays as it was, and a file cut under the reader fails the read
+// that reaches the cut.
+TEST(Streams, ALongRunArrivesWholeBetweenShortReadsAndACutFailsItsRead) {
+  const test::TempWorkspace workspace;
+  std::vector<std::int32_t> run(40'000);
+  std::iota(run.begin(), run.end(), -7);
+  SSETFIL("stream");
+  SCREAT();
+  stream_write_counted("head");
+  SWRITE(run);
+  SWRITE(std::int32_t{99});
+  ASSERT_EQ(SCLOSE(), Status::ok);
+
+  for (const std::size_t kept : {run.size() * 4 + 12, std::size_t{70'000}}) {
+    SSETFIL("stream");
+    ASSERT_EQ(SOPEN(), Status::ok);
+    std::filesystem::resize_file("stream", kept);
+    const auto head = stream_read_counted();
+    std::vector<std::int32_t> back(run.size());
+    const Status read = SREAD(back);
+    EXPECT_EQ(head, "head");
+    if (kept == run.size() * 4 + 12) {
+      ASSERT_EQ(read, Status::ok);
+      EXPECT_EQ(back, run);
+      EXPECT_EQ(SREAD<std::int32_t>(), 99);
+      EXPECT_EQ(SREAD<std::int32_t>(), std::nullopt);
+    } else {
+      EXPECT_EQ(read, Status::failed);
+    }
+    EXPECT_EQ(SCLOSE(), Status::ok);
+  }
 }
 
 TEST(FixedFiles, TellTheEndFromACutRecord) {

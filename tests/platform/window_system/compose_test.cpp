@@ -188,6 +188,46 @@ TEST_F(ComposingChildren, AChildThatMovesHidesOrGoesIsComposedWhereItWasAndIs) {
   EXPECT_EQ(shown().picture.at(99, 59), colour_of(255, 255, 255));
 }
 
+// The frame's own pixels are composed only where no child covers them; each pixel of the picture
+// is that of the topmost window there, at the edges of overlapping children as well.
+TEST_F(ComposingChildren, OverlappingChildrenShowTheTopmostAndTheFrameAroundThem) {
+  if (!class_registered("PlainGreen")) {
+    ASSERT_TRUE(register_class(
+        {.name = "PlainGreen", .procedure = plain, .background = colour_of(0, 255, 0)}));
+  }
+  const Window over = create_window({.class_name = "PlainGreen",
+                                     .style = Style::child | Style::visible,
+                                     .rect = {40, 20, 90, 40},
+                                     .parent = frame_});
+  (void)create_window({.class_name = "PlainGreen",
+                       .style = Style::child | Style::visible | Style::sizing_frame,
+                       .rect = {95, 5, 130, 50},
+                       .parent = frame_});
+  (void)create_window({.class_name = "PlainRed",
+                       .style = Style::child | Style::visible,
+                       .rect = {180, 100, 240, 140},
+                       .parent = frame_});
+  paint_all();
+  constexpr Pixel white = colour_of(255, 255, 255), red = colour_of(255, 0, 0),
+                  green = colour_of(0, 255, 0);
+  struct Case {
+    int x, y;
+    Pixel colour;
+  };
+  for (const Case& one :
+       {Case{9, 15, white}, Case{10, 15, red}, Case{49, 15, red}, Case{50, 15, white},
+        Case{39, 25, red}, Case{40, 25, green}, Case{89, 39, green}, Case{90, 25, white},
+        Case{45, 40, white}, Case{94, 25, white}, Case{95, 25, frame_colour}, Case{99, 25, green},
+        Case{130, 25, white}, Case{179, 110, white}, Case{199, 117, red}})
+    EXPECT_EQ(shown().picture.at(one.x, one.y), one.colour) << one.x << ", " << one.y;
+
+  ASSERT_TRUE(move_window(over, {140, 60, 150, 70}, false));
+  paint_all();
+  for (const Case& one : {Case{45, 25, red}, Case{50, 25, white}, Case{89, 39, white},
+                          Case{140, 60, green}, Case{150, 60, white}})
+    EXPECT_EQ(shown().picture.at(one.x, one.y), one.colour) << one.x << ", " << one.y;
+}
+
 TEST_F(ComposingChildren, AWindowTheDisplayMovesIsNotComposedAgainButOneItResizesIs) {
   const int presents = shown().presents;
   input::configured(frame_, 104 + 30, 72 + 20, 200, 118);

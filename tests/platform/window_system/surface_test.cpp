@@ -32,5 +32,26 @@ TEST(Surface, ANewSurfaceIsFilledWhateverItsPixelsHeldBefore) {
   EXPECT_EQ(moved.at(0, 0), blue);
 }
 
+// A fill sets exactly the pixels of its rectangle within the bounds, whether it spans whole rows
+// or part of them, and marks what it set.
+TEST(Surface, AFillSetsItsRectangleWithinTheBoundsAndNothingElse) {
+  constexpr Pixel white = colour_of(255, 255, 255), green = colour_of(0, 255, 0);
+  for (const PixelRect area : {PixelRect{-5, 2, 40, 4}, PixelRect{3, -1, 7, 3},
+                               PixelRect{30, 8, 45, 12}, PixelRect{0, 0, 32, 10}}) {
+    Surface surface(32, 10, white);
+    (void)surface.take_changed();
+    surface.fill(area, green);
+    const PixelRect inside = area.intersected(surface.bounds());
+    EXPECT_EQ(surface.take_changed(), inside);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const bool in =
+            x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+        EXPECT_EQ(surface.at(x, y), in ? green : white) << x << ", " << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::window_system

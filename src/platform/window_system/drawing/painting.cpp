@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 
 namespace zor::window_system {
 namespace {
@@ -61,14 +60,6 @@ using EightPixels = Pixel __attribute__((vector_size(8 * sizeof(Pixel))));
 }
 
 }  // namespace
-
-void fill_pixels(Pixel* pixels, int count, Pixel value) {
-  // The C library's fill of 32-bit units runs at the speed of memset, aligned and as wide as the
-  // machine allows, which no loop of baseline instructions reaches; a pixel is such a unit.
-  static_assert(sizeof(wchar_t) == sizeof(Pixel));
-  std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value),
-               static_cast<std::size_t>(count));
-}
 
 void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value) {
   std::uint8_t* row = bits.row(y);

@@ -37,9 +37,6 @@ void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value);
 /// palette shows its red, green and blue.
 [[nodiscard]] constexpr Pixel shown(Pixel value) { return value & 0xFFFFFFU; }
 
-/// Sets `count` pixels from `pixels` on to `value`, at the speed of a block copy.
-void fill_pixels(Pixel* pixels, int count, Pixel value);
-
 /// The mix's result for pen or brush colour `p` over `d`, bit by bit, within 24 bits.
 [[nodiscard]] constexpr Pixel mixed(Mix mix, Pixel p, Pixel d) {
   const unsigned table = static_cast<unsigned>(mix) - 1;

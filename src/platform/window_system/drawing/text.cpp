@@ -1,12 +1,38 @@
 // Writing text: each character's one-bit picture set in the text colour, the pen moving on by the
 // character's advance along the base line.
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/window_system/drawing/context.h"
 #include "platform/window_system/drawing/context_access.h"
 #include "platform/window_system/drawing/raster.h"
 
 namespace zor::window_system {
 namespace {
+
+/// Calls `emit(first, end)` for each run of set bits of row `y`, from the left, taking the row 32
+/// bits at a time: a run that crosses from one word to the next comes as two that meet.
+template <class Emit>
+void for_each_run(const MonoBitmap& bits, int y, Emit emit) {
+  const std::uint8_t* const row = bits.row(y);
+  const auto row_bytes = static_cast<int>(bits.row_bytes());
+  for (int base = 0; base < bits.width(); base += 32) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4 && base / 8 + i < row_bytes; ++i)
+      word |= std::uint32_t{row[base / 8 + i]} << (24 - 8 * i);
+    if (const int used = bits.width() - base; used < 32) word &= ~std::uint32_t{0} << (32 - used);
+    int at = 0;
+    while (word != 0) {
+      const int start = std::countl_zero(word);
+      const int length = std::countl_one(word << start);
+      emit(base + at + start, base + at + start + length);
+      const int passed = start + length;
+      at += passed;
+      word = passed == 32 ? 0 : word << passed;
+    }
+  }
+}
 
 /// Sets the glyphs' set bits within `limit`, the cell's top left corner at `at` (target pixels).
 void write_glyphs(const Font& font, LongPoint at, std::string_view text, const PixelRect& limit,
@@ -19,16 +45,9 @@ void write_glyphs(const Font& font, LongPoint at, std::string_view text, const P
     const std::int64_t left = pen + glyph.left;
     const std::int64_t top = base_line - glyph.top;
     for (int y = 0; y < bits.height(); ++y) {
-      for (int x = 0; x < bits.width();) {
-        if (!bits.at(x, y)) {
-          ++x;
-          continue;
-        }
-        const int run = x;
-        while (x < bits.width() && bits.at(x, y))
-          ++x;
-        write_span(top + y, left + run, left + x, limit, out);
-      }
+      for_each_run(bits, y, [&](int first, int end) {
+        write_span(top + y, left + first, left + end, limit, out);
+      });
     }
     pen += glyph.advance;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -17,26 +18,14 @@ constexpr std::size_t most_kept = 4;
 /// The pixels of large surfaces let go lately, for the next ones.
 class SparePixels {
  public:
-  /// `count` pixels, each `fill`; without one, those of a spare are left as they were.
-  std::vector<Pixel> take(std::size_t count, std::optional<Pixel> fill) {
-    if (count >= kept_pixels) {
-      const std::scoped_lock lock(mutex_);
-      const auto fits = std::ranges::min_element(spare_, {}, [count](const auto& pixels) {
-        return pixels.capacity() >= count ? pixels.capacity() : SIZE_MAX;
-      });
-      if (fits != spare_.end() && fits->capacity() >= count) {
-        std::vector<Pixel> pixels = std::move(*fits);
-        spare_.erase(fits);
-        if (fill)
-          pixels.assign(count, *fill);
-        else
-          pixels.resize(count);
-        return pixels;
-      }
-    }
-    return std::vector<Pixel>(count, fill.value_or(0));
+  /// `count` pixels, each `fill`; without one, they are left as they come.
+  PixelStore take(std::size_t count, std::optional<Pixel> fill) {
+    PixelStore pixels = spare(count);
+    pixels.resize(count);
+    if (fill && count != 0) fill_pixels(pixels.data(), static_cast<int>(count), *fill);
+    return pixels;
   }
-  void give_back(std::vector<Pixel>&& pixels) {
+  void give_back(PixelStore&& pixels) {
     if (pixels.capacity() < kept_pixels) return;
     const std::scoped_lock lock(mutex_);
     if (spare_.size() == most_kept) spare_.erase(spare_.begin());
@@ -44,8 +33,21 @@ class SparePixels {
   }
 
  private:
+  /// The spare that fits `count` pixels most closely, or an empty store.
+  PixelStore spare(std::size_t count) {
+    if (count < kept_pixels) return {};
+    const std::scoped_lock lock(mutex_);
+    const auto fits = std::ranges::min_element(spare_, {}, [count](const auto& pixels) {
+      return pixels.capacity() >= count ? pixels.capacity() : SIZE_MAX;
+    });
+    if (fits == spare_.end() || fits->capacity() < count) return {};
+    PixelStore pixels = std::move(*fits);
+    spare_.erase(fits);
+    return pixels;
+  }
+
   std::mutex mutex_;
-  std::vector<std::vector<Pixel>> spare_;
+  std::vector<PixelStore> spare_;
 };
 
 /// Never destroyed: surfaces of static storage give their pixels back as the program ends.
@@ -55,6 +57,14 @@ SparePixels& spare_pixels() {
 }
 
 }  // namespace
+
+void fill_pixels(Pixel* pixels, int count, Pixel value) {
+  // The C library's fill of 32-bit units runs at the speed of memset, aligned and as wide as the
+  // machine allows, which no loop of baseline instructions reaches; a pixel is such a unit.
+  static_assert(sizeof(wchar_t) == sizeof(Pixel));
+  std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value),
+               static_cast<std::size_t>(count));
+}
 
 Surface::Surface(int width, int height, std::optional<Pixel> fill)
     : width_(std::max(width, 0)),
@@ -106,8 +116,14 @@ void Surface::resize(int width, int height, std::optional<Pixel> fill) {
 
 void Surface::fill(const PixelRect& area, Pixel value) {
   const PixelRect cut = area.intersected(bounds());
-  for (int y = cut.top; y < cut.bottom; ++y)
-    std::fill_n(row(y) + cut.left, cut.width(), value);
+  if (cut.empty()) return;
+  if (cut.width() == width_) {
+    // Whole rows lie end to end: one fill.
+    fill_pixels(row(cut.top), cut.width() * cut.height(), value);
+  } else {
+    for (int y = cut.top; y < cut.bottom; ++y)
+      fill_pixels(row(y) + cut.left, cut.width(), value);
+  }
   mark(cut);
 }
 

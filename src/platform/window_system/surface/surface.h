@@ -10,7 +10,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "support/unset_storage.h"
 
 namespace zor::window_system {
 
@@ -21,6 +22,13 @@ using Pixel = std::uint32_t;
 [[nodiscard]] constexpr Pixel colour_of(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return Pixel{red} | Pixel{green} << 8U | Pixel{blue} << 16U;
 }
+
+/// Sets `count` pixels from `pixels` on to `value`, at the speed of a block copy.
+void fill_pixels(Pixel* pixels, int count, Pixel value);
+
+/// The storage of a surface's pixels, whose new pixels are left as they come: a surface fills what
+/// it must itself, and a second fill of a large one costs as much as the first.
+using PixelStore = UnsetVector<Pixel>;
 
 /// A rectangle of pixels, `left` <= x < `right`, `top` <= y < `bottom`; empty when either range is.
 struct PixelRect {
@@ -121,7 +129,7 @@ class Surface {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  PixelStore pixels_;
   PixelRect changed_;
   ChangeWatch watch_;
 };

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/metrics.h"
@@ -26,7 +27,7 @@ PixelRect shifted(const PixelRect& rect, int dx, int dy) {
 void fill(Surface& picture, const PixelRect& area, const PixelRect& clip, Pixel colour) {
   const PixelRect cut = area.intersected(clip);
   for (int y = cut.top; y < cut.bottom; ++y)
-    std::fill_n(picture.row(y) + cut.left, cut.width(), colour);
+    fill_pixels(picture.row(y) + cut.left, cut.width(), colour);
 }
 
 void outline(Surface& picture, const PixelRect& area, const PixelRect& clip, Pixel colour) {
@@ -93,28 +94,76 @@ PixelRect footprint(const detail::WindowRecord& record, const PixelRect& outer) 
   return covered;
 }
 
+struct ShownChild {
+  const detail::WindowRecord* record;
+  PixelRect outer;  ///< in the picture
+};
+
+/// What a child composed over its parent sets whole: its outer rectangle, which its frame fills,
+/// or else its client area as far as its surface reaches.
+PixelRect covered_by(const ShownChild& child) {
+  const detail::WindowRecord& record = *child.record;
+  if (frame_width_of(record.style) > 0 || has(record.style, Style::caption)) return child.outer;
+  const PixelRect client = client_area_of(child.outer, record.style, menu_bar_lines(record.handle));
+  return client.intersected({client.left, client.top, client.left + record.surface.width(),
+                             client.top + record.surface.height()});
+}
+
+/// Calls `copy(y, left, right)` for each part of each row of `shown` that none of `covers` holds.
+template <class Copy>
+void uncovered_parts(const PixelRect& shown, std::vector<PixelRect> covers, Copy copy) {
+  if (covers.empty()) {
+    for (int y = shown.top; y < shown.bottom; ++y)
+      copy(y, shown.left, shown.right);
+    return;
+  }
+  std::ranges::sort(covers, {}, &PixelRect::top);
+  std::vector<PixelRect> across;  // the covers of the row, from the left
+  std::size_t next = 0;
+  for (int y = shown.top; y < shown.bottom; ++y) {
+    bool changed =
+        std::erase_if(across, [y](const PixelRect& cover) { return cover.bottom <= y; }) != 0;
+    for (; next < covers.size() && covers[next].top <= y; ++next, changed = true)
+      across.push_back(covers[next]);
+    if (changed) std::ranges::sort(across, {}, &PixelRect::left);
+    int x = shown.left;
+    for (const PixelRect& cover : across) {
+      if (cover.left > x) copy(y, x, cover.left);
+      x = std::max(x, cover.right);
+    }
+    if (x < shown.right) copy(y, x, shown.right);
+  }
+}
+
 void compose(Surface& picture, const detail::WindowRecord& record, const PixelRect& outer,
              const PixelRect& clip, bool draw_frame) {
   if (draw_frame) frame(picture, record, outer, clip);
   const PixelRect client = client_area_of(outer, record.style, menu_bar_lines(record.handle));
   menu_bar(picture, record, client, clip);
   const PixelRect shown = client.intersected(clip);
-  for (int y = shown.top; y < shown.bottom; ++y) {
+  std::vector<ShownChild> children;
+  std::vector<PixelRect> covers;
+  if (!shown.empty()) {
+    for (const Window child : record.children) {
+      const auto* inner = detail::find(child);
+      if (!inner || !inner->visible || inner->iconic) continue;
+      const PixelRect inner_outer = shifted(inner->rect, client.left, client.top);
+      if (footprint(*inner, inner_outer).intersected(shown).empty()) continue;
+      children.push_back({inner, inner_outer});
+      if (const PixelRect cover = covered_by(children.back()).intersected(shown); !cover.empty())
+        covers.push_back(cover);
+    }
+  }
+  // The window's own pixels go where no child is composed over them whole.
+  const Surface& own = record.surface;
+  uncovered_parts(shown, std::move(covers), [&](int y, int left, int right) {
     const int source_y = y - client.top;
-    if (source_y >= record.surface.height()) break;
-    const int width = std::min(shown.width(), record.surface.width() - (shown.left - client.left));
-    if (width > 0)
-      std::copy_n(record.surface.row(source_y) + (shown.left - client.left), width,
-                  picture.row(y) + shown.left);
-  }
-  if (shown.empty()) return;
-  for (const Window child : record.children) {
-    const auto* inner = detail::find(child);
-    if (!inner || !inner->visible || inner->iconic) continue;
-    const PixelRect inner_outer = shifted(inner->rect, client.left, client.top);
-    if (footprint(*inner, inner_outer).intersected(shown).empty()) continue;
-    compose(picture, *inner, inner_outer, shown, true);
-  }
+    const int width = std::min(right, client.left + own.width()) - left;
+    if (source_y < own.height() && width > 0)
+      std::copy_n(own.row(source_y) + (left - client.left), width, picture.row(y) + left);
+  });
+  for (const ShownChild& child : children)
+    compose(picture, *child.record, child.outer, shown, true);
 }
 
 struct PictureSpot {

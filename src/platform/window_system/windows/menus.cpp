@@ -237,8 +237,12 @@ std::vector<PixelRect> bar_item_rects(Window window) {
 }  // namespace
 
 int menu_bar_lines(Window window) {
+  // Asked for every window whose client area is placed, most of them children without a bar.
+  const auto* record = detail::find(window);
+  const auto* bar = record ? detail::find(record->menu) : nullptr;
+  if (!bar) return 0;
+  if (record->parent || bar->items.empty()) return 1;
   const auto rects = bar_item_rects(window);
-  if (rects.empty()) return detail::find(window) && detail::find(menu_of(window)) ? 1 : 0;
   return (rects.back().top - rects.front().top) / menu_bar_line_height + 1;
 }
 

@@ -1,6 +1,7 @@
 // The window system's records, private to its sources.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/window_system/windows/menus.h"
@@ -70,9 +72,17 @@ struct HeldInput {
   std::function<void()> entry;
 };
 
+/// The records of the windows looked up last, newest first: most lookups ask again for one of
+/// them, and need not divide by the table's size.
+struct RecentWindows {
+  std::array<std::pair<std::uint32_t, WindowRecord*>, 2> entries{};
+};
+
 struct State {
   std::map<std::string, WindowClass, std::less<>> classes;
   std::unordered_map<std::uint32_t, WindowRecord> windows;
+  /// Of `windows`; a window's entry goes when its record does.
+  RecentWindows recent;
   std::uint32_t next_window = 1;
   /// The windows that wait for a paint, shown with an invalid area, in the order they were made.
   std::set<std::uint32_t> paint_pending;

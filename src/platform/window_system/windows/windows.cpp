@@ -14,15 +14,34 @@
 namespace zor::window_system {
 namespace detail {
 
-State& state() {
+namespace {
+
+[[gnu::noinline]] State& first_state() {
   static State windows;
   return windows;
 }
 
+}  // namespace
+
+State& state() {
+  // Asked for at nearly every call of the window system: the test after the first call is kept
+  // apart from the records' construction, whose register saves would otherwise come every time.
+  static State& windows = first_state();
+  return windows;
+}
+
 WindowRecord* find(Window window) {
-  auto& windows = state().windows;
-  const auto found = windows.find(window.id);
-  return found == windows.end() ? nullptr : &found->second;
+  State& all = state();
+  auto& recent = all.recent.entries;
+  if (recent[0].first == window.id) return recent[0].second;
+  if (recent[1].first == window.id) {
+    std::swap(recent[0], recent[1]);
+    return recent[0].second;
+  }
+  const auto found = all.windows.find(window.id);
+  if (found == all.windows.end()) return nullptr;
+  recent[1] = std::exchange(recent[0], {window.id, &found->second});
+  return &found->second;
 }
 
 WindowRecord* find_or_fail(Window window) {
@@ -208,6 +227,9 @@ void forget(Window window) {
   windows.mdi_clients.erase(window.id);
   windows.paint_pending.erase(window.id);
   windows.surfaces_changed.erase(window.id);
+  for (auto& entry : windows.recent.entries) {
+    if (entry.first == window.id) entry = {};
+  }
   windows.windows.erase(window.id);
 }
 

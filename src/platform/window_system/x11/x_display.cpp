@@ -68,6 +68,8 @@ struct Shown {
   std::string title;
   bool mapped = false;
   bool iconic = false;
+  /// A window manager's frame holds the window, which then reports where it lies in the frame.
+  bool reparented = false;
   const Surface* last_picture = nullptr;
   std::unique_ptr<SharedImage> shared;
   /// The sizes asked of the server, oldest first, that it has not reported back yet. A window
@@ -315,7 +317,9 @@ void XDisplay::give_back_focus(const Shown& shown) {
 
 Shown& XDisplay::create(Window window, const PixelRect& picture) {
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BlackPixel(x_, screen_);
+  // No background: every pixel of the window comes from its picture, and a background would have
+  // the server fill the whole window first at every showing, only for the picture to cover it.
+  attributes.background_pixmap = None;
   attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                           KeyReleaseMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
                           PropertyChangeMask;
@@ -326,7 +330,7 @@ Shown& XDisplay::create(Window window, const PixelRect& picture) {
       x_, RootWindow(x_, screen_), picture.left, picture.top,
       static_cast<unsigned>(std::max(picture.width(), 1)),
       static_cast<unsigned>(std::max(picture.height(), 1)), 0, 24, InputOutput, visual_,
-      CWBackPixel | CWEventMask | CWOverrideRedirect | CWColormap | CWBorderPixel, &attributes);
+      CWBackPixmap | CWEventMask | CWOverrideRedirect | CWColormap | CWBorderPixel, &attributes);
   XSetWMProtocols(x_, x_window, &delete_window_, 1);
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | USSize | PSize;
@@ -390,31 +394,32 @@ void XDisplay::window_changed(Window window) {
   if (shown.mapped || was_mapped) XSync(x_, False);
 }
 
+/// Turns `count` surface pixels into those of a visual with red in the high byte, eight at a time
+/// in a vector as wide as the machine has.
+[[gnu::target_clones("avx2", "default")]] void swap_red_and_blue_row(const Pixel* row, int count,
+                                                                     std::uint32_t* target) {
+  using Block [[gnu::vector_size(32)]] = std::uint32_t;
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    Block block{};
+    std::memcpy(&block, row + x, sizeof block);
+    block = (block & 0xFFU) << 16U | (block & 0xFF00U) | (block >> 16U & 0xFFU);
+    std::memcpy(target + x, &block, sizeof block);
+  }
+  for (; x < count; ++x)
+    target[x] = swap_red_and_blue(row[x]);
+}
+
 void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
                        int out_width) const {
-  // Held in locals: the stores through `out` could otherwise change the rectangle as far as the
-  // compiler knows, and the loop would neither keep its bounds in registers nor be vectorised.
-  const int width = cut.width(), top = cut.top, bottom = cut.bottom, left = cut.left;
-  const bool swap = red_high_;
-  for (int y = top; y < bottom; ++y) {
-    const Pixel* const row = picture.row(y) + left;
-    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - top) * out_width;
-    if (!swap) {
+  const int width = cut.width();
+  for (int y = cut.top; y < cut.bottom; ++y) {
+    const Pixel* const row = picture.row(y) + cut.left;
+    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - cut.top) * out_width;
+    if (red_high_)
+      swap_red_and_blue_row(row, width, target);
+    else
       std::copy_n(row, width, target);
-      continue;
-    }
-    // The surface holds red in the low byte; this visual wants it high. Eight pixels at a time
-    // through a local block, which the compiler turns into vector operations.
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-      std::array<Pixel, 8> block{};
-      std::memcpy(block.data(), row + x, sizeof block);
-      for (Pixel& value : block)
-        value = swap_red_and_blue(value);
-      std::memcpy(target + x, block.data(), sizeof block);
-    }
-    for (; x < width; ++x)
-      target[x] = swap_red_and_blue(row[x]);
   }
 }
 
@@ -616,7 +621,8 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
       // replaced would size the window back until the report of the newer one came.
       if (replaced_size_reported(shown, event.xconfigure.width, event.xconfigure.height)) return;
       int x = event.xconfigure.x, y = event.xconfigure.y;
-      if (!event.xconfigure.send_event) {
+      // A window that the root holds reports where it lies on the screen; one in a frame asks.
+      if (!event.xconfigure.send_event && shown.reparented) {
         ::Window child = 0;
         XTranslateCoordinates(x_, shown.x_window, RootWindow(x_, screen_), 0, 0, &x, &y, &child);
       }
@@ -631,6 +637,9 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
       }
       return;
     case MapNotify: mapped(event, window, shown); return;
+    case ReparentNotify:
+      shown.reparented = event.xreparent.parent != RootWindow(x_, screen_);
+      return;
     case Expose:
       if (shown.last_picture && !before(event, shown.whole_put_by)) {
         const auto& expose = event.xexpose;

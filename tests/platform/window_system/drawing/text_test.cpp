@@ -75,7 +75,10 @@ TEST(Text, HasTheMetricsAndPixelsOfItsFontFile) {
                           Case{"DejaVu Sans", 20,
                                "Zur\xFC"
                                "ch Ag"},
-                          Case{"DejaVu Sans Mono", 13, "Dist 5.00000"}}) {
+                          Case{"DejaVu Sans Mono", 13, "Dist 5.00000"},
+                          // Glyphs wider than 32 pixels: runs that cross from one word of a
+                          // row's bits to the next.
+                          Case{"DejaVu Sans", 48, "W@M"}}) {
     const Written written = as_the_file_writes(one.face, one.em, one.text);
     const auto font = Font::find(
         {.face = one.face == std::string("DejaVu Sans Mono") ? "Courier" : "", .height = -one.em});
@@ -86,7 +89,7 @@ TEST(Text, HasTheMetricsAndPixelsOfItsFontFile) {
     EXPECT_EQ(font->extent(one.text),
               (TextExtent{written.width, written.ascent + written.descent}));
 
-    Surface surface(400, 60, white);
+    Surface surface(400, 80, white);
     DrawingContext window(surface, {0, 0}, surface.bounds());
     window.select_font(font);
     window.set_text_colour(red);
