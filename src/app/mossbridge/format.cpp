@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/vkbase/record_format.h"
+#include "platform/vkbase/usual_real_pairs.h"
 #include "support/text.h"
 
 namespace zor::moss {
@@ -85,7 +86,12 @@ template <Form form>
 /// Writes both coordinates at the start of `record`; false when one of them does not fit.
 template <Form form>
 [[gnu::always_inline]] inline bool put_coordinates(std::span<char> record, Point point) {
-  constexpr std::size_t width = field_of(form).width;
+  constexpr auto field = field_of(form);
+  if (usual_reals::put_usual_real_pair<field.width, field.decimals>(record.data(), point.x,
+                                                                    point.y)) {
+    return true;
+  }
+  constexpr std::size_t width = field.width;
   const bool x_fits = put_field<form>(record.first(width), point.x);
   const bool y_fits = put_field<form>(record.subspan(width, width), point.y);
   return x_fits && y_fits;

@@ -155,52 +155,88 @@ template <std::size_t count>
   }
 }
 
+/// A usual field as it is stored: its first eight characters, the first in the lowest byte, and
+/// those after them.
+struct FieldWords {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+};
+
+/// The words of a usual field of `width` characters with `decimals`, from the eight characters
+/// whose last stand before the point (the whole digits behind blanks and a sign) and the decimals
+/// of `decimals_of`.
+template <std::size_t width, std::size_t decimals>
+[[nodiscard, gnu::always_inline]] inline FieldWords usual_real_words(std::uint64_t head_characters,
+                                                                     std::uint64_t decimal_digits) {
+  // The field is two words, built in registers: its head, what stands before the point, is the end
+  // of the word of the whole digits; its tail is the point and the decimals.
+  constexpr std::size_t head = width - decimals - 1;
+  std::uint64_t tail = '.';
+  if constexpr (decimals > 0) tail |= decimal_digits << 8;
+  if constexpr (head == 0) {
+    return {tail, 0};
+  } else if constexpr (head == usual_digits) {
+    return {head_characters, tail};
+  } else {
+    return {head_characters >> (8 * (usual_digits - head)) | tail << (8 * head),
+            tail >> (8 * (usual_digits - head))};
+  }
+}
+
+/// The words of a usual field of `width` characters with `decimals`, from the eight digits of its
+/// whole part, leading zeros too, the decimals of `decimals_of` and whether it is negative; false
+/// when it does not fit.
+template <std::size_t width, std::size_t decimals>
+[[nodiscard, gnu::always_inline]] inline bool lay_out_usual_real(std::uint64_t all_digits,
+                                                                 std::uint64_t decimal_digits,
+                                                                 std::size_t negative,
+                                                                 FieldWords& words) {
+  constexpr std::size_t head = width - decimals - 1;
+  // The digits shown are those after the leading zeros of all eight; zero has its leading zero
+  // where there is room for it, and always without decimals.
+  const auto zeros = static_cast<std::size_t>(std::countr_zero(all_digits ^ every_byte('0'))) / 8;
+  const std::size_t shown =
+      zeros == usual_digits ? (decimals == 0 || head > negative ? 1 : 0) : usual_digits - zeros;
+  if (negative + shown > head) return false;
+  std::uint64_t digits = all_digits - leading_zeros_to_blanks[shown];
+  if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
+  words = usual_real_words<width, decimals>(digits, decimal_digits);
+  return true;
+}
+
+/// Puts the `width` characters of `words` at `field`.
+template <std::size_t width>
+[[gnu::always_inline]] inline void store_usual_real(char* field, FieldWords words) {
+  // Stored from the registers byte by byte where the field ends within a word: a word put on the
+  // stack and read back across its parts would wait for every part.
+  if constexpr (width >= 8) {
+    store(field, words.first, std::endian::little);
+    for (std::size_t i = 8; i < width; ++i)
+      field[i] = static_cast<char>(words.second >> (8 * (i - 8)));
+  } else {
+    for (std::size_t i = 0; i < width; ++i)
+      field[i] = static_cast<char>(words.first >> (8 * i));
+  }
+}
+
 /// Writes the `width` characters at `field` when `value` makes a usual field with `decimals` that
 /// fits them, and says whether it did.
 template <std::size_t width, std::size_t decimals>
 [[nodiscard, gnu::always_inline]] inline bool put_usual_real(char* field, double value) {
   static_assert(is_writable_layout(width, decimals));
-  // The field is two words, built in registers: its head, what stands before the point, is the end
-  // of a word of the whole digits behind blanks; its tail is the point and the decimals.
-  constexpr std::size_t head = width - decimals - 1;
   const auto scaled = scaled_quickly(std::abs(value), decimals);
   if (!scaled) return false;
   const std::uint64_t whole = *scaled / whole_powers_of_ten[decimals];
   if (whole >= whole_powers_of_ten[usual_digits]) return false;
   const std::uint64_t fraction = *scaled - whole * whole_powers_of_ten[decimals];
   const std::size_t negative = value < 0 && *scaled > 0 ? 1 : 0;
-  // The digits shown are those after the leading zeros of all eight; zero has its leading zero
-  // where there is room for it, and always without decimals.
-  const std::uint64_t all_digits = eight_digits_of(static_cast<std::uint32_t>(whole));
-  const auto zeros = static_cast<std::size_t>(std::countr_zero(all_digits ^ every_byte('0'))) / 8;
-  const std::size_t shown =
-      zeros == usual_digits ? (decimals == 0 || head > negative ? 1 : 0) : usual_digits - zeros;
-  if (negative + shown > head) return false;
-
-  std::uint64_t tail = '.';
-  if constexpr (decimals > 0) tail |= decimals_of<decimals>(fraction) << 8;
-  std::uint64_t first = tail;
-  std::uint64_t second = 0;
-  if constexpr (head > 0) {
-    std::uint64_t digits = all_digits - leading_zeros_to_blanks[shown];
-    if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
-    if constexpr (head == usual_digits) {
-      first = digits;
-    } else {
-      first = digits >> (8 * (usual_digits - head)) | tail << (8 * head);
-    }
-    second = tail >> (8 * (usual_digits - head));
+  FieldWords words;
+  if (!lay_out_usual_real<width, decimals>(eight_digits_of(static_cast<std::uint32_t>(whole)),
+                                           decimals > 0 ? decimals_of<decimals>(fraction) : 0,
+                                           negative, words)) {
+    return false;
   }
-  // Stored from the registers byte by byte where the field ends within a word: a word put on the
-  // stack and read back across its parts would wait for every part.
-  if constexpr (width >= 8) {
-    store(field, first, std::endian::little);
-    for (std::size_t i = 8; i < width; ++i)
-      field[i] = static_cast<char>(second >> (8 * (i - 8)));
-  } else {
-    for (std::size_t i = 0; i < width; ++i)
-      field[i] = static_cast<char>(first >> (8 * i));
-  }
+  store_usual_real<width>(field, words);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/units.h"
+#include "platform/vkbase/usual_real_pairs.h"
 
 namespace zor {
 namespace {
@@ -183,6 +184,43 @@ TEST(RecordFormat, WritesRealsQuicklyAsTheSlowRoadDoes) {
     ASSERT_EQ(quick_fits, slow_fits) << quick;
     ASSERT_EQ(quick_fits, quick.find('*') == std::string::npos) << quick;
   }
+}
+
+/// Writes pairs of awkward values side by side in one layout, each as the road for one field
+/// writes it, and counts in `paired` the pairs that took the road for two.
+template <std::size_t width, std::size_t decimals>
+void expect_pairs_as_each_alone(std::mt19937_64& random, std::size_t checks, std::size_t& paired) {
+  for (std::size_t i = 0; i < checks; ++i) {
+    const double first = awkward_real(random, width, decimals);
+    const double second = random() % 4 == 0 ? first : awkward_real(random, width, decimals);
+    std::string alone(2 * width, ' ');
+    const bool fit = put_real_field(std::span(alone).first(width), first, decimals) &&
+                     put_real_field(std::span(alone).subspan(width), second, decimals);
+    std::string pair(2 * width, '#');
+    const auto context = fmt::format("{:.17g} {:.17g} F{}.{}", first, second, width, decimals);
+    if (usual_reals::put_usual_real_pair<width, decimals>(pair.data(), first, second)) {
+      ++paired;
+      ASSERT_TRUE(fit) << context;
+      ASSERT_EQ(pair, alone) << context;
+    } else {
+      ASSERT_EQ(pair, std::string(2 * width, '#')) << context;
+    }
+  }
+}
+
+TEST(RecordFormat, WritesPairsOfRealsAsEachAlone) {
+  std::mt19937_64 random(45);
+  const std::size_t checks = number_checks() / 4;
+  // The layouts of the coordinates, and the ends of the usual field: one place before the point
+  // and eight, no decimals and seven.
+  std::size_t paired = 0;
+  expect_pairs_as_each_alone<11, 2>(random, checks, paired);
+  expect_pairs_as_each_alone<10, 5>(random, checks, paired);
+  expect_pairs_as_each_alone<9, 7>(random, checks, paired);
+  expect_pairs_as_each_alone<16, 7>(random, checks, paired);
+  expect_pairs_as_each_alone<8, 0>(random, checks, paired);
+  expect_pairs_as_each_alone<9, 3>(random, checks, paired);
+  EXPECT_GT(paired, checks);  // most values of every size but the largest go two at a time
 }
 
 TEST(RecordFormat, ReadsRealsQuicklyAsTheSlowRoadDoes) {
