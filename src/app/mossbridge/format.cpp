@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/vkbase/record_format.h"
 #include "platform/vkbase/usual_real_pairs.h"
+#include "support/bytes.h"
 #include "support/text.h"
 
 namespace zor::moss {
@@ -23,6 +25,11 @@ constexpr CoordinateField field_of(Form form) {
 
 constexpr std::size_t ring_flag_column = 21;
 constexpr std::size_t ring_flag_width = 2;
+
+/// The length of a point's record as this system writes it, without its newline.
+constexpr std::size_t usual_record_length(Form form) {
+  return 2 * field_of(form).width + (form == Form::geographic ? ring_flag_width : 0);
+}
 constexpr std::string_view line_record_end = "\n";
 constexpr std::string_view polygon_record_end = "        \n";
 constexpr char overflow_mark = '*';
@@ -67,6 +74,10 @@ template <Form form>
                     field.decimals);
   }
   Point point;
+  if (usual_reals::read_usual_real_pair<field.width, field.decimals>(record.data(), point.x,
+                                                                     point.y)) {
+    return point;
+  }
   if (!read_field<form>(record.data(), point.x) ||
       !read_field<form>(record.data() + field.width, point.y)) {
     return std::nullopt;
@@ -97,6 +108,22 @@ template <Form form>
   return x_fits && y_fits;
 }
 
+/// Whether a newline stands among the `count` bytes at `bytes`, eight or more of them.
+template <std::size_t count>
+[[gnu::always_inline]] inline bool has_newline(const char* bytes) {
+  static_assert(count >= 8);
+  // A byte of the word is a newline where its bits and those of a newline cancel out; the last
+  // word may overlap the one before.
+  const auto newlines_in = [](std::uint64_t word) {
+    const std::uint64_t left = word ^ usual_reals::every_byte('\n');
+    return (left - usual_reals::every_byte(1)) & ~left & usual_reals::every_byte('\x80');
+  };
+  std::uint64_t newlines = newlines_in(load<std::uint64_t>(bytes + count - 8, std::endian::little));
+  for (std::size_t at = 0; at + 8 < count; at += 8)
+    newlines |= newlines_in(load<std::uint64_t>(bytes + at, std::endian::little));
+  return newlines != 0;
+}
+
 const RecordFormat& header_format() {
   static const RecordFormat format("(I5,10X,A30,5X,I5)");
   return format;
@@ -104,13 +131,58 @@ const RecordFormat& header_format() {
 
 }  // namespace
 
-File::Read MossReader::next_record() {
+void MossReader::hold() {
+  if (file_ == nullptr) return;
+  const std::string_view bytes = file_->buffered();
+  held_ = bytes.data();
+  held_end_ = held_ + bytes.size();
+  held_position_ = file_->position();
+}
+
+void MossReader::release() {
+  if (file_ != nullptr) file_->seek(held_position_);
+}
+
+[[gnu::always_inline]] inline void MossReader::take(std::size_t length) {
+  record_ = {held_, length > 0 && held_[length - 1] == '\r' ? length - 1 : length};
+  held_ += length + 1;
+  held_position_ += length + 1;
+}
+
+template <std::size_t usual_length>
+[[gnu::always_inline]] inline File::Read MossReader::next_record() {
   ++line_;
-  return file_ != nullptr ? file_->read_line(record_) : File::Read::failed;
+  if constexpr (usual_length >= 8) {
+    if (static_cast<std::size_t>(held_end_ - held_) > usual_length && held_[usual_length] == '\n' &&
+        !has_newline<usual_length>(held_)) {
+      take(usual_length);
+      return File::Read::ok;
+    }
+  }
+  return next_record_searched();
+}
+
+File::Read MossReader::next_record_searched() {
+  const auto held = static_cast<std::size_t>(held_end_ - held_);
+  const void* end = held > 0 ? std::memchr(held_, '\n', held) : nullptr;
+  if (end == nullptr) return next_record_from_file();
+  take(static_cast<std::size_t>(static_cast<const char*>(end) - held_));
+  return File::Read::ok;
+}
+
+File::Read MossReader::next_record_from_file() {
+  if (file_ == nullptr) return File::Read::failed;
+  release();
+  const auto read = file_->read_line(record_);
+  hold();
+  return read;
 }
 
 Result<Header, File::Read> MossReader::read_header() {
-  if (const auto read = next_record(); read != File::Read::ok) return read;
+  hold();
+  const auto read = next_record();
+  release();
+  if (read != File::Read::ok) return read;
   Header header;
   if (header_format().read(record_, header.id, header.name, header.count) != Status::ok) {
     return File::Read::failed;
@@ -121,12 +193,12 @@ Result<Header, File::Read> MossReader::read_header() {
 }
 
 bool MossReader::cut_short(std::size_t fields_end) const {
-  return record_.size() < fields_end && (file_ == nullptr || file_->position() >= file_->size());
+  return record_.size() < fields_end && (file_ == nullptr || held_position_ >= file_->size());
 }
 
 template <Form form>
 [[gnu::always_inline]] inline std::optional<Point> MossReader::point_in_next_record() {
-  if (next_record() != File::Read::ok) return std::nullopt;
+  if (next_record<usual_record_length(form)>() != File::Read::ok) return std::nullopt;
   // Blank columns read as 0 within a file, but at its end they are where the file was cut.
   if (cut_short(2 * field_of(form).width)) return std::nullopt;
   return read_coordinates<form>(record_);
@@ -162,13 +234,17 @@ void MossReader::add_vertices(std::size_t count) {
 }
 
 std::optional<Point> MossReader::read_point(Form form) {
-  return form == Form::planar ? point_in_next_record<Form::planar>()
-                              : point_in_next_record<Form::geographic>();
+  hold();
+  const auto point = form == Form::planar ? point_in_next_record<Form::planar>()
+                                          : point_in_next_record<Form::geographic>();
+  release();
+  return point;
 }
 
 std::span<const Vertex> MossReader::read_vertices(Form form, Features features, std::size_t count) {
   vertices_.clear();
   first_line_ = line_ + 1;
+  hold();
   if (form == Form::planar) {
     add_vertices<Form::planar, Features::lines>(count);  // the planar form has no ring flags
   } else if (features == Features::polygons) {
@@ -176,6 +252,7 @@ std::span<const Vertex> MossReader::read_vertices(Form form, Features features, 
   } else {
     add_vertices<Form::geographic, Features::lines>(count);
   }
+  release();
   return vertices_;
 }
 

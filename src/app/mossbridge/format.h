@@ -67,7 +67,20 @@ class MossReader {
   }
 
  private:
+  /// The next record, which as a rule lies whole in the page in hand and is `usual_length` long
+  /// when that is given, so that its end is found without a search.
+  template <std::size_t usual_length = 0>
   File::Read next_record();
+  /// `next_record` for a record of another length, found by a search of the page in hand.
+  [[gnu::noinline]] File::Read next_record_searched();
+  /// `next_record` for a record that is not whole in the page in hand.
+  [[gnu::noinline]] File::Read next_record_from_file();
+  /// Makes the next `length` bytes held, and the newline after them, the record.
+  void take(std::size_t length);
+  /// Takes the records of one read from the page that holds the file's position, and moves the
+  /// position on once they are taken: nothing else reads the file in between.
+  void hold();
+  void release();
   template <Form form>
   std::optional<Point> point_in_next_record();
   template <Form form, Features features>
@@ -79,6 +92,10 @@ class MossReader {
   [[nodiscard]] bool cut_short(std::size_t fields_end) const;
 
   File* file_;  ///< Nothing when the unit is closed, and every read fails.
+  /// The bytes of the page in hand that are not yet taken, and the file's offset of the first.
+  const char* held_ = nullptr;
+  const char* held_end_ = nullptr;
+  std::uint64_t held_position_ = 0;
   std::string_view record_;
   std::int64_t line_ = 0;
   std::vector<Vertex> vertices_;  ///< Of the last `read_vertices`,

@@ -1,6 +1,7 @@
-// Two usual real fields side by side, as a point's x and y stand in a record, written in one pass:
-// the scaling, the rounding and the digits of both values share the lanes of one SSE2 register,
-// which every x86-64 processor has. Each field comes out as `put_usual_real` writes it alone.
+// Two usual real fields side by side, as a point's x and y stand in a record, written or read in
+// one pass: the digits, the checks and the arithmetic of both values share the lanes of one SSE2
+// register, which every x86-64 processor has. Each field is written and read as `put_usual_real`
+// and `read_usual_real` take it alone.
 //
 //   if (!usual_reals::put_usual_real_pair<11, 2>(record.data(), x, y)) {
 //     ...each field on its own, by the roads that take every value...
@@ -135,6 +136,106 @@ template <std::size_t width, std::size_t decimals>
       usual_real_words<width, decimals>(
           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(heads, heads))),
           second_decimals));
+  return true;
+}
+
+/// The numbers that the eight digits of each 64-bit lane of `digits` spell, each digit a byte from
+/// 0 to 9 and the first the lowest, in 64-bit lanes.
+[[nodiscard, gnu::always_inline]] inline __m128i eight_digits_value_of_both(__m128i digits) {
+  // Pairs of digits in 16-bit lanes, fours in 32-bit lanes, eights in 64-bit lanes.
+  const __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+      _mm_srli_epi16(digits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+  return _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
+}
+
+/// Whether every byte of `digits` is a digit's value, from 0 to 9.
+[[nodiscard, gnu::always_inline]] inline bool are_digit_values(__m128i digits) {
+  const __m128i nine = _mm_set1_epi8(9);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine)) == 0xFFFF;
+}
+
+/// Reads the fields of `width` characters at `fields` and after them into `first` and `second`,
+/// when both are usual fields with the point where `decimals` puts it, and says whether they
+/// were; otherwise it sets neither, and either may still be a number.
+template <std::size_t width, std::size_t decimals>
+[[nodiscard, gnu::always_inline]] inline bool read_usual_real_pair(const char* fields,
+                                                                   double& first, double& second) {
+  static_assert(is_readable_layout(width, decimals) && decimals > 0 &&
+                usual_digits + decimals <= exact_digits && width - decimals - 1 > 0);
+  constexpr std::size_t point = width - decimals - 1;
+  if (fields[point] != '.' || fields[width + point] != '.') return false;
+
+  // What stands before each point, right-aligned behind blanks; the blanks end at the lowest
+  // byte that is none, where a minus may stand. Both become zeros, and then every byte must be a
+  // digit.
+  const auto head_of = [](const char* field) {
+    constexpr std::size_t filled = usual_digits - point;
+    return load<std::uint64_t>(field, std::endian::little) << (8 * filled) |
+           (every_byte(' ') & low_bytes(filled));
+  };
+  const __m128i heads = _mm_set_epi64x(static_cast<std::int64_t>(head_of(fields + width)),
+                                       static_cast<std::int64_t>(head_of(fields)));
+  const __m128i high_bits = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i others = _mm_xor_si128(heads, _mm_set1_epi8(' '));
+  const __m128i lowest = _mm_and_si128(others, _mm_sub_epi64(_mm_setzero_si128(), others));
+  const __m128i blanks = _mm_and_si128(_mm_sub_epi64(lowest, _mm_set1_epi64x(1)), high_bits);
+  const __m128i first_other =
+      _mm_andnot_si128(blanks, _mm_or_si128(_mm_slli_epi64(blanks, 8), _mm_set1_epi64x(0x80)));
+  const __m128i minus = _mm_and_si128(first_other, _mm_cmpeq_epi8(heads, _mm_set1_epi8('-')));
+  const __m128i lead = _mm_cmpeq_epi8(_mm_or_si128(blanks, minus), high_bits);
+  const __m128i zero_digit = _mm_set1_epi8('0');
+  const __m128i whole_digits = _mm_sub_epi8(
+      _mm_or_si128(_mm_andnot_si128(lead, heads), _mm_and_si128(lead, zero_digit)), zero_digit);
+  if (!are_digit_values(whole_digits)) return false;
+
+  // The decimals: a few one by one, more as a word of each field, right-aligned behind zeros.
+  __m128i fractions;
+  if constexpr (decimals <= 2) {
+    std::uint64_t first_fraction = 0;
+    std::uint64_t second_fraction = 0;
+    bool digits = true;
+    for (std::size_t i = point + 1; i < width; ++i) {
+      const std::uint64_t first_digit = static_cast<unsigned char>(fields[i]) - std::uint64_t{'0'};
+      const std::uint64_t second_digit =
+          static_cast<unsigned char>(fields[width + i]) - std::uint64_t{'0'};
+      digits = digits && first_digit < 10 && second_digit < 10;
+      first_fraction = first_fraction * 10 + first_digit;
+      second_fraction = second_fraction * 10 + second_digit;
+    }
+    if (!digits) return false;
+    fractions = _mm_set_epi64x(static_cast<std::int64_t>(second_fraction),
+                               static_cast<std::int64_t>(first_fraction));
+  } else {
+    const __m128i before_decimals =
+        _mm_set1_epi64x(static_cast<std::int64_t>(low_bytes(usual_digits - decimals)));
+    const __m128i words = _mm_set_epi64x(
+        static_cast<std::int64_t>(load<std::uint64_t>(fields + 2 * width - 8, std::endian::little)),
+        static_cast<std::int64_t>(load<std::uint64_t>(fields + width - 8, std::endian::little)));
+    const __m128i decimal_digits =
+        _mm_sub_epi8(_mm_or_si128(_mm_andnot_si128(before_decimals, words),
+                                  _mm_and_si128(before_decimals, zero_digit)),
+                     zero_digit);
+    if (!are_digit_values(decimal_digits)) return false;
+    fractions = eight_digits_value_of_both(decimal_digits);
+  }
+
+  // The mantissas lie below 2^52, where a double takes a whole number as its low bits; the
+  // quotient of two exact operands is correctly rounded.
+  const __m128i mantissas = _mm_add_epi64(
+      _mm_mul_epu32(eight_digits_value_of_both(whole_digits),
+                    _mm_set1_epi64x(static_cast<std::int64_t>(whole_powers_of_ten[decimals]))),
+      fractions);
+  const __m128d unit = _mm_set1_pd(0x1p52);
+  const __m128d magnitudes = _mm_div_pd(
+      _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(mantissas, _mm_castpd_si128(unit))), unit),
+      _mm_set1_pd(powers_of_ten[decimals]));
+  // A lane's sum of bytes is its minus's high bit, or nothing, which becomes its sign.
+  const __m128i signs = _mm_slli_epi64(_mm_sad_epu8(minus, _mm_setzero_si128()), 56);
+  const __m128d values = _mm_xor_pd(magnitudes, _mm_castsi128_pd(signs));
+  _mm_storel_pd(&first, values);
+  _mm_storeh_pd(&second, values);
   return true;
 }
 

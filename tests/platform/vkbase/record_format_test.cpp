@@ -246,6 +246,50 @@ TEST(RecordFormat, ReadsRealsQuicklyAsTheSlowRoadDoes) {
   }
 }
 
+/// Reads pairs of fields, as written and then changed at random, in one layout, and holds each
+/// pair against the road for one field.
+template <std::size_t width, std::size_t decimals>
+void expect_pairs_read_as_each_alone(std::mt19937_64& random, std::size_t checks) {
+  constexpr std::string_view alphabet = "0123456789.- +E*";
+  for (std::size_t i = 0; i < checks; ++i) {
+    std::string fields(2 * width, ' ');
+    for (std::size_t at : {std::size_t{0}, width}) {
+      std::ignore = put_real_field(std::span(fields).subspan(at, width),
+                                   awkward_real(random, width, decimals), decimals);
+    }
+    for (auto changes = random() % 3; changes > 0; --changes)
+      fields[random() % fields.size()] = alphabet[random() % alphabet.size()];
+    double first_alone = 0;
+    double second_alone = 0;
+    const bool alone =
+        usual_reals::read_usual_real<width, decimals>(fields.data(), first_alone) &&
+        usual_reals::read_usual_real<width, decimals>(fields.data() + width, second_alone);
+    double first = 7;
+    double second = 7;
+    const bool paired =
+        usual_reals::read_usual_real_pair<width, decimals>(fields.data(), first, second);
+    ASSERT_EQ(paired, alone) << '"' << fields << '"';
+    if (!paired) {
+      ASSERT_TRUE(first == 7 && second == 7) << '"' << fields << '"';
+    } else {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(first), std::bit_cast<std::uint64_t>(first_alone))
+          << '"' << fields << '"';
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(second), std::bit_cast<std::uint64_t>(second_alone))
+          << '"' << fields << '"';
+    }
+  }
+}
+
+TEST(RecordFormat, ReadsPairsOfRealsAsEachAlone) {
+  std::mt19937_64 random(46);
+  const std::size_t checks = number_checks() / 4;
+  expect_pairs_read_as_each_alone<11, 2>(random, checks);
+  expect_pairs_read_as_each_alone<10, 5>(random, checks);
+  expect_pairs_read_as_each_alone<9, 1>(random, checks);
+  expect_pairs_read_as_each_alone<16, 7>(random, checks);
+  expect_pairs_read_as_each_alone<8, 6>(random, checks);
+}
+
 TEST(Units, TellTheEndFromABadRecord) {
   const test::TempWorkspace workspace;
   test::write_file("in", "  7 name\r\n  x\n 8");
