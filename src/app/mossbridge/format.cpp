@@ -8,7 +8,6 @@
 
 #include "platform/vkbase/record_format.h"
 #include "platform/vkbase/usual_real_pairs.h"
-#include "support/bytes.h"
 #include "support/text.h"
 
 namespace zor::moss {
@@ -74,10 +73,6 @@ template <Form form>
                     field.decimals);
   }
   Point point;
-  if (usual_reals::read_usual_real_pair<field.width, field.decimals>(record.data(), point.x,
-                                                                     point.y)) {
-    return point;
-  }
   if (!read_field<form>(record.data(), point.x) ||
       !read_field<form>(record.data() + field.width, point.y)) {
     return std::nullopt;
@@ -108,22 +103,6 @@ template <Form form>
   return x_fits && y_fits;
 }
 
-/// Whether a newline stands among the `count` bytes at `bytes`, eight or more of them.
-template <std::size_t count>
-[[gnu::always_inline]] inline bool has_newline(const char* bytes) {
-  static_assert(count >= 8);
-  // A byte of the word is a newline where its bits and those of a newline cancel out; the last
-  // word may overlap the one before.
-  const auto newlines_in = [](std::uint64_t word) {
-    const std::uint64_t left = word ^ usual_reals::every_byte('\n');
-    return (left - usual_reals::every_byte(1)) & ~left & usual_reals::every_byte('\x80');
-  };
-  std::uint64_t newlines = newlines_in(load<std::uint64_t>(bytes + count - 8, std::endian::little));
-  for (std::size_t at = 0; at + 8 < count; at += 8)
-    newlines |= newlines_in(load<std::uint64_t>(bytes + at, std::endian::little));
-  return newlines != 0;
-}
-
 const RecordFormat& header_format() {
   static const RecordFormat format("(I5,10X,A30,5X,I5)");
   return format;
@@ -149,20 +128,8 @@ void MossReader::release() {
   held_position_ += length + 1;
 }
 
-template <std::size_t usual_length>
-[[gnu::always_inline]] inline File::Read MossReader::next_record() {
+File::Read MossReader::next_record() {
   ++line_;
-  if constexpr (usual_length >= 8) {
-    if (static_cast<std::size_t>(held_end_ - held_) > usual_length && held_[usual_length] == '\n' &&
-        !has_newline<usual_length>(held_)) {
-      take(usual_length);
-      return File::Read::ok;
-    }
-  }
-  return next_record_searched();
-}
-
-File::Read MossReader::next_record_searched() {
   const auto held = static_cast<std::size_t>(held_end_ - held_);
   const void* end = held > 0 ? std::memchr(held_, '\n', held) : nullptr;
   if (end == nullptr) return next_record_from_file();
@@ -198,7 +165,19 @@ bool MossReader::cut_short(std::size_t fields_end) const {
 
 template <Form form>
 [[gnu::always_inline]] inline std::optional<Point> MossReader::point_in_next_record() {
-  if (next_record<usual_record_length(form)>() != File::Read::ok) return std::nullopt;
+  // The usual record lies in the page in hand with its newline straight after its columns. When
+  // both its fields are usual, no newline stands in them, and the record ends there.
+  constexpr auto field = field_of(form);
+  constexpr std::size_t usual = usual_record_length(form);
+  Point point;
+  if (static_cast<std::size_t>(held_end_ - held_) > usual && held_[usual] == '\n' &&
+      std::find(held_ + 2 * field.width, held_ + usual, '\n') == held_ + usual &&
+      usual_reals::read_usual_real_pair<field.width, field.decimals>(held_, point.x, point.y)) {
+    ++line_;
+    take(usual);
+    return point;
+  }
+  if (next_record() != File::Read::ok) return std::nullopt;
   // Blank columns read as 0 within a file, but at its end they are where the file was cut.
   if (cut_short(2 * field_of(form).width)) return std::nullopt;
   return read_coordinates<form>(record_);
@@ -222,14 +201,11 @@ template <Form form, Features features>
 
 template <Form form, Features features>
 void MossReader::add_vertices(std::size_t count) {
-  vertices_.resize(count);
-  for (std::size_t read = 0; read < count; ++read) {
+  if (vertices_.size() < count) vertices_.resize(count);
+  for (vertex_count_ = 0; vertex_count_ < count; ++vertex_count_) {
     const auto vertex = vertex_in_next_record<form, features>();
-    if (!vertex) {
-      vertices_.resize(read);
-      return;
-    }
-    vertices_[read] = *vertex;
+    if (!vertex) return;
+    vertices_[vertex_count_] = *vertex;
   }
 }
 
@@ -242,7 +218,7 @@ std::optional<Point> MossReader::read_point(Form form) {
 }
 
 std::span<const Vertex> MossReader::read_vertices(Form form, Features features, std::size_t count) {
-  vertices_.clear();
+  vertex_count_ = 0;
   first_line_ = line_ + 1;
   hold();
   if (form == Form::planar) {
@@ -253,7 +229,7 @@ std::span<const Vertex> MossReader::read_vertices(Form form, Features features, 
     add_vertices<Form::geographic, Features::lines>(count);
   }
   release();
-  return vertices_;
+  return std::span(vertices_).first(vertex_count_);
 }
 
 Status MossWriter::write_line(std::int32_t id, std::string_view name,

@@ -67,12 +67,8 @@ class MossReader {
   }
 
  private:
-  /// The next record, which as a rule lies whole in the page in hand and is `usual_length` long
-  /// when that is given, so that its end is found without a search.
-  template <std::size_t usual_length = 0>
+  /// The next record, which as a rule lies whole in the page in hand.
   File::Read next_record();
-  /// `next_record` for a record of another length, found by a search of the page in hand.
-  [[gnu::noinline]] File::Read next_record_searched();
   /// `next_record` for a record that is not whole in the page in hand.
   [[gnu::noinline]] File::Read next_record_from_file();
   /// Makes the next `length` bytes held, and the newline after them, the record.
@@ -85,7 +81,7 @@ class MossReader {
   std::optional<Point> point_in_next_record();
   template <Form form, Features features>
   std::optional<Vertex> vertex_in_next_record();
-  /// Reads `vertices_` anew: `count` of them, or as many as come before a record that fails.
+  /// Reads the vertices anew: `count` of them, or as many as come before a record that fails.
   template <Form form, Features features>
   void add_vertices(std::size_t count);
   /// Whether the record is the last of the file and ends before column `fields_end`.
@@ -98,7 +94,8 @@ class MossReader {
   std::uint64_t held_position_ = 0;
   std::string_view record_;
   std::int64_t line_ = 0;
-  std::vector<Vertex> vertices_;  ///< Of the last `read_vertices`,
+  std::vector<Vertex> vertices_;  ///< Room for the vertices of the last `read_vertices`,
+  std::size_t vertex_count_ = 0;  ///< so many of them,
   std::int64_t first_line_ = 0;   ///< the first on this line.
 };
 

@@ -139,15 +139,20 @@ template <std::size_t width, std::size_t decimals>
   return true;
 }
 
-/// The numbers that the eight digits of each 64-bit lane of `digits` spell, each digit a byte from
-/// 0 to 9 and the first the lowest, in 64-bit lanes.
-[[nodiscard, gnu::always_inline]] inline __m128i eight_digits_value_of_both(__m128i digits) {
-  // Pairs of digits in 16-bit lanes, fours in 32-bit lanes, eights in 64-bit lanes.
-  const __m128i pairs = _mm_add_epi16(
-      _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-      _mm_srli_epi16(digits, 8));
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
-  return _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
+/// The numbers that the eight digits of each 64-bit lane of `first` and then of `second` spell,
+/// each digit a byte from 0 to 9 and the first the lowest, in the four 32-bit lanes.
+[[nodiscard, gnu::always_inline]] inline __m128i eight_digits_values(__m128i first,
+                                                                     __m128i second) {
+  // Pairs of digits in 16-bit lanes, fours in 32-bit lanes, and then, packed into 16-bit lanes
+  // again, eights.
+  const auto fours_of = [](__m128i digits) {
+    const __m128i pairs = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+        _mm_srli_epi16(digits, 8));
+    return _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+  };
+  return _mm_madd_epi16(_mm_packs_epi32(fours_of(first), fours_of(second)),
+                        _mm_set1_epi32(10000 | 1 << 16));
 }
 
 /// Whether every byte of `digits` is a digit's value, from 0 to 9.
@@ -188,49 +193,26 @@ template <std::size_t width, std::size_t decimals>
   const __m128i zero_digit = _mm_set1_epi8('0');
   const __m128i whole_digits = _mm_sub_epi8(
       _mm_or_si128(_mm_andnot_si128(lead, heads), _mm_and_si128(lead, zero_digit)), zero_digit);
-  if (!are_digit_values(whole_digits)) return false;
+  // The decimals, as a word of each field right-aligned behind zeros.
+  const __m128i before_decimals =
+      _mm_set1_epi64x(static_cast<std::int64_t>(low_bytes(usual_digits - decimals)));
+  const __m128i words = _mm_set_epi64x(
+      static_cast<std::int64_t>(load<std::uint64_t>(fields + 2 * width - 8, std::endian::little)),
+      static_cast<std::int64_t>(load<std::uint64_t>(fields + width - 8, std::endian::little)));
+  const __m128i decimal_digits =
+      _mm_sub_epi8(_mm_or_si128(_mm_andnot_si128(before_decimals, words),
+                                _mm_and_si128(before_decimals, zero_digit)),
+                   zero_digit);
+  if (!are_digit_values(_mm_max_epu8(whole_digits, decimal_digits))) return false;
 
-  // The decimals: a few one by one, more as a word of each field, right-aligned behind zeros.
-  __m128i fractions;
-  if constexpr (decimals <= 2) {
-    std::uint64_t first_fraction = 0;
-    std::uint64_t second_fraction = 0;
-    bool digits = true;
-    for (std::size_t i = point + 1; i < width; ++i) {
-      const std::uint64_t first_digit = static_cast<unsigned char>(fields[i]) - std::uint64_t{'0'};
-      const std::uint64_t second_digit =
-          static_cast<unsigned char>(fields[width + i]) - std::uint64_t{'0'};
-      digits = digits && first_digit < 10 && second_digit < 10;
-      first_fraction = first_fraction * 10 + first_digit;
-      second_fraction = second_fraction * 10 + second_digit;
-    }
-    if (!digits) return false;
-    fractions = _mm_set_epi64x(static_cast<std::int64_t>(second_fraction),
-                               static_cast<std::int64_t>(first_fraction));
-  } else {
-    const __m128i before_decimals =
-        _mm_set1_epi64x(static_cast<std::int64_t>(low_bytes(usual_digits - decimals)));
-    const __m128i words = _mm_set_epi64x(
-        static_cast<std::int64_t>(load<std::uint64_t>(fields + 2 * width - 8, std::endian::little)),
-        static_cast<std::int64_t>(load<std::uint64_t>(fields + width - 8, std::endian::little)));
-    const __m128i decimal_digits =
-        _mm_sub_epi8(_mm_or_si128(_mm_andnot_si128(before_decimals, words),
-                                  _mm_and_si128(before_decimals, zero_digit)),
-                     zero_digit);
-    if (!are_digit_values(decimal_digits)) return false;
-    fractions = eight_digits_value_of_both(decimal_digits);
-  }
-
-  // The mantissas lie below 2^52, where a double takes a whole number as its low bits; the
-  // quotient of two exact operands is correctly rounded.
-  const __m128i mantissas = _mm_add_epi64(
-      _mm_mul_epu32(eight_digits_value_of_both(whole_digits),
-                    _mm_set1_epi64x(static_cast<std::int64_t>(whole_powers_of_ten[decimals]))),
-      fractions);
-  const __m128d unit = _mm_set1_pd(0x1p52);
-  const __m128d magnitudes = _mm_div_pd(
-      _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(mantissas, _mm_castpd_si128(unit))), unit),
-      _mm_set1_pd(powers_of_ten[decimals]));
+  // Every number here is whole and below 2^53, so each step is exact up to the quotient of two
+  // exact operands, which is correctly rounded.
+  const __m128i numbers = eight_digits_values(whole_digits, decimal_digits);
+  const __m128d power = _mm_set1_pd(powers_of_ten[decimals]);
+  const __m128d magnitudes =
+      _mm_div_pd(_mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(numbers), power),
+                            _mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers))),
+                 power);
   // A lane's sum of bytes is its minus's high bit, or nothing, which becomes its sign.
   const __m128i signs = _mm_slli_epi64(_mm_sad_epu8(minus, _mm_setzero_si128()), 56);
   const __m128d values = _mm_xor_pd(magnitudes, _mm_castsi128_pd(signs));
