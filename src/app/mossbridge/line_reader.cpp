@@ -18,11 +18,18 @@ class LineReader {
       // No more than an arc's points at a time, so that a long line is not held whole.
       const auto wanted = std::min<std::size_t>(left, Arc::max_points);
       const auto vertices = in_.read_vertices(header.form, Features::lines, wanted);
-      for (const Vertex& vertex : vertices) {
-        ++vertices_read_;
-        if (vertex.starts_island) WARN("Island pointer in record# %1%.", vertices_read_);
-        points_.push_back(vertex.point);
-        if (--left > 0 && points_.size() < Arc::max_points) continue;
+      for (auto rest = vertices; !rest.empty();) {
+        // As many as the arc in hand takes, which it ends with when they fill it or the line.
+        const auto taken = rest.first(std::min<std::size_t>(
+            {rest.size(), Arc::max_points - points_.size(), static_cast<std::size_t>(left)}));
+        rest = rest.subspan(taken.size());
+        for (const Vertex& vertex : taken) {
+          ++vertices_read_;
+          if (vertex.starts_island) WARN("Island pointer in record# %1%.", vertices_read_);
+          points_.push_back(vertex.point);
+        }
+        left -= static_cast<std::int32_t>(taken.size());
+        if (left > 0 && points_.size() < Arc::max_points) continue;
         if (write_arc(header) != Status::ok) return ImportStatus::write_failed;
         points_.erase(points_.begin(), points_.end() - 1);  // where the next arc starts
       }
