@@ -1,5 +1,7 @@
 #include "general/polygons/measures.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -13,6 +15,40 @@ Point Measures::centroid() const {
   return {x_moment / (area * 6.0), y_moment / (area * 6.0)};
 }
 
+namespace {
+
+/// What the segments `from` to `to` of two lanes add to each measure but the box, as the scalar
+/// sums add them: the same operations in the same order, so that each lane's bits are those of
+/// one segment taken alone.
+struct SegmentTerms {
+  __m128d area;
+  __m128d perimeter;
+  __m128d x_moment;
+  __m128d y_moment;
+};
+
+[[gnu::always_inline]] inline SegmentTerms terms_of(__m128d x1, __m128d y1, __m128d x2,
+                                                    __m128d y2) {
+  const __m128d dx = _mm_sub_pd(x2, x1);
+  const __m128d dy = _mm_sub_pd(y2, y1);
+  const __m128d minus_dy = _mm_xor_pd(dy, _mm_set1_pd(-0.0));
+  return {
+      _mm_mul_pd(_mm_add_pd(y2, y1), dx),
+      _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dy, dy), _mm_mul_pd(dx, dx))),
+      _mm_mul_pd(minus_dy, _mm_add_pd(_mm_mul_pd(_mm_add_pd(x2, x1), x1), _mm_mul_pd(x2, x2))),
+      _mm_mul_pd(dx, _mm_add_pd(_mm_mul_pd(_mm_add_pd(y2, y1), y1), _mm_mul_pd(y2, y2))),
+  };
+}
+
+/// Adds the terms of the low lane and then of the high lane: the sums keep the order of the
+/// segments.
+[[gnu::always_inline]] inline void add_in_order(double& sum, __m128d terms) {
+  sum += _mm_cvtsd_f64(terms);
+  sum += _mm_cvtsd_f64(_mm_unpackhi_pd(terms, terms));
+}
+
+}  // namespace
+
 Measures MEASUR(std::span<const Point> points) {
   if (points.empty()) FATAL("NPNTS LESS THAN 1 (MEASUR)");
   const Point first = points.front();
@@ -22,15 +58,32 @@ Measures MEASUR(std::span<const Point> points) {
     sum.y_moment = first.y;
     return sum;
   }
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const auto [x1, y1] = points[i - 1];
-    const auto [x2, y2] = points[i];
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    sum.area += (y2 + y1) * dx;
-    sum.perimeter += std::sqrt(dy * dy + dx * dx);
-    sum.x_moment += -dy * ((x2 + x1) * x1 + x2 * x2);
-    sum.y_moment += dx * ((y2 + y1) * y1 + y2 * y2);
+  // Two segments at a time, each in a lane of its own; a last one alone goes in both lanes.
+  const auto point_at = [&](std::size_t i) { return _mm_set_pd(points[i].y, points[i].x); };
+  __m128d from = point_at(0);
+  std::size_t i = 1;
+  for (; i + 1 < points.size(); i += 2) {
+    const __m128d middle = point_at(i);
+    const __m128d to = point_at(i + 1);
+    const SegmentTerms terms =
+        terms_of(_mm_unpacklo_pd(from, middle), _mm_unpackhi_pd(from, middle),
+                 _mm_unpacklo_pd(middle, to), _mm_unpackhi_pd(middle, to));
+    add_in_order(sum.area, terms.area);
+    add_in_order(sum.perimeter, terms.perimeter);
+    add_in_order(sum.x_moment, terms.x_moment);
+    add_in_order(sum.y_moment, terms.y_moment);
+    sum.box.add(points[i]);
+    sum.box.add(points[i + 1]);
+    from = to;
+  }
+  if (i < points.size()) {
+    const __m128d to = point_at(i);
+    const SegmentTerms terms = terms_of(_mm_unpacklo_pd(from, from), _mm_unpackhi_pd(from, from),
+                                        _mm_unpacklo_pd(to, to), _mm_unpackhi_pd(to, to));
+    sum.area += _mm_cvtsd_f64(terms.area);
+    sum.perimeter += _mm_cvtsd_f64(terms.perimeter);
+    sum.x_moment += _mm_cvtsd_f64(terms.x_moment);
+    sum.y_moment += _mm_cvtsd_f64(terms.y_moment);
     sum.box.add(points[i]);
   }
   sum.area /= 2.0;

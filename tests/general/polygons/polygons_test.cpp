@@ -1,3 +1,5 @@
+#include <bit>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <set>
@@ -78,6 +80,44 @@ TEST_F(PolygonTopology, OpenRingsAndWildNumbersEndTheCommand) {
   EXPECT_THAT(messages.texts(),
               ElementsAre("Bad polygon topology (ARCPAL_new)", HasSubstr("polygon 2000000000"),
                           "NPNTS LESS THAN 1 (MEASUR)"));
+}
+
+TEST(Measures, AreSummedSegmentBySegmentToTheBit) {
+  // The areas that stored coverages hold depend on the order of the sums: each segment's terms
+  // are added one after the other, as here.
+  const auto summed = [](const std::vector<Point>& points) {
+    Measures sum{.box = {points[0].x, points[0].y, points[0].x, points[0].y}};
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const auto [x1, y1] = points[i - 1];
+      const auto [x2, y2] = points[i];
+      const double dx = x2 - x1;
+      const double dy = y2 - y1;
+      sum.area += (y2 + y1) * dx;
+      sum.perimeter += std::sqrt(dy * dy + dx * dx);
+      sum.x_moment += -dy * ((x2 + x1) * x1 + x2 * x2);
+      sum.y_moment += dx * ((y2 + y1) * y1 + y2 * y2);
+      sum.box.add(points[i]);
+    }
+    sum.area /= 2.0;
+    return sum;
+  };
+  const auto bits = [](const Measures& m) {
+    return std::vector<std::uint64_t>{
+        std::bit_cast<std::uint64_t>(m.area),     std::bit_cast<std::uint64_t>(m.perimeter),
+        std::bit_cast<std::uint64_t>(m.x_moment), std::bit_cast<std::uint64_t>(m.y_moment),
+        std::bit_cast<std::uint64_t>(m.box.xmin), std::bit_cast<std::uint64_t>(m.box.ymax)};
+  };
+  std::mt19937_64 random(47);
+  std::uniform_real_distribution<double> coordinate(-1e6, 1e6);
+  for (std::size_t size : {2, 3, 4, 5, 8, 9, 101, 1000}) {
+    for (int line = 0; line < 50; ++line) {
+      std::vector<Point> points(size);
+      for (Point& point : points)
+        point = {coordinate(random) * (line % 2 == 0 ? 1 : 1e-5), coordinate(random)};
+      if (line == 0) points.back() = {-0.0, 0.0};
+      EXPECT_EQ(bits(MEASUR(points)), bits(summed(points))) << size << " " << line;
+    }
+  }
 }
 
 TEST_F(PolygonTopology, APolygonOfTwelveThousandArcsReadsBackWhole) {
