@@ -1,5 +1,7 @@
 #include "general/labels/label_point.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,15 +27,33 @@ std::vector<double> scan_heights(const Box& box, int count) {
   return heights;
 }
 
+/// Adds where the segment from `from` to `to` crosses the line at `y`, which lies between their
+/// heights, unless that is no number.
+void add_crossing(Point from, Point to, double y, std::vector<Point>& crossings) {
+  const double slope = to.x != from.x ? (to.y - from.y) / (to.x - from.x) : 0.0;
+  const double x = slope == 0.0 ? from.x : from.x + (y - from.y) / slope;
+  if (std::isfinite(x)) crossings.push_back({x, y});
+}
+
 /// A segment includes its upper end and not its lower one, so a vertex on the line counts once.
 void add_crossings(std::span<const Point> line, double y, std::vector<Point>& crossings) {
-  for (std::size_t i = 1; i < line.size(); ++i) {
+  // Two segments are tried at a time, each in a lane of its own, and few of them cross. The
+  // lanes take their lower and upper ends as `std::min` and `std::max` do, NaN included.
+  const __m128d height = _mm_set1_pd(y);
+  std::size_t i = 1;
+  for (; i + 1 < line.size(); i += 2) {
+    const __m128d from = _mm_set_pd(line[i].y, line[i - 1].y);
+    const __m128d to = _mm_set_pd(line[i + 1].y, line[i].y);
+    const int crossed = _mm_movemask_pd(_mm_and_pd(_mm_cmpnle_pd(height, _mm_min_pd(to, from)),
+                                                   _mm_cmpngt_pd(height, _mm_max_pd(to, from))));
+    if ((crossed & 1) != 0) add_crossing(line[i - 1], line[i], y, crossings);
+    if ((crossed & 2) != 0) add_crossing(line[i], line[i + 1], y, crossings);
+  }
+  if (i < line.size()) {
     const Point from = line[i - 1];
     const Point to = line[i];
-    if (y <= std::min(from.y, to.y) || y > std::max(from.y, to.y)) continue;
-    const double slope = to.x != from.x ? (to.y - from.y) / (to.x - from.x) : 0.0;
-    const double x = slope == 0.0 ? from.x : from.x + (y - from.y) / slope;
-    if (std::isfinite(x)) crossings.push_back({x, y});
+    if (!(y <= std::min(from.y, to.y) || y > std::max(from.y, to.y)))
+      add_crossing(from, to, y, crossings);
   }
 }
 
