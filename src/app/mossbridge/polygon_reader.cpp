@@ -24,13 +24,25 @@ class OutlineReader {
       // No more than an arc's points at a time, so that a long polygon is not held whole.
       const auto wanted = std::min<std::size_t>(left, Arc::max_points);
       const auto vertices = in_.read_vertices(header_->form, Features::polygons, wanted);
-      for (std::size_t i = 0; i < vertices.size(); ++i, --left) {
+      for (std::size_t i = 0; i < vertices.size();) {
+        if (!chunk_.empty() && !vertices[i].starts_island) {
+          const std::size_t taken = add_run(vertices.subspan(i));
+          i += taken;
+          left -= static_cast<std::int32_t>(taken);
+          line_ = in_.line_of(i - 1);
+          if (chunk_.size() == Arc::max_points && write_chunk() != Status::ok) {
+            return ImportStatus::write_failed;
+          }
+          continue;
+        }
         line_ = in_.line_of(i);
         // An island cannot come before the outer ring, and the last record alone makes none.
         if (vertices[i].starts_island && (chunk_.empty() || left == 1)) {
           WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_->id, line_);
         }
         if (add(vertices[i]) != Status::ok) return ImportStatus::write_failed;
+        ++i;
+        --left;
       }
       if (vertices.size() < wanted) {
         NONFTL("Error reading point %1% for polygon #%2% at line %3%.", chunk_.size() + 1,
@@ -78,6 +90,17 @@ class OutlineReader {
     ring_is_open_ = vertex.point != ring_start_;
     chunk_.push_back(vertex.point);
     return chunk_.size() == Arc::max_points ? write_chunk() : Status::ok;
+  }
+
+  /// Adds the vertices of `run` that go on the ring in hand, up to the first island and as many
+  /// as the chunk takes, and says how many; the first is none of those.
+  std::size_t add_run(std::span<const Vertex> run) {
+    const std::size_t most = std::min(run.size(), Arc::max_points - chunk_.size());
+    std::size_t taken = 0;
+    for (; taken < most && !run[taken].starts_island; ++taken)
+      chunk_.push_back(run[taken].point);
+    ring_is_open_ = chunk_.back() != ring_start_;
+    return taken;
   }
 
   void start_ring(Point point) {
