@@ -205,7 +205,8 @@ ExportStatus zormos(const ExportRequest& request) {
   }
 
   MossWriter out(*file, request.form);
-  if (write_features(request, names, out) != Status::ok || ACLOSE(file) != Status::ok) {
+  if (write_features(request, names, out) != Status::ok || out.flush() != Status::ok ||
+      ACLOSE(file) != Status::ok) {
     return ExportStatus::write_failed;
   }
   if (out.has_mirrored()) {

@@ -32,6 +32,9 @@ constexpr std::size_t usual_record_length(Form form) {
 constexpr std::string_view line_record_end = "\n";
 constexpr std::string_view polygon_record_end = "        \n";
 constexpr char overflow_mark = '*';
+/// The features in hand go to the file once they are this long: the file takes its whole pages
+/// to the system as they are.
+constexpr std::size_t handed_over_at = std::size_t{256} * 1024;
 
 /// Reads one coordinate into `value`; false when it is no number. Not through the optional of
 /// `read_real_field`: the two roads' optionals meet in memory, which costs more than the reading.
@@ -268,10 +271,11 @@ void MossWriter::add_all(std::span<const Item> items, std::span<char> records) {
 
 std::span<char> MossWriter::begin(std::int32_t id, std::string_view name, std::size_t count,
                                   std::string_view record_end) {
-  text_.clear();
+  feature_start_ = text_.size();
   header_format().append(text_, form_ == Form::planar ? id : -id, name, count);
-  fits_ = text_.front() != overflow_mark && text_.back() != overflow_mark;
-  std::ranges::replace(text_, '\n', ' ');  // one in the name would split the record
+  const auto header = std::span(text_).subspan(feature_start_);
+  fits_ = header.front() != overflow_mark && header.back() != overflow_mark;
+  std::ranges::replace(header, '\n', ' ');  // one in the name would split the record
   text_ += '\n';
 
   // Every record ends in blanks and a newline, so all of them are laid out in blanks at once.
@@ -301,6 +305,18 @@ template <Form form>
   record.back() = '\n';
 }
 
-Status MossWriter::finish() { return fits_ ? file_of(unit_)->write(text_) : Status::failed; }
+Status MossWriter::finish() {
+  if (!fits_) {
+    text_.resize(feature_start_);
+    return Status::failed;
+  }
+  return text_.size() >= handed_over_at ? flush() : Status::ok;
+}
+
+Status MossWriter::flush() {
+  const Status written = file_of(unit_)->write(text_);
+  text_.clear();
+  return written;
+}
 
 }  // namespace zor::moss

@@ -99,10 +99,14 @@ class MossReader {
   std::int64_t first_line_ = 0;   ///< the first on this line.
 };
 
-/// Writes whole features. One with a number that does not fit its columns fails.
+/// Writes whole features, which it hands to the file a good many at a time, and the last of them
+/// at `flush`. One with a number that does not fit its columns fails, and is not written.
 class MossWriter {
  public:
   MossWriter(Unit unit, Form form) : unit_(unit), form_(form) {}
+
+  /// Hands the features in hand to the file.
+  Status flush();
 
   /// A line, or a point as a line of one.
   Status write_line(std::int32_t id, std::string_view name, std::span<const Point> points);
@@ -126,7 +130,8 @@ class MossWriter {
 
   Unit unit_;
   Form form_;
-  std::string text_;  ///< The feature in hand.
+  std::string text_;               ///< The features in hand,
+  std::size_t feature_start_ = 0;  ///< the last from here.
   std::size_t record_length_ = 0;
   bool fits_ = true;
   bool mirrored_ = false;
