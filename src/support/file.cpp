@@ -356,24 +356,20 @@ Status File::write(std::string_view bytes) {
   return outcome;
 }
 
-std::string_view File::buffered() {
-  Cache& cache = *cache_;
-  if (cache.position >= cache.size) return {};
-  Cache::Page* page = cache.holding(cache.position, 0);
-  if (page == nullptr) return {};
-  const std::size_t within = cache.position % page_size;
-  const std::size_t count = std::min(cache.size - cache.position, page_size - within);
-  return {page->read(within, count), count};
-}
-
 File::Read File::read_line(std::string_view& line) {
-  if (cache_->position >= cache_->size) return Read::end;
+  Cache& cache = *cache_;
+  if (cache.position >= cache.size) return Read::end;
   // The usual line lies whole within a page that the cache holds, and is a view of it.
-  const std::string_view held = buffered();
-  if (const std::size_t length = held.find('\n'); length != std::string_view::npos) {
-    cache_->position += length + 1;
-    line = without_return(held.substr(0, length));
-    return Read::ok;
+  if (Cache::Page* page = cache.holding(cache.position, 0)) {
+    const std::size_t within = cache.position % page_size;
+    const std::size_t count = std::min(cache.size - cache.position, page_size - within);
+    const char* start = page->read(within, count);
+    if (const void* end = std::memchr(start, '\n', count)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+      cache.position += length + 1;
+      line = without_return({start, length});
+      return Read::ok;
+    }
   }
   return read_joined_line(line);
 }

@@ -77,10 +77,6 @@ class File {
   /// The next line without its LF or CR LF; the last one needs neither. `line` is valid until the
   /// next call on this file.
   Read read_line(std::string_view& line);
-  /// The bytes from the position to the end of the page that holds them, when the cache holds it,
-  /// for a reader that splits them itself and then moves the position on: nothing otherwise, and
-  /// at the end. Valid until the next call on this file.
-  [[nodiscard]] std::string_view buffered();
 
   /// Cuts the file short or fills it with zeros to `size` bytes, after a flush. Fails for a file
   /// that is not writable.

@@ -138,30 +138,6 @@ TEST_F(FileTest, ReadsLinesOfAnyLengthAndEnding) {
   EXPECT_THAT(lines, ElementsAre("a", "", longer_than_a_page, "last"));
 }
 
-TEST_F(FileTest, HandsWhatItHoldsToAReaderThatSplitsItAndMovesOn) {
-  std::string model;
-  for (int i = 0; model.size() < 200'000; ++i)
-    model += std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)) + '\n';
-  test::write_file("f", model);
-  auto file = File::open("f", File::Mode::read);
-  std::string seen;
-  int handed = 0;
-  for (std::string_view line;;) {
-    const std::string_view held = file->buffered();
-    if (held.empty()) {
-      if (file->read_line(line) != File::Read::ok) break;
-      seen.append(line) += '\n';
-      continue;
-    }
-    ++handed;
-    const std::size_t taken = (held.size() + 1) / 2;
-    seen += held.substr(0, taken);
-    file->seek(file->position() + taken);
-  }
-  EXPECT_EQ(seen, model);
-  EXPECT_GT(handed, 6);
-}
-
 TEST_F(FileTest, AFailedReplacementLeavesTheOldFileAndIsRemembered) {
   test::write_file("f", "old");
   catch_signals();

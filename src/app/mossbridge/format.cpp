@@ -32,6 +32,9 @@ constexpr std::size_t usual_record_length(Form form) {
 constexpr std::string_view line_record_end = "\n";
 constexpr std::string_view polygon_record_end = "        \n";
 constexpr char overflow_mark = '*';
+/// The reader takes the file in stretches of this many bytes, which the file reads straight into
+/// place, a good many of its pages at a time.
+constexpr std::size_t read_ahead_size = std::size_t{256} * 1024;
 /// The features in hand go to the file once they are this long: the file takes its whole pages
 /// to the system as they are.
 constexpr std::size_t handed_over_at = std::size_t{256} * 1024;
@@ -115,14 +118,36 @@ const RecordFormat& header_format() {
 
 void MossReader::hold() {
   if (file_ == nullptr) return;
-  const std::string_view bytes = file_->buffered();
-  held_ = bytes.data();
-  held_end_ = held_ + bytes.size();
   held_position_ = file_->position();
+  const auto filled = static_cast<std::uint64_t>(held_end_ - buffer_.data());
+  if (held_position_ >= buffer_start_ && held_position_ - buffer_start_ <= filled) {
+    held_ = buffer_.data() + (held_position_ - buffer_start_);
+  } else {
+    held_ = held_end_ = buffer_.data();
+    buffer_start_ = held_position_;
+  }
 }
 
 void MossReader::release() {
   if (file_ != nullptr) file_->seek(held_position_);
+}
+
+bool MossReader::read_ahead() {
+  const std::uint64_t size = file_->size();
+  if (held_position_ >= size) return false;
+  const auto held = static_cast<std::size_t>(held_end_ - held_);
+  const std::size_t count = std::min<std::uint64_t>(read_ahead_size, size - held_position_);
+  if (count <= held) return false;  // all that is left is in hand already
+  buffer_.resize(read_ahead_size);
+  if (file_->read_at(held_position_, std::span(buffer_).first(count)) != File::Read::ok) {
+    held_ = held_end_ = buffer_.data();
+    buffer_start_ = held_position_;
+    return false;
+  }
+  buffer_start_ = held_position_;
+  held_ = buffer_.data();
+  held_end_ = held_ + count;
+  return true;
 }
 
 [[gnu::always_inline]] inline void MossReader::take(std::size_t length) {
@@ -133,8 +158,14 @@ void MossReader::release() {
 
 File::Read MossReader::next_record() {
   ++line_;
-  const auto held = static_cast<std::size_t>(held_end_ - held_);
-  const void* end = held > 0 ? std::memchr(held_, '\n', held) : nullptr;
+  const auto newline = [this]() -> const void* {
+    const auto held = static_cast<std::size_t>(held_end_ - held_);
+    return held > 0 ? std::memchr(held_, '\n', held) : nullptr;
+  };
+  const void* end = newline();
+  if (end == nullptr && read_ahead()) end = newline();
+  // The last line of a file without its newline, and a line longer than the stretch in hand,
+  // are the file's to read.
   if (end == nullptr) return next_record_from_file();
   take(static_cast<std::size_t>(static_cast<const char*>(end) - held_));
   return File::Read::ok;

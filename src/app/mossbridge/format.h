@@ -69,14 +69,16 @@ class MossReader {
  private:
   /// The next record, which as a rule lies whole in the page in hand.
   File::Read next_record();
-  /// `next_record` for a record that is not whole in the page in hand.
+  /// `next_record` for a record that is not whole in the stretch in hand.
   [[gnu::noinline]] File::Read next_record_from_file();
   /// Makes the next `length` bytes held, and the newline after them, the record.
   void take(std::size_t length);
-  /// Takes the records of one read from the page that holds the file's position, and moves the
-  /// position on once they are taken: nothing else reads the file in between.
+  /// Takes the records of one read from the stretch of the file in hand, from the file's position
+  /// on, and moves the position on once they are taken: nothing else reads the file in between.
   void hold();
   void release();
+  /// Reads the stretch from the next record on; false when that holds nothing more.
+  bool read_ahead();
   template <Form form>
   std::optional<Point> point_in_next_record();
   template <Form form, Features features>
@@ -87,8 +89,10 @@ class MossReader {
   /// Whether the record is the last of the file and ends before column `fields_end`.
   [[nodiscard]] bool cut_short(std::size_t fields_end) const;
 
-  File* file_;  ///< Nothing when the unit is closed, and every read fails.
-  /// The bytes of the page in hand that are not yet taken, and the file's offset of the first.
+  File* file_;                      ///< Nothing when the unit is closed, and every read fails.
+  std::vector<char> buffer_;        ///< A stretch of the file,
+  std::uint64_t buffer_start_ = 0;  ///< from this offset on.
+  /// The bytes of the stretch that are not yet taken, and the file's offset of the first.
   const char* held_ = nullptr;
   const char* held_end_ = nullptr;
   std::uint64_t held_position_ = 0;

@@ -274,6 +274,33 @@ TEST_F(Moss, ALongLineBecomesArcsThatShareTheirEnds) {
                 planar(3, "LONG", {line.begin() + 998, line.end()}));
 }
 
+TEST_F(Moss, RecordsOfAnyLengthAndEndingAreReadAcrossALargeFile) {
+  // Over a megabyte of lines, whose records end in LF or CR LF, run on past their columns or
+  // stop short of them; one runs on for more than a quarter of a megabyte, and the last has no
+  // newline.
+  std::string text;
+  Points expected;
+  for (int id = 1; id <= 400; ++id) {
+    text += header(id, "L", 100);
+    for (int k = 0; k < 100; ++k) {
+      const Point point{id * 10.0 + k * 0.25, 5000.0 - k};
+      expected.push_back(point);
+      std::string record = fmt::format("{:11.2f}{:11.2f}", point.x, point.y);
+      if (k % 7 == 1) record += std::string(k % 5, ' ');
+      if (k % 11 == 2) record.erase(record.find_last_not_of('0') + 1);
+      if (id == 200 && k == 50) record += std::string(300'000, ' ');
+      text += record + (k % 3 == 0 ? "\r\n" : "\n");
+    }
+  }
+  text.pop_back();
+  const Outcome run = import(text, "line");
+  ASSERT_EQ(run.status, 0) << run;
+  Points read;
+  for (const Arc& arc : all(ARCOPN("cov")))
+    read.insert(read.end(), arc.points.begin(), arc.points.end());
+  EXPECT_TRUE(read == expected);
+}
+
 TEST_F(Moss, PointsAreNamedDirectlyOrThroughALookupTable) {
   ASSERT_EQ(import(header(-5, "WELL", 7) + "-77.123456      35.5\r\n" + header(6, "TANK", 1) +
                        "      12345         1.",
