@@ -391,7 +391,7 @@ const KnownTile* enter_tile(FidScan& scan, KeyTile at, std::optional<IndexEntry>
     held = tile->nothing_to_lock ? 1 : lock_tile(tile->path, 1);
     if (held == 0) return nullptr;
     tile->nothing_to_lock = held == 1;
-    if (ctiforcemsC(scan.cross_tile, tile->path) != 0) return nullptr;
+    if (ctiforcemsC(scan.cross_tile, at.tile, tile->path) != 0) return nullptr;
     scan.entered_tile = at.tile;
     scan.entered_lock = held;
   }

@@ -92,9 +92,12 @@ struct LibraryCalls {
   std::int32_t (*cti_seek_ms)(std::int32_t channel, double key, std::string_view text,
                               std::int32_t kind) = nullptr;
   std::int32_t (*cti_next_ms)(std::int32_t channel, CtiEntry& entry) = nullptr;
-  std::int32_t (*cti_seek_next)(std::int32_t channel, double key, CtiEntry& entry) = nullptr;
-  std::int32_t (*cti_seek_next_ms)(std::int32_t channel, double key, CtiEntry& entry) = nullptr;
+  std::int32_t (*cti_seek_next)(std::int32_t channel, double key, std::int32_t& number) = nullptr;
+  std::int32_t (*cti_seek_next_ms)(std::int32_t channel, double key,
+                                   std::int32_t& record) = nullptr;
   std::int32_t (*cti_force_ms)(std::int32_t channel, std::string_view coverage) = nullptr;
+  std::int32_t (*cti_force_tile_ms)(std::int32_t channel, std::int32_t tile,
+                                    std::string_view coverage) = nullptr;
   std::int32_t (*cti_records_ms)(std::int32_t channel) = nullptr;
 };
 void install_library_calls(const LibraryCalls& calls);
@@ -172,11 +175,15 @@ void cticlsC(std::int32_t channel);
 [[nodiscard]] std::int32_t ctiseekmsC(std::int32_t channel, double key, std::string_view text,
                                       std::int32_t kind);
 [[nodiscard]] std::int32_t ctinextmsC(std::int32_t channel, CtiEntry& entry);
-/// A number key sought and, when found, its entry read: 0 with the entry, 1 not found, below 0 a
-/// failure.
-[[nodiscard]] std::int32_t ctiseeknextC(std::int32_t channel, double key, CtiEntry& entry);
-[[nodiscard]] std::int32_t ctiseeknextmsC(std::int32_t channel, double key, CtiEntry& entry);
+/// A number key sought and, when found, its entry read: 0 with the entry's tile (record) number,
+/// 1 not found, below 0 a failure.
+[[nodiscard]] std::int32_t ctiseeknextC(std::int32_t channel, double key, std::int32_t& number);
+[[nodiscard]] std::int32_t ctiseeknextmsC(std::int32_t channel, double key, std::int32_t& record);
 [[nodiscard]] std::int32_t ctiforcemsC(std::int32_t channel, std::string_view coverage);
+/// The mapsection of the layer index's tile `tile`, whose coverage is `coverage`: named by the
+/// same tile again, the channel finds it by the number.
+[[nodiscard]] std::int32_t ctiforcemsC(std::int32_t channel, std::int32_t tile,
+                                       std::string_view coverage);
 [[nodiscard]] std::int32_t ctinrecsmsC(std::int32_t channel);
 
 }  // namespace zor

@@ -37,6 +37,7 @@ struct KeptMapsection {
   std::string coverage;
   Owned<KeyedTable> table;
   std::int32_t records = 0;
+  std::int32_t tile = 0;        ///< The tile it was named by, 0 for none.
   std::uint64_t set_aside = 0;  ///< When, counted in the channel's set-asides.
 };
 
@@ -54,8 +55,12 @@ struct CtiChannel {
   Owned<KeyedTable> objects;
   Owned<KeyedTable> mapsection;
   std::string current;  ///< Coverage of the tile whose index is open.
+  /// The tile that the caller named the open mapsection by, 0 for none: named by it again, it is
+  /// found without its coverage's name being resolved and compared.
+  std::int32_t current_tile = 0;
+  /// The caller named the mapsection, which is then always the open one: a failed naming leaves
+  /// the channel following the scan.
   bool forced = false;
-  std::string forced_mapsection;
   std::int32_t mapsection_records = 0;
   /// The mapsections read before, latest last: a scan that goes by key meets each tile of its
   /// keys again and again, and reading its index anew each time would cost the tile's size.
@@ -151,12 +156,8 @@ void clear(CtiChannel& channel) {
   channel = {};
 }
 
-/// The wanted mapsection, or the status that refuses it.
-std::int32_t wanted_mapsection(const CtiChannel& channel, std::string& wanted) {
-  if (channel.forced) {
-    wanted = channel.forced_mapsection;
-    return 0;
-  }
+/// The mapsection of the scan's tile, or the status that refuses it.
+std::int32_t wanted_mapsection(std::string& wanted, const CtiChannel& channel) {
   MESRTN("S_CTICHECKMS");
   if (LIBVAL(1).number != 1) {
     NONFTL("Layer mapsection scan is not active.");
@@ -182,18 +183,17 @@ void keep_mapsection(CtiChannel& channel) {
   if (kept.size() < kept_mapsections) kept.emplace_back();
   auto& slot = *std::ranges::min_element(kept, {}, &KeptMapsection::set_aside);
   slot = {std::exchange(channel.current, {}), std::move(channel.mapsection),
-          channel.mapsection_records, ++channel.set_aside};
+          channel.mapsection_records, std::exchange(channel.current_tile, 0), ++channel.set_aside};
 }
 
 /// Makes a kept mapsection the open one again, at its top as if it were read anew; the open one
 /// takes its place.
-bool reopen_mapsection(CtiChannel& channel, const std::string& wanted) {
-  const auto found = std::ranges::find(channel.kept, wanted, &KeptMapsection::coverage);
-  if (found == channel.kept.end()) return false;
+void reopen_mapsection(CtiChannel& channel, std::vector<KeptMapsection>::iterator found) {
   if (channel.access == FileAccess::read && channel.mapsection) {
     std::swap(found->coverage, channel.current);
     std::swap(found->table, channel.mapsection);
     std::swap(found->records, channel.mapsection_records);
+    std::swap(found->tile, channel.current_tile);
     found->set_aside = ++channel.set_aside;
   } else {
     KeptMapsection taken = std::move(*found);
@@ -201,16 +201,21 @@ bool reopen_mapsection(CtiChannel& channel, const std::string& wanted) {
     channel.mapsection = std::move(taken.table);
     channel.mapsection_records = taken.records;
     channel.current = std::move(taken.coverage);
+    channel.current_tile = taken.tile;
   }
   static_cast<void>(MTTOP(*channel.mapsection));
-  return true;
 }
 
 std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
-  if (reopen_mapsection(channel, wanted)) return 1;
+  if (const auto found = std::ranges::find(channel.kept, wanted, &KeptMapsection::coverage);
+      found != channel.kept.end()) {
+    reopen_mapsection(channel, found);
+    return 1;
+  }
   keep_mapsection(channel);
   channel.mapsection = {};
   channel.current.clear();
+  channel.current_tile = 0;
   const Table table = DABOAT(wanted, channel.feature_class, channel.subclass);
   if (!table) {
     NONFTL("Unable to open %1% for mapsection coverage.",
@@ -237,24 +242,19 @@ std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
   return -6;
 }
 
-/// Sets the directory that a forced mapsection names. A scan by key names a few tiles again and
+/// The directory that a named mapsection resolves to. A scan by key names a few tiles again and
 /// again, so a channel remembers how the full names it was given resolve; a relative one resolves
 /// against the working directory of the moment.
-void set_forced_mapsection(CtiChannel& channel, std::string_view coverage) {
+std::string resolved_mapsection(CtiChannel& channel, std::string_view coverage) {
   const auto spelt = trim_right(coverage);
-  if (!spelt.starts_with('/')) {
-    channel.forced_mapsection = ANAME(coverage, PathCode::directory);
-    return;
-  }
+  if (!spelt.starts_with('/')) return ANAME(coverage, PathCode::directory);
   const auto known = std::ranges::find_if(
       channel.resolved, [&](const auto& resolved) { return resolved.first == spelt; });
-  if (known != channel.resolved.end()) {
-    channel.forced_mapsection = known->second;
-    return;
-  }
-  channel.forced_mapsection = ANAME(coverage, PathCode::directory);
+  if (known != channel.resolved.end()) return known->second;
+  std::string directory = ANAME(coverage, PathCode::directory);
   if (channel.resolved.size() == resolved_names) channel.resolved.erase(channel.resolved.begin());
-  channel.resolved.emplace_back(std::string(spelt), channel.forced_mapsection);
+  channel.resolved.emplace_back(std::string(spelt), directory);
+  return directory;
 }
 
 std::int32_t check_mapsection(std::int32_t number) {
@@ -264,21 +264,19 @@ std::int32_t check_mapsection(std::int32_t number) {
     NONFTL("CTI channel not open.");
     return -1;
   }
-  if (channel.forced) {
-    if (channel.forced_mapsection == channel.current) return 0;
-    return open_mapsection(channel, channel.forced_mapsection);
-  }
+  if (channel.forced) return 0;
   std::string wanted;
-  if (const auto refused = wanted_mapsection(channel, wanted); refused != 0) return refused;
+  if (const auto refused = wanted_mapsection(wanted, channel); refused != 0) return refused;
   if (wanted == channel.current) return 0;
   return open_mapsection(channel, wanted);
 }
 
-/// The key sought; most are numbers, whose text stays empty.
-Key key_of(double number, std::string_view text) {
-  Key key{number, {}};
-  if (!text.empty()) key.text = text;
-  return key;
+/// Names the mapsection: 0, or the status that refuses it, when the channel follows the scan.
+std::int32_t force_mapsection(CtiChannel& channel, std::string_view coverage) {
+  const std::string wanted = resolved_mapsection(channel, coverage);
+  const std::int32_t status = wanted == channel.current ? 0 : open_mapsection(channel, wanted);
+  channel.forced = status >= 0;
+  return std::min(status, 0);
 }
 
 void take_entry(KeyedEntry& read, CtiEntry& entry) {
@@ -295,11 +293,12 @@ std::int32_t next_entry(KeyedTable table, CtiEntry& entry) {
   return 0;
 }
 
-/// The tile of a layer index entry: a managed library's entries name the tile by its place.
-void number_tile(const CtiChannel& channel, CtiEntry& entry) {
-  if (channel.tile_ids.empty()) return;
-  const auto at = static_cast<std::size_t>(entry.number);
-  entry.number = entry.number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
+/// The tile of a layer index entry's number: a managed library's entries name the tile by its
+/// place.
+std::int32_t tile_of(const CtiChannel& channel, std::int32_t number) {
+  if (channel.tile_ids.empty()) return number;
+  const auto at = static_cast<std::size_t>(number);
+  return number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
 }
 
 }  // namespace
@@ -404,20 +403,15 @@ std::int32_t CTINEXT(std::int32_t number, CtiEntry& entry) {
   CtiChannel& channel = checked(number, "CTINEXT");
   if (!channel.in_use) return -2;
   const std::int32_t status = next_entry(*channel.objects, entry);
-  if (status >= -1) number_tile(channel, entry);
+  if (status >= -1) entry.number = tile_of(channel, entry.number);
   return status;
 }
 
-std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text, CtiEntry& entry) {
-  entry = {};
+std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::int32_t& entry_number) {
   CtiChannel& channel = checked(number, "CTISEEK");
   if (!channel.in_use) return -1;
-  KeyedEntry read;
-  const SeekStatus status = MTSEEKNEXT(*channel.objects, key_of(key, text), read);
-  if (status == SeekStatus::found) {
-    take_entry(read, entry);
-    number_tile(channel, entry);
-  }
+  const SeekStatus status = MTSEEKNEXT(*channel.objects, key, entry_number);
+  if (status == SeekStatus::found) entry_number = tile_of(channel, entry_number);
   return static_cast<std::int32_t>(status);
 }
 
@@ -438,17 +432,12 @@ std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
   return static_cast<std::int32_t>(MTSEEK(*channel.mapsection, {key, std::string(text)}));
 }
 
-std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view text,
-                           CtiEntry& entry) {
-  entry = {};
+std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::int32_t& record) {
   const std::int32_t status = check_mapsection(number);
   if (status < 0) return status;
   CtiChannel& channel = checked(number, "CTISEEKMS");
   if (!channel.mapsection) return -1;
-  KeyedEntry read;
-  const SeekStatus sought = MTSEEKNEXT(*channel.mapsection, key_of(key, text), read);
-  if (sought == SeekStatus::found) take_entry(read, entry);
-  return static_cast<std::int32_t>(sought);
+  return static_cast<std::int32_t>(MTSEEKNEXT(*channel.mapsection, key, record));
 }
 
 std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry) {
@@ -469,20 +458,35 @@ std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage) {
   }
   if (is_blank(coverage)) {
     channel.forced = false;
-    channel.forced_mapsection.clear();
     return 0;
   }
-  channel.forced = true;
-  set_forced_mapsection(channel, coverage);
-  const std::int32_t status = channel.forced_mapsection == channel.current
-                                  ? 0
-                                  : open_mapsection(channel, channel.forced_mapsection);
-  if (status < 0) {
-    channel.forced = false;
-    channel.forced_mapsection.clear();
-    return status;
+  return force_mapsection(channel, coverage);
+}
+
+std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile, std::string_view coverage) {
+  CtiChannel& channel = checked(number, "CTIFORCEMS");
+  if (!channel.in_use) {
+    MESRTN("CTIFORCEMS");
+    NONFTL("CTI channel not open.");
+    return -1;
   }
-  return 0;
+  if (tile <= 0 || is_blank(coverage)) return CTIFORCEMS(number, coverage);
+  if (channel.forced && channel.current_tile == tile) return 0;
+  if (const auto kept = std::ranges::find(channel.kept, tile, &KeptMapsection::tile);
+      kept != channel.kept.end()) {
+    reopen_mapsection(channel, kept);
+    channel.forced = true;
+    return 0;
+  }
+  const std::int32_t status = force_mapsection(channel, coverage);
+  // Only a full name stays the same tile's whatever the working directory.
+  if (status == 0 && trim_right(coverage).starts_with('/')) {
+    for (auto& other : channel.kept) {
+      if (other.tile == tile) other.tile = 0;
+    }
+    channel.current_tile = tile;
+  }
+  return status;
 }
 
 std::int32_t CTINRECSMS(std::int32_t number) {

@@ -47,14 +47,18 @@ void CTICLS(std::int32_t channel);
 [[nodiscard]] std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
                                      std::int32_t kind);
 [[nodiscard]] std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry);
-/// `CTISEEK` (`CTISEEKMS`), and when the key is found the entry `CTINEXT` (`CTINEXTMS`) would read
-/// next, read at once; the entry is empty otherwise.
-[[nodiscard]] std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text,
-                                       CtiEntry& entry);
-[[nodiscard]] std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view text,
-                                         CtiEntry& entry);
+/// `CTISEEK` (`CTISEEKMS`) of a number key, and when the key is found the entry that `CTINEXT`
+/// (`CTINEXTMS`) would read next, read at once: its tile (record) number goes to `entry_number`,
+/// which is left alone otherwise.
+[[nodiscard]] std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::int32_t& entry_number);
+[[nodiscard]] std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::int32_t& record);
 /// Names the mapsection coverage; blank follows the scan again.
 [[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage);
+/// As above, for the coverage of the tile numbered `tile` in the layer's index. Named by the same
+/// tile again, the mapsection is found by its number, without its coverage's name; the caller
+/// names one tile by one coverage. A tile of 0 or less is named by the coverage alone.
+[[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile,
+                                      std::string_view coverage);
 [[nodiscard]] std::int32_t CTINRECSMS(std::int32_t number);
 
 inline void ctiiniC() { CTIINI(); }

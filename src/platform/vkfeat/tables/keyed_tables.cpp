@@ -113,6 +113,29 @@ class KeyedData {
                                                                           : SeekStatus::not_found;
   }
 
+  /// `seek`, and when the key is there the value of its first entry, which becomes the current
+  /// one. A number table compares the numbers themselves, without making a probe.
+  [[nodiscard]] SeekStatus seek_value(double key, std::int32_t& value) {
+    if (kind_ != KeyKind::number) {
+      KeyedEntry entry;
+      const SeekStatus status = seek(probe_of(Key{key, {}}));
+      if (status == SeekStatus::found) {
+        static_cast<void>(next(entry));
+        value = entry.value;
+      }
+      return status;
+    }
+    sort();
+    const std::size_t size = entries_.size();
+    last_seek_ = search_from(std::min(last_seek_, size), size,
+                             [key](const Entry& held) { return held.number < key; });
+    cursor_ = static_cast<std::ptrdiff_t>(last_seek_);
+    if (last_seek_ == size || entries_[last_seek_].number != key) return SeekStatus::not_found;
+    value = entries_[last_seek_].value;
+    ++cursor_;
+    return SeekStatus::found;
+  }
+
   /// The entry after the current one, filled in place: a scan reads entry after entry into one,
   /// whose text keeps its room.
   [[nodiscard]] NextStatus next(KeyedEntry& entry) {
@@ -343,6 +366,11 @@ NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry) {
     return NextStatus::failed;
   }
   return data->next(entry);
+}
+
+SeekStatus MTSEEKNEXT(KeyedTable table, double key, std::int32_t& value) {
+  auto* const data = keyed_tables.find(table);
+  return data != nullptr ? data->seek_value(key, value) : SeekStatus::failed;
 }
 
 SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry) {

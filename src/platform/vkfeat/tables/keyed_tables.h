@@ -74,6 +74,8 @@ enum class NextStatus : std::int32_t { entry = 0, end = -2, failed = -3 };
 /// `MTSEEK`, and when the key is found `MTNEXT` at once: the entry of the key, the one after it
 /// current. A lookup by key reads the table once so.
 [[nodiscard]] SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry);
+/// As above for a number key, with only the value of the key's entry read into `value`.
+[[nodiscard]] SeekStatus MTSEEKNEXT(KeyedTable table, double key, std::int32_t& value);
 
 /// The value forms. `mtopenC` answers the table's number, or 0.
 [[nodiscard]] inline std::int32_t mtopenC(const ItemDescriptor& item, std::string_view path,
