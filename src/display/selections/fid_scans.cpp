@@ -74,10 +74,9 @@ struct FidScan {
 
 /// The open scans. A scan stays in its place while others open, so the name a delivery hands
 /// out stays valid until the scan's next call.
-std::deque<FidScan>& fid_scans() {
-  static std::deque<FidScan> scans;
-  return scans;
-}
+std::deque<FidScan> open_scans;
+
+std::deque<FidScan>& fid_scans() { return open_scans; }
 
 FidScan& scan_at(std::int32_t channel, std::string_view routine) {
   auto& scans = fid_scans();
@@ -419,8 +418,7 @@ std::optional<KeyTile> next_key_tile(FidScan& scan, const LayerSelectionList& li
   return at ? at : next_key(scan, list, failed);
 }
 
-FidNext next_by_key(FidScan& scan) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+FidNext next_by_key(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
   if (std::exchange(scan.first_call, false)) {
     if (!scan.from_selection && list.count < 0 && ctitopC(scan.cross_tile) < 0) return {};
@@ -502,8 +500,7 @@ std::int32_t next_filled_tile(FidScan& scan) {
   }
 }
 
-FidNext next_by_tile(FidScan& scan) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+FidNext next_by_tile(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
   scan.first_call = false;
   for (;;) {
@@ -571,8 +568,7 @@ std::optional<IndexEntry> next_table_key(FidScan& scan, const LayerSelectionList
 }
 
 /// A one-table scan by key: the records of each selected key in the table's object index.
-FidNext next_table_record(FidScan& scan) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+FidNext next_table_record(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
   const bool first = std::exchange(scan.first_call, false);
   if (scan.option >= 3) return next_table_by_record(scan, first);
@@ -680,7 +676,8 @@ std::int32_t lslfidstaC(std::string_view name, std::int32_t selection_class,
 FidNext lslfidnxtC(std::int32_t channel) {
   auto& scan = scan_at(channel, "lslfidnxtC");
   // The lists may have been cleared under an open scan: it is then at its end.
-  if (scan.list >= 0 && !list_exists(scan.list)) return {};
+  const LayerSelectionList* const list = scan.list >= 0 ? find_list(scan.list) : nullptr;
+  if (scan.list >= 0 && list == nullptr) return {};
   switch (scan.kind) {
     case StepSource::none: return {};
     case StepSource::table:
@@ -689,8 +686,11 @@ FidNext lslfidnxtC(std::int32_t channel) {
     case StepSource::unindexed_library:
     case StepSource::registered_layer: return next_in_tiles(scan);
     case StepSource::indexed_library:
-      return scan.option <= 2 ? next_by_key(scan) : next_by_tile(scan);
-    case StepSource::indexed_table: return next_table_record(scan);
+      if (list == nullptr) return {};
+      return scan.option <= 2 ? next_by_key(scan, *list) : next_by_tile(scan, *list);
+    case StepSource::indexed_table:
+      if (list == nullptr) return {};
+      return next_table_record(scan, *list);
   }
   return {};
 }

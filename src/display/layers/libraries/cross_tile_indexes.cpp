@@ -461,9 +461,12 @@ std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
 }
 
 std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::int32_t& record) {
-  const std::int32_t status = check_mapsection(number);
-  if (status < 0) return status;
-  CtiChannel& channel = checked(number, "CTISEEKMS");
+  CtiChannel& channel = checked(number, "S_CTICHECKMS");
+  // A named mapsection is the open one: only a channel that follows the scan is checked.
+  if (!channel.in_use || !channel.forced) {
+    const std::int32_t status = check_mapsection(number);
+    if (status < 0) return status;
+  }
   if (!channel.mapsection) return -1;
   return static_cast<std::int32_t>(MTSEEKNEXT(channel.mapsection, key, record));
 }

@@ -116,15 +116,7 @@ class KeyedData {
   /// `seek`, and when the key is there the value of its first entry, which becomes the current
   /// one. A number table compares the numbers themselves, without making a probe.
   [[nodiscard]] SeekStatus seek_value(double key, std::int32_t& value) {
-    if (kind_ != KeyKind::number) {
-      KeyedEntry entry;
-      const SeekStatus status = seek(probe_of(Key{key, {}}));
-      if (status == SeekStatus::found) {
-        static_cast<void>(next(entry));
-        value = entry.value;
-      }
-      return status;
-    }
+    if (kind_ != KeyKind::number) return seek_text_value(key, value);
     sort();
     const std::size_t size = entries_.size();
     last_seek_ = search_from(std::min(last_seek_, size), size,
@@ -134,6 +126,17 @@ class KeyedData {
     value = entries_[last_seek_].value;
     ++cursor_;
     return SeekStatus::found;
+  }
+
+  /// `seek_value` of a text table, whose probe is the number's blank text.
+  [[gnu::noinline]] SeekStatus seek_text_value(double key, std::int32_t& value) {
+    KeyedEntry entry;
+    const SeekStatus status = seek(probe_of(Key{key, {}}));
+    if (status == SeekStatus::found) {
+      static_cast<void>(next(entry));
+      value = entry.value;
+    }
+    return status;
   }
 
   /// The entry after the current one, filled in place: a scan reads entry after entry into one,
@@ -188,17 +191,21 @@ class KeyedData {
         (bytes.size() - head_size) % entry_size != 0) {
       return false;
     }
-    entries_.reserve(static_cast<std::size_t>(count));
+    // The entries' bytes were measured above; each is decoded from its place among them.
+    const std::string_view held = in.bytes(static_cast<std::size_t>(count) * entry_size);
+    if (!in.ok()) return false;
+    entries_.resize(static_cast<std::size_t>(count));
     if (kind_ == KeyKind::text) texts_.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t n = 0; n < count; ++n) {
-      Entry entry;
+    const auto key_size = static_cast<std::size_t>(width_);
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      const char* const at = held.data() + n * entry_size;
+      Entry& entry = entries_[n];
       if (kind_ == KeyKind::text) {
-        entry.text = add_text(in.bytes(static_cast<std::size_t>(width_)));
+        entry.text = add_text(std::string_view(at, key_size));
       } else {
-        entry.number = in.read<double>();
+        entry.number = zor::load<double>(at, std::endian::big);
       }
-      entry.value = in.read<std::int32_t>();
-      entries_.push_back(entry);
+      entry.value = zor::load<std::int32_t>(at + key_size, std::endian::big);
     }
     // A file is written in order; one that is not is sorted on first use.
     sorted_ = std::ranges::adjacent_find(entries_, [&](const Entry& a, const Entry& b) {
