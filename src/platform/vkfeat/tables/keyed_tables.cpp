@@ -119,8 +119,12 @@ class KeyedData {
     if (kind_ != KeyKind::number) return seek_text_value(key, value);
     sort();
     const std::size_t size = entries_.size();
-    last_seek_ = search_from(std::min(last_seek_, size), size,
-                             [key](const Entry& held) { return held.number < key; });
+    const std::size_t from = std::min(last_seek_, size);
+    const auto below = [key](const Entry& held) { return held.number < key; };
+    // Keys sought in order mostly lie one entry on from the last one found: a step, no search.
+    const bool next_one = from < size && below(entries_[from]) &&
+                          (from + 1 == size || !below(entries_[from + 1]));
+    last_seek_ = next_one ? from + 1 : search_from(from, size, below);
     cursor_ = static_cast<std::ptrdiff_t>(last_seek_);
     if (last_seek_ == size || entries_[last_seek_].number != key) return SeekStatus::not_found;
     value = entries_[last_seek_].value;
