@@ -44,20 +44,6 @@ std::int32_t cti_seek_in_tile(std::int32_t channel, double key) {
   return ctiseekmsC(channel, key, {}, number_key);
 }
 
-IndexLookup cti_find(std::int32_t channel, double key) {
-  std::int32_t number = 0;
-  const auto status = ctiseeknextC(channel, key, number);
-  if (status != 0) return {status, std::nullopt};
-  return {status, IndexEntry{key, number}};
-}
-
-IndexLookup cti_find_in_tile(std::int32_t channel, double key) {
-  std::int32_t record = 0;
-  const auto status = ctiseeknextmsC(channel, key, record);
-  if (status != 0) return {status, std::nullopt};
-  return {status, IndexEntry{key, record}};
-}
-
 std::int32_t object_table_open(const TableName& table) {
   const auto opened = DABOPN(table);
   if (!opened) return 0;

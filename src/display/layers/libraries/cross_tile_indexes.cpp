@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -47,6 +48,7 @@ struct Mapsection {
 
 struct CtiChannel {
   bool in_use = false;
+  std::uint64_t opening = 0;  ///< Counted over every opening of a channel.
   std::int32_t library = 0;
   std::vector<std::int32_t> tile_ids;  ///< Of a library held in the managed database.
   std::int32_t lock = 0;
@@ -73,6 +75,7 @@ struct CtiChannel {
 };
 
 std::array<CtiChannel, cti_channels> open_channels;
+std::uint64_t openings = 0;
 
 std::array<CtiChannel, cti_channels>& channels() { return open_channels; }
 
@@ -324,9 +327,7 @@ std::int32_t next_entry(KeyedTable table, CtiEntry& entry) {
 /// The tile of a layer index entry's number: a managed library's entries name the tile by its
 /// place.
 std::int32_t tile_of(const CtiChannel& channel, std::int32_t number) {
-  if (channel.tile_ids.empty()) return number;
-  const auto at = static_cast<std::size_t>(number);
-  return number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
+  return zor::tile_of(channel.tile_ids, number);
 }
 
 }  // namespace
@@ -393,6 +394,7 @@ CtiOpen CTIOPN(std::string_view layer, FeatureClass feature_class, std::string_v
   CtiChannel& channel = *free;
   channel = {};
   channel.in_use = true;
+  channel.opening = ++openings;
   channel.library = resolved.library;
   const LibrarySlot& slot = library_slot(resolved.library);
   if (slot.tiled) channel.tile_ids = slot.tile_ids;
@@ -435,14 +437,6 @@ std::int32_t CTINEXT(std::int32_t number, CtiEntry& entry) {
   return status;
 }
 
-std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::int32_t& entry_number) {
-  CtiChannel& channel = checked(number, "CTISEEK");
-  if (!channel.in_use) return -1;
-  const SeekStatus status = MTSEEKNEXT(*channel.objects, key, entry_number);
-  if (status == SeekStatus::found) entry_number = tile_of(channel, entry_number);
-  return static_cast<std::int32_t>(status);
-}
-
 std::int32_t CTITOPMS(std::int32_t number) {
   const std::int32_t status = check_mapsection(number);
   if (status < 0) return status;
@@ -458,17 +452,6 @@ std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
   CtiChannel& channel = checked(number, "CTISEEKMS");
   if (!channel.mapsection) return -1;
   return static_cast<std::int32_t>(MTSEEK(channel.mapsection, {key, std::string(text)}));
-}
-
-std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::int32_t& record) {
-  CtiChannel& channel = checked(number, "S_CTICHECKMS");
-  // A named mapsection is the open one: only a channel that follows the scan is checked.
-  if (!channel.in_use || !channel.forced) {
-    const std::int32_t status = check_mapsection(number);
-    if (status < 0) return status;
-  }
-  if (!channel.mapsection) return -1;
-  return static_cast<std::int32_t>(MTSEEKNEXT(channel.mapsection, key, record));
 }
 
 std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry) {
@@ -494,6 +477,13 @@ std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage) {
   return force_mapsection(channel, coverage);
 }
 
+std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile, std::string_view coverage,
+                        std::span<const KeyedSlot>& entries) {
+  const std::int32_t status = CTIFORCEMS(number, tile, coverage);
+  if (status == 0) entries = keyed_entries(checked(number, "CTIFORCEMS").mapsection);
+  return status;
+}
+
 std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile, std::string_view coverage) {
   CtiChannel& channel = checked(number, "CTIFORCEMS");
   if (!channel.in_use) {
@@ -516,6 +506,15 @@ std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile, std::string_view
   }
   return status;
 }
+
+CtiEntries CTIENTRIES(std::int32_t number) {
+  const CtiChannel& channel = checked(number, "CTIENTRIES");
+  if (!channel.in_use) return {};
+  return {keyed_entries(*channel.objects), channel.tile_ids, keyed_entries(channel.mapsection),
+          channel.opening};
+}
+
+std::uint64_t CTIOPENING(std::int32_t number) { return checked(number, "CTIENTRIES").opening; }
 
 std::int32_t CTINRECSMS(std::int32_t number) {
   CtiChannel& channel = checked(number, "CTINRECSMS");

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,11 +48,6 @@ void CTICLS(std::int32_t channel);
 [[nodiscard]] std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
                                      std::int32_t kind);
 [[nodiscard]] std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry);
-/// `CTISEEK` (`CTISEEKMS`) of a number key, and when the key is found the entry that `CTINEXT`
-/// (`CTINEXTMS`) would read next, read at once: its tile (record) number goes to `entry_number`,
-/// which is left alone otherwise.
-[[nodiscard]] std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::int32_t& entry_number);
-[[nodiscard]] std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::int32_t& record);
 /// Names the mapsection coverage; blank follows the scan again.
 [[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage);
 /// As above, for the coverage of the tile numbered `tile` in the layer's index. Named by the same
@@ -59,7 +55,16 @@ void CTICLS(std::int32_t channel);
 /// names one tile by one coverage. A tile of 0 or less is named by the coverage alone.
 [[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile,
                                       std::string_view coverage);
+/// As above, and on success the named mapsection's entries, as `CTIENTRIES` gives them.
+[[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile,
+                                      std::string_view coverage,
+                                      std::span<const KeyedSlot>& entries);
 [[nodiscard]] std::int32_t CTINRECSMS(std::int32_t number);
+/// The channel's indexes for a caller that reads them itself: nothing when it is not open.
+[[nodiscard]] CtiEntries CTIENTRIES(std::int32_t number);
+/// The opening of the channel that `CTIENTRIES` names, 0 when it is not open: while it stays the
+/// same, the entries handed out stay the channel's.
+[[nodiscard]] std::uint64_t CTIOPENING(std::int32_t number);
 
 inline void ctiiniC() { CTIINI(); }
 inline void ctifinC() { CTIFIN(); }
