@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "display/features/drawing_status.h"
+#include "display/layers/libraries/cross_tile_indexes.h"
 #include "display/layers/libraries/installation.h"
 #include "display/layers/libraries/library_table.h"
 #include "display/layers/library_drawing/layer_drawing.h"
@@ -589,6 +590,19 @@ TEST_F(TiledSelections, FeatureIdScansGiveEachPartOrEachKeyOnceByOption) {
   EXPECT_EQ(selections::LSLFIDSTA(tile_1, 3, "", selcmn().set_number, 2).status, -13);
   selections::LSLFIDEND(first.value);
   EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(TiledSelections, AScanByKeyWhoseChannelsAreEndedUnderItEnds) {
+  const MessageCapture messages;
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  add_keys(parcels, 3, {5, 17, 23});
+  const auto channel = selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, 1).value;
+  ASSERT_GE(channel, 1);
+  EXPECT_EQ(selections::LSLFIDNXT(channel).status, 0);
+  // The scan read the channel's indexes where the channel held them, which are gone now.
+  layers::CTIFIN();
+  EXPECT_EQ(selections::LSLFIDNXT(channel).status, 100);
+  selections::LSLFIDEND(channel);
 }
 
 TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {

@@ -1,6 +1,7 @@
 #include "display/selections/fid_scans.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <ranges>
@@ -18,7 +19,9 @@
 #include "display/selections/sort_orders.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/keyed_tables.h"
 #include "support/text.h"
+#include "zorlib/libraries/cross_tile_entry.h"
 #include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::selections {
@@ -37,6 +40,8 @@ struct KnownTile {
   /// Locking its coverage answered lock id 1 once: nothing is held there, so a later visit
   /// takes the same answer without parsing the path again.
   bool nothing_to_lock = false;
+  /// Where the last seek in its index ended, where the next one starts looking.
+  std::size_t sought = 0;
 };
 
 struct FidScan {
@@ -61,6 +66,12 @@ struct FidScan {
   Owned<Bitmap> features;
   std::unordered_map<std::int32_t, std::int32_t> key_of_feature;
   std::optional<IndexEntry> peeked;  ///< An index entry read ahead, not yet used.
+  /// A scan by key reads the channel's indexes itself: a call to the channel where the key lies
+  /// in another tile, and one that the channel is still the one opened, in place of a call for
+  /// each seek and read. With the places of the entries each index reads next.
+  CtiEntries indexes;
+  std::size_t layer_next = 0;
+  std::size_t tile_next = 0;
   /// Each tile located so far, by tile number: a scan by key enters a few tiles again and again.
   std::unordered_map<std::int32_t, KnownTile> tiles;
   /// The tile whose lock the scan holds and whose mapsection the index has current, with that
@@ -74,10 +85,9 @@ struct FidScan {
 
 /// The open scans. A scan stays in its place while others open, so the name a delivery hands
 /// out stays valid until the scan's next call.
-std::deque<FidScan>& fid_scans() {
-  static std::deque<FidScan> scans;
-  return scans;
-}
+std::deque<FidScan> open_scans;
+
+std::deque<FidScan>& fid_scans() { return open_scans; }
 
 FidScan& scan_at(std::int32_t channel, std::string_view routine) {
   auto& scans = fid_scans();
@@ -293,9 +303,13 @@ struct KeyTile {
   std::int32_t tile = 0;
 };
 
+/// The next entry of the layer's index: the key and its tile.
 std::optional<IndexEntry> next_entry(FidScan& scan) {
   if (scan.peeked) return std::exchange(scan.peeked, std::nullopt);
-  return cti_next(scan.cross_tile);
+  const auto layer = scan.indexes.layer;
+  if (scan.layer_next >= layer.size()) return std::nullopt;
+  const KeyedSlot& entry = layer[scan.layer_next++];
+  return IndexEntry{entry.number, tile_of(scan.indexes.tile_ids, entry.value)};
 }
 
 /// A universe or inverted list's next key, walking the whole index: its first (key, tile).
@@ -326,21 +340,18 @@ std::optional<std::int32_t> next_listed_key(FidScan& scan, const LayerSelectionL
   }
 }
 
-/// The next key's first (key, tile), or nothing at the end; a failure is status -1 in `failed`.
-std::optional<KeyTile> next_key(FidScan& scan, const LayerSelectionList& list, bool& failed) {
+/// The next key's first (key, tile), or nothing at the end.
+std::optional<KeyTile> next_key(FidScan& scan, const LayerSelectionList& list) {
   if (!scan.from_selection && list.count < 0) return next_walked_key(scan, list);
+  const auto layer = scan.indexes.layer;
   while (const auto key = next_listed_key(scan, list)) {
-    auto found = cti_find(scan.cross_tile, *key);
-    if (found.status == -1) continue;
-    if (found.status < 0) {
-      failed = true;
-      return std::nullopt;
-    }
+    // The key sought, and the entry where the seek ends read.
+    const auto at = seek_number(layer, scan.layer_next, *key);
     scan.peeked.reset();
-    const auto entry = found.status == 0 ? found.entry : cti_next(scan.cross_tile);
-    if (entry && index_key(entry->key) == *key && entry->number > 0) {
-      return KeyTile{*key, entry->number};
-    }
+    scan.layer_next = std::min(at + 1, layer.size());
+    if (at == layer.size()) continue;
+    const auto tile = tile_of(scan.indexes.tile_ids, layer[at].value);
+    if (index_key(layer[at].number) == *key && tile > 0) return KeyTile{*key, tile};
   }
   return std::nullopt;
 }
@@ -391,46 +402,56 @@ const KnownTile* enter_tile(FidScan& scan, KeyTile at, std::optional<IndexEntry>
     held = tile->nothing_to_lock ? 1 : lock_tile(tile->path, 1);
     if (held == 0) return nullptr;
     tile->nothing_to_lock = held == 1;
-    if (ctiforcemsC(scan.cross_tile, tile->path) != 0) return nullptr;
+    if (ctiforcemsC(scan.cross_tile, at.tile, tile->path, scan.indexes.mapsection) != 0) {
+      return nullptr;
+    }
     scan.entered_tile = at.tile;
     scan.entered_lock = held;
   }
-  auto found = cti_find_in_tile(scan.cross_tile, at.key);
-  if (found.status != 0) return nullptr;
-  entry = found.entry;
+  const auto records = scan.indexes.mapsection;
+  const auto place = seek_number(records, tile->sought, at.key);
+  tile->sought = place;
+  scan.tile_next = place;
+  if (place == records.size() || records[place].number != at.key) return nullptr;
+  entry = IndexEntry{records[place].number, records[place].value};
+  scan.tile_next = place + 1;
   return tile;
 }
 
 /// A further part of the key last delivered in the current tile, for option 1.
 std::optional<FidNext> further_part(FidScan& scan) {
-  const auto entry = cti_next_in_tile(scan.cross_tile);
+  const auto records = scan.indexes.mapsection;
+  if (scan.tile_next >= records.size()) return std::nullopt;
+  const KeyedSlot& entry = records[scan.tile_next++];
   const auto tile = scan.tiles.find(scan.last_tile);
-  if (!entry || index_key(entry->key) != scan.last_key || entry->number <= 0 ||
-      tile == scan.tiles.end()) {
+  if (index_key(entry.number) != scan.last_key || entry.value <= 0 || tile == scan.tiles.end()) {
     return std::nullopt;
   }
-  return deliver(scan, entry->number, scan.last_key, tile->second, 1);
+  return deliver(scan, entry.value, scan.last_key, tile->second, 1);
 }
 
 /// The next (key, tile) of a key-driven scan: a further tile of the key last delivered for
 /// option 1, else the next key's first.
-std::optional<KeyTile> next_key_tile(FidScan& scan, const LayerSelectionList& list, bool& failed) {
+std::optional<KeyTile> next_key_tile(FidScan& scan, const LayerSelectionList& list) {
   auto at = scan.option == 1 && scan.last_key != 0 ? next_tile_of_key(scan) : std::nullopt;
-  return at ? at : next_key(scan, list, failed);
+  return at ? at : next_key(scan, list);
 }
 
-FidNext next_by_key(FidScan& scan) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+FidNext next_by_key(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
+  // The channel may have been ended under the scan: its entries are then taken again, none.
+  if (ctiopeningC(scan.cross_tile) != scan.indexes.opening) {
+    scan.indexes = ctientriesC(scan.cross_tile);
+  }
   if (std::exchange(scan.first_call, false)) {
-    if (!scan.from_selection && list.count < 0 && ctitopC(scan.cross_tile) < 0) return {};
+    // A walk of the whole index starts at its top; a channel that is not open has no entries.
+    if (!scan.from_selection && list.count < 0) scan.layer_next = 0;
   } else if (scan.option == 1) {
     if (auto further = further_part(scan)) return *further;
   }
   bool failed = false;
   for (;;) {
-    const auto at = next_key_tile(scan, list, failed);
-    if (failed) return {.status = -1};
+    const auto at = next_key_tile(scan, list);
     if (!at) return {};
     std::optional<IndexEntry> entry;
     const auto* const tile = enter_tile(scan, *at, entry, failed);
@@ -502,8 +523,7 @@ std::int32_t next_filled_tile(FidScan& scan) {
   }
 }
 
-FidNext next_by_tile(FidScan& scan) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+FidNext next_by_tile(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
   scan.first_call = false;
   for (;;) {
@@ -571,8 +591,7 @@ std::optional<IndexEntry> next_table_key(FidScan& scan, const LayerSelectionList
 }
 
 /// A one-table scan by key: the records of each selected key in the table's object index.
-FidNext next_table_record(FidScan& scan) {
-  const auto& list = list_at(scan.list, "lslfidnxtC");
+FidNext next_table_record(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
   const bool first = std::exchange(scan.first_call, false);
   if (scan.option >= 3) return next_table_by_record(scan, first);
@@ -680,7 +699,8 @@ std::int32_t lslfidstaC(std::string_view name, std::int32_t selection_class,
 FidNext lslfidnxtC(std::int32_t channel) {
   auto& scan = scan_at(channel, "lslfidnxtC");
   // The lists may have been cleared under an open scan: it is then at its end.
-  if (scan.list >= 0 && !list_exists(scan.list)) return {};
+  const LayerSelectionList* const list = scan.list >= 0 ? find_list(scan.list) : nullptr;
+  if (scan.list >= 0 && list == nullptr) return {};
   switch (scan.kind) {
     case StepSource::none: return {};
     case StepSource::table:
@@ -689,8 +709,11 @@ FidNext lslfidnxtC(std::int32_t channel) {
     case StepSource::unindexed_library:
     case StepSource::registered_layer: return next_in_tiles(scan);
     case StepSource::indexed_library:
-      return scan.option <= 2 ? next_by_key(scan) : next_by_tile(scan);
-    case StepSource::indexed_table: return next_table_record(scan);
+      if (list == nullptr) return {};
+      return scan.option <= 2 ? next_by_key(scan, *list) : next_by_tile(scan, *list);
+    case StepSource::indexed_table:
+      if (list == nullptr) return {};
+      return next_table_record(scan, *list);
   }
   return {};
 }

@@ -256,18 +256,22 @@ bool selection_messages_on() { return selcmn().messages_on; }
 
 std::string layer_key_text(std::string_view text) { return lower(trim_right(text)); }
 
-bool list_exists(std::int32_t index) {
+LayerSelectionList* find_list(std::int32_t index) {
   const auto& slots = layer_lists().slots;
-  return index >= 0 && static_cast<std::size_t>(index) < slots.size() &&
-         slots[static_cast<std::size_t>(index)] != nullptr;
+  return index >= 0 && static_cast<std::size_t>(index) < slots.size()
+             ? slots[static_cast<std::size_t>(index)].get()
+             : nullptr;
 }
 
+bool list_exists(std::int32_t index) { return find_list(index) != nullptr; }
+
 LayerSelectionList& list_at(std::int32_t index, std::string_view routine) {
-  if (!list_exists(index)) {
+  auto* const list = find_list(index);
+  if (list == nullptr) {
     MESRTN(routine);
     FATAL("Invalid channel number: %1%.", index);
   }
-  return *layer_lists().slots[static_cast<std::size_t>(index)];
+  return *list;
 }
 
 void destroy_all_lists() {

@@ -48,6 +48,8 @@ struct LayerListTable {
 [[nodiscard]] LayerSelectionList& list_at(std::int32_t index, std::string_view routine);
 /// Whether a list lives at the index.
 [[nodiscard]] bool list_exists(std::int32_t index);
+/// The list at an index; none where no list lives.
+[[nodiscard]] LayerSelectionList* find_list(std::int32_t index);
 /// Every list destroyed, the table emptied.
 void destroy_all_lists();
 

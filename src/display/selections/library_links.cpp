@@ -44,18 +44,6 @@ std::int32_t cti_seek_in_tile(std::int32_t channel, double key) {
   return ctiseekmsC(channel, key, {}, number_key);
 }
 
-IndexLookup cti_find(std::int32_t channel, double key) {
-  CtiEntry entry;
-  const auto status = ctiseeknextC(channel, key, entry);
-  return {status, entry_of(status == 0 ? 1 : 0, entry)};
-}
-
-IndexLookup cti_find_in_tile(std::int32_t channel, double key) {
-  CtiEntry entry;
-  const auto status = ctiseeknextmsC(channel, key, entry);
-  return {status, entry_of(status == 0 ? 1 : 0, entry)};
-}
-
 std::int32_t object_table_open(const TableName& table) {
   const auto opened = DABOPN(table);
   if (!opened) return 0;

@@ -24,15 +24,6 @@ struct IndexEntry {
 /// 0 at the key, -1 when it is absent, other negatives on failure.
 [[nodiscard]] std::int32_t cti_seek(std::int32_t channel, double key);
 [[nodiscard]] std::int32_t cti_seek_in_tile(std::int32_t channel, double key);
-/// A key sought, in the layer's index or the current tile's: the seek's answer (0 found, 1 not
-/// found, below 0 a failure) and, when found, its entry.
-struct IndexLookup {
-  std::int32_t status = 0;
-  std::optional<IndexEntry> entry;
-};
-[[nodiscard]] IndexLookup cti_find(std::int32_t channel, double key);
-[[nodiscard]] IndexLookup cti_find_in_tile(std::int32_t channel, double key);
-
 /// The keyed table on the OBJECT__ID item of a table, read only: its number, or 0 or less.
 [[nodiscard]] std::int32_t object_table_open(const TableName& table);
 void object_table_close(std::int32_t handle);

@@ -170,20 +170,26 @@ std::int32_t ctinextmsC(std::int32_t channel, CtiEntry& entry) {
   return installed.cti_next_ms ? installed.cti_next_ms(channel, entry) : 0;
 }
 
-std::int32_t ctiseeknextC(std::int32_t channel, double key, CtiEntry& entry) {
-  return installed.cti_seek_next ? installed.cti_seek_next(channel, key, entry) : -2;
-}
-
-std::int32_t ctiseeknextmsC(std::int32_t channel, double key, CtiEntry& entry) {
-  return installed.cti_seek_next_ms ? installed.cti_seek_next_ms(channel, key, entry) : -2;
-}
-
 std::int32_t ctiforcemsC(std::int32_t channel, std::string_view coverage) {
   return installed.cti_force_ms ? installed.cti_force_ms(channel, coverage) : no_channel;
 }
 
+std::int32_t ctiforcemsC(std::int32_t channel, std::int32_t tile, std::string_view coverage,
+                         std::span<const KeyedSlot>& entries) {
+  return installed.cti_force_tile_ms ? installed.cti_force_tile_ms(channel, tile, coverage, entries)
+                                     : no_channel;
+}
+
 std::int32_t ctinrecsmsC(std::int32_t channel) {
   return installed.cti_records_ms ? installed.cti_records_ms(channel) : 0;
+}
+
+CtiEntries ctientriesC(std::int32_t channel) {
+  return installed.cti_entries ? installed.cti_entries(channel) : CtiEntries{};
+}
+
+std::uint64_t ctiopeningC(std::int32_t channel) {
+  return installed.cti_opening ? installed.cti_opening(channel) : 0;
 }
 
 }  // namespace zor

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -92,10 +93,13 @@ struct LibraryCalls {
   std::int32_t (*cti_seek_ms)(std::int32_t channel, double key, std::string_view text,
                               std::int32_t kind) = nullptr;
   std::int32_t (*cti_next_ms)(std::int32_t channel, CtiEntry& entry) = nullptr;
-  std::int32_t (*cti_seek_next)(std::int32_t channel, double key, CtiEntry& entry) = nullptr;
-  std::int32_t (*cti_seek_next_ms)(std::int32_t channel, double key, CtiEntry& entry) = nullptr;
   std::int32_t (*cti_force_ms)(std::int32_t channel, std::string_view coverage) = nullptr;
+  std::int32_t (*cti_force_tile_ms)(std::int32_t channel, std::int32_t tile,
+                                    std::string_view coverage,
+                                    std::span<const KeyedSlot>& entries) = nullptr;
   std::int32_t (*cti_records_ms)(std::int32_t channel) = nullptr;
+  CtiEntries (*cti_entries)(std::int32_t channel) = nullptr;
+  std::uint64_t (*cti_opening)(std::int32_t channel) = nullptr;
 };
 void install_library_calls(const LibraryCalls& calls);
 /// The calls installed; every entry unset before the display's start-up.
@@ -172,11 +176,18 @@ void cticlsC(std::int32_t channel);
 [[nodiscard]] std::int32_t ctiseekmsC(std::int32_t channel, double key, std::string_view text,
                                       std::int32_t kind);
 [[nodiscard]] std::int32_t ctinextmsC(std::int32_t channel, CtiEntry& entry);
-/// A number key sought and, when found, its entry read: 0 with the entry, 1 not found, below 0 a
-/// failure.
-[[nodiscard]] std::int32_t ctiseeknextC(std::int32_t channel, double key, CtiEntry& entry);
-[[nodiscard]] std::int32_t ctiseeknextmsC(std::int32_t channel, double key, CtiEntry& entry);
 [[nodiscard]] std::int32_t ctiforcemsC(std::int32_t channel, std::string_view coverage);
+/// The mapsection of the layer index's tile `tile`, whose coverage is `coverage`: named by the
+/// same tile again, the channel finds it by the number. On success its entries, valid until the
+/// channel's next call.
+[[nodiscard]] std::int32_t ctiforcemsC(std::int32_t channel, std::int32_t tile,
+                                       std::string_view coverage,
+                                       std::span<const KeyedSlot>& entries);
 [[nodiscard]] std::int32_t ctinrecsmsC(std::int32_t channel);
+/// The channel's indexes as it holds them, valid until its next call; nothing when it is not open.
+[[nodiscard]] CtiEntries ctientriesC(std::int32_t channel);
+/// The opening of the channel, 0 when it is not open: while it stays the same, the entries that
+/// `ctientriesC` handed out stay the channel's.
+[[nodiscard]] std::uint64_t ctiopeningC(std::int32_t channel);
 
 }  // namespace zor

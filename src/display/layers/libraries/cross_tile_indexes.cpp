@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,20 +29,26 @@ namespace {
 constexpr int read_tries = 60;
 /// Mapsection indexes that a reading channel keeps open after it moves on to another tile.
 constexpr std::size_t kept_mapsections = 16;
+constexpr std::size_t no_mapsection = static_cast<std::size_t>(-1);
 
 /// Full names of mapsections that a channel remembers how they resolve.
 constexpr std::size_t resolved_names = 64;
 
-/// A tile's index read for a channel, kept while the channel reads other tiles.
-struct KeptMapsection {
+/// A tile's index read for a channel: the open one, or one kept while the channel reads other
+/// tiles. A place without a coverage is free.
+struct Mapsection {
   std::string coverage;
-  Owned<KeyedTable> table;
+  Owned<KeyedTable> table;  ///< None for a tile without an index; every kept one has it.
   std::int32_t records = 0;
+  /// The tile that the caller named it by, 0 for none: named by it again, it is found without
+  /// its coverage's name being resolved and compared.
+  std::int32_t tile = 0;
   std::uint64_t set_aside = 0;  ///< When, counted in the channel's set-asides.
 };
 
 struct CtiChannel {
   bool in_use = false;
+  std::uint64_t opening = 0;  ///< Counted over every opening of a channel.
   std::int32_t library = 0;
   std::vector<std::int32_t> tile_ids;  ///< Of a library held in the managed database.
   std::int32_t lock = 0;
@@ -52,30 +59,32 @@ struct CtiChannel {
   std::string item;
   ItemDescriptor descriptor;
   Owned<KeyedTable> objects;
-  Owned<KeyedTable> mapsection;
-  std::string current;  ///< Coverage of the tile whose index is open.
+  /// The mapsections read, each in its place: a scan that goes by key meets each tile of its
+  /// keys again and again, and reading its index anew each time would cost the tile's size. A
+  /// turn to a kept one only changes the open place.
+  std::vector<Mapsection> mapsections;
+  std::size_t current = no_mapsection;  ///< The open one's place.
+  KeyedTable mapsection;                ///< The open one's index, none without.
+  /// The caller named the mapsection, which is then always the open one: a failed naming leaves
+  /// the channel following the scan.
   bool forced = false;
-  std::string forced_mapsection;
   std::int32_t mapsection_records = 0;
-  /// The mapsections read before, latest last: a scan that goes by key meets each tile of its
-  /// keys again and again, and reading its index anew each time would cost the tile's size.
-  std::vector<KeptMapsection> kept;
   std::uint64_t set_aside = 0;
   /// Full names given to `CTIFORCEMS` and the directories they name.
   std::vector<std::pair<std::string, std::string>> resolved;
 };
 
-std::array<CtiChannel, cti_channels>& channels() {
-  static std::array<CtiChannel, cti_channels> open;
-  return open;
-}
+std::array<CtiChannel, cti_channels> open_channels;
+std::uint64_t openings = 0;
+
+std::array<CtiChannel, cti_channels>& channels() { return open_channels; }
 
 CtiChannel& checked(std::int32_t channel, std::string_view entry) {
   if (channel < 1 || channel > cti_channels) {
     MESRTN(entry);
     FATAL("Invalid channel number.");
   }
-  return channels().at(static_cast<std::size_t>(channel - 1));
+  return open_channels[static_cast<std::size_t>(channel - 1)];
 }
 
 /// Where a layer's cross-tile index lies and what keys it.
@@ -151,12 +160,8 @@ void clear(CtiChannel& channel) {
   channel = {};
 }
 
-/// The wanted mapsection, or the status that refuses it.
-std::int32_t wanted_mapsection(const CtiChannel& channel, std::string& wanted) {
-  if (channel.forced) {
-    wanted = channel.forced_mapsection;
-    return 0;
-  }
+/// The mapsection of the scan's tile, or the status that refuses it.
+std::int32_t wanted_mapsection(std::string& wanted, const CtiChannel& channel) {
   MESRTN("S_CTICHECKMS");
   if (LIBVAL(1).number != 1) {
     NONFTL("Layer mapsection scan is not active.");
@@ -174,52 +179,71 @@ std::int32_t wanted_mapsection(const CtiChannel& channel, std::string& wanted) {
   return 0;
 }
 
-/// Sets the open mapsection aside, when it was read whole and the channel only reads, in place
-/// of the one used longest ago when the channel keeps as many as it may.
-void keep_mapsection(CtiChannel& channel) {
-  if (channel.access != FileAccess::read || !channel.mapsection) return;
-  auto& kept = channel.kept;
-  if (kept.size() < kept_mapsections) kept.emplace_back();
-  auto& slot = *std::ranges::min_element(kept, {}, &KeptMapsection::set_aside);
-  slot = {std::exchange(channel.current, {}), std::move(channel.mapsection),
-          channel.mapsection_records, ++channel.set_aside};
+/// Whether the open mapsection is that coverage's.
+bool is_current(const CtiChannel& channel, std::string_view coverage) {
+  return channel.current != no_mapsection &&
+         channel.mapsections[channel.current].coverage == coverage;
 }
 
-/// Makes a kept mapsection the open one again, at its top as if it were read anew; the open one
-/// takes its place.
-bool reopen_mapsection(CtiChannel& channel, const std::string& wanted) {
-  const auto found = std::ranges::find(channel.kept, wanted, &KeptMapsection::coverage);
-  if (found == channel.kept.end()) return false;
-  if (channel.access == FileAccess::read && channel.mapsection) {
-    std::swap(found->coverage, channel.current);
-    std::swap(found->table, channel.mapsection);
-    std::swap(found->records, channel.mapsection_records);
-    found->set_aside = ++channel.set_aside;
+/// Sets the open mapsection aside, when it was read whole and the channel only reads; otherwise
+/// its place is freed and its index closed.
+void leave_mapsection(CtiChannel& channel) {
+  if (channel.current == no_mapsection) return;
+  Mapsection& left = channel.mapsections[channel.current];
+  if (channel.access == FileAccess::read && left.table) {
+    left.set_aside = ++channel.set_aside;
   } else {
-    KeptMapsection taken = std::move(*found);
-    channel.kept.erase(found);
-    channel.mapsection = std::move(taken.table);
-    channel.mapsection_records = taken.records;
-    channel.current = std::move(taken.coverage);
+    left = {};
   }
-  static_cast<void>(MTTOP(*channel.mapsection));
-  return true;
+  channel.current = no_mapsection;
+  channel.mapsection = {};
 }
 
-std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
-  if (reopen_mapsection(channel, wanted)) return 1;
-  keep_mapsection(channel);
-  channel.mapsection = {};
-  channel.current.clear();
+/// Makes the mapsection at `place` the open one.
+void enter_mapsection(CtiChannel& channel, std::size_t place) {
+  const Mapsection& entered = channel.mapsections[place];
+  channel.current = place;
+  channel.mapsection = entered.table ? *entered.table : KeyedTable{};
+  channel.mapsection_records = entered.records;
+}
+
+/// Makes a kept mapsection the open one again, at its top as if it were read anew.
+void reopen_mapsection(CtiChannel& channel, std::size_t place) {
+  leave_mapsection(channel);
+  enter_mapsection(channel, place);
+  static_cast<void>(MTTOP(channel.mapsection));
+}
+
+/// A free place for a mapsection about to be read: when as many are kept as may be, the place of
+/// the one set aside longest ago.
+std::size_t free_place(CtiChannel& channel) {
+  auto& places = channel.mapsections;
+  const auto free =
+      std::ranges::find_if(places, [](const Mapsection& m) { return m.coverage.empty(); });
+  if (free != places.end()) return static_cast<std::size_t>(free - places.begin());
+  if (places.size() <= kept_mapsections) {
+    places.emplace_back();
+    return places.size() - 1;
+  }
+  const auto oldest = std::ranges::min_element(places, {}, &Mapsection::set_aside);
+  *oldest = {};
+  return static_cast<std::size_t>(oldest - places.begin());
+}
+
+/// Reads the index of a coverage that the channel does not keep.
+std::int32_t read_mapsection(CtiChannel& channel, const std::string& wanted) {
   const Table table = DABOAT(wanted, channel.feature_class, channel.subclass);
   if (!table) {
     NONFTL("Unable to open %1% for mapsection coverage.",
            DABCOV(DABZOR(wanted), channel.feature_class, channel.subclass).name);
     return -3;
   }
-  channel.mapsection_records = record_count(*table);
-  channel.current = wanted;
-  if (channel.mapsection_records == 0) return 2;
+  const std::size_t place = free_place(channel);
+  Mapsection& read = channel.mapsections[place];
+  read.coverage = wanted;
+  read.records = record_count(*table);
+  enter_mapsection(channel, place);
+  if (read.records == 0) return 2;
   const auto item = DABEXI(*table, channel.item);
   if (!item) {
     NONFTL("Item %1% not found.", channel.item);
@@ -229,32 +253,39 @@ std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
     NONFTL("Illegal index item!");
     return -5;
   }
-  channel.mapsection = MTOPEN(*item, DABCNM(*table, DABORD(*table, channel.item)), channel.access);
-  if (channel.mapsection) return 1;
-  if (channel.feature_class == FeatureClass::point && channel.mapsection_records == 1) return 2;
-  channel.current.clear();
+  read.table = MTOPEN(*item, DABCNM(*table, DABORD(*table, channel.item)), channel.access);
+  enter_mapsection(channel, place);
+  if (read.table) return 1;
+  if (channel.feature_class == FeatureClass::point && read.records == 1) return 2;
+  read = {};
+  channel.current = no_mapsection;
   NONFTL("Unable to open Cross-tile index for mapsection %1%.", wanted);
   return -6;
 }
 
-/// Sets the directory that a forced mapsection names. A scan by key names a few tiles again and
+std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {
+  const auto kept = std::ranges::find(channel.mapsections, wanted, &Mapsection::coverage);
+  if (kept != channel.mapsections.end()) {
+    reopen_mapsection(channel, static_cast<std::size_t>(kept - channel.mapsections.begin()));
+    return 1;
+  }
+  leave_mapsection(channel);
+  return read_mapsection(channel, wanted);
+}
+
+/// The directory that a named mapsection resolves to. A scan by key names a few tiles again and
 /// again, so a channel remembers how the full names it was given resolve; a relative one resolves
 /// against the working directory of the moment.
-void set_forced_mapsection(CtiChannel& channel, std::string_view coverage) {
+std::string resolved_mapsection(CtiChannel& channel, std::string_view coverage) {
   const auto spelt = trim_right(coverage);
-  if (!spelt.starts_with('/')) {
-    channel.forced_mapsection = ANAME(coverage, PathCode::directory);
-    return;
-  }
+  if (!spelt.starts_with('/')) return ANAME(coverage, PathCode::directory);
   const auto known = std::ranges::find_if(
       channel.resolved, [&](const auto& resolved) { return resolved.first == spelt; });
-  if (known != channel.resolved.end()) {
-    channel.forced_mapsection = known->second;
-    return;
-  }
-  channel.forced_mapsection = ANAME(coverage, PathCode::directory);
+  if (known != channel.resolved.end()) return known->second;
+  std::string directory = ANAME(coverage, PathCode::directory);
   if (channel.resolved.size() == resolved_names) channel.resolved.erase(channel.resolved.begin());
-  channel.resolved.emplace_back(std::string(spelt), channel.forced_mapsection);
+  channel.resolved.emplace_back(std::string(spelt), directory);
+  return directory;
 }
 
 std::int32_t check_mapsection(std::int32_t number) {
@@ -264,21 +295,19 @@ std::int32_t check_mapsection(std::int32_t number) {
     NONFTL("CTI channel not open.");
     return -1;
   }
-  if (channel.forced) {
-    if (channel.forced_mapsection == channel.current) return 0;
-    return open_mapsection(channel, channel.forced_mapsection);
-  }
+  if (channel.forced) return 0;
   std::string wanted;
-  if (const auto refused = wanted_mapsection(channel, wanted); refused != 0) return refused;
-  if (wanted == channel.current) return 0;
+  if (const auto refused = wanted_mapsection(wanted, channel); refused != 0) return refused;
+  if (is_current(channel, wanted)) return 0;
   return open_mapsection(channel, wanted);
 }
 
-/// The key sought; most are numbers, whose text stays empty.
-Key key_of(double number, std::string_view text) {
-  Key key{number, {}};
-  if (!text.empty()) key.text = text;
-  return key;
+/// Names the mapsection: 0, or the status that refuses it, when the channel follows the scan.
+std::int32_t force_mapsection(CtiChannel& channel, std::string_view coverage) {
+  const std::string wanted = resolved_mapsection(channel, coverage);
+  const std::int32_t status = is_current(channel, wanted) ? 0 : open_mapsection(channel, wanted);
+  channel.forced = status >= 0;
+  return std::min(status, 0);
 }
 
 void take_entry(KeyedEntry& read, CtiEntry& entry) {
@@ -295,11 +324,10 @@ std::int32_t next_entry(KeyedTable table, CtiEntry& entry) {
   return 0;
 }
 
-/// The tile of a layer index entry: a managed library's entries name the tile by its place.
-void number_tile(const CtiChannel& channel, CtiEntry& entry) {
-  if (channel.tile_ids.empty()) return;
-  const auto at = static_cast<std::size_t>(entry.number);
-  entry.number = entry.number >= 0 && at < channel.tile_ids.size() ? channel.tile_ids[at] : 0;
+/// The tile of a layer index entry's number: a managed library's entries name the tile by its
+/// place.
+std::int32_t tile_of(const CtiChannel& channel, std::int32_t number) {
+  return zor::tile_of(channel.tile_ids, number);
 }
 
 }  // namespace
@@ -366,6 +394,7 @@ CtiOpen CTIOPN(std::string_view layer, FeatureClass feature_class, std::string_v
   CtiChannel& channel = *free;
   channel = {};
   channel.in_use = true;
+  channel.opening = ++openings;
   channel.library = resolved.library;
   const LibrarySlot& slot = library_slot(resolved.library);
   if (slot.tiled) channel.tile_ids = slot.tile_ids;
@@ -404,28 +433,15 @@ std::int32_t CTINEXT(std::int32_t number, CtiEntry& entry) {
   CtiChannel& channel = checked(number, "CTINEXT");
   if (!channel.in_use) return -2;
   const std::int32_t status = next_entry(*channel.objects, entry);
-  if (status >= -1) number_tile(channel, entry);
+  if (status >= -1) entry.number = tile_of(channel, entry.number);
   return status;
-}
-
-std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text, CtiEntry& entry) {
-  entry = {};
-  CtiChannel& channel = checked(number, "CTISEEK");
-  if (!channel.in_use) return -1;
-  KeyedEntry read;
-  const SeekStatus status = MTSEEKNEXT(*channel.objects, key_of(key, text), read);
-  if (status == SeekStatus::found) {
-    take_entry(read, entry);
-    number_tile(channel, entry);
-  }
-  return static_cast<std::int32_t>(status);
 }
 
 std::int32_t CTITOPMS(std::int32_t number) {
   const std::int32_t status = check_mapsection(number);
   if (status < 0) return status;
   CtiChannel& channel = checked(number, "CTITOPMS");
-  if (channel.mapsection) static_cast<void>(MTTOP(*channel.mapsection));
+  if (channel.mapsection) static_cast<void>(MTTOP(channel.mapsection));
   return 0;
 }
 
@@ -435,27 +451,14 @@ std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
   if (status < 0) return status;
   CtiChannel& channel = checked(number, "CTISEEKMS");
   if (!channel.mapsection) return -1;
-  return static_cast<std::int32_t>(MTSEEK(*channel.mapsection, {key, std::string(text)}));
-}
-
-std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view text,
-                           CtiEntry& entry) {
-  entry = {};
-  const std::int32_t status = check_mapsection(number);
-  if (status < 0) return status;
-  CtiChannel& channel = checked(number, "CTISEEKMS");
-  if (!channel.mapsection) return -1;
-  KeyedEntry read;
-  const SeekStatus sought = MTSEEKNEXT(*channel.mapsection, key_of(key, text), read);
-  if (sought == SeekStatus::found) take_entry(read, entry);
-  return static_cast<std::int32_t>(sought);
+  return static_cast<std::int32_t>(MTSEEK(channel.mapsection, {key, std::string(text)}));
 }
 
 std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry) {
   entry = {};
   CtiChannel& channel = checked(number, "CTINEXTMS");
   if (!channel.mapsection) return -2;
-  const std::int32_t status = next_entry(*channel.mapsection, entry);
+  const std::int32_t status = next_entry(channel.mapsection, entry);
   if (status < -1) entry = {};
   return status;
 }
@@ -469,21 +472,49 @@ std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage) {
   }
   if (is_blank(coverage)) {
     channel.forced = false;
-    channel.forced_mapsection.clear();
     return 0;
   }
-  channel.forced = true;
-  set_forced_mapsection(channel, coverage);
-  const std::int32_t status = channel.forced_mapsection == channel.current
-                                  ? 0
-                                  : open_mapsection(channel, channel.forced_mapsection);
-  if (status < 0) {
-    channel.forced = false;
-    channel.forced_mapsection.clear();
-    return status;
-  }
-  return 0;
+  return force_mapsection(channel, coverage);
 }
+
+std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile, std::string_view coverage,
+                        std::span<const KeyedSlot>& entries) {
+  const std::int32_t status = CTIFORCEMS(number, tile, coverage);
+  if (status == 0) entries = keyed_entries(checked(number, "CTIFORCEMS").mapsection);
+  return status;
+}
+
+std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile, std::string_view coverage) {
+  CtiChannel& channel = checked(number, "CTIFORCEMS");
+  if (!channel.in_use) {
+    MESRTN("CTIFORCEMS");
+    NONFTL("CTI channel not open.");
+    return -1;
+  }
+  if (tile <= 0 || is_blank(coverage)) return CTIFORCEMS(number, coverage);
+  const auto named = std::ranges::find(channel.mapsections, tile, &Mapsection::tile);
+  if (named != channel.mapsections.end()) {
+    const auto place = static_cast<std::size_t>(named - channel.mapsections.begin());
+    if (place != channel.current) reopen_mapsection(channel, place);
+    channel.forced = true;
+    return 0;
+  }
+  const std::int32_t status = force_mapsection(channel, coverage);
+  // Only a full name stays the same tile's whatever the working directory.
+  if (status == 0 && trim_right(coverage).starts_with('/')) {
+    channel.mapsections[channel.current].tile = tile;
+  }
+  return status;
+}
+
+CtiEntries CTIENTRIES(std::int32_t number) {
+  const CtiChannel& channel = checked(number, "CTIENTRIES");
+  if (!channel.in_use) return {};
+  return {keyed_entries(*channel.objects), channel.tile_ids, keyed_entries(channel.mapsection),
+          channel.opening};
+}
+
+std::uint64_t CTIOPENING(std::int32_t number) { return checked(number, "CTIENTRIES").opening; }
 
 std::int32_t CTINRECSMS(std::int32_t number) {
   CtiChannel& channel = checked(number, "CTINRECSMS");

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,15 +48,23 @@ void CTICLS(std::int32_t channel);
 [[nodiscard]] std::int32_t CTISEEKMS(std::int32_t number, double key, std::string_view text,
                                      std::int32_t kind);
 [[nodiscard]] std::int32_t CTINEXTMS(std::int32_t number, CtiEntry& entry);
-/// `CTISEEK` (`CTISEEKMS`), and when the key is found the entry `CTINEXT` (`CTINEXTMS`) would read
-/// next, read at once; the entry is empty otherwise.
-[[nodiscard]] std::int32_t CTISEEKNEXT(std::int32_t number, double key, std::string_view text,
-                                       CtiEntry& entry);
-[[nodiscard]] std::int32_t CTISEEKNEXTMS(std::int32_t number, double key, std::string_view text,
-                                         CtiEntry& entry);
 /// Names the mapsection coverage; blank follows the scan again.
 [[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::string_view coverage);
+/// As above, for the coverage of the tile numbered `tile` in the layer's index. Named by the same
+/// tile again, the mapsection is found by its number, without its coverage's name; the caller
+/// names one tile by one coverage. A tile of 0 or less is named by the coverage alone.
+[[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile,
+                                      std::string_view coverage);
+/// As above, and on success the named mapsection's entries, as `CTIENTRIES` gives them.
+[[nodiscard]] std::int32_t CTIFORCEMS(std::int32_t number, std::int32_t tile,
+                                      std::string_view coverage,
+                                      std::span<const KeyedSlot>& entries);
 [[nodiscard]] std::int32_t CTINRECSMS(std::int32_t number);
+/// The channel's indexes for a caller that reads them itself: nothing when it is not open.
+[[nodiscard]] CtiEntries CTIENTRIES(std::int32_t number);
+/// The opening of the channel that `CTIENTRIES` names, 0 when it is not open: while it stays the
+/// same, the entries handed out stay the channel's.
+[[nodiscard]] std::uint64_t CTIOPENING(std::int32_t number);
 
 inline void ctiiniC() { CTIINI(); }
 inline void ctifinC() { CTIFIN(); }

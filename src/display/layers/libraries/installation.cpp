@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,16 +123,16 @@ void install_map_libraries() {
   calls.cti_seek_ms = [](std::int32_t channel, double key, std::string_view text,
                          std::int32_t kind) { return layers::CTISEEKMS(channel, key, text, kind); };
   calls.cti_next_ms = cti_next_ms;
-  calls.cti_seek_next = [](std::int32_t channel, double key, CtiEntry& entry) {
-    return layers::CTISEEKNEXT(channel, key, {}, entry);
-  };
-  calls.cti_seek_next_ms = [](std::int32_t channel, double key, CtiEntry& entry) {
-    return layers::CTISEEKNEXTMS(channel, key, {}, entry);
-  };
   calls.cti_force_ms = [](std::int32_t channel, std::string_view coverage) {
     return layers::CTIFORCEMS(channel, coverage);
   };
+  calls.cti_force_tile_ms = [](std::int32_t channel, std::int32_t tile, std::string_view coverage,
+                               std::span<const KeyedSlot>& entries) {
+    return layers::CTIFORCEMS(channel, tile, coverage, entries);
+  };
   calls.cti_records_ms = [](std::int32_t channel) { return layers::CTINRECSMS(channel); };
+  calls.cti_entries = [](std::int32_t channel) { return layers::CTIENTRIES(channel); };
+  calls.cti_opening = [](std::int32_t channel) { return layers::CTIOPENING(channel); };
   install_library_calls(calls);
 }
 

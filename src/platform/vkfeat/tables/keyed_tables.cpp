@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,19 +22,41 @@ constexpr std::size_t head_size = signature.size() + 3 * sizeof(std::int32_t);
 constexpr std::int32_t widest_text = 320;
 constexpr std::int32_t number_width = 8;
 
-/// One pair. A text key lies among the table's texts, named by its place there, so that the
-/// entries of a number table stay small.
-struct Entry {
-  double number = 0;
-  std::int32_t value = 0;
-  std::uint32_t text = 0;
-};
+using Entry = KeyedSlot;
 
 /// A key looked for: the number, or the text padded to the table's width.
 struct Probe {
   double number = 0;
   std::string text;
 };
+
+/// The first of `entries` that `below` refuses, looked for from entry `from` on. Seeks mostly
+/// move a little way on from the last one, so the search gallops forward from there before it
+/// halves.
+[[nodiscard]] std::size_t search_from(std::span<const Entry> entries, std::size_t from,
+                                      const auto& below) {
+  const std::size_t size = entries.size();
+  std::size_t low = 0;
+  std::size_t high = from;
+  if (from < size && below(entries[from])) {
+    low = from + 1;
+    high = size;
+    for (std::size_t step = 1; from + step < size; step *= 2) {
+      if (!below(entries[from + step])) {
+        high = from + step;
+        break;
+      }
+      low = from + step + 1;
+    }
+  } else if (from == 0 || below(entries[from - 1])) {
+    return from;
+  }
+  const auto first = entries.begin();
+  return static_cast<std::size_t>(std::partition_point(first + static_cast<std::ptrdiff_t>(low),
+                                                       first + static_cast<std::ptrdiff_t>(high),
+                                                       below) -
+                                  first);
+}
 
 class KeyedData {
  public:
@@ -96,7 +120,7 @@ class KeyedData {
     const auto below = [&](const Entry& held) { return compare_keys(held, key) < 0; };
     const std::size_t size = entries_.size();
     const std::size_t from = std::min(last_seek_, size);
-    last_seek_ = search_from(from, size, below);
+    last_seek_ = search_from(entries_, from, below);
     return last_seek_;
   }
 
@@ -165,17 +189,21 @@ class KeyedData {
         (bytes.size() - head_size) % entry_size != 0) {
       return false;
     }
-    entries_.reserve(static_cast<std::size_t>(count));
+    // The entries' bytes were measured above; each is decoded from its place among them.
+    const std::string_view held = in.bytes(static_cast<std::size_t>(count) * entry_size);
+    if (!in.ok()) return false;
+    entries_.resize(static_cast<std::size_t>(count));
     if (kind_ == KeyKind::text) texts_.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t n = 0; n < count; ++n) {
-      Entry entry;
+    const auto key_size = static_cast<std::size_t>(width_);
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      const char* const at = held.data() + n * entry_size;
+      Entry& entry = entries_[n];
       if (kind_ == KeyKind::text) {
-        entry.text = add_text(in.bytes(static_cast<std::size_t>(width_)));
+        entry.text = add_text(std::string_view(at, key_size));
       } else {
-        entry.number = in.read<double>();
+        entry.number = zor::load<double>(at, std::endian::big);
       }
-      entry.value = in.read<std::int32_t>();
-      entries_.push_back(entry);
+      entry.value = zor::load<std::int32_t>(at + key_size, std::endian::big);
     }
     // A file is written in order; one that is not is sorted on first use.
     sorted_ = std::ranges::adjacent_find(entries_, [&](const Entry& a, const Entry& b) {
@@ -204,31 +232,6 @@ class KeyedData {
   [[nodiscard]] bool in_order(const Entry& a, const Entry& b) const {
     const int order = compare_keys(a, b);
     return order != 0 ? order < 0 : a.value < b.value;
-  }
-
-  /// The first of the `size` entries that `below` refuses, looked for from entry `from` on.
-  [[nodiscard]] std::size_t search_from(std::size_t from, std::size_t size,
-                                        const auto& below) const {
-    std::size_t low = 0;
-    std::size_t high = from;
-    if (from < size && below(entries_[from])) {
-      low = from + 1;
-      high = size;
-      for (std::size_t step = 1; from + step < size; step *= 2) {
-        if (!below(entries_[from + step])) {
-          high = from + step;
-          break;
-        }
-        low = from + step + 1;
-      }
-    } else if (from == 0 || below(entries_[from - 1])) {
-      return from;
-    }
-    const auto first = entries_.begin();
-    return static_cast<std::size_t>(std::partition_point(first + static_cast<std::ptrdiff_t>(low),
-                                                         first + static_cast<std::ptrdiff_t>(high),
-                                                         below) -
-                                    first);
   }
 
   void sort() {
@@ -343,6 +346,23 @@ NextStatus MTNEXT(KeyedTable table, KeyedEntry& entry) {
     return NextStatus::failed;
   }
   return data->next(entry);
+}
+
+std::span<const KeyedSlot> keyed_entries(KeyedTable table) {
+  auto* const data = keyed_tables.find(table);
+  if (data == nullptr) return {};
+  return data->entries();
+}
+
+std::size_t seek_number(std::span<const KeyedSlot> entries, std::size_t from, double key) {
+  const std::size_t size = entries.size();
+  from = std::min(from, size);
+  const auto below = [key](const KeyedSlot& held) { return held.number < key; };
+  // Keys sought in order mostly lie one entry on from the last one found: a step, no search.
+  if (from < size && below(entries[from]) && (from + 1 == size || !below(entries[from + 1]))) {
+    return from + 1;
+  }
+  return search_from(entries, from, below);
 }
 
 SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry) {

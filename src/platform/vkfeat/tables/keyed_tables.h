@@ -8,8 +8,10 @@
 //   MTCLS(*names);                                    // written back
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,6 +76,21 @@ enum class NextStatus : std::int32_t { entry = 0, end = -2, failed = -3 };
 /// `MTSEEK`, and when the key is found `MTNEXT` at once: the entry of the key, the one after it
 /// current. A lookup by key reads the table once so.
 [[nodiscard]] SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry);
+
+/// An entry as a table holds it: the key's number, or for a text table the place of its text
+/// among the table's texts (its number then 0), and the value.
+struct KeyedSlot {
+  double number = 0;
+  std::int32_t value = 0;
+  std::uint32_t text = 0;
+};
+/// The entries in the order of the keys and then of the values, for a caller that walks and seeks
+/// them itself: valid until the table is changed or closed. Empty for a bad handle.
+[[nodiscard]] std::span<const KeyedSlot> keyed_entries(KeyedTable table);
+/// The first of `entries` whose number is not below `key`, looked for from the place `from`, as
+/// `MTSEEK` looks: the key after the one found last is one step on.
+[[nodiscard]] std::size_t seek_number(std::span<const KeyedSlot> entries, std::size_t from,
+                                      double key);
 
 /// The value forms. `mtopenC` answers the table's number, or 0.
 [[nodiscard]] inline std::int32_t mtopenC(const ItemDescriptor& item, std::string_view path,

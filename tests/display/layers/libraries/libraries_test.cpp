@@ -1,5 +1,6 @@
 #include <array>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/tables/keyed_tables.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "zorlib/libraries/cross_tile_entry.h"
 #include "zorlib/libraries/table_specification.h"
 
 namespace zor::layers {
@@ -286,6 +289,48 @@ TEST_F(Libraries, AMapsectionNamedAgainReadsAsIfNew) {
   EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(9, "parcels")), 0);
   EXPECT_EQ(first_of(3), std::pair(13.0, 2));
   CTICLS(opened.channel);
+}
+
+TEST_F(Libraries, AMapsectionNamedByItsTileIsFoundByTheNumberAndItsEntriesHandedOut) {
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  const auto opened = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1);
+  ASSERT_EQ(opened.status, 0);
+  std::span<const KeyedSlot> entries;
+  const auto first_of = [&](int tile) {
+    EXPECT_EQ(CTIFORCEMS(opened.channel, tile, towns_tile(tile, "parcels"), entries), 0);
+    CtiEntry entry;
+    EXPECT_EQ(CTINEXTMS(opened.channel, entry), 0);
+    return std::pair(entry.key, entry.number);
+  };
+  // Named again by its number, a tile reads from its top, and its entries are the open ones.
+  EXPECT_EQ(first_of(2), std::pair(17.0, 2));
+  EXPECT_EQ(first_of(1), std::pair(11.0, 2));
+  EXPECT_EQ(first_of(2), std::pair(17.0, 2));
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(std::pair(entries.front().number, entries.front().value), std::pair(17.0, 2));
+  EXPECT_EQ(CTIENTRIES(opened.channel).mapsection.data(), entries.data());
+  // A number already named by another coverage is not taken for a coverage that is not there.
+  MessageCapture messages;
+  EXPECT_LT(CTIFORCEMS(opened.channel, 9, towns_tile(9, "parcels"), entries), 0);
+  EXPECT_EQ(first_of(1), std::pair(11.0, 2));
+
+  // The layer's entries name tiles by their places, which the tile identifiers turn into tiles.
+  const auto held = CTIENTRIES(opened.channel);
+  std::vector<std::pair<double, int>> pairs;
+  for (const auto& entry : held.layer)
+    pairs.emplace_back(entry.number, tile_of(held.tile_ids, entry.value));
+  EXPECT_THAT(pairs, ElementsAre(std::pair{11.0, 1}, std::pair{13.0, 3}, std::pair{17.0, 2},
+                                 std::pair{17.0, 4}));
+  // Each opening has its own number, and a channel that is not open none and no entries.
+  EXPECT_EQ(held.opening, CTIOPENING(opened.channel));
+  EXPECT_GT(held.opening, 0U);
+  CTICLS(opened.channel);
+  EXPECT_EQ(CTIOPENING(opened.channel), 0U);
+  EXPECT_TRUE(CTIENTRIES(opened.channel).layer.empty());
+  const auto again = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1);
+  ASSERT_EQ(again.channel, opened.channel);
+  EXPECT_GT(CTIOPENING(again.channel), held.opening);
+  CTICLS(again.channel);
 }
 
 TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
