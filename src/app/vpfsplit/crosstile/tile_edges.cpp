@@ -74,14 +74,12 @@ Status TileEdges::read_rows(Table& table) {
   edges_.reserve(rows);
   points_.reserve(2 * rows);
   RowLayout row(table.header());
-  RowField coordinates;
   std::vector<Point> points;
   for (std::int32_t number = 1; number <= table.row_count(); ++number) {
     if (table.read_row_at(number, row) != Status::ok) return Status::failed;
     if (!columns.coordinates) continue;
-    row.decode(*columns.coordinates, coordinates);
     points.clear();
-    append_edge_points(coordinates, table.columns()[*columns.coordinates].type, points);
+    append_edge_points(row, *columns.coordinates, points);
     if (!points.empty()) keep_if_touching(number, RoundedEdge(points, digits_), row, columns);
   }
   // The lists are kept until the tile has been matched along every border, with no room for more.

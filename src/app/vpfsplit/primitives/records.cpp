@@ -1,11 +1,14 @@
 #include "app/vpfsplit/primitives/records.h"
 
 #include <algorithm>
+#include <bit>
+#include <concepts>
 #include <string_view>
 #include <utility>
 
 #include "app/vpfsplit/tables/diagnostics.h"
 #include "app/vpfsplit/tables/elements.h"
+#include "app/vpfsplit/tables/rows.h"
 
 namespace zor::vpf {
 namespace {
@@ -107,6 +110,40 @@ void append_points(const RowField& field, ColumnType type, std::vector<Point>& p
 void append_edge_points(const RowField& field, ColumnType type, std::vector<Point>& points) {
   if (is_coordinate(type)) return append_points(field, type, points);
   diagnose("Invalid coordinate type: {}", type_letter(type));
+}
+
+namespace {
+
+/// The first two values of each element of `axes` values of type `T`, as `append_points` gives
+/// them once the field is decoded.
+template <std::floating_point T>
+void append_stored_points(std::string_view bytes, std::size_t axes, std::endian order,
+                          std::vector<Point>& points) {
+  const std::size_t step = axes * sizeof(T);
+  points.reserve(points.size() + bytes.size() / step);
+  for (std::size_t at = 0; at + step <= bytes.size(); at += step) {
+    const char* element = bytes.data() + at;
+    points.push_back(
+        {from_stored(load<T>(element, order)), from_stored(load<T>(element + sizeof(T), order))});
+  }
+}
+
+}  // namespace
+
+void append_edge_points(const RowLayout& row, std::size_t field, std::vector<Point>& points) {
+  const ColumnType type = row.header().columns.at(field).type;
+  const std::endian order = row.header().byte_order;
+  switch (type) {
+    case ColumnType::float32_xy:
+    case ColumnType::float32_xyz:
+      return append_stored_points<float>(row.elements(field), values_per_element(type), order,
+                                         points);
+    case ColumnType::float64_xy:
+    case ColumnType::float64_xyz:
+      return append_stored_points<double>(row.elements(field), values_per_element(type), order,
+                                          points);
+    default: diagnose("Invalid coordinate type: {}", type_letter(type));
+  }
 }
 
 std::optional<std::int32_t> reference_id(const RowField& field) {

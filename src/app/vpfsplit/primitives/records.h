@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/vpfsplit/primitives/geometry.h"
+#include "app/vpfsplit/tables/rows.h"
 #include "app/vpfsplit/tables/table.h"
 
 namespace zor::vpf {
@@ -73,6 +74,8 @@ struct EdgeColumns {
 void append_points(const RowField& field, ColumnType type, std::vector<Point>& points);
 /// The same for the coordinates of an edge: none, after a diagnostic, for a column of another type.
 void append_edge_points(const RowField& field, ColumnType type, std::vector<Point>& points);
+/// The same for the field of a located row, read straight from its bytes.
+void append_edge_points(const RowLayout& row, std::size_t field, std::vector<Point>& points);
 
 /// The id within the tile that a reference field holds: that of a triplet id, or a number of type
 /// I; none for any other field.

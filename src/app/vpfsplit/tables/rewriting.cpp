@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,19 +54,22 @@ std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> num
   changes.bytes.reserve(static_cast<std::size_t>(most_length));
   RowLayout row(table.header());
   std::vector<Value> values(fields.size());
-  std::string bytes;
   for (const std::int32_t number : numbers) {
     if (table.read_row_at(number, row) != Status::ok) return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       decode(row, fields[i], values[i]);
     }
     edit(number, std::span(values));
-    if (row.encode_with(fields, std::span<const Value>(values), bytes) != Status::ok) {
+    // Packed in its place among the changes, and taken back if it has not changed after all.
+    const std::size_t start = changes.bytes.size();
+    if (row.append_with(fields, std::span<const Value>(values), changes.bytes) != Status::ok) {
       return std::nullopt;
     }
-    if (row.bytes() == bytes) continue;
-    changes.rows.push_back({number, bytes.size()});
-    changes.bytes += bytes;
+    if (std::string_view(changes.bytes).substr(start) == row.bytes()) {
+      changes.bytes.resize(start);
+      continue;
+    }
+    changes.rows.push_back({number, changes.bytes.size() - start});
   }
   return changes;
 }

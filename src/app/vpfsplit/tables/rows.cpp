@@ -224,18 +224,25 @@ TripletId RowLayout::decode_triplet_id(std::size_t field) const {
   return read_triplet(in);
 }
 
-Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
-                              std::string& bytes) const {
-  return encode_values(fields, values, bytes);
+std::string_view RowLayout::elements(std::size_t field) const {
+  const Field& where = fields_.at(field);
+  const std::size_t count_word =
+      header_.columns[field].count == variable ? sizeof(std::int32_t) : 0;
+  return bytes_.substr(where.offset + count_word, where.length - count_word);
 }
 
-Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
+Status RowLayout::append_with(std::span<const std::size_t> fields, std::span<const RowField> values,
                               std::string& bytes) const {
-  return encode_values(fields, ids, bytes);
+  return append_values(fields, values, bytes);
+}
+
+Status RowLayout::append_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
+                              std::string& bytes) const {
+  return append_values(fields, ids, bytes);
 }
 
 template <class Value>
-Status RowLayout::encode_values(std::span<const std::size_t> fields, std::span<const Value> values,
+Status RowLayout::append_values(std::span<const std::size_t> fields, std::span<const Value> values,
                                 std::string& bytes) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (!suits(values[i], header_.columns.at(fields[i]))) {
@@ -243,7 +250,6 @@ Status RowLayout::encode_values(std::span<const std::size_t> fields, std::span<c
       return Status::failed;
     }
   }
-  bytes.clear();
   ByteWriter out(bytes, header_.byte_order);
   // The fields between those packed here are passed on as they were read, a run at a time.
   std::size_t run_start = 0;

@@ -28,7 +28,7 @@ Status encode_row(const TableRow& row, const TableHeader& header, std::string& b
 ///
 ///   RowLayout row(table.header());
 ///   if (row.locate(bytes) != Status::ok) ...
-///   row.decode(field, value); ... row.encode_with(fields, values, new_bytes) ...
+///   row.decode(field, value); ... row.append_with(fields, values, new_bytes) ...
 class RowLayout {
  public:
   /// The layout of rows of a table with this header, which must outlive it.
@@ -48,13 +48,17 @@ class RowLayout {
   /// The triplet id of a field whose column holds exactly one (type K, count 1).
   [[nodiscard]] TripletId decode_triplet_id(std::size_t field) const;
 
-  /// Packs the row as `encode_row` packs it once decoded, with `values[i]` in place of field
-  /// `fields[i]`; the fields ascend. Fails, after a diagnostic, when a value does not suit its
-  /// column.
-  Status encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
+  /// The bytes of the elements of a field whose column is neither of triplet ids nor of type X,
+  /// its count word left out.
+  [[nodiscard]] std::string_view elements(std::size_t field) const;
+
+  /// Appends the row to `bytes` packed as `encode_row` packs it once decoded, with `values[i]` in
+  /// place of field `fields[i]`; the fields ascend. Fails, after a diagnostic and with nothing
+  /// appended, when a value does not suit its column.
+  Status append_with(std::span<const std::size_t> fields, std::span<const RowField> values,
                      std::string& bytes) const;
   /// The same with triplet ids, for fields whose columns hold exactly one each.
-  Status encode_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
+  Status append_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
                      std::string& bytes) const;
 
  private:
@@ -81,7 +85,7 @@ class RowLayout {
   };
 
   template <class Value>
-  Status encode_values(std::span<const std::size_t> fields, std::span<const Value> values,
+  Status append_values(std::span<const std::size_t> fields, std::span<const Value> values,
                        std::string& bytes) const;
 
   const TableHeader& header_;
