@@ -141,6 +141,18 @@ class File::Cache {
     return pages[number % page_count].number == number;
   }
 
+  /// Whether the system has all of the `length` bytes from `offset` on as they are: the cache holds
+  /// no change to them.
+  [[nodiscard]] bool lies_only_in_system(std::uint64_t offset, std::size_t length) const {
+    if (length > stored_size || offset > stored_size - length) return false;
+    const std::uint64_t first = offset / page_size;
+    const std::uint64_t last = (offset + length - 1) / page_size;
+    return std::ranges::none_of(pages, [&](const Page& page) {
+      const bool changed = page.changed_begin < page.changed_end;
+      return changed && page.number != no_page && page.number >= first && page.number <= last;
+    });
+  }
+
   /// The page that holds all of the `length` bytes from `offset` on, when the cache has it: the
   /// usual read or write of a record, which needs neither a load nor a second page.
   Page* holding(std::uint64_t offset, std::size_t length) {
@@ -181,9 +193,10 @@ class File::Cache {
     if (bytes.empty()) return Read::ok;
     if (offset >= size) return Read::end;
     if (bytes.size() > size - offset) return Read::cut;
-    // A file that is only read holds nothing the system lacks, and a read of a page or more gains
-    // nothing from passing through the pages: it goes straight to the bytes asked for.
-    if (!writable && bytes.size() >= page_size) {
+    // A read of a page or more gains nothing from passing through the pages: where the system has
+    // every byte asked for as it is, as always for a file that is only read, it goes straight to
+    // them.
+    if (bytes.size() >= page_size && (!writable || lies_only_in_system(offset, bytes.size()))) {
       return read_directly(offset, bytes) ? Read::ok : Read::failed;
     }
     while (!bytes.empty()) {
