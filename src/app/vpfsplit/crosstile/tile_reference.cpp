@@ -110,7 +110,7 @@ const TileBoundary* TileReference::tileref_face_boundary(std::int32_t face) {
 
   TileBoundary& boundary = boundaries_[face];
   for (const PolygonRing& ring : *rings) {
-    boundary.outline.push_back(rounded_line(build_polygon_ring(edges_, ring), digits_));
+    boundary.outline.emplace_back(rounded_line(build_polygon_ring(edges_, ring), digits_));
   }
   for (const std::int32_t number : edges_of_face_[face]) {
     boundary.borders.push_back({number, rounded_line(edge(number).coordinates, digits_)});
