@@ -172,28 +172,60 @@ void TileEdges::add_bounding_edge(const KeptEdge& edge, const RoundedLine& borde
                                 .closeness = closeness_to(border, points.points, digits_)});
 }
 
+void TileEdges::forget_border(std::int32_t border) {
+  borders_.erase(border);
+  // Moving what is kept costs about what it takes; done only where that halves it, all the moves
+  // of a tile together cost no more than its edges took when they were read.
+  keep_touching(Moving::where_it_halves);
+}
+
 void TileEdges::forget_borders() {
+  borders_.clear();
+  keep_touching(Moving::always);
+}
+
+void TileEdges::keep_touching(Moving moving) {
+  const auto for_each_touch = [&](auto use) {
+    for (auto& [number, other] : borders_) {
+      std::ranges::for_each(other.touches, use);
+    }
+    for (auto& [corner, touches] : corners_) {
+      std::ranges::for_each(touches, use);
+    }
+  };
   constexpr auto not_kept = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> kept_as(edges_.size(), not_kept);
+  for_each_touch([&](const Touch& touch) { kept_as[touch.edge] = 0; });
+  std::uint32_t kept = 0;
+  std::size_t kept_points = 0;
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    if (kept_as[i] == not_kept) continue;
+    kept_as[i] = kept++;
+    kept_points += edges_[i].point_count;
+  }
+  if (moving == Moving::where_it_halves && 2 * std::size_t{kept} > edges_.size()) return;
+
   std::vector<KeptEdge> edges;
   std::vector<Point> points;
-  for (auto& [corner, touches] : corners_) {
-    for (Touch& touch : touches) {
-      std::uint32_t& place = kept_as[touch.edge];
-      if (place == not_kept) {
-        KeptEdge edge = edges_[touch.edge];
-        const auto first = points_.begin() + edge.first_point;
-        edge.first_point = static_cast<std::uint32_t>(points.size());
-        points.insert(points.end(), first, first + edge.point_count);
-        place = static_cast<std::uint32_t>(edges.size());
-        edges.push_back(edge);
-      }
-      touch.edge = place;
+  std::vector<Faces> faces;
+  edges.reserve(kept);
+  points.reserve(kept_points);
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    if (kept_as[i] == not_kept) continue;
+    KeptEdge edge = edges_[i];
+    const auto first = points_.begin() + edge.first_point;
+    edge.first_point = static_cast<std::uint32_t>(points.size());
+    points.insert(points.end(), first, first + edge.point_count);
+    if (edge.along_boundary()) {
+      faces.push_back(faces_[edge.faces]);
+      edge.faces = static_cast<std::uint32_t>(faces.size() - 1);
     }
+    edges.push_back(edge);
   }
+  for_each_touch([&](Touch& touch) { touch.edge = kept_as[touch.edge]; });
   edges_ = std::move(edges);
   points_ = std::move(points);
-  borders_.clear();
+  faces_ = std::move(faces);
 }
 
 void TileEdges::find_node_intersections(Point corner, Nal& nal) {

@@ -37,8 +37,11 @@ class TileEdges {
   /// Puts the ends at `corner` into `nal`, but not those of edges that run along the boundary.
   void find_node_intersections(Point corner, Nal& nal);
 
-  /// Gives back what only `find_edge_intersections` needs, once the tile has been matched along
-  /// every border: the edges that end at no corner.
+  /// Gives back what only `find_edge_intersections(border, ...)` needs, once it has been called: the
+  /// edges that no corner and no other border has, once they are half of those kept.
+  void forget_border(std::int32_t border);
+  /// The same for every border, once the tile has been matched along all: the edges that end at no
+  /// corner.
   void forget_borders();
 
  private:
@@ -77,6 +80,9 @@ class TileEdges {
   };
 
   Status read_rows(Table& table);
+  enum class Moving { always, where_it_halves };
+  /// Keeps only the edges that a border or a corner has, moving them into room of their own.
+  void keep_touching(Moving moving);
   void keep_if_touching(std::int32_t row, const RoundedEdge& points, const RowLayout& fields,
                         const EdgeColumns& columns);
   [[nodiscard]] RoundedEdge points_of(const KeptEdge& edge) const;

@@ -109,7 +109,11 @@ Status Matcher::process_tile_pair(std::int32_t border, TiledLibrary::Tile& left,
     TileEdges* edges = library_.edges_of(*tile);
     if (!edges) return Status::failed;
     edges->find_edge_intersections(border, crossings, along);
-    if (--tile->borders_to_match == 0) edges->forget_borders();
+    if (--tile->borders_to_match == 0) {
+      edges->forget_borders();
+    } else {
+      edges->forget_border(border);
+    }
   }
   write_crosstile_edges(crossings);
   along.write_crosstile_faces();
