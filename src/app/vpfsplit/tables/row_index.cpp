@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vpfsplit/tables/files.h"
+#include "support/bytes.h"
 
 namespace zor::vpf {
 namespace {
@@ -20,22 +21,29 @@ std::optional<std::vector<IndexEntry>> read_row_index(File& file, const TableHea
 
   std::string bytes(static_cast<std::size_t>(rows * entry_size), '\0');
   if (file.read_at(entry_size, bytes) != File::Read::ok) return std::nullopt;
-  ByteReader in(bytes, header.byte_order);
+  // Read whole above, so that every entry is there.
   std::vector<IndexEntry> entries(static_cast<std::size_t>(rows));
+  const char* from = bytes.data();
   for (IndexEntry& entry : entries) {
-    entry = {in.read<std::int32_t>(), in.read<std::int32_t>()};
+    entry = {load<std::int32_t>(from, header.byte_order),
+             load<std::int32_t>(from + word_size, header.byte_order)};
+    from += entry_size;
   }
   return entries;
 }
 
 Status write_row_index(std::span<const IndexEntry> entries, const TableHeader& header, File& file) {
-  std::string bytes;
-  ByteWriter out(bytes, header.byte_order);
-  out.write(static_cast<std::int32_t>(entries.size()));
-  out.write(static_cast<std::int32_t>(header.first_row_position()));
+  std::string bytes(static_cast<std::size_t>(entry_size) * (entries.size() + 1), '\0');
+  char* to = bytes.data();
+  const auto put = [&](std::int32_t first, std::int32_t second) {
+    store(to, first, header.byte_order);
+    store(to + word_size, second, header.byte_order);
+    to += entry_size;
+  };
+  put(static_cast<std::int32_t>(entries.size()),
+      static_cast<std::int32_t>(header.first_row_position()));
   for (const IndexEntry& entry : entries) {
-    out.write(entry.position);
-    out.write(entry.length);
+    put(entry.position, entry.length);
   }
   return file.write_at(0, bytes);
 }
