@@ -212,6 +212,42 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
   }
 }
 
+// Without a field that packs otherwise than it was read, the ids go into the bytes as they are:
+// wider, narrower and unchanged, in both fields, with the rows between and after passed on.
+TEST_F(Tables, TripletIdsRewrittenInPlaceComeOutAsWholeRowsDo) {
+  const auto edit = [](std::int32_t number, std::span<TripletId> ids) {
+    if (number == 1) ids[0].set(TripletPart::tile, 70000, PartWidth::four_bytes);
+    if (number == 3) ids[1] = TripletId{0x00};
+    if (number == 3) ids[0].set(TripletPart::external_id, 2, PartWidth::one_byte);
+  };
+  for (const auto order : both_orders) {
+    write_table("given/edg", "ID=I,1 LEFT=K,1 RIGHT=K,1 C=B,*",
+                {{1, local(5), across(7, 300, 9), std::vector{1.5, 2.5}},
+                 {2, local(6), local(6), std::vector<double>{}},
+                 {3, across(8, 2, 1), local(70000), std::vector{3.0, 4.0, 5.0, 6.0}},
+                 {4, local(1), local(2), std::vector{7.0, 8.0}}},
+                order);
+    std::filesystem::remove_all("whole");
+    std::filesystem::copy("given", "whole");
+    auto whole = vpf_open_table("whole/edg", OpenMode::update);
+    for (const std::int32_t number : {1, 2, 3}) {
+      TableRow row = whole->fetch_row(number).value();
+      std::array ids{std::get<std::vector<TripletId>>(row[1]).at(0),
+                     std::get<std::vector<TripletId>>(row[2]).at(0)};
+      edit(number, ids);
+      row[1] = std::vector{ids[0]};
+      row[2] = std::vector{ids[1]};
+      ASSERT_TRUE(whole->write_row(number, row));
+    }
+    ASSERT_EQ(vpf_close_table(*whole), Status::ok);
+    auto given = vpf_open_table("given/edg");
+    ASSERT_EQ(
+        rewrite_triplet_ids(*given, std::array{1, 2, 3}, std::array<std::size_t, 2>{1, 2}, edit),
+        Status::ok);
+    EXPECT_TRUE(test::snapshot("given") == test::snapshot("whole"));
+  }
+}
+
 TEST_F(Tables, ARowAppendedAfterAnotherShrankIsKept) {
   write_table("edg", "NAME=T,*", {{"a long first row"}, {"b"}});
   auto table = vpf_open_table("edg", OpenMode::update);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -236,9 +237,35 @@ Status RowLayout::append_with(std::span<const std::size_t> fields, std::span<con
   return append_values(fields, values, bytes);
 }
 
+// Where no field is packed again as decoded, the row is the bytes it was read from with the ids
+// in their places: sized once, and filled by copies of the runs between them.
 Status RowLayout::append_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
                               std::string& bytes) const {
-  return append_values(fields, ids, bytes);
+  if (!repacked_.empty()) return append_values(fields, ids, bytes);
+  std::size_t length = fields_.empty() ? 0 : fields_.back().offset + fields_.back().length;
+  const std::size_t end = length;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!suits(ids[i], header_.columns.at(fields[i]))) {
+      report_unsuitable_row();
+      return Status::failed;
+    }
+    length -= fields_[fields[i]].length;
+    length += triplet_byte_length(ids[i].type);
+  }
+  const std::size_t start = bytes.size();
+  bytes.resize(start + length);
+  char* to = bytes.data() + start;
+  std::size_t run_start = 0;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field& where = fields_[fields[i]];
+    to = std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(run_start),
+                   bytes_.begin() + static_cast<std::ptrdiff_t>(where.offset), to);
+    to += store_triplet(ids[i], to, header_.byte_order);
+    run_start = where.offset + where.length;
+  }
+  std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(run_start),
+            bytes_.begin() + static_cast<std::ptrdiff_t>(end), to);
+  return Status::ok;
 }
 
 template <class Value>
