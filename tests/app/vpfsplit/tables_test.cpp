@@ -221,14 +221,17 @@ TEST_F(Tables, TripletIdsRewrittenInPlaceComeOutAsWholeRowsDo) {
     if (number == 3) ids[0].set(TripletPart::external_id, 2, PartWidth::one_byte);
   };
   for (const auto order : both_orders) {
+    // Row 2 is sized as row 1, whose fields it has in the same places; the others are not.
     write_table("given/edg", "ID=I,1 LEFT=K,1 RIGHT=K,1 C=B,*",
                 {{1, local(5), across(7, 300, 9), std::vector{1.5, 2.5}},
-                 {2, local(6), local(6), std::vector<double>{}},
+                 {2, local(6), across(8, 301, 10), std::vector{0.5, 1.5}},
                  {3, across(8, 2, 1), local(70000), std::vector{3.0, 4.0, 5.0, 6.0}},
-                 {4, local(1), local(2), std::vector{7.0, 8.0}}},
+                 {4, local(1), local(2), std::vector<double>{}}},
                 order);
-    std::filesystem::remove_all("whole");
-    std::filesystem::copy("given", "whole");
+    for (const char* copy : {"whole", "cut"}) {
+      std::filesystem::remove_all(copy);
+      std::filesystem::copy("given", copy);
+    }
     auto whole = vpf_open_table("whole/edg", OpenMode::update);
     for (const std::int32_t number : {1, 2, 3}) {
       TableRow row = whole->fetch_row(number).value();
@@ -245,6 +248,18 @@ TEST_F(Tables, TripletIdsRewrittenInPlaceComeOutAsWholeRowsDo) {
         rewrite_triplet_ids(*given, std::array{1, 2, 3}, std::array<std::size_t, 2>{1, 2}, edit),
         Status::ok);
     EXPECT_TRUE(test::snapshot("given") == test::snapshot("whole"));
+
+    // A row sized as the one before but shorter than its fields is damaged all the same.
+    std::string index = read_file("cut/edx");
+    index[8 + 8 + 4 + (order == std::endian::big ? 3 : 0)] -= 1;
+    write_file("cut/edx", index);
+    EXPECT_THAT(diagnostics_of([&] {
+                  auto cut = vpf_open_table("cut/edg");
+                  EXPECT_EQ(rewrite_triplet_ids(*cut, std::array{1, 2},
+                                                std::array<std::size_t, 2>{1, 2}, edit),
+                            Status::failed);
+                }),
+                HasSubstr("Row 2 is damaged"));
   }
 }
 

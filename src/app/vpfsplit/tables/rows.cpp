@@ -169,12 +169,46 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
     fixed_prefix_length_ += field.fixed_length;
     ++fixed_prefix_fields_;
   }
+  sizers_tell_ = std::ranges::none_of(
+      fields_, [](const Field& field) { return field.sizing == Sizing::general; });
 }
 
-// Every row of a table passes through here, most of their fields of a length that the header
-// fixes or that one byte or one word gives.
+// Every row of a table passes through here, most of them sized as the one before: their ids of a
+// width and their lines of a length that change now and then.
 Status RowLayout::locate(std::string_view bytes) {
+  const bool as_last = sized_as_last(bytes);
   bytes_ = bytes;
+  if (as_last) return Status::ok;
+  located_end_.reset();
+  if (locate_fields(bytes) != Status::ok) return Status::failed;
+  if (sizers_tell_) keep_sizers();
+  return Status::ok;
+}
+
+bool RowLayout::sized_as_last(std::string_view bytes) const {
+  if (!located_end_ || bytes.size() < *located_end_) return false;
+  return std::ranges::all_of(sizers_, [&](const Sizer& sizer) {
+    const char* at = bytes.data() + sizer.offset;
+    const std::uint32_t bits = sizer.is_word ? load<std::uint32_t>(at, std::endian::native)
+                                             : static_cast<std::uint8_t>(*at);
+    return bits == sizer.bits;
+  });
+}
+
+void RowLayout::keep_sizers() {
+  sizers_.clear();
+  for (const Field& field : std::span(fields_).subspan(fixed_prefix_fields_)) {
+    const char* at = bytes_.data() + field.offset;
+    if (field.sizing == Sizing::one_triplet_id) {
+      sizers_.push_back({field.offset, static_cast<std::uint8_t>(*at), false});
+    } else if (field.sizing == Sizing::counted) {
+      sizers_.push_back({field.offset, load<std::uint32_t>(at, std::endian::native), true});
+    }
+  }
+  located_end_ = fields_.empty() ? 0 : fields_.back().offset + fields_.back().length;
+}
+
+Status RowLayout::locate_fields(std::string_view bytes) {
   const std::size_t size = bytes.size();
   if (size < fixed_prefix_length_) return Status::failed;
   std::size_t at = fixed_prefix_length_;

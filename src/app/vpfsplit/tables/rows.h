@@ -84,6 +84,19 @@ class RowLayout {
     std::size_t length = 0;
   };
 
+  /// A byte or a word that gave the length of a field of the row last located, where it lay.
+  struct Sizer {
+    std::size_t offset;
+    std::uint32_t bits;
+    bool is_word;
+  };
+
+  /// Whether the row has its fields where the row last located had them: it is as long at least,
+  /// and holds the same sizers in the same places.
+  [[nodiscard]] bool sized_as_last(std::string_view bytes) const;
+  Status locate_fields(std::string_view bytes);
+  void keep_sizers();
+
   template <class Value>
   Status append_values(std::span<const std::size_t> fields, std::span<const Value> values,
                        std::string& bytes) const;
@@ -95,6 +108,12 @@ class RowLayout {
   std::size_t fixed_prefix_length_ = 0;
   /// The fields that are not packed again into the bytes they were read from, ascending.
   std::vector<std::size_t> repacked_;
+  /// Whether every field's length is given by the header, a type byte or a count word, so that
+  /// the sizers of a row tell where all its fields lie.
+  bool sizers_tell_ = true;
+  std::vector<Sizer> sizers_;
+  /// Where the fields of the row last located end, when its sizers are kept.
+  std::optional<std::size_t> located_end_;
   std::string_view bytes_;
 };
 
