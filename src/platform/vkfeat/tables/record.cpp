@@ -137,9 +137,11 @@ EncodeStatus store_real(std::span<char> field, double number) {
 }
 
 /// A number stored in the field of an item of `type`, which is not a text and has a width of its
-/// type; `decimals` are those of an N item.
+/// type; `decimals` are those of an N item. Inline in `encode_number`; a `NumberEncoder` calls it
+/// through its address.
 template <ItemType type>
-EncodeStatus put_number(std::span<char> field, int decimals, double number) {
+[[gnu::always_inline]] inline EncodeStatus put_number(std::span<char> field, int decimals,
+                                                      double number) {
   // Digits hold no more than `digits_limit`; below it the rounded value converts exactly.
   if (is_stored_as_text(type) && !(std::abs(number) < digits_limit)) {
     return EncodeStatus::bad_value;
