@@ -90,11 +90,17 @@ class File::Cache {
 
     /// As `put`, where the bytes before `within` are set.
     void put_behind_set(std::size_t within, std::string_view bytes) {
-      const std::size_t end = within + bytes.size();
+      std::memcpy(set_aside(within, bytes.size()).data(), bytes.data(), bytes.size());
+    }
+
+    /// The `count` bytes from `within` on, where the bytes before `within` are set, taken as set
+    /// and changed: the caller fills them.
+    std::span<char> set_aside(std::size_t within, std::size_t count) {
+      const std::size_t end = within + count;
       defined_end = std::max(defined_end, end);
       changed_begin = std::min(changed_begin, within);
       changed_end = std::max(changed_end, end);
-      std::memcpy(this->bytes->data() + within, bytes.data(), bytes.size());
+      return {this->bytes->data() + within, count};
     }
 
    private:
@@ -355,6 +361,25 @@ Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   cache.size = std::max(cache.size, offset + bytes.size());
   page->put_behind_set(within, bytes);
   return Status::ok;
+}
+
+std::optional<std::string_view> File::held_at(std::uint64_t offset, std::size_t length) {
+  Cache& cache = *cache_;
+  if (offset > cache.size || length > cache.size - offset) return std::nullopt;
+  const std::size_t within = offset % page_size;
+  Cache::Page* page = cache.holding(offset, length);
+  if (page == nullptr || !page->is_set_to(within + length)) return std::nullopt;
+  return std::string_view(page->bytes->data() + within, length);
+}
+
+std::span<char> File::room_at(std::uint64_t offset, std::size_t length) {
+  Cache& cache = *cache_;
+  if (!cache.writable || cache.failed || offset > largest_size || length == 0) return {};
+  const std::size_t within = offset % page_size;
+  Cache::Page* page = cache.holding(offset, length);
+  if (page == nullptr || !page->is_set_to(within)) return {};
+  cache.size = std::max(cache.size, offset + length);
+  return page->set_aside(within, length);
 }
 
 File::Read File::read(std::span<char> bytes) {

@@ -66,6 +66,16 @@ class File {
   /// Writes at the end. The position does not move.
   Status append(std::string_view bytes) { return write_at(size(), bytes); }
 
+  /// The `length` bytes from `offset` on where they stand in the cache, without a copy: nothing
+  /// unless the file holds them all and one page that the cache holds has them. The view lasts
+  /// until the next call on this file.
+  [[nodiscard]] std::optional<std::string_view> held_at(std::uint64_t offset, std::size_t length);
+  /// Room for `length` bytes at `offset` in a page that the cache holds, for a writer to fill in
+  /// place of a `write_at` of the same bytes, which they count as from now on: the caller fills all
+  /// of them before its next call on this file. Empty unless the room lies in one held page whose
+  /// bytes before `offset` are set, or when the file is not writable or a write has failed.
+  [[nodiscard]] std::span<char> room_at(std::uint64_t offset, std::size_t length);
+
   /// The byte offset at which `read` and `write` work; 0 after `open`.
   [[nodiscard]] std::uint64_t position() const;
   /// Moves the position, which may lie past the end.

@@ -2,8 +2,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <random>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include <gmock/gmock.h>
 
@@ -92,6 +97,35 @@ TEST_F(FileTest, WhatWasNeverWrittenReadsAsZerosInPagesThatTheCacheHolds) {
   }
   ASSERT_EQ(file->close(), Status::ok);
   EXPECT_TRUE(test::read_file("f") == model);
+}
+
+TEST_F(FileTest, RoomInAHeldPageIsWrittenInPlaceAndOnlyThere) {
+  constexpr std::size_t page = 32 * 1024;
+  auto file = File::open("f", File::Mode::create);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->room_at(0, 4).empty()) << "no page is held yet";
+  ASSERT_EQ(file->write_at(0, "head"), Status::ok);
+  const std::span<char> room = file->room_at(4, 6);
+  ASSERT_EQ(room.size(), 6U);
+  std::ranges::copy(std::string_view("-tail-"), room.begin());
+  EXPECT_EQ(file->size(), 10U);
+  EXPECT_EQ(file->held_at(2, 6), "ad-tai");
+  EXPECT_FALSE(file->held_at(8, 3)) << "past the end";
+  EXPECT_TRUE(file->room_at(20, 2).empty()) << "behind bytes never set";
+  EXPECT_TRUE(file->room_at(page - 2, 4).empty()) << "across two pages";
+  ASSERT_EQ(file->write_at(page - 2, "over"), Status::ok);
+  EXPECT_EQ(file->held_at(page - 2, 2), "ov");
+  EXPECT_FALSE(file->held_at(page - 2, 4));
+  ASSERT_EQ(file->close(), Status::ok);
+  std::string model = "head-tail-";
+  model.resize(page - 2, '\0');
+  EXPECT_TRUE(test::read_file("f") == model + "over");
+
+  auto reader = File::open("f", File::Mode::read);
+  std::array<char, 4> bytes{};
+  ASSERT_EQ(reader->read_at(0, bytes), File::Read::ok);
+  EXPECT_EQ(reader->held_at(0, 4), "head");
+  EXPECT_TRUE(reader->room_at(0, 4).empty()) << "a file that is only read";
 }
 
 TEST_F(FileTest, TellsTheEndFromACutRecord) {

@@ -1,6 +1,7 @@
 #include "host/topology/attribute_rows.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -20,6 +21,8 @@ AttributeRows::AttributeRows(std::string_view cover, FeatureClass feature_class,
     standard_.push_back(*found);
   }
   row_ = blank_ = DABIBF(*table_);
+  for (const ItemDescriptor& item : standard_)
+    encoders_.push_back(NumberEncoder::of(item, row_.size()));
 }
 
 void AttributeRows::refresh(std::int32_t number, std::initializer_list<ItemNumber> values,
@@ -48,15 +51,17 @@ bool AttributeRows::load(TableHandle table, std::int32_t number) {
 
 void AttributeRows::store(std::int32_t number, std::initializer_list<ItemNumber> values,
                           std::optional<std::int32_t> user_id) {
-  const auto set = [&](const ItemDescriptor& item, double value) {
-    if (row_.set(item, value) != EncodeStatus::ok) {
+  const auto set = [&](std::size_t item, double value) {
+    const std::optional<NumberEncoder>& encoder = encoders_[item];
+    if ((encoder ? (*encoder)(row_, value) : row_.set(standard_[item], value)) !=
+        EncodeStatus::ok) {
       ERROR("A value of record %1% does not fit its item in %2%.", number, name_);
     }
   };
-  auto item = standard_.begin();
+  std::size_t item = 0;
   for (const ItemNumber given : values)
-    set(*item++, given.value);
-  if (user_id) set(standard_.back(), *user_id);
+    set(item++, given.value);
+  if (user_id) set(standard_.size() - 1, *user_id);
   if (DABPUT(*table_, number, row_) != Status::ok) fail();
 }
 

@@ -11,6 +11,7 @@
 
 #include "host/topology/linework.h"
 #include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::topology {
@@ -54,6 +55,8 @@ class AttributeRows {
   std::string name_;
   Table table_;
   std::vector<ItemDescriptor> standard_;
+  /// Those of the standard items, chosen once; none for an item that cannot hold a number.
+  std::vector<std::optional<NumberEncoder>> encoders_;
   Record blank_;
   Record row_;
 };

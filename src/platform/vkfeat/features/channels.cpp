@@ -2,6 +2,8 @@
 
 #include <concepts>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,10 +150,23 @@ void FeatureFile<Record>::rewind(Channel channel) {
 
 template <class Record>
 Status FeatureFile<Record>::write(Channel channel, std::int32_t number, const Record& record) {
+  /// The record packed straight into the room that the store gives it.
+  struct Packing final : RecordFill {
+    Packing(const Record& record, Precision precision) : record(record), precision(precision) {}
+    void operator()(std::span<char> room) const override {
+      static_cast<void>(RecordPacking<Record>::pack_into(record, precision, room));
+    }
+    const Record& record;
+    Precision precision;
+  };
   ChannelState* state = channels<Record>.find(channel);
-  if (state == nullptr || state->access != FeatureAccess::update ||
-      RecordPacking<Record>::pack(record, state->precision, state->bytes) != Status::ok ||
-      state->store->write(number, state->bytes) != Status::ok) {
+  if (state == nullptr || state->access != FeatureAccess::update) return Status::failed;
+  // Sized first, which also tells whether it keeps within its limits: once packing has begun,
+  // it cannot fail.
+  const std::optional<std::size_t> size =
+      RecordPacking<Record>::packed_size(record, state->precision);
+  if (!size ||
+      state->store->write(number, *size, Packing(record, state->precision)) != Status::ok) {
     return Status::failed;
   }
   state->current = number;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -31,7 +32,8 @@ constexpr std::size_t packed_size(const Box&) { return 4 * sizeof(double); }
 constexpr std::size_t packed_size(const PolygonArc&) { return 3 * sizeof(std::int32_t); }
 
 /// Adds up the bytes of a record's fields, walked as a `Packer` walks them, so that the record can
-/// be sized once before they are written.
+/// be sized once before they are written, and tells as the `Packer` would whether it keeps within
+/// the limits of its kind.
 class Sizer {
  public:
   explicit Sizer(Precision precision) : precision_(precision) {}
@@ -42,8 +44,14 @@ class Sizer {
   }
 
   void real(double) { size_ += precision_ == Precision::single ? sizeof(float) : sizeof(double); }
-  void count(const auto&, std::size_t, std::size_t) { size_ += sizeof(std::int32_t); }
-  void signed_count(const auto&, std::size_t, bool) { size_ += sizeof(std::int32_t); }
+  void count(const auto& list, std::size_t least, std::size_t most) {
+    require(list.size() >= least && list.size() <= most);
+    size_ += sizeof(std::int32_t);
+  }
+  void signed_count(const auto& list, std::size_t most, bool) {
+    require(list.size() <= most);
+    size_ += sizeof(std::int32_t);
+  }
 
   void elements(const auto& list) {
     for (const auto& element : list)
@@ -52,12 +60,14 @@ class Sizer {
   void elements(const std::vector<Point>& points) { size_ += points.size() * 2 * sizeof(double); }
 
   void padding(std::size_t size) { size_ += size; }
-  void require(bool) {}
+  void require(bool condition) { ok_ = ok_ && condition; }
   [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool ok() const { return ok_; }
 
  private:
   Precision precision_;
   std::size_t size_ = 0;
+  bool ok_ = true;
 };
 
 /// Writes the fields into a record of the length that a `Sizer` found.
@@ -367,10 +377,24 @@ StoreLayout RecordPacking<Record>::layout(Precision precision) {
 }
 
 template <class Record>
-Status RecordPacking<Record>::pack(const Record& record, Precision precision, std::string& bytes) {
+std::optional<std::size_t> RecordPacking<Record>::packed_size(const Record& record,
+                                                              Precision precision) {
   Sizer sizer(precision);
   transfer(sizer, record);
-  bytes.resize(sizer.size());
+  return sizer.ok() ? std::optional(sizer.size()) : std::nullopt;
+}
+
+template <class Record>
+Status RecordPacking<Record>::pack(const Record& record, Precision precision, std::string& bytes) {
+  const std::optional<std::size_t> size = packed_size(record, precision);
+  if (!size) return Status::failed;
+  bytes.resize(*size);
+  return pack_into(record, precision, bytes);
+}
+
+template <class Record>
+Status RecordPacking<Record>::pack_into(const Record& record, Precision precision,
+                                        std::span<char> bytes) {
   Packer packer(bytes, order_of<Record>, precision);
   transfer(packer, record);
   return status_of(packer.ok());

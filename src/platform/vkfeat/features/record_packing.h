@@ -1,6 +1,9 @@
 // How each kind of record is packed into the bytes of a `RecordStore`; see docs/storage.md.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,8 +18,14 @@ namespace zor {
 template <class Record>
 struct RecordPacking {
   [[nodiscard]] static StoreLayout layout(Precision precision);
+  /// The length of the packed record; nothing for a record that exceeds the limits of its kind.
+  [[nodiscard]] static std::optional<std::size_t> packed_size(const Record& record,
+                                                              Precision precision);
   /// Fails for a record that exceeds the limits of its kind.
   static Status pack(const Record& record, Precision precision, std::string& bytes);
+  /// Packs into `bytes`, which are as long as `packed_size` says. Never fails for a record that
+  /// has a `packed_size`.
+  static Status pack_into(const Record& record, Precision precision, std::span<char> bytes);
   /// Fails for bytes that are not exactly one such record.
   static Status unpack(std::string_view bytes, Precision precision, Record& record);
 };

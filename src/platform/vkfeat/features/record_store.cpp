@@ -99,14 +99,23 @@ class PlainStore final : public RecordStore {
                                                                       : FeatureRead::failed;
   }
 
-  Status write_record(std::int32_t number, std::string_view bytes) override {
-    if (bytes.size() != layout().record_size) return Status::failed;
-    return file().write_at(offset_of(number), bytes);
+  Status write_record(std::int32_t number, std::size_t length, const RecordFill& fill) override {
+    if (length != layout().record_size) return Status::failed;
+    const std::uint64_t offset = offset_of(number);
+    if (const std::span<char> room = file().room_at(offset, length); !room.empty()) {
+      fill(room);
+      return Status::ok;
+    }
+    staged_.resize(length);
+    fill(staged_);
+    return file().write_at(offset, staged_);
   }
 
   [[nodiscard]] std::uint64_t offset_of(std::int32_t number) const {
     return static_cast<std::uint64_t>(number - 1) * layout().record_size;
   }
+
+  std::string staged_;  ///< A record whose room the file's buffer could not give
 };
 
 /// The bytes of a file that is only read, from some offset on, read in one go for a reader that
@@ -276,7 +285,8 @@ class IndexedStore final : public RecordStore {
     return outcome;
   }
 
-  /// A record that the window holds is checked where it stands, and shown there.
+  /// A record that the window, or the page cache of a file being written, holds is checked where
+  /// it stands, and shown there.
   FeatureRead view_record(std::int32_t number, std::string& buffer,
                           std::string_view& bytes) override {
     const std::uint64_t offset = offsets_[number - 1];
@@ -284,8 +294,8 @@ class IndexedStore final : public RecordStore {
     const auto frame = frame_at(offset);
     if (!frame) return FeatureRead::failed;
     const std::uint64_t start = offset + Frame::size;
-    if (const auto held =
-            file().writable() ? std::nullopt : window_.view_at(file(), start, frame->length)) {
+    if (const auto held = file().writable() ? file().held_at(start, frame->length)
+                                            : window_.view_at(file(), start, frame->length)) {
       bytes = *held;
     } else {
       buffer.resize(frame->length);
@@ -324,15 +334,22 @@ class IndexedStore final : public RecordStore {
     return window_.held(offset + Frame::size, zor::load<std::uint32_t>(frame->data(), order));
   }
 
-  Status write_record(std::int32_t number, std::string_view bytes) override {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return Status::failed;
-    const std::uint64_t offset = place_for(number, bytes.size());
-    // The frame and the record go to the file in one write.
-    framed_.resize(Frame::size + bytes.size());
-    store(framed_.data(), static_cast<std::uint32_t>(bytes.size()), order);
-    store(framed_.data() + sizeof Frame::length, checksum(bytes, number), order);
-    bytes.copy(framed_.data() + Frame::size, bytes.size());
-    if (file().write_at(offset, framed_) != Status::ok) return Status::failed;
+  Status write_record(std::int32_t number, std::size_t length, const RecordFill& fill) override {
+    if (length > std::numeric_limits<std::uint32_t>::max()) return Status::failed;
+    const std::uint64_t offset = place_for(number, length);
+    // The frame and the record are laid out where they are to stand in the file's buffer, or else
+    // behind each other here and written in one go.
+    std::span<char> room = file().room_at(offset, Frame::size + length);
+    const bool in_place = !room.empty();
+    if (!in_place) {
+      framed_.resize(Frame::size + length);
+      room = framed_;
+    }
+    const std::span<char> bytes = room.subspan(Frame::size);
+    fill(bytes);
+    store(room.data(), static_cast<std::uint32_t>(length), order);
+    store(room.data() + sizeof Frame::length, checksum({bytes.data(), length}, number), order);
+    if (!in_place && file().write_at(offset, framed_) != Status::ok) return Status::failed;
     if (number == count() + 1) {
       offsets_.push_back(offset);  // the usual record, added at the end
       index_changed_ = true;
@@ -441,11 +458,20 @@ FeatureRead RecordStore::read(std::int32_t number, std::string& buffer, std::str
 }
 
 Status RecordStore::write(std::int32_t number, std::string_view bytes) {
+  struct Copy final : RecordFill {
+    explicit Copy(std::string_view bytes) : bytes(bytes) {}
+    void operator()(std::span<char> room) const override { bytes.copy(room.data(), room.size()); }
+    std::string_view bytes;
+  };
+  return write(number, bytes.size(), Copy(bytes));
+}
+
+Status RecordStore::write(std::int32_t number, std::size_t length, const RecordFill& fill) {
   // No number up to `max_gap` passes over more than that, whatever the count.
   if (number < 1 || number > max_records || (number > max_gap && number - count() > max_gap)) {
     return Status::failed;
   }
-  return write_record(number, bytes);
+  return write_record(number, length, fill);
 }
 
 }  // namespace zor

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,17 @@ struct StoreLayout {
   std::size_t record_size = 0;
 
   friend bool operator==(const StoreLayout&, const StoreLayout&) = default;
+};
+
+/// Writes the bytes of one record into the room that a store gives it, where the store would
+/// otherwise copy them from a buffer of their own.
+class RecordFill {
+ public:
+  /// Fills every byte of `room`, which is as long as the record written.
+  virtual void operator()(std::span<char> room) const = 0;
+
+ protected:
+  ~RecordFill() = default;
 };
 
 /// A process has one store for each open file, so every holder sees what the others have written.
@@ -60,10 +72,13 @@ class RecordStore {
 
   FeatureRead read(std::int32_t number, std::string& bytes);
   /// As `read`, but `bytes` may be a view of the store's own memory, which lasts until the next read
-  /// through the store; `buffer` holds them when they are not.
+  /// or write through the store; `buffer` holds them when they are not.
   FeatureRead read(std::int32_t number, std::string& buffer, std::string_view& bytes);
   /// Adds or replaces a record.
   Status write(std::int32_t number, std::string_view bytes);
+  /// As above, for a record of `length` bytes that `fill` writes straight into the file's buffer
+  /// where it can: the usual record is packed where it is to stand, without a copy.
+  Status write(std::int32_t number, std::size_t length, const RecordFill& fill);
   /// Makes the file whole, as other processes are to see it. Fails when any write has failed.
   virtual Status flush() { return file_.flush(); }
 
@@ -87,7 +102,7 @@ class RecordStore {
     bytes = buffer;
     return outcome;
   }
-  virtual Status write_record(std::int32_t number, std::string_view bytes) = 0;
+  virtual Status write_record(std::int32_t number, std::size_t length, const RecordFill& fill) = 0;
 
   File file_;
   StoreLayout layout_;

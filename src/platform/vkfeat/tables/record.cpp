@@ -136,13 +136,12 @@ EncodeStatus store_real(std::span<char> field, double number) {
   return EncodeStatus::ok;
 }
 
-/// `DABENC` for an item of `type`, which is not a text. Each is a function of its own, so that
-/// `DABENC` only chooses among them.
+/// A number stored in the field of an item of `type`, which is not a text and has a width of its
+/// type; `decimals` are those of an N item. Inline in `encode_number`; a `NumberEncoder` calls it
+/// through its address.
 template <ItemType type>
-[[gnu::noinline]] EncodeStatus encode_number(std::span<char> record, const ItemDescriptor& item,
-                                             double number) {
-  if (!lies_within(item, type, record.size())) return EncodeStatus::illegal_item;
-  const std::span<char> field(record.data() + (item.position - 1), item.width);
+[[gnu::always_inline]] inline EncodeStatus put_number(std::span<char> field, int decimals,
+                                                      double number) {
   // Digits hold no more than `digits_limit`; below it the rounded value converts exactly.
   if (is_stored_as_text(type) && !(std::abs(number) < digits_limit)) {
     return EncodeStatus::bad_value;
@@ -152,14 +151,33 @@ template <ItemType type>
   } else if constexpr (type == ItemType::integer) {
     return store_whole(field, static_cast<std::int64_t>(rounded(number)));
   } else if constexpr (type == ItemType::numeric) {
-    return store_decimal(field, number, item.decimals);
+    return store_decimal(field, number, decimals);
   } else if constexpr (type == ItemType::binary) {
-    return item.width == 2 ? store_binary<std::int16_t>(field, number)
-                           : store_binary<std::int32_t>(field, number);
+    return field.size() == 2 ? store_binary<std::int16_t>(field, number)
+                             : store_binary<std::int32_t>(field, number);
   } else {
     return store_real(field, number);
   }
 }
+
+/// `DABENC` for an item of `type`, which is not a text. Each is a function of its own, so that
+/// `DABENC` only chooses among them.
+template <ItemType type>
+[[gnu::noinline]] EncodeStatus encode_number(std::span<char> record, const ItemDescriptor& item,
+                                             double number) {
+  if (!lies_within(item, type, record.size())) return EncodeStatus::illegal_item;
+  return put_number<type>(record.subspan(item.position - 1, item.width), item.decimals, number);
+}
+
+/// The storing step of each type that holds numbers, by the type's number.
+constexpr std::array<NumberEncoder::Put*, 7> number_putters = {nullptr,
+                                                               &put_number<ItemType::date>,
+                                                               nullptr,
+                                                               &put_number<ItemType::integer>,
+                                                               &put_number<ItemType::numeric>,
+                                                               &put_number<ItemType::binary>,
+                                                               &put_number<ItemType::floating>};
+static_assert(static_cast<std::size_t>(ItemType::floating) + 1 == number_putters.size());
 
 }  // namespace
 
@@ -213,6 +231,12 @@ EncodeStatus DABENC(std::span<char> record, const ItemDescriptor& item, std::str
   }
   const auto number = parse_double(text);
   return number ? DABENC(record, item, *number) : EncodeStatus::bad_value;
+}
+
+std::optional<NumberEncoder> NumberEncoder::of(const ItemDescriptor& item,
+                                               std::size_t record_size) {
+  if (item.is_text() || item.is_related() || !lies_within(item, record_size)) return std::nullopt;
+  return NumberEncoder(number_putters.at(static_cast<std::size_t>(item.type)), item);
 }
 
 Record::Record(std::span<const ItemDefinition> items) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,40 @@ struct ItemValue {
                                          double number, std::string_view text) {
   return item.is_text() ? DABENC(record, item, text) : DABENC(record, item, number);
 }
+
+/// Stores numbers in one item of records of one length, as `DABENC` does, with the item's type
+/// and place looked at once, when it is made, rather than for every value:
+///
+///   const auto length = NumberEncoder::of(*DABEXI(table, "LENGTH"), record_length(table));
+///   for (...) if ((*length)(row, value) != EncodeStatus::ok) ...
+class NumberEncoder {
+ public:
+  /// How a number goes into the field of an item: its bytes, its decimals, the number.
+  using Put = EncodeStatus(std::span<char> field, int decimals, double number);
+
+  /// Nothing for a C item, one of a related table, or one that does not lie within a record of
+  /// `record_size` bytes.
+  [[nodiscard]] static std::optional<NumberEncoder> of(const ItemDescriptor& item,
+                                                       std::size_t record_size);
+
+  /// `record` is a record of the length given to `of`, or longer.
+  [[nodiscard]] EncodeStatus operator()(std::span<char> record, double number) const {
+    if (record.size() < end_) return EncodeStatus::illegal_item;
+    return put_(record.subspan(end_ - width_, width_), decimals_, number);
+  }
+
+ private:
+  NumberEncoder(Put* put, const ItemDescriptor& item)
+      : put_(put),
+        end_(static_cast<std::size_t>(item.position - 1 + item.width)),
+        width_(static_cast<std::size_t>(item.width)),
+        decimals_(item.decimals) {}
+
+  Put* put_;
+  std::size_t end_;  ///< Behind the item's last byte.
+  std::size_t width_;
+  int decimals_;
+};
 
 /// One record in memory. Converts to a view of its bytes, so it goes wherever a buffer does.
 class Record {

@@ -51,6 +51,12 @@ TEST(Record, EveryTypeRoundTripsAtItsLimits) {
     EXPECT_EQ(DABENC(record, item, c.given), EncodeStatus::ok) << c.given;
     EXPECT_EQ(record, "~" + std::string(c.stored) + "~") << c.given;
     EXPECT_EQ(DABDEC(record, item).number, c.read_back);
+
+    const auto encoder = NumberEncoder::of(item, record.size());
+    ASSERT_TRUE(encoder);
+    std::string encoded(record.size(), '~');
+    EXPECT_EQ((*encoder)(encoded, c.given), EncodeStatus::ok) << c.given;
+    EXPECT_EQ(encoded, record) << c.given;
   }
 }
 
@@ -71,6 +77,12 @@ TEST(Record, AValueThatDoesNotFitLeavesTheRecordAlone) {
     std::string record(16, '~');
     EXPECT_EQ(DABENC(record, {1, width, type}, value), EncodeStatus::bad_value) << value;
     EXPECT_EQ(record, std::string(16, '~'));
+    if (const auto encoder = NumberEncoder::of({1, width, type}, record.size())) {
+      EXPECT_EQ((*encoder)(record, value), EncodeStatus::bad_value) << value;
+      EXPECT_EQ(record, std::string(16, '~'));
+    } else {
+      EXPECT_EQ(type, character) << "only a text item has no encoder for numbers";
+    }
   }
 }
 
@@ -95,7 +107,12 @@ TEST(Record, BadDescriptorsAndBadDigitsGiveAStatus) {
            {2, 4, binary}, {0, 2, binary}, {1, 3, binary}, {1, 4, ItemType{7}}, {-9, 4, binary}}) {
     EXPECT_EQ(DABDEC(record, item).status, DecodeStatus::illegal_item);
     EXPECT_EQ(DABENC(record, item, 1), EncodeStatus::illegal_item);
+    EXPECT_FALSE(NumberEncoder::of(item, record.size()));
   }
+  const auto beyond = NumberEncoder::of({3, 4, binary}, 8);
+  ASSERT_TRUE(beyond);
+  EXPECT_EQ((*beyond)(record, 1), EncodeStatus::illegal_item) << "a record shorter than its own";
+  EXPECT_EQ(record, "12x4");
 }
 
 TEST(ItemNames, LongNamesKeepTheirIdentifierEndings) {
