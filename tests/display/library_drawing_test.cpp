@@ -592,16 +592,17 @@ TEST_F(TiledSelections, FeatureIdScansGiveEachPartOrEachKeyOnceByOption) {
   EXPECT_TRUE(scan_ended());
 }
 
-TEST_F(TiledSelections, AScanByKeyWhoseChannelsAreEndedUnderItEnds) {
+// The scan reads the channel's indexes where the channel holds them, which are gone once the
+// channels are ended: the next key's seek fails, as a seek in a closed channel does.
+TEST_F(TiledSelections, AScanByKeyWhoseChannelsAreEndedUnderItFails) {
   const MessageCapture messages;
   ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
   add_keys(parcels, 3, {5, 17, 23});
   const auto channel = selections::LSLFIDSTA(parcels, 3, "", selcmn().set_number, 1).value;
   ASSERT_GE(channel, 1);
   EXPECT_EQ(selections::LSLFIDNXT(channel).status, 0);
-  // The scan read the channel's indexes where the channel held them, which are gone now.
   layers::CTIFIN();
-  EXPECT_EQ(selections::LSLFIDNXT(channel).status, 100);
+  EXPECT_EQ(selections::LSLFIDNXT(channel).status, -1);
   selections::LSLFIDEND(channel);
 }
 

@@ -437,11 +437,20 @@ std::optional<KeyTile> next_key_tile(FidScan& scan, const LayerSelectionList& li
   return at ? at : next_key(scan, list);
 }
 
+/// Whether the scan's cross-tile channel has been ended under it: its entries are then taken
+/// again, none.
+bool channel_ended(FidScan& scan) {
+  if (ctiopeningC(scan.cross_tile) == scan.indexes.opening) return false;
+  scan.indexes = ctientriesC(scan.cross_tile);
+  return scan.indexes.opening == 0;
+}
+
 FidNext next_by_key(FidScan& scan, const LayerSelectionList& list) {
   if (list.count == 0) return {};
-  // The channel may have been ended under the scan: its entries are then taken again, none.
-  if (ctiopeningC(scan.cross_tile) != scan.indexes.opening) {
-    scan.indexes = ctientriesC(scan.cross_tile);
+  // A walk of the whole index meets the end of a channel ended under it; a key sought in it is a
+  // failed seek.
+  if (channel_ended(scan)) {
+    return !scan.from_selection && list.count < 0 ? FidNext{} : FidNext{.status = -1};
   }
   if (std::exchange(scan.first_call, false)) {
     // A walk of the whole index starts at its top; a channel that is not open has no entries.
