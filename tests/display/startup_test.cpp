@@ -41,6 +41,7 @@
 #include "window/startup/startup.h"
 #include "workspace/digitizer.h"
 #include "zorlib/display/display_services.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing {
 namespace {
@@ -150,6 +151,49 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(glyph_calls().bitmap && glyph_calls().metafile_bitmap);
   EXPECT_TRUE(maps::text_calls().load_font && maps::text_calls().tile_panel);
   EXPECT_TRUE(selections::overflow_text());
+  // The map libraries' scans, selections and cross-tile indexes, which the selections call.
+  const LibraryCalls& library = installed_library_calls();
+  for (const bool filled : {library.parse != nullptr,
+                            library.location != nullptr,
+                            library.start_scan != nullptr,
+                            library.full_name != nullptr,
+                            library.kind != nullptr,
+                            library.template_path != nullptr,
+                            library.scan_status != nullptr,
+                            library.next_tile != nullptr,
+                            library.end_scan != nullptr,
+                            library.in_selection != nullptr,
+                            library.value != nullptr,
+                            library.value2 != nullptr,
+                            library.select_box != nullptr,
+                            library.select_bitmap != nullptr,
+                            library.positions_to_ids != nullptr,
+                            library.select_expression != nullptr,
+                            library.select_keys != nullptr,
+                            library.map_extent != nullptr,
+                            library.initialise != nullptr,
+                            library.finish != nullptr,
+                            library.class_exists != nullptr,
+                            library.hidden_on != nullptr,
+                            library.hidden_off != nullptr,
+                            library.hidden != nullptr,
+                            library.hidden_info != nullptr,
+                            library.cti_exists != nullptr,
+                            library.cti_open != nullptr,
+                            library.cti_close != nullptr,
+                            library.cti_top != nullptr,
+                            library.cti_seek != nullptr,
+                            library.cti_next != nullptr,
+                            library.cti_top_ms != nullptr,
+                            library.cti_seek_ms != nullptr,
+                            library.cti_next_ms != nullptr,
+                            library.cti_force_ms != nullptr,
+                            library.cti_force_tile_ms != nullptr,
+                            library.cti_records_ms != nullptr,
+                            library.cti_entries != nullptr,
+                            library.cti_opening != nullptr}) {
+    EXPECT_TRUE(filled);
+  }
   const maps::LabelCalls& labels = maps::label_calls();
   EXPECT_TRUE(labels.text_box && labels.locate && labels.overpost_text && labels.annotate &&
               labels.leader && labels.plot_codes && labels.templates_start &&
