@@ -7,6 +7,19 @@ namespace {
 
 using namespace std::string_view_literals;
 
+TEST(LowBytes, PutsEveryByteOfAShortFieldInItsPlace) {
+  // Bytes that all differ, with the high bit set in some, at every width and from every offset.
+  const std::string_view text = "\x81\x12\xa3\x34\xc5\x56\xe7\x78\xf9\x0a";
+  for (std::size_t from = 0; from + 8 <= text.size(); ++from) {
+    for (std::size_t count = 0; count <= 8; ++count) {
+      std::uint64_t expected = 0;
+      for (std::size_t i = 0; i < count; ++i)
+        expected |= std::uint64_t{static_cast<unsigned char>(text[from + i])} << 8 * i;
+      EXPECT_EQ(low_bytes(text.data() + from, count), expected) << from << ", " << count;
+    }
+  }
+}
+
 TEST(IntegerOf, ReadsBlanksASignAndDigits) {
   const struct {
     std::string_view field;

@@ -5,13 +5,13 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/slfbridge/format/failure.h"
 #include "app/slfbridge/format/layout.h"
+#include "support/bytes.h"
 #include "support/file.h"
 
 namespace zor::slf {
@@ -70,6 +70,27 @@ inline std::string_view slf_read_chars(Stream& in, std::size_t count) {
 /// The failure of a field that `integer_of` cannot read.
 [[noreturn]] void fail_illegal_integer();
 
+/// The first `count` bytes at `bytes`, at most eight, as a word whose lowest byte is the first and
+/// whose bytes beyond them are 0. The word is put together in registers from loads of eight, four,
+/// two and one bytes: bytes copied into a word in memory and loaded from there at once would wait
+/// for the copies to land, at every field.
+[[nodiscard]] inline std::uint64_t low_bytes(const char* bytes, std::size_t count) {
+  if (count == sizeof(std::uint64_t)) return load<std::uint64_t>(bytes, std::endian::little);
+  std::uint64_t word = 0;
+  std::size_t at = 0;
+  if ((count & 4u) != 0) {
+    word = load<std::uint32_t>(bytes, std::endian::little);
+    at = 4;
+  }
+  if ((count & 2u) != 0) {
+    word |= std::uint64_t{load<std::uint16_t>(bytes + at, std::endian::little)} << 8 * at;
+    at += 2;
+  }
+  if ((count & 1u) != 0)
+    word |= std::uint64_t{load<std::uint8_t>(bytes + at, std::endian::little)} << 8 * at;
+  return word;
+}
+
 /// A right-justified integer of at most eight characters: blanks, a sign if any, then digits alone.
 /// A blank field, or one of a sign alone, is 0.
 //
@@ -83,8 +104,7 @@ inline std::string_view slf_read_chars(Stream& in, std::size_t count) {
   constexpr std::uint64_t each_byte = 0x0101'0101'0101'0101;
   if (field.empty()) return 0;
   if (field.size() > word_bytes) fail_illegal_integer();
-  std::uint64_t text = 0;
-  std::memcpy(&text, field.data(), field.size());
+  const std::uint64_t text = low_bytes(field.data(), field.size());
   const std::size_t fill_bits = 8 * (word_bytes - field.size());
   const std::uint64_t fill = each_byte * ' ' & ~(~std::uint64_t{0} << fill_bits);
   const std::uint64_t word = text << fill_bits | fill;

@@ -41,8 +41,10 @@ TableWriter::TableWriter(TableName name, Table table)
       table_(std::move(table)),
       row_(DABIBF(*table_)),
       last_number_(record_count(*table_)) {
-  for (const ItemDefinition& item : items_of(*table_))
+  for (const ItemDefinition& item : items_of(*table_)) {
     items_.push_back(item.descriptor());
+    encoders_.push_back(NumberEncoder::of(items_.back(), row_.size()));
+  }
 }
 
 void TableWriter::store(std::int32_t number, bool is_encoded) {

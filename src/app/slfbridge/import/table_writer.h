@@ -5,8 +5,10 @@
 //   table.close();
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "app/slfbridge/format/layout.h"
@@ -38,6 +40,11 @@ class TableWriter {
   /// Sets item `index` (from 0) of the row in hand; false when it cannot hold the value.
   template <class Value>
   [[nodiscard]] bool set(std::size_t index, const Value& value) {
+    if constexpr (std::is_arithmetic_v<Value>) {
+      if (const std::optional<NumberEncoder>& encoder = encoders_[index]) {
+        return (*encoder)(row_, static_cast<double>(value)) == EncodeStatus::ok;
+      }
+    }
     return row_.set(items_[index], value) == EncodeStatus::ok;
   }
   [[nodiscard]] bool set(std::size_t /*index*/, Unchanged /*value*/) { return true; }
@@ -68,6 +75,8 @@ class TableWriter {
   TableName name_;
   Table table_;
   std::vector<ItemDescriptor> items_;
+  /// For each item that holds a number, its type and place looked at once for all the rows.
+  std::vector<std::optional<NumberEncoder>> encoders_;
   Record row_;
   std::int32_t last_number_;
 };
