@@ -141,6 +141,17 @@ Status Writer::end123rec(Layout layout) {
   return head_room_ == head_.size() ? finish_record() : finish_record(head_);
 }
 
+Status Writer::wr123rec(Layout layout, LeaderId id, std::string_view fields) {
+  const bool alike = stage_ == Stage::between_records && layout.serial != 0 &&
+                     layout == last_layout() && id == last_id_ && fields.size() == last_size_ &&
+                     !fields.empty() && fields.back() == field_terminator;
+  if (!alike) return Status::failed;
+  // Records behind an 'R' record have no head.
+  if (reused_fields_.empty()) buffer_ += head_;
+  buffer_ += fields;
+  return finish_record();
+}
+
 void Writer::note_layout() {
   ++layout_serial_;
   last_id_ = leader_id_;

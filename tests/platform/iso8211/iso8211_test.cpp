@@ -1,4 +1,5 @@
 #include <array>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -105,6 +106,42 @@ TEST_F(Iso8211, FieldsPutTogetherInPlaceAreWrittenAlike) {
 
   EXPECT_EQ(test::read_file("m.ddf").substr(90),
             coded("00048 D     00037   1104000120SADR92$1$abcdefg$$"));
+}
+
+// A whole record of the last layout is added with the head of the record before, or with none
+// behind an 'R' record; one of another size or layout, or out of turn, adds nothing.
+TEST_F(Iso8211, WholeRecordsOfTheLastLayoutTakeItsHead) {
+  const auto writer = point_writer();
+  const std::string fields = coded("1$abcdefgh$");
+  EXPECT_EQ(writer->wr123rec(writer->last_layout(), LeaderId::own, fields), Status::failed);
+  EXPECT_EQ(put(*writer, LeaderId::own, "1", "abcdefgh"), Status::ok);
+  const Writer::Layout own = writer->last_layout();
+  EXPECT_EQ(writer->wr123rec(own, LeaderId::own, coded("2$ABCDEFGH$")), Status::ok);
+  for (const auto& [layout, id, bytes] :
+       {std::tuple{own, LeaderId::own, coded("3$ABCDEFGHI$")},  // longer
+        {own, LeaderId::own, coded("3$ABCDEFGH|")},             // no field terminator
+        {own, LeaderId::reused, coded("3$ABCDEFGH$")},
+        {Writer::Layout{own.serial + 1}, LeaderId::own, coded("3$ABCDEFGH$")}}) {
+    EXPECT_EQ(writer->wr123rec(layout, id, bytes), Status::failed) << bytes;
+  }
+  ASSERT_EQ(writer->beg123rec(LeaderId::own), Status::ok);
+  EXPECT_EQ(writer->wr123rec(own, LeaderId::own, coded("3$ABCDEFGH$")), Status::failed);
+  EXPECT_EQ(writer->wr123fld("0001", "3"), Status::ok);
+  EXPECT_EQ(writer->wr123fld("SADR", "12345678"), Status::ok);
+  EXPECT_EQ(writer->end123rec(), Status::ok);
+
+  EXPECT_EQ(put(*writer, LeaderId::reused, "4", "ijklmnop"), Status::ok);
+  const Writer::Layout reused = writer->last_layout();
+  EXPECT_NE(reused, own);
+  EXPECT_EQ(writer->wr123rec(reused, LeaderId::reused, coded("5$IJKLMNOP$")), Status::ok);
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  EXPECT_EQ(test::read_file("m.ddf").substr(90),
+            coded("00048 D     00037   1104000120SADR92$1$abcdefgh$"
+                  "00048 D     00037   1104000120SADR92$2$ABCDEFGH$"
+                  "00048 D     00037   1104000120SADR92$3$12345678$"
+                  "00048 R     00037   1104000120SADR92$4$ijklmnop$"
+                  "5$IJKLMNOP$"));
 }
 
 TEST_F(Iso8211, EveryEndedRecordReachesTheFileThoughItIsNeverClosed) {

@@ -3,15 +3,18 @@
 // repeat the one before take up. Private to the module writer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/writing/output_module.h"
 #include "platform/iso8211/writer.h"
@@ -71,9 +74,48 @@ struct RecordWriter::Pattern {
   std::size_t first_plan = 0;  ///< where its search for its first field began
   std::size_t identifier_size = 0;
   bool whole = false;  ///< the steps, bytes and fields are those of one record
-  std::string value;   ///< where a value that is appended is spelled when the pattern is repeated
+  /// That the record ended last repeated it whole and in its layout, as the next most likely does.
+  bool repeated = false;
+  std::string value;  ///< where a value that is appended is spelled when the pattern is repeated
 };
 
 inline std::string& RecordWriter::data() { return record_; }
+
+bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
+                                    const RecordNumber& own, std::span<char> column) {
+  const char format = slot.entry->label.format;
+  // Records name themselves in several subfields, whose digits are spelled already.
+  if (number == own.value()) {
+    const std::string_view digits = own.digits();
+    if (digits.size() > column.size()) return false;
+    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
+    return true;
+  }
+  const std::size_t size = spelled_size(number);
+  if (size > column.size()) return false;
+  place_digits(number, padded_place(format, size, column));
+  return true;
+}
+
+std::optional<std::string_view> RecordWriter::spell_plainly(
+    const EntrySlot& slot, std::int64_t number, const RecordNumber& own,
+    std::span<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits) {
+  if (!slot.appends_plainly) return std::nullopt;
+  const bool is_own = number == own.value();
+  if (slot.names_record) return is_own ? std::optional(own.identifier()) : std::nullopt;
+  if (is_own) return own.digits();
+  const std::size_t size = spelled_size(number);
+  place_digits(number, digits.first(size));
+  return std::string_view(digits.data(), size);
+}
+
+bool RecordWriter::place_plainly(std::span<char> place, bool separated, std::string_view value) {
+  // The separator stands in the pattern's bytes already.
+  const std::size_t at = separated ? 1 : 0;
+  if (at + value.size() != place.size()) return false;
+  std::ranges::transform(value, place.begin() + static_cast<std::ptrdiff_t>(at),
+                         [](char c) { return is_terminator(c) ? ' ' : c; });
+  return true;
+}
 
 }  // namespace zor::sdts
