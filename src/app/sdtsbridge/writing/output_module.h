@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/transfer/files.h"
 #include "app/sdtsbridge/transfer/module_list.h"
@@ -318,10 +319,10 @@ class [[nodiscard]] RecordWriter {
 };
 
 /// A record that repeats the calls and layout of the module's pattern, filled in a copy of its
-/// bytes: each call puts its value straight into the place that the pattern has for it. A call
-/// that the pattern does not have in its place, or a value that does not fill the pattern's place,
-/// spoils the record, which the module then writes again through a `RecordWriter`; so do the calls
-/// of the `RecordWriter` that it does not have.
+/// bytes where the file's writer gathers its records: each call puts its value straight into the
+/// place that the pattern has for it. A call that the pattern does not have in its place, or a
+/// value that does not fill the pattern's place, spoils the record, which the module then writes
+/// again through a `RecordWriter`; so do the calls of the `RecordWriter` that it does not have.
 class [[nodiscard]] PlannedRecord {
  public:
   template <class... Values>
@@ -330,7 +331,8 @@ class [[nodiscard]] PlannedRecord {
     (put(values), ...);
     return *this;
   }
-  PlannedRecord& put(std::string_view text);
+  // Inline, as most values take a column.
+  inline PlannedRecord& put(std::string_view text);
   PlannedRecord& put(Decimals number);
   template <std::integral Integer>
   PlannedRecord& put(Integer number) {
@@ -346,33 +348,33 @@ class [[nodiscard]] PlannedRecord {
   using Course = RecordWriter::Course;
 
   PlannedRecord(std::span<const Step> steps, std::span<char> fields, const RecordNumber& number)
-      : steps_(steps.data()), fields_(fields), number_(number) {}
+      : next_(steps.data()), fields_(fields), number_(number) {}
 
   /// The pattern's next step, taken, when the call repeats it; null, and the record spoilt, when
   /// it does not. The last step, the end, is never taken.
   const Step* take(Call call) {
-    const Step& step = steps_[step_];
-    if (spoilt_ || step.call != call) {
+    if (spoilt_ || next_->call != call) {
       spoilt_ = true;
       return nullptr;
     }
-    ++step_;
-    return &step;
+    return next_++;
   }
   void begin_field(std::string_view tag) {
     if (const Step* step = take(Call::field); step != nullptr && !step->names(tag)) spoilt_ = true;
   }
-  PlannedRecord& put_integer(std::int64_t number);
+  inline PlannedRecord& put_integer(std::int64_t number);
+  // What they do with a value that takes no column.
+  void put_text_otherwise(const Step& step, std::string_view text);
+  void put_integer_otherwise(const Step& step, std::int64_t number);
   /// Whether every call has repeated the pattern's, up to its end.
-  [[nodiscard]] bool whole() const { return !spoilt_ && steps_[step_].call == Call::end; }
-  [[nodiscard]] const Step& end_step() const { return steps_[step_]; }
+  [[nodiscard]] bool whole() const { return !spoilt_ && next_->call == Call::end; }
+  [[nodiscard]] const Step& end_step() const { return *next_; }
   /// The column of the value of `step`, a step just taken.
   [[nodiscard]] inline std::span<char> column(const Step& step) const;
   /// Its place, up to where the next step's value goes.
   [[nodiscard]] inline std::span<char> place(const Step& step) const;
 
-  const Step* steps_;
-  std::size_t step_ = 0;
+  const Step* next_;        // the pattern's step that the next call is to repeat
   std::span<char> fields_;  // the record's, a copy of the pattern's
   const RecordNumber& number_;
   bool spoilt_ = false;
@@ -442,9 +444,10 @@ class OutputModule {
   /// repeated it in its layout; nothing when it has not, or the record's identifier is not as
   /// long as the pattern's.
   std::optional<PlannedRecord> plan_record();
-  /// Adds a record that has repeated the pattern to the end.
+  /// Ends a record that has repeated the pattern to its end.
   Status add_planned(const PlannedRecord& record, const RecordTexts& texts);
-  /// Puts the records that follow through a `RecordWriter` until they repeat a pattern again.
+  /// Takes a spoilt record away, and puts the records that follow through a `RecordWriter` until
+  /// they repeat a pattern again.
   void spoil_plan();
 
   std::unique_ptr<iso8211::Writer> writer_;
@@ -456,12 +459,79 @@ class OutputModule {
   std::vector<RecordWriter::FieldPlan> fields_;
   std::unique_ptr<RecordWriter::Pattern> pattern_;
   std::optional<RecordNumber> last_number_;  // of the record begun last
-  std::string planned_;                      // the fields of a planned record
   std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   bool has_delimited_subfields_ = false;
   std::int64_t record_count_ = 0;
 };
+
+/// What the writing of every value needs of its entry, kept close together.
+enum class RecordWriter::ItemCopy : std::uint8_t {
+  general,  ///< decoded and spelled as the label says
+  /// The bytes of a character item into an A column as they stand, but for terminators: the
+  /// trailing blanks that a text loses come back as the column's padding.
+  text,
+  /// A binary item, which always fits 32 bits, into a B column of that width.
+  binary,
+};
+
+struct RecordWriter::EntrySlot {
+  const XrefEntry* entry;
+  /// Of the column that its texts and whole numbers take; 0 when they are appended.
+  std::size_t column_width;
+  bool ignored;
+  bool delimited;  ///< A separator follows unless it ends the field.
+  /// That a text or whole number it takes is appended as its characters alone: delimited, under
+  /// a format that spells whole numbers in digits.
+  bool appends_plainly;
+  /// That it names a record, whose own number is spelled as the record identifier field spells it.
+  bool names_record;
+  /// How the value of its item in a table's own records is copied, when the copy can be worked
+  /// out once for all of them.
+  ItemCopy copy;
+};
+
+bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
+                                    const RecordNumber& own, std::span<char> column) {
+  const char format = slot.entry->label.format;
+  // Records name themselves in several subfields, whose digits are spelled already.
+  if (number == own.value()) {
+    const std::string_view digits = own.digits();
+    if (digits.size() > column.size()) return false;
+    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
+    return true;
+  }
+  const std::size_t size = spelled_size(number);
+  if (size > column.size()) return false;
+  place_digits(number, padded_place(format, size, column));
+  return true;
+}
+
+PlannedRecord& PlannedRecord::put(std::string_view text) {
+  const Step* step = take(Call::text);
+  if (step == nullptr) return *this;
+  if (step->course == Course::column) {
+    place_text(step->slot->entry->label, text, column(*step));
+  } else {
+    put_text_otherwise(*step, text);
+  }
+  return *this;
+}
+
+PlannedRecord& PlannedRecord::put_integer(std::int64_t number) {
+  const Step* step = take(Call::integer);
+  if (step == nullptr) return *this;
+  if (step->course != Course::column) {
+    put_integer_otherwise(*step, number);
+  } else if (!RecordWriter::try_place_number(*step->slot, number, number_, column(*step))) {
+    spoilt_ = true;
+  }
+  return *this;
+}
+
+std::span<char> PlannedRecord::column(const Step& step) const {
+  return fields_.subspan(step.size, step.slot->column_width);
+}
 
 /// Writes the DDR that describes the entries of `map` which are not left out.
 Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer);

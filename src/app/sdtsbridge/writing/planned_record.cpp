@@ -15,54 +15,29 @@
 
 namespace zor::sdts {
 
-std::span<char> PlannedRecord::column(const Step& step) const {
-  return fields_.subspan(step.size, step.slot->column_width);
-}
-
 std::span<char> PlannedRecord::place(const Step& step) const {
-  return fields_.subspan(step.size, steps_[step_].size - step.size);
+  return fields_.subspan(step.size, next_->size - step.size);
 }
 
-PlannedRecord& PlannedRecord::put(std::string_view text) {
-  const Step* step = take(Call::text);
-  if (step == nullptr) return *this;
-  switch (step->course) {
-    case Course::column: place_text(step->slot->entry->label, text, column(*step)); break;
-    case Course::none: break;
-    case Course::appended:
-      if (!step->slot->appends_plainly ||
-          !RecordWriter::place_plainly(place(*step), step->needs_separator, text)) {
-        spoilt_ = true;
-      }
-      break;
-    case Course::general: spoilt_ = true; break;
+void PlannedRecord::put_text_otherwise(const Step& step, std::string_view text) {
+  if (step.course == Course::none) return;
+  if (step.course != Course::appended || !step.slot->appends_plainly ||
+      !RecordWriter::place_plainly(place(step), step.needs_separator, text)) {
+    spoilt_ = true;
   }
-  return *this;
 }
 
-PlannedRecord& PlannedRecord::put_integer(std::int64_t number) {
-  const Step* step = take(Call::integer);
-  if (step == nullptr) return *this;
-  switch (step->course) {
-    case Course::column:
-      if (!RecordWriter::try_place_number(*step->slot, number, number_, column(*step))) {
-        spoilt_ = true;
-      }
-      break;
-    case Course::none: break;
-    case Course::appended: {
-      // Filled only as far as a value is spelled.
-      std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits;
-      const std::optional<std::string_view> plain =
-          RecordWriter::spell_plainly(*step->slot, number, number_, digits);
-      if (!plain || !RecordWriter::place_plainly(place(*step), step->needs_separator, *plain)) {
-        spoilt_ = true;
-      }
-      break;
-    }
-    case Course::general: spoilt_ = true; break;
+void PlannedRecord::put_integer_otherwise(const Step& step, std::int64_t number) {
+  if (step.course == Course::none) return;
+  // Filled only as far as a value is spelled.
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits;
+  const std::optional<std::string_view> plain =
+      step.course == Course::appended
+          ? RecordWriter::spell_plainly(*step.slot, number, number_, digits)
+          : std::nullopt;
+  if (!plain || !RecordWriter::place_plainly(place(step), step.needs_separator, *plain)) {
+    spoilt_ = true;
   }
-  return *this;
 }
 
 PlannedRecord& PlannedRecord::put(Decimals /*number*/) {
@@ -103,13 +78,15 @@ std::optional<PlannedRecord> OutputModule::plan_record() {
       pattern.identifier_size != identifier.size() || writer_->last_layout() != pattern.layout) {
     return std::nullopt;
   }
-  planned_ = pattern.bytes;
-  identifier.copy(planned_.data(), identifier.size());
-  return PlannedRecord(pattern.steps, planned_, *last_number_);
+  const std::span<char> fields =
+      writer_->beg123rec(pattern.layout, map_.style.leader, pattern.bytes);
+  if (fields.empty()) return std::nullopt;
+  identifier.copy(fields.data(), identifier.size());
+  return PlannedRecord(pattern.steps, fields, *last_number_);
 }
 
 Status OutputModule::add_planned(const PlannedRecord& record, const RecordTexts& texts) {
-  if (writer_->wr123rec(pattern_->layout, map_.style.leader, planned_) != Status::ok) {
+  if (writer_->end123rec(pattern_->layout) != Status::ok) {
     WARN(" %1%: Error on end123rec", texts.routine.empty() ? texts_.routine : texts.routine);
     return Status::failed;
   }
@@ -118,6 +95,9 @@ Status OutputModule::add_planned(const PlannedRecord& record, const RecordTexts&
   return Status::ok;
 }
 
-void OutputModule::spoil_plan() { pattern_->repeated = false; }
+void OutputModule::spoil_plan() {
+  writer_->drop123rec();
+  pattern_->repeated = false;
+}
 
 }  // namespace zor::sdts

@@ -24,32 +24,6 @@ namespace zor::sdts {
 /// The width of a record number that is padded, as records name themselves.
 constexpr std::size_t padded_number_width = 6;
 
-/// What the writing of every value needs of its entry, kept close together.
-enum class RecordWriter::ItemCopy : std::uint8_t {
-  general,  ///< decoded and spelled as the label says
-  /// The bytes of a character item into an A column as they stand, but for terminators: the
-  /// trailing blanks that a text loses come back as the column's padding.
-  text,
-  /// A binary item, which always fits 32 bits, into a B column of that width.
-  binary,
-};
-
-struct RecordWriter::EntrySlot {
-  const XrefEntry* entry;
-  /// Of the column that its texts and whole numbers take; 0 when they are appended.
-  std::size_t column_width;
-  bool ignored;
-  bool delimited;  ///< A separator follows unless it ends the field.
-  /// That a text or whole number it takes is appended as its characters alone: delimited, under
-  /// a format that spells whole numbers in digits.
-  bool appends_plainly;
-  /// That it names a record, whose own number is spelled as the record identifier field spells it.
-  bool names_record;
-  /// How the value of its item in a table's own records is copied, when the copy can be worked
-  /// out once for all of them.
-  ItemCopy copy;
-};
-
 /// A field of the module as its records write it, worked out once.
 struct RecordWriter::FieldPlan {
   std::string tag;
@@ -80,22 +54,6 @@ struct RecordWriter::Pattern {
 };
 
 inline std::string& RecordWriter::data() { return record_; }
-
-bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
-                                    const RecordNumber& own, std::span<char> column) {
-  const char format = slot.entry->label.format;
-  // Records name themselves in several subfields, whose digits are spelled already.
-  if (number == own.value()) {
-    const std::string_view digits = own.digits();
-    if (digits.size() > column.size()) return false;
-    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
-    return true;
-  }
-  const std::size_t size = spelled_size(number);
-  if (size > column.size()) return false;
-  place_digits(number, padded_place(format, size, column));
-  return true;
-}
 
 std::optional<std::string_view> RecordWriter::spell_plainly(
     const EntrySlot& slot, std::int64_t number, const RecordNumber& own,
