@@ -232,6 +232,23 @@ TEST_F(Modules, PlannedRecordsHoldWhatTheRecordWriterWrites) {
           .field("ATID", point.module, point.attributes);
     };
   };
+  // Delimited values take the place of the ones before when they are as long.
+  struct Polygon {
+    std::int64_t number;
+    std::string kind = "PC";
+    std::int64_t attributes = number;
+  };
+  const std::vector<Polygon> polygons = {
+      {1, "PW"}, {2},  {3},           {4, "P\x1f"}, {5},         {6, "PCX"},  // longer
+      {7},       {8},  {9, "PC", 10}, {10},         {11},        {12, "PC", 1'234'567},
+      {13},      {14}, {999'999},     {1'000'000},  {1'000'001},
+  };
+  const auto fill_polygon = [](const Polygon& polygon) {
+    return [&polygon](auto& record) {
+      record.field("POLY", "PC01", polygon.number, polygon.kind)
+          .field("ATID", "APPC", polygon.attributes);
+    };
+  };
   // The records that both write, each record's status, and the bytes behind the DDR.
   const auto written_both_ways = [&](std::string_view name, const ModuleLayout& layout,
                                      const auto& records, const auto& fill) {
@@ -254,6 +271,7 @@ TEST_F(Modules, PlannedRecordsHoldWhatTheRecordWriterWrites) {
   };
   written_both_ways("LE0", layouts::line, lines, fill_line);
   written_both_ways("NO0", layouts::point, points, fill_point);
+  written_both_ways("PC0", layouts::polygon, polygons, fill_polygon);
   EXPECT_THAT(messages_.text(), HasSubstr("Record number 1000000 does not fit module NO0"));
 }
 
