@@ -141,6 +141,23 @@ Status Writer::end123rec(Layout layout) {
   return head_room_ == head_.size() ? finish_record() : finish_record(head_);
 }
 
+std::span<char> Writer::beg123rec(Layout layout, LeaderId id, std::string_view fields) {
+  const bool alike = stage_ == Stage::between_records && layout.serial != 0 &&
+                     layout == last_layout() && id == last_id_ && fields.size() == last_size_ &&
+                     !fields.empty() && fields.back() == field_terminator;
+  if (!alike) return {};
+  stage_ = Stage::in_record;
+  leader_id_ = id;
+  // Records behind an 'R' record have no head.
+  begin_record(reused_fields_.empty() ? std::string_view(head_) : std::string_view());
+  buffer_ += fields;
+  return std::span(buffer_).subspan(field_start_);
+}
+
+void Writer::drop123rec() {
+  if (advance(Stage::in_record, Stage::between_records)) static_cast<void>(drop_record());
+}
+
 void Writer::note_layout() {
   ++layout_serial_;
   last_id_ = leader_id_;

@@ -91,6 +91,15 @@ class Writer final : public ModuleFile {
   /// `layout` then: its fields, put in `field_data()` since the record began, are not added one by
   /// one. Fails for one of another layout or size.
   Status end123rec(Layout layout);
+  /// Begins, between records, a record that repeats the layout of the record ended last, which
+  /// `last_layout()` named `layout` then, under the leader identifier `id`: behind that record's
+  /// head (none behind an 'R' record) its fields are a copy of `fields`, each behind its field
+  /// terminator, which may be changed where they stand, their lengths and terminators kept, until
+  /// `end123rec(layout)` ends the record or `drop123rec` takes it away. Empty, and nothing begun,
+  /// out of turn and for one of another layout, identifier or size.
+  std::span<char> beg123rec(Layout layout, LeaderId id, std::string_view fields);
+  /// Takes the record under way away again.
+  void drop123rec();
 
  private:
   enum class Stage { before_ddr, in_ddr, between_records, in_record };

@@ -178,6 +178,103 @@ TEST_F(Modules, RecordsThatDifferFromTheOneBeforeAreWrittenWhole) {
   EXPECT_EQ(catalog.field(14, "CATX"), "CATX|14|LE01|Line|APLE||x y");
 }
 
+// A module whose records are written through `write` holds the bytes of one whose every record
+// goes through a RecordWriter, however a record departs from the ones before it: in its fields,
+// the lengths of its values, or its number's.
+TEST_F(Modules, PlannedRecordsHoldWhatTheRecordWriterWrites) {
+  struct Line {
+    std::int64_t number;
+    std::int32_t left;  ///< none when negative
+    std::vector<std::int32_t> xy;
+    std::string kind = "LE";
+  };
+  const std::vector<Line> lines = {
+      {1, 5, {1, 2}},
+      {2, 6, {3, 4}},
+      {3, 70, {5, 6}},
+      {4, 123456, {7, 8}},
+      {5, 8, {9, 10, 11, 12}},  // more addresses
+      {6, 9, {13, 14}},
+      {7, 10, {15, 16}},
+      {8, -1, {17, 18}},  // no PIDL
+      {9, 11, {19, 20}},
+      {10, 12, {21, 22}},
+      {11, 13, {23, 24}, "L\x1f"},  // a terminator, blanked
+      {12, 14, {25, 26}, "X"},      // shorter
+      {13, 15, {27, 28}, "LEX"},    // cut
+      {999'999, 16, {29, 30}},
+      {1'000'000, 17, {31, 32}},  // a longer identifier
+      {1'000'001, 18, {33, 34}},
+      {1'000'002, 19, {35, 36}},
+      {1'000'003, 1'234'567, {37, 38}},  // too wide for its column, which fails
+  };
+  const auto fill_line = [](const Line& line) {
+    return [&line](auto& record) {
+      record.field("LINE", "LE01", line.number, line.kind);
+      if (line.left >= 0) record.field("PIDL", "PC01", line.left);
+      record.addresses("SADR", line.xy);
+    };
+  };
+  struct Point {
+    std::int64_t number;
+    std::int64_t attributes;
+    std::string module = "APNO";
+  };
+  const std::vector<Point> points = {
+      {1, 1},   {2, 2},        {3, 3},          {4, 40},  {5, 5, "AP\x1e"}, {6, 6},
+      {7, 7},   {8, 8, "APX"}, {9, 9},          {10, 10}, {11, 1'234'567},  // too wide for its column, which fails
+      {12, 12}, {13, 13},      {1'000'000, 14},  // longer than the shared leader allows, which fails
+  };
+  const auto fill_point = [](const Point& point) {
+    return [&point](auto& record) {
+      record.field("PNTS", "NO01", point.number, "NO")
+          .addresses("SADR", std::vector<std::int32_t>{7, -7})
+          .field("ATID", point.module, point.attributes);
+    };
+  };
+  // Delimited values take the place of the ones before when they are as long.
+  struct Polygon {
+    std::int64_t number;
+    std::string kind = "PC";
+    std::int64_t attributes = number;
+  };
+  const std::vector<Polygon> polygons = {
+      {1, "PW"}, {2},  {3},           {4, "P\x1f"}, {5},         {6, "PCX"},  // longer
+      {7},       {8},  {9, "PC", 10}, {10},         {11},        {12, "PC", 1'234'567},
+      {13},      {14}, {999'999},     {1'000'000},  {1'000'001},
+  };
+  const auto fill_polygon = [](const Polygon& polygon) {
+    return [&polygon](auto& record) {
+      record.field("POLY", "PC01", polygon.number, polygon.kind)
+          .field("ATID", "APPC", polygon.attributes);
+    };
+  };
+  // The records that both write, each record's status, and the bytes behind the DDR.
+  const auto written_both_ways = [&](std::string_view name, const ModuleLayout& layout,
+                                     const auto& records, const auto& fill) {
+    OutputModule by_writer = create(fmt::format("{}A", name), layout);
+    OutputModule planned = create(fmt::format("{}B", name), layout);
+    for (const auto& values : records) {
+      RecordWriter record = by_writer.record(values.number);
+      fill(values)(record);
+      EXPECT_EQ(planned.write(values.number, {}, fill(values)), record.end()) << values.number;
+      EXPECT_EQ(planned.record_count(), by_writer.record_count()) << values.number;
+    }
+    static_cast<void>(by_writer.close());
+    static_cast<void>(planned.close());
+    std::vector<std::string> bytes;
+    for (const OutputModule* module : {&by_writer, &planned}) {
+      const std::string file = test::read_file(module->file().path);
+      bytes.push_back(file.substr(std::stoul(file.substr(0, 5))));
+    }
+    EXPECT_EQ(bytes[0], bytes[1]) << name;
+  };
+  written_both_ways("LE0", layouts::line, lines, fill_line);
+  written_both_ways("NO0", layouts::point, points, fill_point);
+  written_both_ways("PC0", layouts::polygon, polygons, fill_polygon);
+  EXPECT_THAT(messages_.text(), HasSubstr("Record number 1000000 does not fit module NO0"));
+}
+
 // The values of a table's items are copied into their columns: a shorter text leaves blanks
 // behind it, a longer one is cut, terminators become blanks, an item narrower than its column is
 // padded, and a binary item keeps its 32 bits.

@@ -1,4 +1,5 @@
 #include <array>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 /// "|" stands for the unit terminator and "$" for the field terminator.
@@ -105,6 +107,50 @@ TEST_F(Iso8211, FieldsPutTogetherInPlaceAreWrittenAlike) {
 
   EXPECT_EQ(test::read_file("m.ddf").substr(90),
             coded("00048 D     00037   1104000120SADR92$1$abcdefg$$"));
+}
+
+// A record of the last layout begins as a copy of its fields behind the head of the record before,
+// or behind none after an 'R' record, and is changed where it stands; one of another size or
+// layout, or out of turn, begins nothing, and one taken away leaves nothing.
+TEST_F(Iso8211, RecordsOfTheLastLayoutBeginWithItsHead) {
+  const auto writer = point_writer();
+  const std::string fields = coded("1$abcdefgh$");
+  EXPECT_THAT(writer->beg123rec(writer->last_layout(), LeaderId::own, fields), IsEmpty());
+  EXPECT_EQ(put(*writer, LeaderId::own, "1", "abcdefgh"), Status::ok);
+  const Writer::Layout own = writer->last_layout();
+  const std::span<char> copy = writer->beg123rec(own, LeaderId::own, coded("2$ABCDEFGx$"));
+  ASSERT_EQ(copy.size(), 11);
+  copy[9] = 'H';
+  EXPECT_EQ(writer->end123rec(own), Status::ok);
+  for (const auto& [layout, id, bytes] :
+       {std::tuple{own, LeaderId::own, coded("3$ABCDEFGHI$")},  // longer
+        {own, LeaderId::own, coded("3$ABCDEFGH|")},             // no field terminator
+        {own, LeaderId::reused, coded("3$ABCDEFGH$")},
+        {Writer::Layout{own.serial + 1}, LeaderId::own, coded("3$ABCDEFGH$")}}) {
+    EXPECT_THAT(writer->beg123rec(layout, id, bytes), IsEmpty()) << bytes;
+  }
+  EXPECT_THAT(writer->beg123rec(own, LeaderId::own, coded("9$dropped!$")), testing::SizeIs(11));
+  writer->drop123rec();
+  ASSERT_EQ(writer->beg123rec(LeaderId::own), Status::ok);
+  EXPECT_THAT(writer->beg123rec(own, LeaderId::own, coded("3$ABCDEFGH$")), IsEmpty());
+  EXPECT_EQ(writer->wr123fld("0001", "3"), Status::ok);
+  EXPECT_EQ(writer->wr123fld("SADR", "12345678"), Status::ok);
+  EXPECT_EQ(writer->end123rec(), Status::ok);
+
+  EXPECT_EQ(put(*writer, LeaderId::reused, "4", "ijklmnop"), Status::ok);
+  const Writer::Layout reused = writer->last_layout();
+  EXPECT_NE(reused, own);
+  EXPECT_THAT(writer->beg123rec(reused, LeaderId::reused, coded("5$IJKLMNOP$")),
+              testing::SizeIs(11));
+  EXPECT_EQ(writer->end123rec(reused), Status::ok);
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  EXPECT_EQ(test::read_file("m.ddf").substr(90),
+            coded("00048 D     00037   1104000120SADR92$1$abcdefgh$"
+                  "00048 D     00037   1104000120SADR92$2$ABCDEFGH$"
+                  "00048 D     00037   1104000120SADR92$3$12345678$"
+                  "00048 R     00037   1104000120SADR92$4$ijklmnop$"
+                  "5$IJKLMNOP$"));
 }
 
 TEST_F(Iso8211, EveryEndedRecordReachesTheFileThoughItIsNeverClosed) {

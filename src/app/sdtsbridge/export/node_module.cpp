@@ -47,19 +47,20 @@ Status wr_no01_rec(OutputModule& module, const Settings& settings, std::int32_t 
                    Point point) {
   const Result<Address> address = settings.address_of(point);
   if (!address) return Status::failed;
-  return module.record(number, {"wr_no01_rec", " %1%: Error on wr123fld (loop)"})
-      .field("PNTS", module.name(), number, "NO")
-      .addresses("SADR", *address)
-      .field("ATID", attribute_module, number)
-      .end();
+  return module.write(number, {"wr_no01_rec", " %1%: Error on wr123fld (loop)"}, [&](auto& record) {
+    record.field("PNTS", module.name(), number, "NO")
+        .addresses("SADR", *address)
+        .field("ATID", attribute_module, number);
+  });
 }
 
 /// `put_values` fills the field ATTP. Without a module there is nothing to write.
 Status wr_apno_rec(OutputModule* module, std::int32_t number, const auto& put_values) {
   if (module == nullptr) return Status::ok;
-  RecordWriter record = module->record(number, {"wr_apno_rec", " %1%: Error on wr123fld (%2%) "});
-  put_values(record.field("ATPR", attribute_module, number).field("ATTP"));
-  return record.end();
+  return module->write(number, {"wr_apno_rec", " %1%: Error on wr123fld (%2%) "},
+                       [&](auto& record) {
+                         put_values(record.field("ATPR", attribute_module, number).field("ATTP"));
+                       });
 }
 
 /// Where the arc that the node table names for `node` meets it: the node-arc table knows when the
@@ -89,7 +90,7 @@ Status write_tabled_nodes(ExportJob& job, ObjectModules& modules, FeatureTable& 
     const std::optional<Point> point =
         place_of(nodes, *job.arcs, node, table.row().integer(arc_item));
     if (!point) return Status::failed;
-    const auto put_row = [&](RecordWriter& record) { record.items(table.row()); };
+    const auto put_row = [&](auto& record) { record.items(table.row()); };
     if (wr_no01_rec(modules.objects(), job.settings, node, *point) != Status::ok ||
         wr_apno_rec(modules.attributes(), node, put_row) != Status::ok) {
       return Status::failed;
@@ -102,7 +103,7 @@ Status write_bare_nodes(ExportJob& job, ObjectModules& modules, const NodeList& 
   for (std::int32_t node = 1; node <= nodes.table.highest_node(); ++node) {
     const std::int32_t number = nodes.numbers.of(node);
     if (number == 0) continue;
-    const auto put_id = [&](RecordWriter& record) { record.put(node); };
+    const auto put_id = [&](auto& record) { record.put(node); };
     if (wr_no01_rec(modules.objects(), job.settings, number, nodes.table.PTNGET(node)) !=
             Status::ok ||
         wr_apno_rec(modules.attributes(), number, put_id) != Status::ok) {

@@ -49,12 +49,12 @@ Status write_point(OutputModule& module, const Settings& settings, const PointRe
                    const RecordTexts& texts) {
   const Result<Address> address = settings.address_of(point.point);
   if (!address) return Status::failed;
-  return module.record(point.number, texts)
-      .field("PNTS", module.name(), point.number, point.representation)
-      .addresses("SADR", *address)
-      .field("ATID", point.attributes.module, point.attributes.record)
-      .field("ARID", polygon_module.name, point.polygon)
-      .end();
+  return module.write(point.number, texts, [&](auto& record) {
+    record.field("PNTS", module.name(), point.number, point.representation)
+        .addresses("SADR", *address)
+        .field("ATID", point.attributes.module, point.attributes.record)
+        .field("ARID", polygon_module.name, point.polygon);
+  });
 }
 
 Status wr_apnp_rec(OutputModule& module, std::int32_t number, const Tic& tic) {

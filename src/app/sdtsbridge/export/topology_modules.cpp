@@ -88,22 +88,22 @@ Result<ObjectModules> write_features(ExportJob& job, const TopologyClass& kind,
 
 Status wr_le01_rec(OutputModule& module, std::int32_t number, const Arc& arc,
                    const NodeNumbers& nodes, std::span<const std::int32_t> addresses) {
-  return module.record(number, {"wr_le01_rec"})
-      .field("LINE", line_module.name, number, "LE")
-      .field("ATID", chains.attribute_module, number)
-      .field("PIDL", polygon_module.name, arc.left_polygon)
-      .field("PIDR", polygon_module.name, arc.right_polygon)
-      .field("SNID", node_module.name, nodes.of(arc.from_node))
-      .field("ENID", node_module.name, nodes.of(arc.to_node))
-      .addresses("SADR", addresses)
-      .end();
+  return module.write(number, {"wr_le01_rec"}, [&](auto& record) {
+    record.field("LINE", line_module.name, number, "LE")
+        .field("ATID", chains.attribute_module, number)
+        .field("PIDL", polygon_module.name, arc.left_polygon)
+        .field("PIDR", polygon_module.name, arc.right_polygon)
+        .field("SNID", node_module.name, nodes.of(arc.from_node))
+        .field("ENID", node_module.name, nodes.of(arc.to_node))
+        .addresses("SADR", addresses);
+  });
 }
 
 Status wr_pc01_rec(OutputModule& module, std::int32_t number, const Polygon& /*outline*/) {
-  return module.record(number, {"wr_pc01_rec", " %1%: Error on wr123fld (loop)"})
-      .field("POLY", polygon_module.name, number, number == universe_polygon ? "PW" : "PC")
-      .field("ATID", polygons.attribute_module, number)
-      .end();
+  return module.write(number, {"wr_pc01_rec", " %1%: Error on wr123fld (loop)"}, [&](auto& record) {
+    record.field("POLY", polygon_module.name, number, number == universe_polygon ? "PW" : "PC")
+        .field("ATID", polygons.attribute_module, number);
+  });
 }
 
 }  // namespace

@@ -233,6 +233,11 @@ OutputModule& OutputModule::operator=(OutputModule&&) noexcept = default;
 OutputModule::~OutputModule() = default;
 
 RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts) {
+  number_record(number);
+  return record_numbered(texts);
+}
+
+void OutputModule::number_record(std::int64_t number) {
   // Records mostly come one after the other, and their numbers are counted up.
   const bool follows = last_number_ && last_number_->value() >= 0 &&
                        last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
@@ -242,6 +247,9 @@ RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts)
   } else {
     last_number_ = RecordNumber(map_.style.numbers, number);
   }
+}
+
+RecordWriter OutputModule::record_numbered(const RecordTexts& texts) {
   return {*this,
           *last_number_,
           {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};

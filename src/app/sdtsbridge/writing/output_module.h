@@ -7,6 +7,12 @@
 //       .field("LINE", "LE01", n, "LE").field("PIDL", "PC01", left).addresses("SADR", xy).end();
 //   if (written != Status::ok || module->close() != Status::ok) return Status::failed;
 //
+// A module whose records mostly repeat one layout writes them through a callback, which puts the
+// values of a record into the columns of the one before, worked out once, where it can:
+//   const Status written = module->write(n, {"wr_le01_rec"}, [&](auto& record) {
+//     record.field("LINE", "LE01", n, "LE").field("PIDL", "PC01", left).addresses("SADR", xy);
+//   });
+//
 // Every failure has been reported when it is returned.
 #pragma once
 
@@ -23,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/transfer/files.h"
 #include "app/sdtsbridge/transfer/module_list.h"
@@ -63,6 +70,7 @@ struct ModulePlace {
 };
 
 class OutputModule;
+class PlannedRecord;
 
 /// A record's number, spelled once: its identifier field and the subfields that name the record
 /// itself repeat it.
@@ -133,6 +141,7 @@ class [[nodiscard]] RecordWriter {
 
  private:
   friend class OutputModule;
+  friend class PlannedRecord;
   enum class ItemCopy : std::uint8_t;
   struct EntrySlot;
   struct FieldPlan;
@@ -235,7 +244,17 @@ class [[nodiscard]] RecordWriter {
   /// Notes how the call that has just been logged put its value.
   void settle(Course course, const EntrySlot* slot = nullptr);
   /// Into a column of the slot's width; false, and the column left blank, when it does not fit.
-  inline bool try_place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
+  /// The digits of `own`, the number of the record, are spelled already.
+  static inline bool try_place_number(const EntrySlot& slot, std::int64_t number,
+                                      const RecordNumber& own, std::span<char> column);
+  /// The characters alone of a whole number that the slot appends as they stand, spelled into
+  /// `digits` unless they are those of `own`; nothing for a slot that appends it otherwise.
+  static inline std::optional<std::string_view> spell_plainly(
+      const EntrySlot& slot, std::int64_t number, const RecordNumber& own,
+      std::span<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits);
+  /// Puts `value`, terminators blanked, behind the separator that starts `place` when `separated`,
+  /// when it fills the rest of the place; false when it does not.
+  static inline bool place_plainly(std::span<char> place, bool separated, std::string_view value);
   /// The same, failing with a message.
   Status place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
   /// Appends it as a subfield of the slot's that has no fixed width.
@@ -254,13 +273,13 @@ class [[nodiscard]] RecordWriter {
   static std::size_t copied_size(const EntrySlot& slot);
   /// The same into `column`, which is as long as `copied_size` says.
   static bool place_item(const Record& row, const EntrySlot& slot, std::span<char> column);
-  /// Puts the values that the items of a repeated step take in the pattern's place for them, when
-  /// every one is copied and they are as many bytes; false, with that place spoilt, when they are
-  /// not, and the step then goes the general way.
-  bool place_items(const Record& row, const Step& step);
-  /// Puts the bytes of the value of a repeated step that is appended in the pattern's place for
-  /// them, terminators blanked, when they are as many as the pattern's; false when they are not.
-  bool place_plainly(const Step& step, std::string_view value);
+  /// Puts the values that the items of a repeated step take into `place`, the pattern's place for
+  /// them, when every one is copied and they are as many bytes; false, with that place spoilt,
+  /// when they are not, and the step then goes the general way.
+  static bool place_items(const Record& row, const Step& step, std::span<char> place);
+  /// The bytes of the pattern's record from where the step's value goes to where the next step's
+  /// goes.
+  std::span<char> repeated_place(const Step& step);
   /// Where the appended value of a repeated step is spelled: empty but for its separator.
   std::string& repeated_value(const Step& step);
   /// Puts that value in the pattern's place for it when it is as long; false when it is not.
@@ -299,6 +318,68 @@ class [[nodiscard]] RecordWriter {
   bool failed_ = false;
 };
 
+/// A record that repeats the calls and layout of the module's pattern, filled in a copy of its
+/// bytes where the file's writer gathers its records: each call puts its value straight into the
+/// place that the pattern has for it. A call that the pattern does not have in its place, or a
+/// value that does not fill the pattern's place, spoils the record, which the module then writes
+/// again through a `RecordWriter`; so do the calls of the `RecordWriter` that it does not have.
+class [[nodiscard]] PlannedRecord {
+ public:
+  template <class... Values>
+  PlannedRecord& field(std::string_view tag, const Values&... values) {
+    begin_field(tag);
+    (put(values), ...);
+    return *this;
+  }
+  // Inline, as most values take a column.
+  inline PlannedRecord& put(std::string_view text);
+  PlannedRecord& put(Decimals number);
+  template <std::integral Integer>
+  PlannedRecord& put(Integer number) {
+    return put_integer(static_cast<std::int64_t>(number));
+  }
+  PlannedRecord& addresses(std::string_view tag, std::span<const std::int32_t> coordinates);
+  PlannedRecord& items(const Record& row);
+
+ private:
+  friend class OutputModule;
+  using Step = RecordWriter::Step;
+  using Call = RecordWriter::Call;
+  using Course = RecordWriter::Course;
+
+  PlannedRecord(std::span<const Step> steps, std::span<char> fields, const RecordNumber& number)
+      : next_(steps.data()), fields_(fields), number_(number) {}
+
+  /// The pattern's next step, taken, when the call repeats it; null, and the record spoilt, when
+  /// it does not. The last step, the end, is never taken.
+  const Step* take(Call call) {
+    if (spoilt_ || next_->call != call) {
+      spoilt_ = true;
+      return nullptr;
+    }
+    return next_++;
+  }
+  void begin_field(std::string_view tag) {
+    if (const Step* step = take(Call::field); step != nullptr && !step->names(tag)) spoilt_ = true;
+  }
+  inline PlannedRecord& put_integer(std::int64_t number);
+  // What they do with a value that takes no column.
+  void put_text_otherwise(const Step& step, std::string_view text);
+  void put_integer_otherwise(const Step& step, std::int64_t number);
+  /// Whether every call has repeated the pattern's, up to its end.
+  [[nodiscard]] bool whole() const { return !spoilt_ && next_->call == Call::end; }
+  [[nodiscard]] const Step& end_step() const { return *next_; }
+  /// The column of the value of `step`, a step just taken.
+  [[nodiscard]] inline std::span<char> column(const Step& step) const;
+  /// Its place, up to where the next step's value goes.
+  [[nodiscard]] inline std::span<char> place(const Step& step) const;
+
+  const Step* next_;        // the pattern's step that the next call is to repeat
+  std::span<char> fields_;  // the record's, a copy of the pattern's
+  const RecordNumber& number_;
+  bool spoilt_ = false;
+};
+
 class OutputModule {
  public:
   /// Creates the module's file and writes its DDR. The file is deleted again unless
@@ -328,6 +409,21 @@ class OutputModule {
   /// Begins a record with `number` in its identifier field. By default it speaks as the module's
   /// routine. The module must stay where it is until the record has ended.
   RecordWriter record(std::int64_t number, const RecordTexts& texts = {});
+  /// Writes record `number` through `fill`, which makes its calls on the writer it is given: a
+  /// `PlannedRecord` when the records before have repeated the module's pattern, and else, or when
+  /// that record is spoilt, a `RecordWriter`. So `fill` may be called twice, and only puts values.
+  template <class Fill>
+  Status write(std::int64_t number, const RecordTexts& texts, const Fill& fill) {
+    number_record(number);
+    if (std::optional<PlannedRecord> planned = plan_record()) {
+      fill(*planned);
+      if (planned->whole()) return add_planned(*planned, texts);
+      spoil_plan();
+    }
+    RecordWriter record = record_numbered(texts);
+    fill(record);
+    return record.end();
+  }
 
   Status close();
 
@@ -339,6 +435,20 @@ class OutputModule {
 
   OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileName file, std::string_view name,
                ConvMap map, const WriteTexts& texts);
+
+  /// Numbers the next record.
+  void number_record(std::int64_t number);
+  /// Begins the record numbered last.
+  RecordWriter record_numbered(const RecordTexts& texts);
+  /// Begins the record numbered last as a copy of the pattern's when the record before has
+  /// repeated it in its layout; nothing when it has not, or the record's identifier is not as
+  /// long as the pattern's.
+  std::optional<PlannedRecord> plan_record();
+  /// Ends a record that has repeated the pattern to its end.
+  Status add_planned(const PlannedRecord& record, const RecordTexts& texts);
+  /// Takes a spoilt record away, and puts the records that follow through a `RecordWriter` until
+  /// they repeat a pattern again.
+  void spoil_plan();
 
   std::unique_ptr<iso8211::Writer> writer_;
   ModuleFileName file_;
@@ -354,6 +464,74 @@ class OutputModule {
   bool has_delimited_subfields_ = false;
   std::int64_t record_count_ = 0;
 };
+
+/// What the writing of every value needs of its entry, kept close together.
+enum class RecordWriter::ItemCopy : std::uint8_t {
+  general,  ///< decoded and spelled as the label says
+  /// The bytes of a character item into an A column as they stand, but for terminators: the
+  /// trailing blanks that a text loses come back as the column's padding.
+  text,
+  /// A binary item, which always fits 32 bits, into a B column of that width.
+  binary,
+};
+
+struct RecordWriter::EntrySlot {
+  const XrefEntry* entry;
+  /// Of the column that its texts and whole numbers take; 0 when they are appended.
+  std::size_t column_width;
+  bool ignored;
+  bool delimited;  ///< A separator follows unless it ends the field.
+  /// That a text or whole number it takes is appended as its characters alone: delimited, under
+  /// a format that spells whole numbers in digits.
+  bool appends_plainly;
+  /// That it names a record, whose own number is spelled as the record identifier field spells it.
+  bool names_record;
+  /// How the value of its item in a table's own records is copied, when the copy can be worked
+  /// out once for all of them.
+  ItemCopy copy;
+};
+
+bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
+                                    const RecordNumber& own, std::span<char> column) {
+  const char format = slot.entry->label.format;
+  // Records name themselves in several subfields, whose digits are spelled already.
+  if (number == own.value()) {
+    const std::string_view digits = own.digits();
+    if (digits.size() > column.size()) return false;
+    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
+    return true;
+  }
+  const std::size_t size = spelled_size(number);
+  if (size > column.size()) return false;
+  place_digits(number, padded_place(format, size, column));
+  return true;
+}
+
+PlannedRecord& PlannedRecord::put(std::string_view text) {
+  const Step* step = take(Call::text);
+  if (step == nullptr) return *this;
+  if (step->course == Course::column) {
+    place_text(step->slot->entry->label, text, column(*step));
+  } else {
+    put_text_otherwise(*step, text);
+  }
+  return *this;
+}
+
+PlannedRecord& PlannedRecord::put_integer(std::int64_t number) {
+  const Step* step = take(Call::integer);
+  if (step == nullptr) return *this;
+  if (step->course != Course::column) {
+    put_integer_otherwise(*step, number);
+  } else if (!RecordWriter::try_place_number(*step->slot, number, number_, column(*step))) {
+    spoilt_ = true;
+  }
+  return *this;
+}
+
+std::span<char> PlannedRecord::column(const Step& step) const {
+  return fields_.subspan(step.size, step.slot->column_width);
+}
 
 /// Writes the DDR that describes the entries of `map` which are not left out.
 Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer);

@@ -73,7 +73,9 @@ Status RecordWriter::end() {
     // As a rule the pattern is the layout of the record before, whose head this one repeats.
     if (writer_.last_layout() == pattern_.layout) {
       ended = writer_.end123rec(pattern_.layout);
+      pattern_.repeated = ended == Status::ok;
     } else {
+      pattern_.repeated = false;
       add_repeated_fields(pattern_.fields);
       if (failed_) return Status::failed;
       ended = writer_.end123rec();
@@ -96,6 +98,7 @@ Status RecordWriter::end() {
     }
     ended = writer_.end123rec();
     pattern_.whole = ended == Status::ok && mode_ == Mode::general;
+    pattern_.repeated = false;
     pattern_.layout = writer_.last_layout();
   }
   if (ended != Status::ok) {

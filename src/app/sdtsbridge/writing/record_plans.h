@@ -3,15 +3,18 @@
 // repeat the one before take up. Private to the module writer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/writing/output_module.h"
 #include "platform/iso8211/writer.h"
@@ -20,32 +23,6 @@ namespace zor::sdts {
 
 /// The width of a record number that is padded, as records name themselves.
 constexpr std::size_t padded_number_width = 6;
-
-/// What the writing of every value needs of its entry, kept close together.
-enum class RecordWriter::ItemCopy : std::uint8_t {
-  general,  ///< decoded and spelled as the label says
-  /// The bytes of a character item into an A column as they stand, but for terminators: the
-  /// trailing blanks that a text loses come back as the column's padding.
-  text,
-  /// A binary item, which always fits 32 bits, into a B column of that width.
-  binary,
-};
-
-struct RecordWriter::EntrySlot {
-  const XrefEntry* entry;
-  /// Of the column that its texts and whole numbers take; 0 when they are appended.
-  std::size_t column_width;
-  bool ignored;
-  bool delimited;  ///< A separator follows unless it ends the field.
-  /// That a text or whole number it takes is appended as its characters alone: delimited, under
-  /// a format that spells whole numbers in digits.
-  bool appends_plainly;
-  /// That it names a record, whose own number is spelled as the record identifier field spells it.
-  bool names_record;
-  /// How the value of its item in a table's own records is copied, when the copy can be worked
-  /// out once for all of them.
-  ItemCopy copy;
-};
 
 /// A field of the module as its records write it, worked out once.
 struct RecordWriter::FieldPlan {
@@ -71,9 +48,32 @@ struct RecordWriter::Pattern {
   std::size_t first_plan = 0;  ///< where its search for its first field began
   std::size_t identifier_size = 0;
   bool whole = false;  ///< the steps, bytes and fields are those of one record
-  std::string value;   ///< where a value that is appended is spelled when the pattern is repeated
+  /// That the record ended last repeated it whole and in its layout, as the next most likely does.
+  bool repeated = false;
+  std::string value;  ///< where a value that is appended is spelled when the pattern is repeated
 };
 
 inline std::string& RecordWriter::data() { return record_; }
+
+std::optional<std::string_view> RecordWriter::spell_plainly(
+    const EntrySlot& slot, std::int64_t number, const RecordNumber& own,
+    std::span<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits) {
+  if (!slot.appends_plainly) return std::nullopt;
+  const bool is_own = number == own.value();
+  if (slot.names_record) return is_own ? std::optional(own.identifier()) : std::nullopt;
+  if (is_own) return own.digits();
+  const std::size_t size = spelled_size(number);
+  place_digits(number, digits.first(size));
+  return std::string_view(digits.data(), size);
+}
+
+bool RecordWriter::place_plainly(std::span<char> place, bool separated, std::string_view value) {
+  // The separator stands in the pattern's bytes already.
+  const std::size_t at = separated ? 1 : 0;
+  if (at + value.size() != place.size()) return false;
+  std::ranges::transform(value, place.begin() + static_cast<std::ptrdiff_t>(at),
+                         [](char c) { return is_terminator(c) ? ' ' : c; });
+  return true;
+}
 
 }  // namespace zor::sdts

@@ -37,7 +37,7 @@ RecordWriter& RecordWriter::put_value(Call call, const TryPlace& try_place,
       case Course::none: return *this;
       case Course::appended: {
         if (const std::optional<std::string_view> plain = spell_plainly(*step->slot);
-            plain && place_plainly(*step, *plain)) {
+            plain && place_plainly(repeated_place(*step), step->needs_separator, *plain)) {
           return *this;
         }
         const Status spelled = append(*step->slot, repeated_value(*step));
@@ -116,25 +116,9 @@ RecordWriter& RecordWriter::put(Decimals number) {
   return *this;
 }
 
-bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
-                                    std::span<char> column) {
-  const char format = slot.entry->label.format;
-  // Records name themselves in several subfields, whose digits are spelled already.
-  if (number == number_.value()) {
-    const std::string_view digits = number_.digits();
-    if (digits.size() > column.size()) return false;
-    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
-    return true;
-  }
-  const std::size_t size = spelled_size(number);
-  if (size > column.size()) return false;
-  place_digits(number, padded_place(format, size, column));
-  return true;
-}
-
 Status RecordWriter::place_number(const EntrySlot& slot, std::int64_t number,
                                   std::span<char> column) {
-  if (try_place_number(slot, number, column)) return Status::ok;
+  if (try_place_number(slot, number, number_, column)) return Status::ok;
   return place_integer(slot.entry->label, number, column);
 }
 
@@ -148,7 +132,7 @@ Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, s
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
   if (const Step* step = column_step(Call::integer);
-      step != nullptr && try_place_number(*step->slot, number, repeated_column(*step))) {
+      step != nullptr && try_place_number(*step->slot, number, number_, repeated_column(*step))) {
     ++step_;
     return *this;
   }
@@ -158,21 +142,12 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
 RecordWriter& RecordWriter::put_integer_otherwise(std::int64_t number) {
   // Filled only as far as a value is spelled.
   std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits;
-  const auto spell_plainly = [&](const EntrySlot& slot) -> std::optional<std::string_view> {
-    if (!slot.appends_plainly) return std::nullopt;
-    const bool own = number == number_.value();
-    if (slot.names_record) return own ? std::optional(number_.identifier()) : std::nullopt;
-    if (own) return number_.digits();
-    const std::size_t size = spelled_size(number);
-    place_digits(number, std::span(digits).first(size));
-    return std::string_view(digits.data(), size);
-  };
   return put_value(
       Call::integer,
       [&](const EntrySlot& slot, std::span<char> column) {
-        return try_place_number(slot, number, column);
+        return try_place_number(slot, number, number_, column);
       },
-      spell_plainly,
+      [&](const EntrySlot& slot) { return spell_plainly(slot, number, number_, digits); },
       [&](const EntrySlot& slot, std::span<char> column) {
         return place_number(slot, number, column);
       },
@@ -214,9 +189,7 @@ bool RecordWriter::copy_item(const Record& row, const EntrySlot& slot, std::stri
   return false;
 }
 
-bool RecordWriter::place_items(const Record& row, const Step& step) {
-  const std::span<char> place =
-      std::span(data()).subspan(base_ + step.size, steps_[step_].size - step.size);
+bool RecordWriter::place_items(const Record& row, const Step& step, std::span<char> place) {
   std::size_t at = 0;
   bool separated = step.needs_separator;
   for (const EntrySlot& slot : step.field->slots.subspan(step.next)) {
@@ -235,13 +208,8 @@ bool RecordWriter::place_items(const Record& row, const Step& step) {
   return at == place.size();
 }
 
-bool RecordWriter::place_plainly(const Step& step, std::string_view value) {
-  const std::size_t at = base_ + step.size + (step.needs_separator ? 1 : 0);
-  if (at + value.size() != base_ + steps_[step_].size) return false;
-  // The separator stands in the pattern's bytes already.
-  std::ranges::transform(value, data().begin() + static_cast<std::ptrdiff_t>(at),
-                         [](char c) { return is_terminator(c) ? ' ' : c; });
-  return true;
+std::span<char> RecordWriter::repeated_place(const Step& step) {
+  return std::span(data()).subspan(base_ + step.size, steps_[step_].size - step.size);
 }
 
 std::string& RecordWriter::repeated_value(const Step& step) {
@@ -291,7 +259,7 @@ RecordWriter& RecordWriter::items(const Record& row) {
     rejoin();
     return *this;
   }
-  if (step->field == nullptr || place_items(row, *step)) return *this;
+  if (step->field == nullptr || place_items(row, *step, repeated_place(*step))) return *this;
   std::size_t next = step->next;
   bool separated = step->needs_separator;
   std::string& values = pattern_.value;  // the separators come with them

@@ -22,11 +22,9 @@ Status write_attributes(OutputModule& module, std::int64_t number, const Record&
     WARN(" %1%: do not allow variable lenght field.", routine);
     return Status::failed;
   }
-  return module.record(number, {routine, " %1%: Error on wr123fld (%2%) "})
-      .field(identity_tag, module.name(), number)
-      .field(values_tag)
-      .items(row)
-      .end();
+  return module.write(number, {routine, " %1%: Error on wr123fld (%2%) "}, [&](auto& record) {
+    record.field(identity_tag, module.name(), number).field(values_tag).items(row);
+  });
 }
 
 constexpr std::string_view field_failed_with_stop = " %1%: Error on wr123fld (%2%).";
