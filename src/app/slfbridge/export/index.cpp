@@ -224,7 +224,9 @@ Index NDXINI(const Sources& sources) {
   std::optional<Outlines> outlines;
   if (sources.areas) outlines = S2FPOL(index, areas);
   order_by_segment(index);
-  index.segment_features.sort();
+  // Each segment's features then lie far apart. The index is no smaller once the features'
+  // segments are gathered too, so a second array for these pairs costs no memory at its peak.
+  index.segment_features.sort(SortRoom::beside);
   index.feature_segments.reserve(pairs);
 
   F2SPNT(index, std::move(points));
