@@ -73,7 +73,7 @@ class RecordFields {
   }
   /// Two such fields of `width` side by side, written at once; false when a value is too wide.
   template <std::size_t width>
-  [[nodiscard]] bool whole_pair(std::uint32_t first, std::uint32_t second) {
+  [[nodiscard, gnu::always_inline]] bool whole_pair(std::uint32_t first, std::uint32_t second) {
     return usual_reals::put_whole_pair<width>(next(2 * width).data(), first, second);
   }
   void text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
