@@ -22,6 +22,12 @@
 
 namespace zor {
 
+/// Where `Grouping::sort` orders values that did not arrive in the order of their keys.
+enum class SortRoom {
+  in_place,  ///< among themselves: no more memory, but a walk from place to place at random
+  beside,    ///< into a second array, read in order: faster, for callers that have the room
+};
+
 /// Time and memory grow with the values and the highest key. Each group keeps its order of arrival;
 /// values that arrived in the order of their keys are not moved.
 template <class Value>
@@ -72,7 +78,7 @@ class Grouping {
   }
 
   /// Ends the gathering.
-  void sort() {
+  void sort(SortRoom room = SortRoom::in_place) {
     places_ = std::vector<std::size_t>();
     if (keys_.empty()) return;
     starts_.assign(static_cast<std::size_t>(std::ranges::max(keys_)) + 2, 0);
@@ -82,7 +88,7 @@ class Grouping {
     if (in_order_) {
       std::shift_right(starts_.begin(), starts_.end(), 1);
       starts_.front() = 0;
-    } else if (std::in_range<Key>(values_.size())) {
+    } else if (room == SortRoom::in_place && std::in_range<Key>(values_.size())) {
       move_in_place();
     } else {
       std::vector<Value> sorted(values_.size());

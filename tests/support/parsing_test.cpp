@@ -110,22 +110,26 @@ TEST(Grouping, RenumberedGroupsKeepTheirValues) {
   }
 }
 
-// Values out of order move round many cycles of places; each still lands in its group in turn.
+// Values out of order move round many cycles of places, or into a second array; each still lands
+// in its group in turn.
 TEST(Grouping, ManyValuesOutOfOrderKeepTheirOrderOfArrival) {
   constexpr int count = 5000;
   const auto key_of = [](int arrival) { return (arrival * 7919) % 97; };
-  Grouping<int> grouping;
-  for (int arrival = 0; arrival < count; ++arrival)
-    grouping.add(key_of(arrival), arrival);
-  grouping.sort();
-  int seen = 0;
-  for (int key = 0; key < 97; ++key) {
-    const auto group = grouping[key];
-    EXPECT_TRUE(std::ranges::is_sorted(group)) << key;
-    EXPECT_TRUE(std::ranges::all_of(group, [&](int arrival) { return key_of(arrival) == key; }));
-    seen += static_cast<int>(group.size());
+  for (const SortRoom room : {SortRoom::in_place, SortRoom::beside}) {
+    Grouping<int> grouping;
+    for (int arrival = 0; arrival < count; ++arrival)
+      grouping.add(key_of(arrival), arrival);
+    grouping.sort(room);
+    int seen = 0;
+    for (int key = 0; key < 97; ++key) {
+      const auto group = grouping[key];
+      EXPECT_TRUE(std::ranges::is_sorted(group)) << key;
+      EXPECT_TRUE(std::ranges::all_of(group, [&](int arrival) { return key_of(arrival) == key; }));
+      seen += static_cast<int>(group.size());
+    }
+    EXPECT_EQ(seen, count);
+    EXPECT_TRUE(grouping[97].empty());
   }
-  EXPECT_EQ(seen, count);
 }
 
 TEST(Numbers, OnlyAWholeFiniteNumberParses) {

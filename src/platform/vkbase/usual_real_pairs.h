@@ -10,6 +10,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -136,6 +137,39 @@ template <std::size_t width, std::size_t decimals>
       usual_real_words<width, decimals>(
           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(heads, heads))),
           second_decimals));
+  return true;
+}
+
+/// Writes `first` right-justified into the `width` characters at `fields` and `second` into the
+/// `width` after them, as `put_integer_field` writes each into blanks, when both have at most
+/// `width` digits, and says whether it did; otherwise it writes nothing.
+template <std::size_t width>
+[[nodiscard, gnu::always_inline]] inline bool put_whole_pair(char* fields, std::uint32_t first,
+                                                             std::uint32_t second) {
+  static_assert(width >= 4 && width <= usual_digits);
+  // The digits of both values come as the whole parts of reals do, and fit as those do with
+  // `width` places before the point.
+  if (std::max(first, second) >= whole_powers_of_ten[usual_digits]) return false;
+  const __m128i values =
+      _mm_set_epi32(0, 0, static_cast<std::int32_t>(second), static_cast<std::int32_t>(first));
+  bool fits = true;
+  const __m128i heads =
+      heads_of_both<width>(eight_digits_of_both(values), _mm_setzero_si128(), fits);
+  if (!fits) return false;
+  // Each field is the end of its lane. The two fields are two words, the first eight characters
+  // and the last eight, which overlap where the fields are shorter.
+  constexpr unsigned dropped = 8 * (usual_digits - width);
+  const auto head = static_cast<std::uint64_t>(_mm_cvtsi128_si64(heads)) >> dropped;
+  const auto tail =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(heads, heads))) >> dropped;
+  if constexpr (width == usual_digits) {
+    store(fields, head, std::endian::little);
+    store(fields + width, tail, std::endian::little);
+  } else {
+    store(fields, head | tail << (8 * width), std::endian::little);
+    store(fields + 2 * width - 8, head >> (8 * (2 * width - 8)) | tail << dropped,
+          std::endian::little);
+  }
   return true;
 }
 

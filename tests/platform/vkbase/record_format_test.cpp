@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -221,6 +224,38 @@ TEST(RecordFormat, WritesPairsOfRealsAsEachAlone) {
   expect_pairs_as_each_alone<8, 0>(random, checks, paired);
   expect_pairs_as_each_alone<9, 3>(random, checks, paired);
   EXPECT_GT(paired, checks);  // most values of every size but the largest go two at a time
+}
+
+/// Writes pairs of whole numbers side by side in fields of `width`, each as the road for one field
+/// writes it: next to every power of ten, zero, the largest, and at random.
+template <std::size_t width>
+void expect_whole_pairs_as_each_alone(std::mt19937_64& random) {
+  std::vector<std::uint32_t> values{0, std::numeric_limits<std::uint32_t>::max()};
+  for (std::uint32_t power = 1; power <= 1'000'000'000; power *= 10) {
+    values.insert(values.end(), {power - 1, power, power + 1});
+  }
+  for (int i = 0; i < 20; ++i)
+    values.push_back(static_cast<std::uint32_t>(random() >> (random() % 64)));
+  for (const std::uint32_t first : values) {
+    for (const std::uint32_t second : values) {
+      std::string alone(2 * width, ' ');
+      const bool fit = put_integer_field(std::span(alone).first(width), first) &&
+                       put_integer_field(std::span(alone).subspan(width), second);
+      std::string pair(2 * width, '#');
+      const bool paired = usual_reals::put_whole_pair<width>(pair.data(), first, second);
+      ASSERT_EQ(paired, fit) << first << " " << second << " I" << width;
+      ASSERT_EQ(pair, paired ? alone : std::string(2 * width, '#')) << first << " " << second;
+    }
+  }
+}
+
+TEST(RecordFormat, WritesPairsOfWholeNumbersAsEachAlone) {
+  std::mt19937_64 random(46);
+  expect_whole_pairs_as_each_alone<4>(random);
+  expect_whole_pairs_as_each_alone<5>(random);
+  expect_whole_pairs_as_each_alone<6>(random);
+  expect_whole_pairs_as_each_alone<7>(random);
+  expect_whole_pairs_as_each_alone<8>(random);
 }
 
 TEST(RecordFormat, ReadsRealsQuicklyAsTheSlowRoadDoes) {

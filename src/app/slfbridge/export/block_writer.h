@@ -8,6 +8,7 @@
 
 #include "app/slfbridge/format/layout.h"
 #include "platform/vkbase/record_format.h"
+#include "platform/vkbase/usual_real_pairs.h"
 #include "support/file.h"
 
 namespace zor::slf {
@@ -69,6 +70,11 @@ class RecordFields {
   /// Right-justified; false when the value is too wide for the field.
   [[nodiscard]] bool integer(std::int64_t value, std::size_t width) {
     return put_integer_field(next(width), value);
+  }
+  /// Two such fields of `width` side by side, written at once; false when a value is too wide.
+  template <std::size_t width>
+  [[nodiscard, gnu::always_inline]] bool whole_pair(std::uint32_t first, std::uint32_t second) {
+    return usual_reals::put_whole_pair<width>(next(2 * width).data(), first, second);
   }
   void text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
   void character(char c) { next(1).front() = c; }

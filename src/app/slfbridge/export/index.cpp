@@ -145,13 +145,6 @@ void RecordsById::add(Id user_id, std::int32_t record) {
   largest_id_ = std::max(largest_id_, user_id);
 }
 
-std::span<const std::int32_t> RecordsById::of(Id user_id) const {
-  const auto* list = lists_.find(user_id);
-  return list == nullptr ? std::span<const std::int32_t>() : records_[*list];
-}
-
-Id ArcIds::A2UGET(Id arc) const { return unique_id_of_arc.value_or_default(arc); }
-
 Id ArcIds::U2AGET(Id unique_id) const { return arc_of_unique_id.value_or_default(unique_id); }
 
 std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
@@ -160,17 +153,6 @@ std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
     ids.insert(ids.end(), more->second.begin(), more->second.end());
   }
   return ids;
-}
-
-std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source) const {
-  const SegmentEntry* entry = segments.find(segment);
-  if (entry == nullptr || entry->source != source) return {};
-  return segment_features[entry->features];
-}
-
-std::span<const FeatureSegment> Index::F2SGET(Id feature) const {
-  const auto* list = features.find(feature);
-  return list == nullptr ? std::span<const FeatureSegment>() : feature_segments[*list];
 }
 
 std::span<const Id> Index::row_features(std::string_view cover, FeatureKind kind) const {
@@ -224,7 +206,9 @@ Index NDXINI(const Sources& sources) {
   std::optional<Outlines> outlines;
   if (sources.areas) outlines = S2FPOL(index, areas);
   order_by_segment(index);
-  index.segment_features.sort();
+  // Each segment's features then lie far apart. The index is no smaller once the features'
+  // segments are gathered too, so a second array for these pairs costs no memory at its peak.
+  index.segment_features.sort(SortRoom::beside);
   index.feature_segments.reserve(pairs);
 
   F2SPNT(index, std::move(points));

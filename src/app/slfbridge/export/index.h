@@ -45,7 +45,7 @@ struct ArcIds {
   std::unordered_map<Id, std::vector<Id>> repetitions{};  ///< The further unique ids of a user id.
 
   /// The unique id of an arc; 0 for none.
-  [[nodiscard]] Id A2UGET(Id arc) const;
+  [[nodiscard]] Id A2UGET(Id arc) const { return unique_id_of_arc.value_or_default(arc); }
   /// The arc that has a unique id; 0 for none.
   [[nodiscard]] Id U2AGET(Id unique_id) const;
   /// `user_id` and the unique ids of the arcs that repeat it.
@@ -68,7 +68,10 @@ class RecordsById {
   /// 0 when there are none.
   [[nodiscard]] Id largest_id() const { return largest_id_; }
   /// None for an id that no record carries.
-  [[nodiscard]] std::span<const std::int32_t> of(Id user_id) const;
+  [[nodiscard]] std::span<const std::int32_t> of(Id user_id) const {
+    const auto* list = lists_.find(user_id);
+    return list == nullptr ? std::span<const std::int32_t>() : records_[*list];
+  }
 
  private:
   IdMap<Grouping<std::int32_t>::Key> lists_;
@@ -118,9 +121,16 @@ struct Index {
   std::vector<CodeTableFeatures> code_table_features;  ///< Of the kinds without a join table.
 
   /// The features that use a segment of `source`.
-  [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const;
+  [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const {
+    const SegmentEntry* entry = segments.find(segment);
+    if (entry == nullptr || entry->source != source) return {};
+    return segment_features[entry->features];
+  }
   /// The segments of a feature, in the order in which it runs.
-  [[nodiscard]] std::span<const FeatureSegment> F2SGET(Id feature) const;
+  [[nodiscard]] std::span<const FeatureSegment> F2SGET(Id feature) const {
+    const auto* list = features.find(feature);
+    return list == nullptr ? std::span<const FeatureSegment>() : feature_segments[*list];
+  }
   /// The features of the rows of the code table of `kind` in `cover`, by row number from 1; none
   /// where the features come from a join table.
   [[nodiscard]] std::span<const Id> row_features(std::string_view cover, FeatureKind kind) const;

@@ -9,11 +9,15 @@
 namespace zor::slf {
 namespace {
 
-/// False also for a coordinate that is no number.
-bool append_offset(RecordFields& fields, double steps) {
+/// The distances of a point from the origin, both fields at once; false when one is too far, also
+/// for a coordinate that is no number.
+bool append_offsets(RecordFields& fields, Point steps) {
   constexpr double most_steps = 999'999;
-  return std::abs(steps) <= most_steps &&
-         fields.integer(static_cast<std::int64_t>(std::abs(steps)), width::coordinate);
+  const double x = std::abs(steps.x);
+  const double y = std::abs(steps.y);
+  return x <= most_steps && y <= most_steps &&
+         fields.whole_pair<width::coordinate>(static_cast<std::uint32_t>(x),
+                                              static_cast<std::uint32_t>(y));
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ void SegmentWriter::SEGADD(Id segment, std::span<const FeatureReference> feature
   append(std::ssize(points), width::point_count, "point count");
   for (const Point& point : points) {
     const Point steps = lattice_.XYENC(point);
-    if (!append_offset(fields, steps.x) || !append_offset(fields, steps.y)) {
+    if (!append_offsets(fields, steps)) {
       fail("Segment %1%: the point %2%, %3% is too far from the origin for SLF.", segment, point.x,
            point.y);
     }

@@ -17,18 +17,6 @@ constexpr int hundredths_per_degree = 360000;
 constexpr std::size_t minute_digits = 2;
 constexpr std::size_t hundredth_digits = 4;
 
-/// `value` rounded half away from zero as `std::round` rounds it, without a call for the values
-/// that a lattice can hold.
-double rounded(double value) {
-  constexpr double exactly_whole = 0x1p52;
-  if (!(std::abs(value) < exactly_whole)) return std::round(value);
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
-  const double rest = value - whole;  // exact, as `whole` is `value` without its fraction
-  if (rest >= 0.5) return whole + 1;
-  if (rest <= -0.5) return whole - 1;
-  return std::copysign(whole, value);
-}
-
 std::size_t digits_of(Axis axis) { return axis.degree_digits + minute_digits + hundredth_digits; }
 
 std::string text_of(Sexagesimal angle, Axis axis, char letter) {
@@ -88,10 +76,5 @@ std::optional<Point> ORGSET(std::string_view latitude_text, std::string_view lon
 
 Lattice::Lattice(Point origin, double resolution)
     : origin_(origin), steps_per_degree_(seconds_per_degree / resolution) {}
-
-Point Lattice::XYENC(Point point) const {
-  return {rounded((point.x - origin_.x) * steps_per_degree_),
-          rounded((point.y - origin_.y) * steps_per_degree_)};
-}
 
 }  // namespace zor::slf

@@ -3,6 +3,7 @@
 // and segments hold whole steps of the resolution from the origin.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,13 +54,28 @@ class Lattice {
   [[nodiscard]] Point origin() const { return origin_; }
 
   /// The whole steps from the origin to `point`, negative to the west and south.
-  [[nodiscard]] Point XYENC(Point point) const;
+  [[nodiscard]] Point XYENC(Point point) const {
+    return {rounded((point.x - origin_.x) * steps_per_degree_),
+            rounded((point.y - origin_.y) * steps_per_degree_)};
+  }
 
   [[nodiscard]] Point point_at(std::int32_t x, std::int32_t y) const {
     return {x / steps_per_degree_ + origin_.x, y / steps_per_degree_ + origin_.y};
   }
 
  private:
+  /// `value` rounded half away from zero as `std::round` rounds it, without a call for the values
+  /// that a lattice can hold.
+  [[nodiscard]] static double rounded(double value) {
+    constexpr double exactly_whole = 0x1p52;
+    if (!(std::abs(value) < exactly_whole)) return std::round(value);
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
+    const double rest = value - whole;  // exact, as `whole` is `value` without its fraction
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return std::copysign(whole, value);
+  }
+
   Point origin_;
   double steps_per_degree_ = 1;
 };
