@@ -345,6 +345,13 @@ std::optional<PixelRect> window_rect(Window window) {
   return outer;
 }
 
+std::optional<PixelRect> window_rect_in_parent(Window window) {
+  if (injected_failure("GetWindowRect")) return std::nullopt;
+  const auto* record = find_or_fail(window);
+  if (!record) return std::nullopt;
+  return record->rect;
+}
+
 std::optional<PixelRect> client_rect(Window window) {
   if (injected_failure("GetClientRect")) return std::nullopt;
   const auto* record = find_or_fail(window);
