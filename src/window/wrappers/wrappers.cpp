@@ -60,13 +60,9 @@ Status16 xl_GetWindowRect(Window window, PixelRect& rect) {
 }
 
 Status16 xl_GetWindowRectInParent(Window window, PixelRect& rect) {
-  const Status16 status = xl_GetWindowRect(window, rect);
-  if (status != 1) return status;
-  if (const auto origin = ws::client_origin(ws::parent_of(window))) {
-    rect = {rect.left - origin->x, rect.top - origin->y, rect.right - origin->x,
-            rect.bottom - origin->y};
-  }
-  return status;
+  const auto outer = ws::window_rect_in_parent(window);
+  if (outer) rect = *outer;
+  return checked(outer.has_value(), "GetWindowRect");
 }
 
 Status16 xl_SetTopmost(Window window, int on) {

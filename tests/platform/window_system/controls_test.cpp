@@ -226,6 +226,31 @@ TEST_F(ControlsTest, AListSelectsFindsAndTellsItsParent) {
   EXPECT_EQ(list_selection(list), -1);
 }
 
+TEST_F(ControlsTest, AListSelectedBeforeItsFirstPaintShowsWhatOneSelectedAfterItShows) {
+  const std::vector<std::string> entries{"North", "East", "South", "West", "Centre"};
+  const Window early = make(ControlKind::list_box, 7, {10, 10, 150, 60});
+  const Window late = make(ControlKind::list_box, 8, {200, 10, 340, 60});
+  for (const Window list : {early, late})
+    for (const std::string& entry : entries)
+      (void)list_add(list, entry);
+  EXPECT_EQ(list_select(early, 4), 4);  // scrolled, before any paint
+  pump();
+  EXPECT_EQ(list_select(late, 4), 4);  // shown at once, without a paint
+  const Surface& before = *surface_of(early);
+  const Surface& after = *surface_of(late);
+  ASSERT_EQ(before.bounds(), after.bounds());
+  int selected = 0;
+  for (int y = 0; y < before.height(); ++y) {
+    for (int x = 0; x < before.width(); ++x) {
+      ASSERT_EQ(before.at(x, y), after.at(x, y)) << x << "," << y;
+      selected += before.at(x, y) == caption_colour ? 1 : 0;
+    }
+  }
+  EXPECT_GT(selected, 100);
+  EXPECT_EQ(list_view(early).top, list_view(late).top);
+  EXPECT_GT(list_view(late).top, 0);
+}
+
 TEST_F(ControlsTest, ALongListKeepsTheSelectionInSight) {
   const Window list = make(ControlKind::list_box, 6, {10, 10, 150, 82});
   for (int i = 0; i < 100000; ++i)

@@ -75,6 +75,32 @@ TEST_F(WindowsTest, FramesAndMenuBarsHaveFixedMeasures) {
   EXPECT_EQ(surface_of(frame)->height(), 118);
 }
 
+TEST_F(WindowsTest, AChildsRectangleInItsParentIsWhereItLiesOnTheScreenLessTheParentsClient) {
+  const Window frame = top({100, 50, 308, 194}, resources::load_menu(102));
+  const Window child = create_window({.class_name = "Recording",
+                                      .style = Style::child | Style::caption | Style::visible,
+                                      .rect = {-7, 12, 150, 90},
+                                      .parent = frame});
+  const Window inner = create_window({.class_name = "Recording",
+                                      .style = Style::child | Style::visible,
+                                      .rect = {5, 6, 25, 16},
+                                      .parent = child});
+  ASSERT_TRUE(child && inner);
+  EXPECT_EQ(window_rect_in_parent(frame), window_rect(frame));
+  for (const auto& [window, made] :
+       {std::pair{child, PixelRect{-7, 12, 150, 90}}, std::pair{inner, PixelRect{5, 6, 25, 16}}}) {
+    const PixelRect outer = *window_rect(window);
+    const PackedPoint origin = *client_origin(parent_of(window));
+    EXPECT_EQ(window_rect_in_parent(window),
+              (PixelRect{outer.left - origin.x, outer.top - origin.y, outer.right - origin.x,
+                         outer.bottom - origin.y}));
+    EXPECT_EQ(window_rect_in_parent(window), made);
+  }
+  ASSERT_TRUE(destroy_window(inner));
+  EXPECT_FALSE(window_rect_in_parent(inner));
+  EXPECT_EQ(last_error(), ErrorCode::bad_window);
+}
+
 TEST_F(WindowsTest, BarItemsLieInLinesBelowTheCaptionAndWrapWhenNarrow) {
   const Menu bar = create_menu();
   for (const char* title : {"File", "Help"}) {

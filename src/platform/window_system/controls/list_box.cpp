@@ -83,6 +83,12 @@ void paint(Window list, const ListState& state) {
   surface.mark(all);
 }
 
+/// Shows a change of the list at once, unless a paint waits for it: that paint draws the whole
+/// list as it then stands.
+void show_change(Window list, const ListState& state) {
+  if (!has_invalid_area(list)) paint(list, state);
+}
+
 /// Selects the entry, scrolled into sight, and tells the parent when the selection changed.
 void choose(Window list, ListState& state, int index) {
   if (state.entries.empty()) return;
@@ -92,7 +98,7 @@ void choose(Window list, ListState& state, int index) {
   if (index >= state.top + geometry.rows) state.top = index - geometry.rows + 1;
   const bool changed = index != state.selection;
   state.selection = index;
-  paint(list, state);
+  show_change(list, state);
   if (changed) notify_parent(list, Notification::selection_changed);
 }
 
@@ -128,7 +134,7 @@ void click(Window list, ListState& state, PackedPoint at, bool twice) {
     else if (y >= thumb.start + thumb.size)
       step = geometry.rows;
     state.top = std::clamp(state.top + step, 0, last_top(state, geometry));
-    paint(list, state);
+    show_change(list, state);
     return;
   }
   const int row = (at.y - geometry.text_area.top) / geometry.row_height;
@@ -196,14 +202,14 @@ std::optional<std::int64_t> content_message(Window list, ListState& state, const
       const auto index = static_cast<std::int32_t>(message.word);
       if (index < 0 || index >= count) {
         state.selection = -1;
-        paint(list, state);
+        show_change(list, state);
         return index == -1 ? 0 : -1;
       }
       const ListGeometry geometry = geometry_of(list, state);
       state.selection = index;
       if (index < state.top) state.top = index;
       if (index >= state.top + geometry.rows) state.top = index - geometry.rows + 1;
-      paint(list, state);
+      show_change(list, state);
       return index;
     }
     case MessageKind::list_selection: return state.selection;

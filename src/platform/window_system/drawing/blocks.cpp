@@ -146,9 +146,16 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
 using ByteColours = std::array<std::array<Pixel, 8>, 256>;
 
 void fill_byte_colours(ByteColours& colours, Pixel text, Pixel background) {
-  for (unsigned byte = 0; byte < 256; ++byte)
-    for (unsigned bit = 0; bit < 8; ++bit)
-      colours[byte][bit] = (byte >> (7 - bit) & 1U) != 0 ? shown(background) : shown(text);
+  // Each half of a byte stands for four colours: the sixteen fours are made once and put
+  // together in pairs, as a small transfer pays for the whole table.
+  std::array<std::array<Pixel, 4>, 16> halves{};
+  for (unsigned half = 0; half < 16; ++half)
+    for (unsigned bit = 0; bit < 4; ++bit)
+      halves[half][bit] = (half >> (3 - bit) & 1U) != 0 ? shown(background) : shown(text);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::copy_n(halves[byte >> 4U].data(), 4, colours[byte].data());
+    std::copy_n(halves[byte & 0xFU].data(), 4, colours[byte].data() + 4);
+  }
 }
 
 /// Four pixels as one value, which the machine combines in one step.
@@ -379,6 +386,12 @@ void DrawingContext::brush_block(const PixelRect& box, BlockOperation operation)
   const Target target = ContextAccess::target(*this);
   const PixelRect area = ContextAccess::to_target(*this, box).intersected(target.limit);
   if (area.empty()) return;
+  if (target.colour != nullptr &&
+      (operation == BlockOperation::black || operation == BlockOperation::white)) {
+    // No brush to read: the surface fills the rows, in one fill where they lie end to end.
+    target.colour->fill(area, operation == BlockOperation::black ? black : white);
+    return;
+  }
   const BrushAt brush(ContextAccess::paint_of(*this, brush_), target.mono != nullptr);
   for (int y = area.top; y < area.bottom; ++y)
     combine_row(target, area.left, y, area.width(), nullptr, operation, brush);

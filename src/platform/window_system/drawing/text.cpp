@@ -1,7 +1,7 @@
 // Writing text: each character's one-bit picture set in the text colour, the pen moving on by the
 // character's advance along the base line.
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/window_system/drawing/context.h"
@@ -11,46 +11,67 @@
 namespace zor::window_system {
 namespace {
 
-/// Calls `emit(first, end)` for each run of set bits of row `y`, from the left, taking the row 32
-/// bits at a time: a run that crosses from one word to the next comes as two that meet.
-template <class Emit>
-void for_each_run(const MonoBitmap& bits, int y, Emit emit) {
-  const std::uint8_t* const row = bits.row(y);
-  const auto row_bytes = static_cast<int>(bits.row_bytes());
-  for (int base = 0; base < bits.width(); base += 32) {
-    std::uint32_t word = 0;
-    for (int i = 0; i < 4 && base / 8 + i < row_bytes; ++i)
-      word |= std::uint32_t{row[base / 8 + i]} << (24 - 8 * i);
-    if (const int used = bits.width() - base; used < 32) word &= ~std::uint32_t{0} << (32 - used);
-    int at = 0;
-    while (word != 0) {
-      const int start = std::countl_zero(word);
-      const int length = std::countl_one(word << start);
-      emit(base + at + start, base + at + start + length);
-      const int passed = start + length;
-      at += passed;
-      word = passed == 32 ? 0 : word << passed;
-    }
+/// Calls `place(glyph, left, top)` for each character of `text`, the cell's top left corner at
+/// `at` and the glyph's first column and row at (`left`, `top`), in target pixels.
+template <class Place>
+void for_each_glyph(const Font& font, LongPoint at, std::string_view text, Place place) {
+  std::int64_t pen = at.x;
+  const std::int64_t base_line = at.y + font.metrics().ascent;
+  for (const char character : text) {
+    const Glyph& glyph = font.glyph(static_cast<unsigned char>(character));
+    place(glyph, pen + glyph.left, base_line - glyph.top);
+    pen += glyph.advance;
   }
+}
+
+/// Sets the glyphs' set bits within `limit` straight into the pixels of a writer that copies a
+/// solid colour: the writer's span for each run would cost more than the run, which is mostly a
+/// pixel or two long.
+void set_glyph_pixels(const Font& font, LongPoint at, std::string_view text, const PixelRect& limit,
+                      SpanWriter& out) {
+  Pixel* const pixels = out.direct_pixels();
+  const auto stride = static_cast<std::ptrdiff_t>(out.direct_stride());
+  const Pixel value = out.direct_value();
+  for_each_glyph(font, at, text, [&](const Glyph& glyph, std::int64_t left, std::int64_t top) {
+    const MonoBitmap& bits = glyph.bits;
+    // The glyph's columns and rows that lie within the limit, in its own terms.
+    const auto first_column =
+        static_cast<int>(std::clamp<std::int64_t>(limit.left - left, 0, bits.width()));
+    const auto end_column =
+        static_cast<int>(std::clamp<std::int64_t>(limit.right - left, 0, bits.width()));
+    const auto first_row =
+        static_cast<int>(std::clamp<std::int64_t>(limit.top - top, 0, bits.height()));
+    const auto end_row =
+        static_cast<int>(std::clamp<std::int64_t>(limit.bottom - top, 0, bits.height()));
+    if (first_column >= end_column) return;
+    int set_left = end_column, set_right = first_column, set_top = end_row, set_bottom = first_row;
+    for (const GlyphRun& run : glyph.runs) {
+      const int first = std::max(run.first, first_column);
+      const int end = std::min(run.end, end_column);
+      if (run.row < first_row || run.row >= end_row || end <= first) continue;
+      std::fill_n(pixels + ((top + run.row) * stride + left + first), end - first, value);
+      set_left = std::min(set_left, first);
+      set_right = std::max(set_right, end);
+      set_top = std::min(set_top, run.row);
+      set_bottom = run.row + 1;
+    }
+    if (set_top < set_bottom)
+      out.include({static_cast<int>(left + set_left), static_cast<int>(top + set_top),
+                   static_cast<int>(left + set_right), static_cast<int>(top + set_bottom)});
+  });
 }
 
 /// Sets the glyphs' set bits within `limit`, the cell's top left corner at `at` (target pixels).
 void write_glyphs(const Font& font, LongPoint at, std::string_view text, const PixelRect& limit,
                   SpanWriter& out) {
-  std::int64_t pen = at.x;
-  const std::int64_t base_line = at.y + font.metrics().ascent;
-  for (const char character : text) {
-    const Glyph& glyph = font.glyph(static_cast<unsigned char>(character));
-    const MonoBitmap& bits = glyph.bits;
-    const std::int64_t left = pen + glyph.left;
-    const std::int64_t top = base_line - glyph.top;
-    for (int y = 0; y < bits.height(); ++y) {
-      for_each_run(bits, y, [&](int first, int end) {
-        write_span(top + y, left + first, left + end, limit, out);
-      });
-    }
-    pen += glyph.advance;
+  if (out.direct_pixels() != nullptr) {
+    set_glyph_pixels(font, at, text, limit, out);
+    return;
   }
+  for_each_glyph(font, at, text, [&](const Glyph& glyph, std::int64_t left, std::int64_t top) {
+    for (const GlyphRun& run : glyph.runs)
+      write_span(top + run.row, left + run.first, left + run.end, limit, out);
+  });
 }
 
 }  // namespace

@@ -83,10 +83,13 @@ void picture_changed(Window window) {
   const WindowRecord* record = find(top);
   if (!record) return;
   PixelRect& changed = state().picture_changes[top.id];
+  const PixelRect picture = picture_rect(*record);
+  const PixelRect whole{0, 0, picture.width(), picture.height()};
   if (top == window) {
-    const PixelRect picture = picture_rect(*record);
-    changed = {0, 0, picture.width(), picture.height()};
-  } else {
+    changed = whole;
+  } else if (changed.united(whole) != changed) {
+    // A picture that changed whole holds whatever part of it a window in it changes; the flush
+    // keeps no more of the change than the picture.
     changed = changed.united(footprint_in_picture(*find(window)));
   }
 }
@@ -340,6 +343,13 @@ std::optional<PixelRect> window_rect(Window window) {
              outer.bottom + base.top};
   }
   return outer;
+}
+
+std::optional<PixelRect> window_rect_in_parent(Window window) {
+  if (injected_failure("GetWindowRect")) return std::nullopt;
+  const auto* record = find_or_fail(window);
+  if (!record) return std::nullopt;
+  return record->rect;
 }
 
 std::optional<PixelRect> client_rect(Window window) {

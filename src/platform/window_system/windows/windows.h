@@ -97,6 +97,9 @@ struct WindowRequest {
 
 /// The outer rectangle on the screen; nothing (bad_window) when the window does not exist.
 [[nodiscard]] std::optional<PixelRect> window_rect(Window window);
+/// The outer rectangle in the parent's client area, or on the screen for a top-level window;
+/// nothing (bad_window) when the window does not exist.
+[[nodiscard]] std::optional<PixelRect> window_rect_in_parent(Window window);
 /// The client area in its own coordinates: (0, 0, width, height).
 [[nodiscard]] std::optional<PixelRect> client_rect(Window window);
 /// The client area's top-left corner on the screen.

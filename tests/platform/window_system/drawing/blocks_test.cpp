@@ -198,8 +198,18 @@ TEST(Blocks, CopyOnlyWhatTheSourceHolds) {
 
 TEST(Blocks, SetBlackAndWhiteOnBothKinds) {
   Window window;
+  (void)window.surface.take_changed();
   window.context.brush_block({10, 10, 20, 15}, BlockOperation::black);
   EXPECT_EQ(places_of(window.surface, black), box_places(10, 10, 20, 15));
+  // Rows across the whole width and past both edges, then white within a clip across them.
+  window.context.brush_block({-5, 40, 300, 43}, BlockOperation::black);
+  (void)window.context.set_clip(PixelRect{50, 0, 60, 100});
+  window.context.brush_block({0, 41, 200, 50}, BlockOperation::white);
+  std::set<Place> expected = box_places(10, 10, 20, 15);
+  for (const Place& place : box_places(0, 40, 200, 43))
+    if (place.second == 40 || place.first < 50 || place.first >= 60) expected.insert(place);
+  EXPECT_EQ(places_of(window.surface, black), expected);
+  EXPECT_EQ(window.surface.take_changed(), (PixelRect{0, 10, 200, 50}));
   DrawingContext mask(Bitmap::mono(16, 2));
   mask.brush_block({2, 1, 5, 2}, BlockOperation::white);
   EXPECT_EQ(mask.bitmap()->mono_bits()->row(1)[0], 0x38);

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 using test::Place;
 using test::places_of;
 using test::red;
+using test::within;
 
 /// How the font file of a face writes a text, as FreeType and fontTools read it apart from this
 /// code.
@@ -99,6 +101,46 @@ TEST(Text, HasTheMetricsAndPixelsOfItsFontFile) {
     for (const auto& [x, y] : written.pixels)
       expected.insert({x + 7, y + 5});
     EXPECT_EQ(places_of(surface, red), expected) << one.text;
+  }
+}
+
+TEST(Text, GlyphRunsJoinAcrossWordsAndStopAtTheWidth) {
+  // Rows of 40 bits in 48: a run across the first word's end, a full row whose padding is set
+  // too, and runs of one and two bits with the last bit of the row.
+  const std::vector<std::uint8_t> rows{0x00, 0x00, 0x00, 0x03, 0xF0, 0x00,  //
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+                                       0xB0, 0x00, 0x00, 0x00, 0x01, 0x00};
+  EXPECT_EQ(runs_of(MonoBitmap(40, 3, rows)),
+            (std::vector<GlyphRun>{{0, 30, 36}, {1, 0, 40}, {2, 0, 1}, {2, 2, 4}, {2, 39, 40}}));
+  EXPECT_TRUE(runs_of(MonoBitmap(40, 2)).empty());
+}
+
+TEST(Text, ClippedSetsWhatTheWholeTextSetsWithinTheClipAndMarksJustThat) {
+  // Clips that cut through glyphs on every side, one two pixels wide, and one beyond the text.
+  const std::string text = "Wide Mg|";
+  Surface whole(200, 40, white);
+  DrawingContext free(whole, {0, 0}, whole.bounds());
+  free.set_text_colour(red);
+  free.set_background_mode(BackgroundMode::transparent);
+  free.text({5, 8}, text);
+  const std::set<Place> all = places_of(whole, red);
+  ASSERT_GT(all.size(), 40U);
+  for (const PixelRect clip :
+       {PixelRect{9, 11, 23, 17}, PixelRect{0, 0, 12, 40}, PixelRect{30, 0, 200, 14},
+        PixelRect{0, 15, 200, 40}, PixelRect{21, 0, 23, 40}, PixelRect{150, 0, 200, 40}}) {
+    Surface clipped(200, 40, white);
+    (void)clipped.take_changed();
+    DrawingContext context(clipped, {0, 0}, clipped.bounds());
+    context.set_text_colour(red);
+    context.set_background_mode(BackgroundMode::transparent);
+    (void)context.set_clip(clip);
+    context.text({5, 8}, text);
+    const std::set<Place> expected = within(all, clip);
+    EXPECT_EQ(places_of(clipped, red), expected) << clip.left << "," << clip.top;
+    PixelRect bounds;
+    for (const auto& [x, y] : expected)
+      bounds = bounds.united({x, y, x + 1, y + 1});
+    EXPECT_EQ(clipped.take_changed(), bounds) << clip.left << "," << clip.top;
   }
 }
 

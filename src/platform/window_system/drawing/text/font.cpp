@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -126,6 +127,29 @@ class FaceLibrary {
   return {width, height, rows};
 }
 
+/// Calls `emit(first, end)` for each run of set bits of row `y`, from the left, taking the row 32
+/// bits at a time: a run that crosses from one word to the next comes as two that meet.
+template <class Emit>
+void for_each_run(const MonoBitmap& bits, int y, Emit emit) {
+  const std::uint8_t* const row = bits.row(y);
+  const auto row_bytes = static_cast<int>(bits.row_bytes());
+  for (int base = 0; base < bits.width(); base += 32) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4 && base / 8 + i < row_bytes; ++i)
+      word |= std::uint32_t{row[base / 8 + i]} << (24 - 8 * i);
+    if (const int used = bits.width() - base; used < 32) word &= ~std::uint32_t{0} << (32 - used);
+    int at = 0;
+    while (word != 0) {
+      const int start = std::countl_zero(word);
+      const int length = std::countl_one(word << start);
+      emit(base + at + start, base + at + start + length);
+      const int passed = start + length;
+      at += passed;
+      word = passed == 32 ? 0 : word << passed;
+    }
+  }
+}
+
 std::shared_ptr<const Font::Face> FaceLibrary::make(const char* family, bool bold, int height) {
   const std::optional<FoundFile> file = find_file(family, bold);
   if (!file) return nullptr;
@@ -158,7 +182,10 @@ std::shared_ptr<const Font::Face> FaceLibrary::make(const char* family, bool bol
                      FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
       continue;
     const FT_GlyphSlotRec* slot = face->glyph;
-    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) glyph.bits = bits_of(slot->bitmap);
+    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+      glyph.bits = bits_of(slot->bitmap);
+      glyph.runs = runs_of(glyph.bits);
+    }
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.advance = static_cast<int>(slot->advance.x >> 6);
@@ -202,6 +229,19 @@ TextExtent Font::extent(std::string_view text) const {
   for (const char character : text)
     width += glyph(static_cast<unsigned char>(character)).advance;
   return {width, face_->metrics.height};
+}
+
+std::vector<GlyphRun> runs_of(const MonoBitmap& bits) {
+  std::vector<GlyphRun> runs;
+  for (int y = 0; y < bits.height(); ++y) {
+    for_each_run(bits, y, [&](int first, int end) {
+      if (!runs.empty() && runs.back().row == y && runs.back().end == first)
+        runs.back().end = end;
+      else
+        runs.push_back({y, first, end});
+    });
+  }
+  return runs;
 }
 
 const Glyph& Font::glyph(unsigned char character) const { return face_->glyphs[character]; }

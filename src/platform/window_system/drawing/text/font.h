@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/window_system/drawing/bitmaps/bitmap.h"
 
@@ -60,13 +61,27 @@ struct TextExtent {
   friend bool operator==(const TextExtent&, const TextExtent&) = default;
 };
 
+/// Columns `first` <= x < `end` of row `row` of a glyph's bits, all set.
+struct GlyphRun {
+  int row = 0;
+  int first = 0;
+  int end = 0;
+  friend bool operator==(const GlyphRun&, const GlyphRun&) = default;
+};
+
 /// One character's picture: its bits, and where they lie from the pen position on the base line.
 struct Glyph {
   MonoBitmap bits;
+  /// The runs of set bits, row by row from the top and from the left within a row, none touching
+  /// the next: what writing the glyph sets.
+  std::vector<GlyphRun> runs;
   int left = 0;  ///< from the pen position to the first column
   int top = 0;   ///< from the base line up to the first row
   int advance = 0;
 };
+
+/// The runs of set bits of `bits`, in the order of `Glyph::runs`.
+[[nodiscard]] std::vector<GlyphRun> runs_of(const MonoBitmap& bits);
 
 /// A face at one size. Copies share the face; the text they measure is in Latin-1.
 class Font {
