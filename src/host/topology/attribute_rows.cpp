@@ -7,6 +7,12 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 
 namespace zor::topology {
+namespace {
+
+/// How many bytes of rows are read ahead, or wait to be written, at most.
+constexpr std::size_t run_bytes = std::size_t{64} * 1024;
+
+}  // namespace
 
 AttributeRows::AttributeRows(std::string_view cover, FeatureClass feature_class,
                              std::string_view subclass)
@@ -39,14 +45,50 @@ void AttributeRows::carry(std::int32_t number, std::initializer_list<ItemNumber>
 }
 
 void AttributeRows::finish() {
+  write_waiting();
   if (table_.close() != Status::ok) fail();
 }
 
 bool AttributeRows::load(TableHandle table, std::int32_t number) {
+  if (table && table != *table_) {
+    if (const std::optional<bool> loaded = load_ahead(table, number)) return *loaded;
+  }
+  // A row of this table is read as the file holds it once the waiting rows are in.
+  if (table == *table_) write_waiting();
   const ReadStatus read = table ? DABGET(table, number, row_) : ReadStatus::no_record;
   if (read == ReadStatus::failed) ERROR("Unable to read record %1% of an attribute table.", number);
   if (read != ReadStatus::ok) row_ = blank_;
   return read == ReadStatus::ok;
+}
+
+std::optional<bool> AttributeRows::load_ahead(TableHandle table, std::int32_t number) {
+  const std::size_t length = row_.size();
+  if (ahead_.table != table) {
+    ahead_ = Ahead{.table = table, .last = record_count(table), .rows = {.first = 0}};
+    // Rows of another length are not this table's rows, and are read one by one.
+    if (std::cmp_equal(record_length(table), length)) {
+      ahead_.rows.bytes.resize(std::max<std::size_t>(1, run_bytes / length) * length);
+    }
+  }
+  Run& rows = ahead_.rows;
+  if (number < 1 || number > ahead_.last) {
+    row_ = blank_;
+    return false;
+  }
+  // The first run begins at the first row asked for, the next where the last ended: so the runs
+  // cover the table once at most, whatever the order of the rows asked for. A row before them is
+  // read by itself.
+  if (!rows.holds(number) && (rows.first == 0 || number == rows.first + rows.count) &&
+      !rows.bytes.empty()) {
+    rows.first = number;
+    rows.count = read_records(table, number, rows.bytes);
+    // A row that is not read ahead is read by itself, and the next run begins behind it.
+    if (rows.count == 0) rows.first = number + 1;
+  }
+  if (!rows.holds(number)) return std::nullopt;
+  const auto row = std::span(rows.bytes).subspan((number - rows.first) * length, length);
+  std::ranges::copy(row, std::span<char>(row_).begin());
+  return true;
 }
 
 void AttributeRows::store(std::int32_t number, std::initializer_list<ItemNumber> values,
@@ -62,7 +104,21 @@ void AttributeRows::store(std::int32_t number, std::initializer_list<ItemNumber>
   for (const ItemNumber given : values)
     set(item++, given.value);
   if (user_id) set(standard_.size() - 1, *user_id);
-  if (DABPUT(*table_, number, row_) != Status::ok) fail();
+  const std::string_view row = row_;
+  if (waiting_.count > 0 && (number != waiting_.first + waiting_.count ||
+                             waiting_.bytes.size() + row.size() > run_bytes)) {
+    write_waiting();
+  }
+  if (waiting_.count == 0) waiting_.first = number;
+  waiting_.bytes.append(row);
+  ++waiting_.count;
+}
+
+void AttributeRows::write_waiting() {
+  if (waiting_.count == 0) return;
+  if (write_records(*table_, waiting_.first, waiting_.bytes) != Status::ok) fail();
+  waiting_.bytes.clear();
+  waiting_.count = 0;
 }
 
 void AttributeRows::fail() const { ERROR("Unable to write %1%.", name_); }

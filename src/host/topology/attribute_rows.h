@@ -31,25 +31,44 @@ class AttributeRows {
   /// Opens the table, or creates it when the coverage has none.
   AttributeRows(std::string_view cover, FeatureClass feature_class, std::string_view subclass = {});
 
-  [[nodiscard]] std::int32_t count() const { return record_count(*table_); }
+  [[nodiscard]] std::int32_t count() {
+    write_waiting();
+    return record_count(*table_);
+  }
 
-  /// Updates a row in place, or writes it updated from the row with its number in `source`, a
-  /// table with the same items. Only a row that is new gets `new_user_id`.
+  /// Updates a row in place, or writes it updated from the row with its number in `source`, another
+  /// table with the same items, which does not change meanwhile. Only a row that is new gets
+  /// `new_user_id`.
   void refresh(std::int32_t number, std::initializer_list<ItemNumber> values,
                std::int32_t new_user_id, std::optional<TableHandle> source = std::nullopt);
 
-  /// Writes a row whose other items come from row `source_row` of a table with the same items, or
-  /// are blank when that has no such row. Without a `user_id` that is carried over too.
+  /// Writes a row whose other items come from row `source_row` of another table with the same
+  /// items, or are blank when that has no such row. Without a `user_id` that is carried over too.
   void carry(std::int32_t number, std::initializer_list<ItemNumber> values,
              std::optional<std::int32_t> user_id, TableHandle source, std::int32_t source_row);
 
   void finish();
 
  private:
+  /// Rows that follow one another, from `first` on.
+  struct Run {
+    std::int32_t first = 1;
+    std::int32_t count = 0;
+    std::string bytes;
+
+    [[nodiscard]] bool holds(std::int32_t number) const {
+      return number >= first && number - first < count;
+    }
+  };
+
   /// False when the row is not there, which leaves a blank one.
   bool load(TableHandle table, std::int32_t number);
+  /// Takes the row from those read ahead of another table, reading the next run when it is not
+  /// among them: whether the table has the row, or nothing when it is to be read by itself.
+  std::optional<bool> load_ahead(TableHandle table, std::int32_t number);
   void store(std::int32_t number, std::initializer_list<ItemNumber> values,
              std::optional<std::int32_t> user_id);
+  void write_waiting();
   [[noreturn]] void fail() const;
 
   std::string name_;
@@ -59,6 +78,17 @@ class AttributeRows {
   std::vector<std::optional<NumberEncoder>> encoders_;
   Record blank_;
   Record row_;
+  /// Rows of a source read ahead.
+  struct Ahead {
+    std::optional<TableHandle> table;
+    std::int32_t last = 0;  ///< the table's last row
+    Run rows;
+  };
+
+  // Rows go to and come from the tables a run at a time, for the rows of a build mostly follow
+  // one another; so a row costs little more than its bytes.
+  Ahead ahead_;
+  Run waiting_;  ///< rows stored, not yet written
 };
 
 /// Brings the AAT, or the NAT, of `cover` into line with the arcs; creates it if need be. The rows

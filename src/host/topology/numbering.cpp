@@ -26,8 +26,8 @@ std::int32_t& node_at(Linework& lines, std::size_t end) {
   return end % 2 == 0 ? arc.from_node : arc.to_node;
 }
 
-/// The point at an arc end.
-Point end_point(const Linework& lines, std::size_t end) {
+/// The point at an arc end. Inline: the numbering asks for it once or twice for every end.
+[[gnu::always_inline]] inline Point end_point(const Linework& lines, std::size_t end) {
   const auto points = lines.points(end / 2);
   return end % 2 == 0 ? points.front() : points.back();
 }

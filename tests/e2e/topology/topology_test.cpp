@@ -90,6 +90,30 @@ TEST_F(Topology, AGridOfLooseArcs) {
   EXPECT_EQ(CNTARC("map")->highest_node, 301 * 301);
 }
 
+TEST_F(Topology, TheRowsOfLargeTablesAreCarriedOverWithEveryGap) {
+  constexpr int side = 40;
+  draw_grid("map", side);
+  const auto numbered = [](char kind, int count) {
+    std::vector<std::string> names;
+    for (int number = 1; number <= count; ++number)
+      names.push_back(kind + std::to_string(number));
+    return names;
+  };
+  std::vector<std::string> arcs = numbered('a', 2 * side * (side + 1));
+  std::vector<std::string> labels = numbered('p', side * side);
+  add_names("map", FeatureClass::arc, arcs);
+  add_names("map", FeatureClass::point, labels);
+  // A deleted row, somewhere within what is read at a time, comes back blank.
+  for (const int row : {5, 2500}) {
+    ASSERT_EQ(DABDEL(*DABOAT("map", FeatureClass::arc, {}, TableAccess::update), row), Status::ok);
+    arcs[row - 1].clear();
+  }
+  must_build();
+  EXPECT_TRUE(texts_in("MAP.AAT", "NAME") == arcs);
+  labels.insert(labels.begin(), "");
+  EXPECT_TRUE(texts_in("MAP.PAT", "NAME") == labels);
+}
+
 TEST_F(Topology, IslandsWithinIslandsDanglesAndRingsThatTouch) {
   Line lake = rectangle(2, 2, 12, 12);
   std::ranges::reverse(lake);

@@ -123,6 +123,28 @@ Status StoredTable::erase(TableDirectory& directory, const DirectoryEntry& entry
 
 bool StoredTable::is_open(const TablePaths& paths) { return !registration(paths).expired(); }
 
+// Inline: most writes are of one record.
+[[gnu::always_inline]] inline Status StoredTable::put(int first, int last,
+                                                      std::string_view records) {
+  const std::size_t length = record_length();
+  orders_.clear();
+  if (first - 1 > record_count_) {
+    const Record blank(items_.all());
+    for (; record_count_ < first - 1; ++record_count_) {
+      if (rows_.write_at(record_count_ * length, blank) != Status::ok) return Status::failed;
+    }
+  }
+  if (rows_.write_at(static_cast<std::size_t>(first - 1) * length, records) != Status::ok) {
+    return Status::failed;
+  }
+  record_count_ = std::max(record_count_, last);
+  if (!deleted_.empty()) {
+    for (int number = first; number <= last; ++number)
+      deletions_changed_ |= deleted_.erase(number) > 0;
+  }
+  return Status::ok;
+}
+
 ReadStatus StoredTable::read(int number, std::span<char> record) {
   if (number < 1 || number > record_count_) return ReadStatus::no_record;
   if (!deleted_.empty() && deleted_.contains(number)) return ReadStatus::deleted;
@@ -133,23 +155,36 @@ ReadStatus StoredTable::read(int number, std::span<char> record) {
              : ReadStatus::failed;
 }
 
+int StoredTable::read_run(int first, std::span<char> records) {
+  const std::size_t length = record_length();
+  if (first < 1 || first > record_count_ || length == 0) return 0;
+  const auto room = static_cast<int>(std::min<std::size_t>(
+      records.size() / length, static_cast<std::size_t>(record_count_ - first) + 1));
+  int count = 0;
+  while (count < room && (deleted_.empty() || !deleted_.contains(first + count)))
+    ++count;
+  if (count == 0) return 0;
+  const std::span<char> bytes = records.first(static_cast<std::size_t>(count) * length);
+  return rows_.read_at(static_cast<std::size_t>(first - 1) * length, bytes) == File::Read::ok
+             ? count
+             : 0;
+}
+
 Status StoredTable::write(int number, std::string_view record) {
   const std::size_t length = record_length();
   if (number < 1 || number > max_record_count || length == 0 || record.size() < length)
     return Status::failed;
-  orders_.clear();
-  if (number - 1 > record_count_) {
-    const Record blank(items_.all());
-    for (; record_count_ < number - 1; ++record_count_) {
-      if (rows_.write_at(record_count_ * length, blank) != Status::ok) return Status::failed;
-    }
-  }
-  if (rows_.write_at((number - 1) * length, record.substr(0, length)) != Status::ok) {
+  return put(number, number, record.substr(0, length));
+}
+
+Status StoredTable::write_run(int first, std::string_view records) {
+  const std::size_t length = record_length();
+  if (length == 0 || first < 1 || first > max_record_count || records.size() % length != 0 ||
+      records.size() / length > static_cast<std::size_t>(max_record_count - first) + 1) {
     return Status::failed;
   }
-  record_count_ = std::max(record_count_, number);
-  if (!deleted_.empty() && deleted_.erase(number) > 0) deletions_changed_ = true;
-  return Status::ok;
+  if (records.empty()) return Status::ok;
+  return put(first, first - 1 + static_cast<int>(records.size() / length), records);
 }
 
 Status StoredTable::mark_deleted(int number) {

@@ -38,6 +38,9 @@ class StoredTable {
 
   [[nodiscard]] ReadStatus read(int number, std::span<char> record);
   Status write(int number, std::string_view record);
+  /// See `read_records` and `write_records`.
+  [[nodiscard]] int read_run(int first, std::span<char> records);
+  Status write_run(int first, std::string_view records);
   Status mark_deleted(int number);
 
   /// Replaces the items by ones that begin with the same layout; the rows grow to match.
@@ -63,6 +66,8 @@ class StoredTable {
 
  private:
   Status load();
+  /// Writes the records `first` to `last`, whose bytes `records` are, numbers and lengths checked.
+  Status put(int first, int last, std::string_view records);
   Status reopen_rows(const std::string& path);
   Status count_records();
   Status copy_rows(File& target, std::string_view appended);

@@ -169,6 +169,16 @@ Status DABPUT(TableHandle table, int number, std::string_view record) {
   return stored ? stored->write(number, record) : Status::failed;
 }
 
+int read_records(TableHandle table, int first, std::span<char> records) {
+  StoredTable* const stored = readable_table(table);
+  return stored ? stored->read_run(first, records) : 0;
+}
+
+Status write_records(TableHandle table, int first, std::string_view records) {
+  StoredTable* const stored = writable_table(table);
+  return stored ? stored->write_run(first, records) : Status::failed;
+}
+
 Status DABDEL(TableHandle table, int number) {
   StoredTable* const stored = writable_table(table);
   return stored ? stored->mark_deleted(number) : Status::failed;

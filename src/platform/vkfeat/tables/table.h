@@ -137,6 +137,15 @@ enum class ReadStatus {
 /// Blank records fill any gap after the last one. A deleted record comes back to life.
 Status DABPUT(TableHandle table, int number, std::string_view record);
 
+/// Reads records `first`, `first` + 1 and on into `records`, one after the other, as many as it
+/// holds whole, as DABGET reads each; it stops before a record that DABGET would not give. Returns
+/// how many it read. For a reader in order of number, a whole run costs little more than one record.
+[[nodiscard]] int read_records(TableHandle table, int first, std::span<char> records);
+
+/// Writes the records that `records` holds, a whole number of them, as DABPUT writes each in turn
+/// from number `first` on.
+Status write_records(TableHandle table, int first, std::string_view records);
+
 /// Marks a record as deleted; the others keep their numbers.
 Status DABDEL(TableHandle table, int number);
 

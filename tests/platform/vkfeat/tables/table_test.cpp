@@ -113,6 +113,61 @@ TEST_F(Tables, RecordsKeepTheirNumbersThroughGapsAndDeletions) {
   EXPECT_FALSE(table_exists(DABPTH("renamed")));
 }
 
+TEST_F(Tables, RunsOfRecordsAreReadAndWrittenAsOneRecordAfterAnother) {
+  const Rows rows = {{"1", "one"}, {"2", "two"}, {"3", "three"}, {"4", "four"}, {"5", "five"}};
+  make_table("source", id_and_name, rows);
+  const Table source = DABOPN(DABPTH("source"), TableAccess::write);
+  ASSERT_EQ(DABDEL(*source, 3), Status::ok);
+  const std::size_t length = DABIBF(*source).size();
+  std::string all(rows.size() * length, '\0');
+  for (int number = 1; number <= 5; ++number) {
+    ASSERT_NE(DABGET(*source, number, std::span(all).subspan((number - 1) * length)),
+              ReadStatus::failed);
+  }
+
+  // Each run stops before a deleted record, at the end, or where the room ends.
+  struct Run {
+    int first;
+    std::size_t room;  ///< in records
+    int read;
+  };
+  for (const auto& [first, room, read] :
+       {Run{1, 10, 2}, Run{3, 10, 0}, Run{4, 10, 2}, Run{4, 1, 1}, Run{5, 1, 1}, Run{6, 10, 0},
+        Run{0, 10, 0}, Run{1, 0, 0}}) {
+    std::string bytes(room * length + length / 2, '*');
+    ASSERT_EQ(read_records(*source, first, bytes), read) << first << " " << room;
+    if (read > 0) {
+      EXPECT_EQ(bytes.substr(0, read * length), all.substr((first - 1) * length, read * length));
+    }
+  }
+
+  // Written as runs, records fill a gap with blanks and bring a deleted one back, as one by one.
+  for (const std::string_view name : {"singly", "in_runs"}) {
+    make_table(name, id_and_name, {{"9", "nine"}, {"8", "eight"}, {"7", "seven"}});
+    Table table = DABOPN(DABPTH(name), TableAccess::write);
+    ASSERT_EQ(DABDEL(*table, 2), Status::ok);
+    const std::string_view some(all.data(), 2 * length);
+    if (name == "singly") {
+      for (int number : {2, 3, 6, 7}) {
+        ASSERT_EQ(DABPUT(*table, number, some.substr(number % 2 * length, length)), Status::ok);
+      }
+    } else {
+      ASSERT_EQ(write_records(*table, 2, some), Status::ok);
+      ASSERT_EQ(write_records(*table, 6, some), Status::ok);
+      ASSERT_EQ(write_records(*table, 6, {}), Status::ok);
+      EXPECT_EQ(write_records(*table, 6, some.substr(1)), Status::failed);
+      EXPECT_EQ(write_records(*table, 0, some), Status::failed);
+      EXPECT_EQ(write_records(*DABOPN(DABPTH("singly")), 1, some), Status::failed);
+    }
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  const Rows expected = {{"9", "nine"}, {"1", "one"}, {"2", "two"}, {"0", ""},
+                         {"0", ""},     {"1", "one"}, {"2", "two"}};
+  EXPECT_EQ(rows_of("singly"), expected);
+  EXPECT_EQ(rows_of("in_runs"), expected);
+  EXPECT_EQ(read_file("dabl/zor0002.dat"), read_file("dabl/zor0001.dat"));
+}
+
 TEST_F(Tables, DefinitionsSurviveWholeAndRowsGrowWithNewItems) {
   ItemDefinition initial{.name = "INITIAL",
                          .type = character,
