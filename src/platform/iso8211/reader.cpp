@@ -9,12 +9,6 @@
 namespace zor::iso8211 {
 namespace {
 
-/// Tape blocks were filled up with circumflexes; the rest comes from careless copying. Asked after
-/// every record, of the first byte of the next, which is a digit of its leader.
-constexpr bool is_padding(char byte) {
-  return byte == '^' || byte == '\0' || byte == '\x1a' || byte == '\r' || byte == '\n';
-}
-
 /// How much is read ahead at a time: many records, so that each is a view of the window.
 constexpr std::size_t window_size = std::size_t{64} * 1024;
 
@@ -169,7 +163,9 @@ bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
 
 bool Reader::repeats_last_head() {
   if (last_head_.empty() || position_.offset + last_head_.size() > file_size_) return false;
-  if (!hold(position_.offset, last_head_.size())) return false;
+  if (!holds(position_.offset, last_head_.size()) && !hold(position_.offset, last_head_.size())) {
+    return false;
+  }
   if (held(position_.offset, last_head_.size()) != last_head_) return false;
   position_.offset += last_head_.size();
   return true;
@@ -210,7 +206,7 @@ bool Reader::read_new_layout() {
   return layout_.id == LeaderId::own || layout_.id == LeaderId::reused || fail(Trouble::malformed);
 }
 
-bool Reader::read_bytes(std::size_t count, std::string_view& into) {
+bool Reader::read_bytes_moving(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
   const std::uint64_t offset = position_.offset;
   if (offset + count > file_size_) return fail(Trouble::cut_short);
@@ -230,15 +226,7 @@ bool Reader::hold(std::uint64_t offset, std::size_t count) {
   return false;
 }
 
-std::string_view Reader::held(std::uint64_t offset, std::size_t count) const {
-  return std::string_view(window_).substr(offset - window_start_, count);
-}
-
-bool Reader::only_padding_left() {
-  // Mostly the next record follows, and the window holds its first byte.
-  if (holds(position_.offset, 1) && !is_padding(window_[position_.offset - window_start_])) {
-    return false;
-  }
+bool Reader::only_padding_to_end() {
   for (std::uint64_t offset = position_.offset; offset < file_size_; ++offset) {
     // The window is not moved, for the record just read is a view of it.
     char byte = '\0';

@@ -98,8 +98,19 @@ class Reader final : public ModuleFile {
   void plan(Layout& layout) const;
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
-  /// The next `count` bytes, as a view of the window.
-  [[nodiscard]] bool read_bytes(std::size_t count, std::string_view& into);
+  /// The next `count` bytes, as a view of the window. Inline where the window holds them, for
+  /// every record is read through here, and the call would cost more than the work.
+  [[nodiscard]] bool read_bytes(std::size_t count, std::string_view& into) {
+    const std::uint64_t offset = position_.offset;
+    if (get123level() == 0 || offset + count > file_size_ || !holds(offset, count)) {
+      return read_bytes_moving(count, into);
+    }
+    into = {window_.data() + (offset - window_start_), count};
+    position_.offset += count;
+    return true;
+  }
+  /// As `read_bytes`, where the window may have to move or the bytes are not there.
+  [[nodiscard]] bool read_bytes_moving(std::size_t count, std::string_view& into);
   /// Moves the window, if need be, so that it holds the `count` bytes at `offset`, which lie within
   /// the file: the next call may move it. False when they cannot be read.
   [[nodiscard]] bool hold(std::uint64_t offset, std::size_t count);
@@ -107,10 +118,23 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool holds(std::uint64_t offset, std::size_t count) const {
     return offset >= window_start_ && offset + count <= window_start_ + window_.size();
   }
-  /// Those bytes, which the window holds, as a view that holds until the window moves. (A view
-  /// comes back from a call in registers, where an optional one goes through memory.)
-  [[nodiscard]] std::string_view held(std::uint64_t offset, std::size_t count) const;
-  [[nodiscard]] bool only_padding_left();
+  /// Those bytes, which the window holds, as a view that holds until the window moves.
+  [[nodiscard]] std::string_view held(std::uint64_t offset, std::size_t count) const {
+    return {window_.data() + (offset - window_start_), count};
+  }
+  /// Nothing but padding is left. Asked after every record, which the window mostly shows to be
+  /// followed by the first digit of the next one's leader, so that is looked at inline.
+  [[nodiscard]] bool only_padding_left() {
+    if (holds(position_.offset, 1) && !is_padding(window_[position_.offset - window_start_])) {
+      return false;
+    }
+    return only_padding_to_end();
+  }
+  [[nodiscard]] bool only_padding_to_end();
+  /// Tape blocks were filled up with circumflexes; the rest comes from careless copying.
+  [[nodiscard]] static constexpr bool is_padding(char byte) {
+    return byte == '^' || byte == '\0' || byte == '\x1a' || byte == '\r' || byte == '\n';
+  }
   bool fail(Trouble trouble);
 
   File file_;

@@ -106,13 +106,8 @@ SubfieldKey::SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view 
   }
 }
 
-std::optional<Subfield> SubfieldKey::in(const Field& field) const {
+std::optional<Subfield> SubfieldKey::looked_up_in(const Field& field) const {
   if (by_text_) return field.find(label_);
-  // Data of whole rounds is not cut, and the key knows the place in it.
-  if (field.cut.empty() && place_) {
-    return Subfield{
-        {field.data.data() + place_->offset, place_->size}, place_label_, place_->format};
-  }
   if (position_ >= field.first_round_size()) return std::nullopt;
   return field.subfield(position_);
 }
@@ -142,12 +137,6 @@ const Field* Record::find(std::string_view tag) const {
 std::optional<Subfield> Record::find(std::string_view tag, std::string_view label) const {
   const Field* field = find(tag);
   return field == nullptr ? std::nullopt : field->find(label);
-}
-
-std::optional<Subfield> Record::find(const SubfieldKey& key) const {
-  if (key.field() == nullptr) return std::nullopt;
-  const auto found = std::ranges::find(fields_, key.field(), &Field::description);
-  return found == fields_.end() ? std::nullopt : key.in(*found);
 }
 
 void Record::start(LeaderId leader_id) {

@@ -65,12 +65,22 @@ class SubfieldKey {
  public:
   SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view label);
 
-  /// The subfield in `field`, which is of the key's description; or nothing.
-  [[nodiscard]] std::optional<Subfield> in(const Field& field) const;
+  /// The subfield in `field`, which is of the key's description; or nothing. Inline, for a pass
+  /// asks it of every record, and data of whole rounds, which is not cut, gives it by its place.
+  [[nodiscard]] std::optional<Subfield> in(const Field& field) const {
+    if (!by_text_ && field.cut.empty() && place_) {
+      return Subfield{
+          {field.data.data() + place_->offset, place_->size}, place_label_, place_->format};
+    }
+    return looked_up_in(field);
+  }
   /// Null when the DDR has no such field.
   [[nodiscard]] const FieldDescription* field() const { return field_; }
 
  private:
+  /// As `in`, by the label's text or by its place among the subfields.
+  [[nodiscard]] std::optional<Subfield> looked_up_in(const Field& field) const;
+
   const FieldDescription* field_;
   std::string label_;  // bare
   // Where the dimensions of an array come first, the labels have no fixed places.
@@ -124,7 +134,11 @@ class Record {
   /// The subfield of that label in the first field of that tag, or nothing.
   [[nodiscard]] std::optional<Subfield> find(std::string_view tag, std::string_view label) const;
   /// The same by a key made from this record's DDR.
-  [[nodiscard]] std::optional<Subfield> find(const SubfieldKey& key) const;
+  [[nodiscard]] std::optional<Subfield> find(const SubfieldKey& key) const {
+    if (key.field() == nullptr) return std::nullopt;
+    const auto found = std::ranges::find(fields_, key.field(), &Field::description);
+    return found == fields_.end() ? std::nullopt : key.in(*found);
+  }
 
  private:
   friend class Reader;

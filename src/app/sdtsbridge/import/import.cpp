@@ -147,7 +147,7 @@ Status corner_tics(ImportJob& job) {
 }
 
 /// The PRF file of the polygons' summaries, as the topology would have written it.
-Status write_summaries(std::string_view cover, std::span<const PolygonSummary> summaries) {
+void write_summaries(std::string_view cover, std::span<const PolygonSummary> summaries) {
   Owned<PolygonSummaryChannel> file = PRFCRE<PolygonSummary>(cover);
   if (!file) FATAL("CANNOT CREATE PRF FILE (RECINI)");
   for (const PolygonSummary& summary : summaries) {
@@ -156,7 +156,6 @@ Status write_summaries(std::string_view cover, std::span<const PolygonSummary> s
     }
   }
   if (file.close() != Status::ok) ERROR("Cannot write the polygon files (RECEND)");
-  return Status::ok;
 }
 
 Status build_topology(ImportJob& job) {
@@ -167,7 +166,15 @@ Status build_topology(ImportJob& job) {
   }
   polygons::Pit gathered = *std::move(job.polygon_topology);
   job.polygon_topology.reset();
-  return write_summaries(job.cover, polygons::COVPAL(job.cover, std::move(gathered)));
+  job.polygon_summaries = polygons::COVPAL(job.cover, std::move(gathered));
+  return Status::ok;
+}
+
+/// Summaries that no reader has taken stand in the PRF file, as the topology leaves them.
+void keep_summaries(ImportJob& job) {
+  if (!job.polygon_summaries) return;
+  write_summaries(job.cover, *job.polygon_summaries);
+  job.polygon_summaries.reset();
 }
 
 Status area_joins(ImportJob& job) {
@@ -189,11 +196,12 @@ Status save_relates(std::string_view cover, RelateList& relates) {
 Status read_area_coverage(ImportJob& job) {
   reliniC();
   job.transfer.relates.relx_clear();
-  if (in_turn(job, read_identification, read_item_definitions, read_cross_references,
+  const Status read =
+      in_turn(job, read_identification, read_item_definitions, read_cross_references,
               read_global_modules, imp_prj, rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab,
-              build_topology, imp_nat, imp_pat, imp_txt, imp_regions, area_joins) != Status::ok) {
-    return Status::failed;
-  }
+              build_topology, imp_nat, imp_pat, imp_txt, imp_regions, area_joins);
+  keep_summaries(job);
+  if (read != Status::ok) return Status::failed;
   return save_relates(job.cover, job.transfer.relates);
 }
 

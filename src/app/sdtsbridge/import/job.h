@@ -19,6 +19,7 @@
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "general/polygons/topology.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/layout/precision.h"
 
 namespace zor::sdts {
@@ -78,6 +79,10 @@ struct ImportJob {
   /// What the polygon files are made from, gathered while the arcs and the labels are written, so
   /// that the arcs need not be read back. Nothing where they are read back.
   std::optional<polygons::Pit> polygon_topology;
+  /// The summaries of the polygons that the topology made of what was gathered, polygon n at
+  /// n - 1, held while no PRF file holds them: the PAT takes them from here, and the file is
+  /// written only where the coverage keeps it.
+  std::optional<std::vector<PolygonSummary>> polygon_summaries;
   /// How many records the readers found, for the totals; nothing for a module not read.
   std::optional<std::int64_t> node_count, arc_count, polygon_count, point_count;
 };

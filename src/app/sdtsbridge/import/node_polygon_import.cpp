@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,14 +72,14 @@ Status relabel(const ImportJob& job, const std::vector<std::int64_t>& polygon_id
   return labels.close();
 }
 
-/// The polygon records that the topology left, by polygon number.
+/// The polygon records that the topology left in the PRF file, polygon n at n - 1.
 Result<std::vector<PolygonSummary>> read_summaries(const ImportJob& job) {
   auto prf = PRFOPN<PolygonSummary>(job.cover);
   if (!prf) {
     INFORM(" Error opening PRF file.");
     return Status::failed;
   }
-  std::vector<PolygonSummary> summaries(1);
+  std::vector<PolygonSummary> summaries;
   for (std::int32_t n = 1; n <= FeatureFile<PolygonSummary>::count(*prf); ++n) {
     PolygonSummary summary;
     if (PRFRDR(*prf, n, summary) != FeatureRead::ok) {
@@ -89,6 +90,23 @@ Result<std::vector<PolygonSummary>> read_summaries(const ImportJob& job) {
   }
   if (prf.close() != Status::ok) return Status::failed;
   return summaries;
+}
+
+/// The summaries of the polygons, polygon n at n - 1: those that the topology handed over, else
+/// those of the PRF file that it wrote, which `from_file` then holds.
+Result<std::span<const PolygonSummary>> polygon_summaries(const ImportJob& job,
+                                                          std::vector<PolygonSummary>& from_file) {
+  if (job.polygon_summaries) return std::span<const PolygonSummary>(*job.polygon_summaries);
+  Result<std::vector<PolygonSummary>> read = read_summaries(job);
+  if (!read) return Status::failed;
+  from_file = *std::move(read);
+  return std::span<const PolygonSummary>(from_file);
+}
+
+/// Once the PAT holds the summaries, the coverage keeps no PRF file.
+Status drop_summaries(ImportJob& job) {
+  if (std::exchange(job.polygon_summaries, std::nullopt)) return Status::ok;
+  return PRFDEL(job.cover);
 }
 
 /// The PAT's own items of a polygon, looked up once for all the polygons.
@@ -112,30 +130,31 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
       OwnAttributes::open(job, *polygons, feature_target(job, FeatureClass::polygon), "APPC");
   if (!attributes) return Status::failed;
   if (!*attributes) return Status::ok;
-  const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
+  std::vector<PolygonSummary> from_file;
+  const Result<std::span<const PolygonSummary>> summaries = polygon_summaries(job, from_file);
   if (!summaries) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", "APPC");
 
   OwnAttributes& table = **attributes;
   const PolygonItems items(job, table.table());
-  std::vector<std::int64_t> ids(summaries->size());
+  std::vector<std::int64_t> ids(summaries->size() + 1);
   const iso8211::SubfieldKey id_key = polygons->key("POLY", "RCID");
   while (const iso8211::Record* record = polygons->next()) {
     const std::int64_t id = integer_of(*record, id_key).value_or(0);
-    if (id < 1 || static_cast<std::size_t>(id) >= summaries->size()) {
+    if (id < 1 || static_cast<std::size_t>(id) > summaries->size()) {
       NONFTL(" Polygon %1% is not among the polygons of the coverage.", id);
       return Status::failed;
     }
     table.next(*record);
     const auto number = static_cast<std::int32_t>(id);
     ids[static_cast<std::size_t>(id)] = table.user_id().value_or(id);
-    if (!items.put(table.row(), (*summaries)[static_cast<std::size_t>(id)], number) ||
+    if (!items.put(table.row(), (*summaries)[static_cast<std::size_t>(id) - 1], number) ||
         table.write(number) != Status::ok) {
       return Status::failed;
     }
   }
   if (polygons->failed() || table.finish() != Status::ok) return Status::failed;
-  if (PRFDEL(job.cover) != Status::ok) return Status::failed;
+  if (drop_summaries(job) != Status::ok) return Status::failed;
   return relabel(job, ids);
 }
 
@@ -170,7 +189,8 @@ void references_of_polygon(const ImportJob& job, const iso8211::Record& record,
 /// neither they nor their area points refer to attributes.
 Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   ForeignAttributes attributes(job, FeatureClass::polygon, polygon_references(job));
-  const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
+  std::vector<PolygonSummary> from_file;
+  const Result<std::span<const PolygonSummary>> summaries = polygon_summaries(job, from_file);
   if (!summaries) return Status::failed;
   auto polygons = open_module(located, {"imp_tvp_pat"});
   if (!polygons) return Status::failed;
@@ -178,14 +198,14 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   Table pat = attributes.feature_table(" Error creating coverage polygon attribute table.");
   if (!pat) return Status::failed;
 
-  std::vector<std::int64_t> ids(summaries->size());
+  std::vector<std::int64_t> ids(summaries->size() + 1);
   std::vector<Reference> references;
   const PolygonItems items(job, *pat);
   const Record blank = DABIBF(*pat);
   Record row;
   std::size_t n = 0;
   while (const iso8211::Record* record = polygons->next()) {
-    if (++n >= summaries->size()) {
+    if (++n > summaries->size()) {
       NONFTL(" The polygon module has more records than the coverage has polygons.");
       return Status::failed;
     }
@@ -196,7 +216,8 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
     if (attributes.note(references, record_id) != Status::ok) return Status::failed;
     row = blank;
     const auto number = static_cast<std::int32_t>(n);
-    if (!items.put(row, (*summaries)[n], (*summaries)[n].polygon) ||
+    const PolygonSummary& summary = (*summaries)[n - 1];
+    if (!items.put(row, summary, summary.polygon) ||
         !put(row, *pat, job.id_item(), static_cast<double>(ids[n])) ||
         !attributes.put_modn_id(row, attributes.modn_id()) ||
         DABPUT(*pat, number, row) != Status::ok) {
@@ -204,7 +225,7 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
     }
   }
   if (polygons->failed() || pat.close() != Status::ok) return Status::failed;
-  if (PRFDEL(job.cover) != Status::ok || relabel(job, ids) != Status::ok) return Status::failed;
+  if (drop_summaries(job) != Status::ok || relabel(job, ids) != Status::ok) return Status::failed;
   return attributes.finish();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/layout/precision.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "transfers/parcels.h"
@@ -115,6 +116,25 @@ TEST(OwnTransfer, ThePolygonFilesAreThoseOfTheArcsReadBack) {
       EXPECT_EQ(read_back[i].perimeter, perimeters[i]) << i;
     }
   }
+}
+
+// Without an attribute table the polygons' summaries are not taken into a PAT, so the coverage
+// keeps them in the PRF file, as the topology writes it from the arcs read back.
+TEST(OwnTransfer, PolygonsWithoutAttributesKeepTheirSummaries) {
+  const test::TempWorkspace workspace;
+  test::make_parcels();
+  ASSERT_EQ(KLDABL("parcels"), Status::ok);
+  ASSERT_EQ(test::zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  const test::Outcome imported = test::zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_FALSE(DABEAT("copy", FeatureClass::polygon));
+  const std::string kept = test::read_file("copy/prf.adf");
+
+  polygons::COVPAL("copy");
+  EXPECT_EQ(test::read_file("copy/prf.adf"), kept);
+  const auto summaries = PRFOPN<PolygonSummary>("copy");
+  ASSERT_TRUE(summaries);
+  EXPECT_EQ(test::all_of(summaries).size(), 3U);
 }
 
 }  // namespace
