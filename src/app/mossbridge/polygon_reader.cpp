@@ -133,10 +133,10 @@ class OutlineReader {
     if (only_carried) return Status::ok;
     const auto number = PUTLIN(0, chunk_);
     if (!number) return Status::failed;
-    extent_.add_arc(chunk_);
     has_arcs_ = true;
     outline_.arcs.push_back({has_islands_ ? -*number : *number});
     const polygons::Measures measures = polygons::MEASUR(chunk_);
+    extent_.add_arc(measures.box);
     measures_ += measures;
     arc_points_.insert(arc_points_.end(), chunk_.begin(), chunk_.end());
     arc_ends_.emplace_back(arc_points_.size(), measures);
