@@ -224,24 +224,24 @@ template <Form form>
 }
 
 template <Form form, Features features>
-[[gnu::always_inline]] inline std::optional<Vertex> MossReader::vertex_of(Point point) const {
+[[gnu::always_inline]] inline bool MossReader::make_vertex(Point point, Vertex& vertex) const {
   if constexpr (form == Form::planar) {
-    return Vertex{{std::abs(point.x), point.y}, point.x < 0};
+    vertex = {{std::abs(point.x), point.y}, point.x < 0};
   } else if constexpr (features != Features::polygons) {
-    return Vertex{point};
+    vertex = {point};
   } else {
-    if (cut_short(ring_flag_column - 1 + ring_flag_width)) return std::nullopt;
+    if (cut_short(ring_flag_column - 1 + ring_flag_width)) return false;
     const auto flag = read_integer_field(columns(record_, ring_flag_column, ring_flag_width));
-    if (!flag) return std::nullopt;
-    return Vertex{point, *flag == 1};
+    if (!flag) return false;
+    vertex = {point, *flag == 1};
   }
+  return true;
 }
 
 template <Form form, Features features>
-[[gnu::always_inline]] inline std::optional<Vertex> MossReader::vertex_in_next_record() {
+[[gnu::always_inline]] inline bool MossReader::vertex_in_next_record(Vertex& vertex) {
   const auto point = point_in_next_record<form>();
-  if (!point) return std::nullopt;
-  return vertex_of<form, features>(*point);
+  return point && make_vertex<form, features>(*point, vertex);
 }
 
 template <Form form, Features features>
@@ -254,9 +254,7 @@ std::size_t MossReader::add_usual_vertices(std::span<Vertex> room) {
     if constexpr (form == Form::geographic && features == Features::polygons) {
       record_ = {record, length - 1};  // where the ring flag is read
     }
-    const auto vertex = vertex_of<form, features>(point);
-    if (!vertex) break;
-    room[added] = *vertex;
+    if (!make_vertex<form, features>(point, room[added])) break;
     record += length;
   }
   line_ += static_cast<std::int64_t>(added);
@@ -272,9 +270,7 @@ void MossReader::add_vertices(std::size_t count) {
   for (vertex_count_ = 0; vertex_count_ < count; ++vertex_count_) {
     vertex_count_ += add_usual_vertices<form, features>(room.subspan(vertex_count_));
     if (vertex_count_ == count) return;
-    const auto vertex = vertex_in_next_record<form, features>();
-    if (!vertex) return;
-    room[vertex_count_] = *vertex;
+    if (!vertex_in_next_record<form, features>(room[vertex_count_])) return;
   }
 }
 

@@ -85,11 +85,11 @@ class MossReader {
   bool read_usual_record(const char* record, Point& point) const;
   template <Form form>
   std::optional<Point> point_in_next_record();
-  /// The vertex of `point`, which is read from `record_`.
+  /// Makes `vertex` of `point`, which is read from `record_`; false when the record holds none.
   template <Form form, Features features>
-  std::optional<Vertex> vertex_of(Point point) const;
+  bool make_vertex(Point point, Vertex& vertex) const;
   template <Form form, Features features>
-  std::optional<Vertex> vertex_in_next_record();
+  bool vertex_in_next_record(Vertex& vertex);
   /// Takes the run of usual records that comes next in the stretch in hand, as vertices into
   /// `room` until that is full, and says how many it took.
   template <Form form, Features features>
