@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/vkfeat/features/box_lanes.h"
+
 namespace zor {
 namespace {
 
@@ -42,10 +44,10 @@ std::vector<Point> cut(std::span<const Point> line, double start, double end) {
 }  // namespace
 
 Box BOXFD2(std::span<const Point> points) {
-  Box box;
+  BoxLanes box{Box{}};
   for (const Point point : points)
     box.add(point);
-  return box;
+  return box.box();
 }
 
 Box BOXFND(std::span<const double> x, std::span<const double> y) {
