@@ -198,17 +198,23 @@ bool MossReader::cut_short(std::size_t fields_end) const {
 }
 
 template <Form form>
-[[gnu::always_inline]] inline std::optional<Point> MossReader::point_in_next_record() {
-  // The usual record lies in the page in hand with its newline straight after its columns. When
-  // both its fields are usual, no newline stands in them, and the record ends there.
+[[gnu::always_inline]] inline bool MossReader::read_usual_record(const char* record,
+                                                                 Point& point) const {
+  // The usual record lies in the stretch in hand with its newline straight after its columns.
+  // When both its fields are usual, no newline stands in them, and the record ends there.
   constexpr auto field = field_of(form);
   constexpr std::size_t usual = usual_record_length(form);
+  return static_cast<std::size_t>(held_end_ - record) > usual && record[usual] == '\n' &&
+         std::find(record + 2 * field.width, record + usual, '\n') == record + usual &&
+         usual_reals::read_usual_real_pair<field.width, field.decimals>(record, point.x, point.y);
+}
+
+template <Form form>
+[[gnu::always_inline]] inline std::optional<Point> MossReader::point_in_next_record() {
   Point point;
-  if (static_cast<std::size_t>(held_end_ - held_) > usual && held_[usual] == '\n' &&
-      std::find(held_ + 2 * field.width, held_ + usual, '\n') == held_ + usual &&
-      usual_reals::read_usual_real_pair<field.width, field.decimals>(held_, point.x, point.y)) {
+  if (read_usual_record<form>(held_, point)) {
     ++line_;
-    take(usual);
+    take(usual_record_length(form));
     return point;
   }
   if (next_record() != File::Read::ok) return std::nullopt;
@@ -218,28 +224,53 @@ template <Form form>
 }
 
 template <Form form, Features features>
-[[gnu::always_inline]] inline std::optional<Vertex> MossReader::vertex_in_next_record() {
-  const auto point = point_in_next_record<form>();
-  if (!point) return std::nullopt;
+[[gnu::always_inline]] inline bool MossReader::make_vertex(Point point, Vertex& vertex) const {
   if constexpr (form == Form::planar) {
-    return Vertex{{std::abs(point->x), point->y}, point->x < 0};
+    vertex = {{std::abs(point.x), point.y}, point.x < 0};
   } else if constexpr (features != Features::polygons) {
-    return Vertex{*point};
+    vertex = {point};
   } else {
-    if (cut_short(ring_flag_column - 1 + ring_flag_width)) return std::nullopt;
+    if (cut_short(ring_flag_column - 1 + ring_flag_width)) return false;
     const auto flag = read_integer_field(columns(record_, ring_flag_column, ring_flag_width));
-    if (!flag) return std::nullopt;
-    return Vertex{*point, *flag == 1};
+    if (!flag) return false;
+    vertex = {point, *flag == 1};
   }
+  return true;
+}
+
+template <Form form, Features features>
+[[gnu::always_inline]] inline bool MossReader::vertex_in_next_record(Vertex& vertex) {
+  const auto point = point_in_next_record<form>();
+  return point && make_vertex<form, features>(*point, vertex);
+}
+
+template <Form form, Features features>
+std::size_t MossReader::add_usual_vertices(std::span<Vertex> room) {
+  // The records are taken where they stand, and the reader moves past all of them at once.
+  constexpr std::size_t length = usual_record_length(form) + 1;
+  const char* record = held_;
+  std::size_t added = 0;
+  for (Point point; added < room.size() && read_usual_record<form>(record, point); ++added) {
+    if constexpr (form == Form::geographic && features == Features::polygons) {
+      record_ = {record, length - 1};  // where the ring flag is read
+    }
+    if (!make_vertex<form, features>(point, room[added])) break;
+    record += length;
+  }
+  line_ += static_cast<std::int64_t>(added);
+  held_ = record;
+  held_position_ += added * length;
+  return added;
 }
 
 template <Form form, Features features>
 void MossReader::add_vertices(std::size_t count) {
   if (vertices_.size() < count) vertices_.resize(count);
+  const auto room = std::span(vertices_).first(count);
   for (vertex_count_ = 0; vertex_count_ < count; ++vertex_count_) {
-    const auto vertex = vertex_in_next_record<form, features>();
-    if (!vertex) return;
-    vertices_[vertex_count_] = *vertex;
+    vertex_count_ += add_usual_vertices<form, features>(room.subspan(vertex_count_));
+    if (vertex_count_ == count) return;
+    if (!vertex_in_next_record<form, features>(room[vertex_count_])) return;
   }
 }
 

@@ -79,10 +79,21 @@ class MossReader {
   void release();
   /// Reads the stretch from the next record on; false when that holds nothing more.
   bool read_ahead();
+  /// Reads the point of the usual record at `record`, in the stretch in hand: one of its usual
+  /// length whose two fields are usual. False for any other.
+  template <Form form>
+  bool read_usual_record(const char* record, Point& point) const;
   template <Form form>
   std::optional<Point> point_in_next_record();
+  /// Makes `vertex` of `point`, which is read from `record_`; false when the record holds none.
   template <Form form, Features features>
-  std::optional<Vertex> vertex_in_next_record();
+  bool make_vertex(Point point, Vertex& vertex) const;
+  template <Form form, Features features>
+  bool vertex_in_next_record(Vertex& vertex);
+  /// Takes the run of usual records that comes next in the stretch in hand, as vertices into
+  /// `room` until that is full, and says how many it took.
+  template <Form form, Features features>
+  std::size_t add_usual_vertices(std::span<Vertex> room);
   /// Reads the vertices anew: `count` of them, or as many as come before a record that fails.
   template <Form form, Features features>
   void add_vertices(std::size_t count);

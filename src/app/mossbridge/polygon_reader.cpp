@@ -25,19 +25,19 @@ class OutlineReader {
       const auto wanted = std::min<std::size_t>(left, Arc::max_points);
       const auto vertices = in_.read_vertices(header_->form, Features::polygons, wanted);
       for (std::size_t i = 0; i < vertices.size();) {
-        if (!chunk_.empty() && !vertices[i].starts_island) {
+        if (!chunk().empty() && !vertices[i].starts_island) {
           const std::size_t taken = add_run(vertices.subspan(i));
           i += taken;
           left -= static_cast<std::int32_t>(taken);
           line_ = in_.line_of(i - 1);
-          if (chunk_.size() == Arc::max_points && write_chunk() != Status::ok) {
+          if (chunk().size() == Arc::max_points && write_chunk() != Status::ok) {
             return ImportStatus::write_failed;
           }
           continue;
         }
         line_ = in_.line_of(i);
         // An island cannot come before the outer ring, and the last record alone makes none.
-        if (vertices[i].starts_island && (chunk_.empty() || left == 1)) {
+        if (vertices[i].starts_island && (chunk().empty() || left == 1)) {
           WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_->id, line_);
         }
         if (add(vertices[i]) != Status::ok) return ImportStatus::write_failed;
@@ -45,7 +45,7 @@ class OutlineReader {
         --left;
       }
       if (vertices.size() < wanted) {
-        NONFTL("Error reading point %1% for polygon #%2% at line %3%.", chunk_.size() + 1,
+        NONFTL("Error reading point %1% for polygon #%2% at line %3%.", chunk().size() + 1,
                header_->id, in_.line());
         return ImportStatus::bad_record;
       }
@@ -70,41 +70,47 @@ class OutlineReader {
   }
 
  private:
+  /// The points of the arc in hand, the first carried over from the arc before it.
+  [[nodiscard]] std::span<const Point> chunk() const {
+    return std::span(arc_points_).subspan(chunk_start_);
+  }
+
   void start(const Header& header) {
     header_ = &header;
-    chunk_.clear();
     ring_is_open_ = has_islands_ = has_arcs_ = false;
     outline_.box = {};
     outline_.arcs.clear();
     arc_points_.clear();
+    chunk_start_ = 0;
     arc_ends_.clear();
     measures_ = {};
   }
 
   Status add(const Vertex& vertex) {
-    if (chunk_.empty()) {
+    if (chunk().empty()) {
       start_ring(vertex.point);
       return Status::ok;
     }
     if (vertex.starts_island) return start_island(vertex.point);
     ring_is_open_ = vertex.point != ring_start_;
-    chunk_.push_back(vertex.point);
-    return chunk_.size() == Arc::max_points ? write_chunk() : Status::ok;
+    arc_points_.push_back(vertex.point);
+    return chunk().size() == Arc::max_points ? write_chunk() : Status::ok;
   }
 
   /// Adds the vertices of `run` that go on the ring in hand, up to the first island and as many
   /// as the chunk takes, and says how many; the first is none of those.
   std::size_t add_run(std::span<const Vertex> run) {
-    const std::size_t most = std::min(run.size(), Arc::max_points - chunk_.size());
+    const std::size_t most = std::min(run.size(), Arc::max_points - chunk().size());
     std::size_t taken = 0;
     for (; taken < most && !run[taken].starts_island; ++taken)
-      chunk_.push_back(run[taken].point);
-    ring_is_open_ = chunk_.back() != ring_start_;
+      arc_points_.push_back(run[taken].point);
+    ring_is_open_ = arc_points_.back() != ring_start_;
     return taken;
   }
 
   void start_ring(Point point) {
-    chunk_.assign(1, point);
+    arc_points_.resize(chunk_start_);  // a point carried over from the arc before
+    arc_points_.push_back(point);
     ring_start_ = point;
     ring_is_open_ = true;
   }
@@ -121,7 +127,7 @@ class OutlineReader {
   }
 
   void close_ring() {
-    if (chunk_.back() != ring_start_) chunk_.push_back(ring_start_);
+    if (arc_points_.back() != ring_start_) arc_points_.push_back(ring_start_);
     if (has_islands_) {
       WARN("Closure point added to polygon# %1%, at line# %2%.", header_->id, line_);
     }
@@ -129,18 +135,18 @@ class OutlineReader {
 
   /// Writes the chunk as an arc, and carries its last point over into the next.
   Status write_chunk() {
-    const bool only_carried = chunk_.size() == 1 && has_arcs_;
+    const bool only_carried = chunk().size() == 1 && has_arcs_;
     if (only_carried) return Status::ok;
-    const auto number = PUTLIN(0, chunk_);
+    const auto number = PUTLIN(0, chunk());
     if (!number) return Status::failed;
-    extent_.add_arc(chunk_);
     has_arcs_ = true;
     outline_.arcs.push_back({has_islands_ ? -*number : *number});
-    const polygons::Measures measures = polygons::MEASUR(chunk_);
+    const polygons::Measures measures = polygons::MEASUR(chunk());
+    extent_.add_arc(measures.box);
     measures_ += measures;
-    arc_points_.insert(arc_points_.end(), chunk_.begin(), chunk_.end());
     arc_ends_.emplace_back(arc_points_.size(), measures);
-    chunk_.erase(chunk_.begin(), chunk_.end() - 1);
+    chunk_start_ = arc_points_.size();
+    arc_points_.push_back(arc_points_.back());
     return Status::ok;
   }
 
@@ -148,14 +154,16 @@ class OutlineReader {
   Extent& extent_;
   const Header* header_ = nullptr;
   std::int64_t line_ = 0;  ///< Of the vertex in hand.
-  std::vector<Point> chunk_;
   Point ring_start_;
   bool ring_is_open_ = false;
   bool has_islands_ = false;
   bool has_arcs_ = false;
   Polygon outline_;
-  std::vector<Point> arc_points_;  ///< Of each arc in `outline_`, one after the other,
-  /// ending here, and their measures.
+  /// The points of each arc in `outline_`, one after the other, and then those of the arc in
+  /// hand, from here on.
+  std::vector<Point> arc_points_;
+  std::size_t chunk_start_ = 0;
+  /// Where each arc's points end, and their measures.
   std::vector<std::pair<std::size_t, polygons::Measures>> arc_ends_;
   std::vector<labels::OutlineArc> arcs_;
   polygons::Measures measures_;

@@ -23,6 +23,8 @@ enum class [[nodiscard]] ImportStatus : int {
 class Extent {
  public:
   void add_arc(std::span<const Point> points) { arcs_.add(BOXFD2(points)); }
+  /// An arc by its box, which `MEASUR` or `BOXFD2` gives.
+  void add_arc(const Box& box) { arcs_.add(box); }
   void add_label(Point point) { labels_.add(point); }
   /// Of the arcs, widened by the labels.
   [[nodiscard]] Box box() const {

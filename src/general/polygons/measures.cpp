@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/box_lanes.h"
 
 namespace zor::polygons {
 
@@ -58,6 +59,7 @@ Measures MEASUR(std::span<const Point> points) {
     sum.y_moment = first.y;
     return sum;
   }
+  BoxLanes box(sum.box);
   // Two segments at a time, each in a lane of its own; a last one alone goes in both lanes.
   const auto point_at = [&](std::size_t i) { return _mm_set_pd(points[i].y, points[i].x); };
   __m128d from = point_at(0);
@@ -72,8 +74,8 @@ Measures MEASUR(std::span<const Point> points) {
     add_in_order(sum.perimeter, terms.perimeter);
     add_in_order(sum.x_moment, terms.x_moment);
     add_in_order(sum.y_moment, terms.y_moment);
-    sum.box.add(points[i]);
-    sum.box.add(points[i + 1]);
+    box.add(points[i]);
+    box.add(points[i + 1]);
     from = to;
   }
   if (i < points.size()) {
@@ -84,8 +86,9 @@ Measures MEASUR(std::span<const Point> points) {
     sum.perimeter += _mm_cvtsd_f64(terms.perimeter);
     sum.x_moment += _mm_cvtsd_f64(terms.x_moment);
     sum.y_moment += _mm_cvtsd_f64(terms.y_moment);
-    sum.box.add(points[i]);
+    box.add(points[i]);
   }
+  sum.box = box.box();
   sum.area /= 2.0;
   return sum;
 }

@@ -207,8 +207,8 @@ template <std::size_t width, std::size_t decimals>
   if (fields[point] != '.' || fields[width + point] != '.') return false;
 
   // What stands before each point, right-aligned behind blanks; the blanks end at the lowest
-  // byte that is none, where a minus may stand. Both become zeros, and then every byte must be a
-  // digit.
+  // byte that is none, where a minus may stand. Both read as the digit 0, and then every byte
+  // must be a digit's value.
   const auto head_of = [](const char* field) {
     constexpr std::size_t filled = usual_digits - point;
     return load<std::uint64_t>(field, std::endian::little) << (8 * filled) |
@@ -220,23 +220,20 @@ template <std::size_t width, std::size_t decimals>
   const __m128i others = _mm_xor_si128(heads, _mm_set1_epi8(' '));
   const __m128i lowest = _mm_and_si128(others, _mm_sub_epi64(_mm_setzero_si128(), others));
   const __m128i blanks = _mm_and_si128(_mm_sub_epi64(lowest, _mm_set1_epi64x(1)), high_bits);
-  const __m128i first_other =
-      _mm_andnot_si128(blanks, _mm_or_si128(_mm_slli_epi64(blanks, 8), _mm_set1_epi64x(0x80)));
-  const __m128i minus = _mm_and_si128(first_other, _mm_cmpeq_epi8(heads, _mm_set1_epi8('-')));
+  // A minus counts at the first byte or after a blank, and no blank is one: so only at the
+  // lowest byte that is no blank.
+  const __m128i after_blank = _mm_or_si128(_mm_slli_epi64(blanks, 8), _mm_set1_epi64x(0x80));
+  const __m128i minus = _mm_and_si128(after_blank, _mm_cmpeq_epi8(heads, _mm_set1_epi8('-')));
   const __m128i lead = _mm_cmpeq_epi8(_mm_or_si128(blanks, minus), high_bits);
   const __m128i zero_digit = _mm_set1_epi8('0');
-  const __m128i whole_digits = _mm_sub_epi8(
-      _mm_or_si128(_mm_andnot_si128(lead, heads), _mm_and_si128(lead, zero_digit)), zero_digit);
+  const __m128i whole_digits = _mm_andnot_si128(lead, _mm_sub_epi8(heads, zero_digit));
   // The decimals, as a word of each field right-aligned behind zeros.
   const __m128i before_decimals =
       _mm_set1_epi64x(static_cast<std::int64_t>(low_bytes(usual_digits - decimals)));
   const __m128i words = _mm_set_epi64x(
       static_cast<std::int64_t>(load<std::uint64_t>(fields + 2 * width - 8, std::endian::little)),
       static_cast<std::int64_t>(load<std::uint64_t>(fields + width - 8, std::endian::little)));
-  const __m128i decimal_digits =
-      _mm_sub_epi8(_mm_or_si128(_mm_andnot_si128(before_decimals, words),
-                                _mm_and_si128(before_decimals, zero_digit)),
-                   zero_digit);
+  const __m128i decimal_digits = _mm_andnot_si128(before_decimals, _mm_sub_epi8(words, zero_digit));
   if (!are_digit_values(_mm_max_epu8(whole_digits, decimal_digits))) return false;
 
   // Every number here is whole and below 2^53, so each step is exact up to the quotient of two

@@ -113,6 +113,27 @@ TEST_F(Moss, PolygonsGetMeasuresAndALabelOutsideTheirHoles) {
   }
 }
 
+TEST_F(Moss, GeographicPolygonsMarkTheirIslandsInTheRingFlag) {
+  const auto geographic = [](const std::vector<std::string>& flags) {
+    std::string text = header(-9, "G", flags.size());
+    const Points points = square + hole;
+    for (std::size_t i = 0; i < flags.size(); ++i)
+      text += fmt::format("{:10.5f}{:10.5f}{:>2}\n", points[i].x, points[i].y, flags[i]);
+    return text;
+  };
+  const std::vector<std::string> flags{"0", "0", "0", "0", "0", "1", "0", "0", "0", "0"};
+  const Outcome run = import(geographic(flags), "poly");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(all(ARCOPN("cov")), ElementsAre(Arc{.points = square}, Arc{.points = hole}));
+  EXPECT_THAT(column(FeatureClass::polygon, "AREA"), ElementsAre(-6800, 6800));
+  ASSERT_EQ(CDELET("cov"), Status::ok);
+
+  auto unreadable = flags;
+  unreadable[2] = "x";
+  EXPECT_THAT(import(geographic(unreadable), "poly").err,
+              HasSubstr("Error reading point 3 for polygon #9 at line 4."));
+}
+
 TEST_F(Moss, IrregularRingsAreMendedOrReported) {
   const Points second_hole{{170, 110}, {180, 110}, {180, 120}, {170, 120}, {170, 110}};
   struct Case {

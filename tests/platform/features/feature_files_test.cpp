@@ -1,7 +1,10 @@
 #include "platform/vkfeat/features/feature_files.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -285,6 +288,58 @@ TEST(Geometry, PortionsOfALine) {
     const LinePortion portion = APORTN(line, from, to);
     EXPECT_EQ(portion.points, points) << from << " to " << to;
     EXPECT_EQ(portion.length, length);
+  }
+}
+
+TEST(Geometry, TheBoxOfPointsIsTheirBoxesAddedOneByOne) {
+  // Zeros of both signs tie, and the first of them stays; a NaN is passed over; a point beyond
+  // the empty box's bounds leaves them.
+  const auto added = [](const Line& points) {
+    Box box;
+    for (const Point point : points)
+      box.add(point);
+    return box;
+  };
+  const auto bits = [](const Box& box) {
+    return std::vector<std::uint64_t>{
+        std::bit_cast<std::uint64_t>(box.xmin), std::bit_cast<std::uint64_t>(box.ymin),
+        std::bit_cast<std::uint64_t>(box.xmax), std::bit_cast<std::uint64_t>(box.ymax)};
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::mt19937_64 random(12);
+  const std::vector<double> values{0.0, -0.0, 1.5, -2.25, nan, 1e300, -1e300};
+  for (const std::size_t size : {0, 1, 2, 3, 7, 40}) {
+    for (int line = 0; line < 50; ++line) {
+      Line points(size);
+      for (Point& point : points)
+        point = {values[random() % values.size()], values[random() % values.size()]};
+      EXPECT_EQ(bits(BOXFD2(points)), bits(added(points))) << size << " " << line;
+    }
+  }
+}
+
+TEST(Geometry, ALineIsMeasuredSegmentBySegmentToTheBit) {
+  // Stored lengths depend on the order of the sums: each segment is added after the one before.
+  const auto summed = [](const Line& points) {
+    double length = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const double dx = points[i].x - points[i - 1].x;
+      const double dy = points[i].y - points[i - 1].y;
+      length += std::sqrt(dx * dx + dy * dy);
+    }
+    return length;
+  };
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> coordinate(-1e6, 1e6);
+  for (const std::size_t size : {0, 1, 2, 3, 4, 5, 100, 1001}) {
+    for (int line = 0; line < 20; ++line) {
+      Line points(size);
+      for (Point& point : points)
+        point = {coordinate(random) * (line % 2 == 0 ? 1 : 1e-5), coordinate(random)};
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(line_length(points)),
+                std::bit_cast<std::uint64_t>(summed(points)))
+          << size << " " << line;
+    }
   }
 }
 

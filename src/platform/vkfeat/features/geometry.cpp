@@ -1,7 +1,11 @@
 #include "platform/vkfeat/features/geometry.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <limits>
+
+#include "platform/vkfeat/features/box_lanes.h"
 
 namespace zor {
 namespace {
@@ -40,10 +44,10 @@ std::vector<Point> cut(std::span<const Point> line, double start, double end) {
 }  // namespace
 
 Box BOXFD2(std::span<const Point> points) {
-  Box box;
+  BoxLanes box{Box{}};
   for (const Point point : points)
     box.add(point);
-  return box;
+  return box.box();
 }
 
 Box BOXFND(std::span<const double> x, std::span<const double> y) {
@@ -64,9 +68,22 @@ BoxRelation BOXCMP(const Box& box, const Box& other) {
 }
 
 double line_length(std::span<const Point> points) {
+  // Two segments at a time, each in a lane of its own, as `distance` takes each: the square roots
+  // of both are taken at once, and their lengths are added in the segments' order.
   double length = 0.0;
-  for (std::size_t i = 1; i < points.size(); ++i)
-    length += distance(points[i - 1], points[i]);
+  std::size_t i = 1;
+  for (; i + 1 < points.size(); i += 2) {
+    const __m128d from_x = _mm_set_pd(points[i].x, points[i - 1].x);
+    const __m128d to_x = _mm_set_pd(points[i + 1].x, points[i].x);
+    const __m128d from_y = _mm_set_pd(points[i].y, points[i - 1].y);
+    const __m128d to_y = _mm_set_pd(points[i + 1].y, points[i].y);
+    const __m128d dx = _mm_sub_pd(to_x, from_x);
+    const __m128d dy = _mm_sub_pd(to_y, from_y);
+    const __m128d steps = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+    length += _mm_cvtsd_f64(steps);
+    length += _mm_cvtsd_f64(_mm_unpackhi_pd(steps, steps));
+  }
+  if (i < points.size()) length += distance(points[i - 1], points[i]);
   return length;
 }
 
