@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -29,12 +30,15 @@ constexpr std::size_t page_count = 16;
 constexpr std::uint64_t no_page = ~std::uint64_t{0};
 constexpr std::uint64_t largest_size = std::uint64_t{1} << 62;
 
+/// Several threads may sync files of one batch at once, and any of them can fail.
+std::mutex write_failure_lock;
 std::optional<std::string> first_write_failure;
 std::optional<std::string> first_read_failure;
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 void note_write_failure(const std::string& path, std::error_code error) {
+  const std::scoped_lock lock(write_failure_lock);
   if (!first_write_failure) first_write_failure = path + ": " + error.message();
 }
 
@@ -576,7 +580,10 @@ Status write_whole_file(const std::string& path, std::string_view bytes) {
   return replacement->commit();
 }
 
-std::optional<std::string> take_write_failure() { return std::exchange(first_write_failure, {}); }
+std::optional<std::string> take_write_failure() {
+  const std::scoped_lock lock(write_failure_lock);
+  return std::exchange(first_write_failure, {});
+}
 
 void note_read_failure(const std::string& path, std::string_view why) {
   if (!first_read_failure) first_read_failure = fmt::format("{}: {}", path, why);

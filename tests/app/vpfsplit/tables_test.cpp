@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -349,6 +350,43 @@ TEST_F(Tables, ABatchReplacesEachTableOrLeavesItAsItWas) {
   EXPECT_THAT(test::names_in("a"), ElementsAre("edg", "edx"));
   EXPECT_THAT(test::names_in("b"), ElementsAre("edg", "edx"));
   EXPECT_THAT(batch.commit(), IsEmpty());
+}
+
+// The new files of a batch are finished by several threads: with more tables than threads, each
+// table's outcome is still its own, in its place, however the failures fall among them.
+TEST_F(Tables, AManyTableBatchGivesEachTableItsOwnOutcome) {
+  constexpr std::string_view columns = "ID=I,1 NAME=T,*";
+  constexpr int tables = 21;
+  const std::set<int> failing{0, 7, 8, 20};
+  ReplacementBatch batch;
+  std::vector<std::string> old_tables;
+  for (int i = 0; i < tables; ++i) {
+    const std::string table = fmt::format("t{}/edg", i);
+    write_table(table, columns, {{i, "old"}});
+    old_tables.push_back(read_file(table));
+    auto replacement = TableReplacement::begin(table, IndexFile::included);
+    ASSERT_TRUE(replacement);
+    write_table(replacement->new_table(), columns, {{i, "new"}});
+    EXPECT_EQ(batch.add(std::move(*replacement), table), static_cast<std::size_t>(i));
+  }
+  for (const int i : failing) {
+    fs::remove(fmt::format("t{}/edx", i));
+    fs::create_directory(fmt::format("t{}/edx", i));
+  }
+  std::vector<Status> replaced;
+  static_cast<void>(diagnostics_of([&] { replaced = batch.commit(); }));
+  ASSERT_EQ(replaced.size(), static_cast<std::size_t>(tables));
+  for (int i = 0; i < tables; ++i) {
+    const std::string table = fmt::format("t{}/edg", i);
+    if (failing.contains(i)) {
+      EXPECT_EQ(replaced[i], Status::failed) << table;
+      EXPECT_EQ(read_file(table), old_tables[i]) << table;
+    } else {
+      EXPECT_EQ(replaced[i], Status::ok) << table;
+      EXPECT_EQ(read_table(table), (Rows{{i, "new"}})) << table;
+    }
+    EXPECT_THAT(test::names_in(fmt::format("t{}", i)), ElementsAre("edg", "edx")) << table;
+  }
 }
 
 TEST_F(Tables, DefinitionFiles) {

@@ -6,8 +6,10 @@ namespace zor::vpf {
 
 // One step at a time, not by a power of ten: the last bit, and with it which points of a library
 // match, depends on the order of the operations. Too many places end the scaling at the first step
-// that overflows, which any number reaches within a few hundred.
-double round_to_digits(double x, int digits) {
+// that overflows, which any number reaches within a few hundred. Built twice, for the baseline and
+// for SSE4.1, whose rounding instruction takes the floor where the baseline calls for it: the floor
+// is exact, so both give the same bits.
+[[gnu::target_clones("sse4.1", "default")]] double round_to_digits(double x, int digits) {
   if (x == 0) return 0;
   // Below these no step can overflow, so the steps of every usual coordinate go unchecked.
   constexpr int few_digits = 15;

@@ -68,11 +68,15 @@ TileEdges::TileEdges(const Table& table, std::int32_t tile, const TileBoundary& 
 /// Only the coordinates of every row are unpacked, and the faces of an edge along the boundary.
 Status TileEdges::read_rows(Table& table) {
   const EdgeColumns columns(table);
-  // Any row may be kept: room for all of them saves moving the kept ones as the list grows, and
-  // room for the two ends of each saves it for the points of straight edges.
+  // Any row may be kept, and touch each border once: room for all of them saves moving the kept
+  // ones as the lists grow, and room for the two ends of each saves it for the points of straight
+  // edges. Room that stays empty is never written, and so mostly never given memory.
   const auto rows = static_cast<std::size_t>(std::max(table.row_count(), 0));
   edges_.reserve(rows);
   points_.reserve(2 * rows);
+  for (auto& [number, border] : borders_) {
+    border.touches.reserve(rows);
+  }
   RowLayout row(table.header());
   std::vector<Point> points;
   for (std::int32_t number = 1; number <= table.row_count(); ++number) {

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, reference_column_count> column_names{
 
 /// The references grouped by their rows, which ascend, each row's in the order they came. Every
 /// reference is to one of the rows 1 to `rows`.
-std::vector<Reference> by_row(std::span<const Reference> references, std::int32_t rows) {
+std::vector<Reference> by_row(const std::deque<Reference>& references, std::int32_t rows) {
   std::vector<std::size_t> first_of_row(static_cast<std::size_t>(rows) + 2);
   for (const Reference& reference : references) {
     ++first_of_row[static_cast<std::size_t>(reference.edge) + 1];
@@ -114,14 +114,14 @@ void TileTable::report_unwritten() const {
 }
 
 Status TileTable::rewrite(Table& table, ReplacementBatch& batch) {
-  references_ = by_row(references_, rows_);
+  const std::vector<Reference> references = by_row(references_, rows_);
   std::vector<std::int32_t> edges;
-  for (const Reference& reference : references_) {
+  for (const Reference& reference : references) {
     if (edges.empty() || edges.back() != reference.edge) edges.push_back(reference.edge);
   }
   // The fields that references go to, and the place of each column's field among them.
   std::array<bool, reference_column_count> referred_to{};
-  for (const Reference& reference : references_) {
+  for (const Reference& reference : references) {
     referred_to[static_cast<std::size_t>(reference.column)] = true;
   }
   std::vector<std::size_t> fields;
@@ -136,12 +136,12 @@ Status TileTable::rewrite(Table& table, ReplacementBatch& batch) {
           static_cast<std::size_t>(std::ranges::find(fields, columns_[i]->field) - fields.begin());
     }
   }
-  auto next = references_.begin();
+  auto next = references.begin();
   const std::size_t waiting = batch.size();
   const Status written = rewrite_triplet_ids(
       table, edges, fields,
       [&](std::int32_t edge, std::span<TripletId> ids) {
-        for (; next != references_.end() && next->edge == edge; ++next) {
+        for (; next != references.end() && next->edge == edge; ++next) {
           store_reference(*next, ids[place_of[static_cast<std::size_t>(next->column)]]);
         }
       },

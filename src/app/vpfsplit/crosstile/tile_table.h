@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,9 @@ class TileTable {
   std::int32_t rows_;
   std::array<std::optional<Column>, reference_column_count> columns_;
   bool has_coordinates_;
-  std::vector<Reference> references_;
+  /// In the order they came. A table of a large tile gathers a great many, which grow in blocks
+  /// rather than by moving all of them into room twice as large.
+  std::deque<Reference> references_;
   std::optional<Reference> first_written_;
   std::optional<std::size_t> batch_place_;
   bool refused_any_ = false;

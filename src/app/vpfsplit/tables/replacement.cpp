@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -182,16 +186,43 @@ std::size_t ReplacementBatch::add(TableReplacement replacement, std::string tabl
   return entries_.size() - 1;
 }
 
+// Each new file waits for its own sync, and the disk takes a few of those waits together about as
+// fast as one: so several threads finish the replacements, and nothing is put in place before
+// all of them have done.
+std::vector<Status> ReplacementBatch::finish_new_files() const {
+  constexpr std::size_t most_threads = 8;
+  std::vector<Status> finished(entries_.size(), Status::failed);
+  std::atomic<std::size_t> next = 0;
+  const auto finish_some = [&] {
+    for (std::size_t i = next++; i < entries_.size(); i = next++) {
+      // A replacement that cannot finish leaves its table as it was, whatever the reason.
+      try {
+        finished[i] = status_of(entries_[i].replacement.finish_new_files());
+      } catch (const std::exception&) {
+        finished[i] = Status::failed;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      while (helpers.size() + 1 < std::min(most_threads, entries_.size())) {
+        helpers.emplace_back(finish_some);
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads take longer, no more.
+    }
+    finish_some();
+  }
+  return finished;
+}
+
 std::vector<Status> ReplacementBatch::commit() {
   const InterruptShield shield;
   for (const Entry& entry : entries_) {
     entry.replacement.start_writing_out();
   }
-  std::vector<Status> replaced;
-  replaced.reserve(entries_.size());
-  for (const Entry& entry : entries_) {
-    replaced.push_back(status_of(entry.replacement.finish_new_files()));
-  }
+  std::vector<Status> replaced = finish_new_files();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (replaced[i] == Status::ok && !entries_[i].replacement.put_in_place()) {
       replaced[i] = Status::failed;

@@ -58,9 +58,9 @@ class TableReplacement {
 };
 
 /// Replacements of several tables that are put in place together: the new files of all of them
-/// go to the disk at once, which is waited for once rather than for each table, and then each
-/// table is replaced as `commit` would, so that each is wholly old or wholly new whenever the
-/// process dies.
+/// go to the disk at once, their syncs are waited for a few at a time rather than one after the
+/// other, and then each table is replaced as `commit` would, so that each is wholly old or wholly
+/// new whenever the process dies.
 ///
 ///   ReplacementBatch batch;
 ///   ... begin a replacement, write its files, batch.add(std::move(*replacement), path) ...
@@ -81,6 +81,11 @@ class ReplacementBatch {
     TableReplacement replacement;
     std::string table_path;  ///< As the caller named it.
   };
+
+  /// Gets the new files of every replacement to the disk. The outcomes are in the order of
+  /// `entries_`.
+  [[nodiscard]] std::vector<Status> finish_new_files() const;
+
   std::vector<Entry> entries_;
 };
 
