@@ -1,8 +1,12 @@
 #include "platform/window_system/x11/x_display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <optional>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,9 @@
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
+
+// Last: its macros would rename the names above.
+#include <X11/Xlib.h>
 
 namespace zor::window_system {
 namespace {
@@ -187,6 +194,87 @@ TEST_F(XDisplayTest, ClicksAndKeysReachTheQueueWithTheirModifiers) {
   ASSERT_TRUE(key);
   EXPECT_EQ(key->word, static_cast<std::uint32_t>('R'));
   EXPECT_TRUE(has(KeyState{static_cast<std::uint32_t>(key->data)}, KeyState::control));
+}
+
+// The X window of the top-level window of that title, looked up from a connection of its own.
+::Window x_window_titled(::Display* connection, const char* title) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ::Window found = 0;
+  if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count) == 0)
+    return 0;
+  for (unsigned child = 0; child < count && found == 0; ++child) {
+    char* name = nullptr;
+    if (XFetchName(connection, children[child], &name) != 0 && name) {
+      if (std::strcmp(name, title) == 0) found = children[child];
+      XFree(name);
+    }
+  }
+  XFree(children);
+  return found;
+}
+
+// A spin, not a sleep: a sleep oversleeps by more than the moments that matter here.
+void spin(int microseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+// A wait for input must wake for a click that comes while it is getting ready to wait, however
+// near the moment of blocking it comes: another client clicks at random moments around each
+// wait, and each wait must end with the click taken, long before its time is out.
+TEST_F(XDisplayTest, AWaitWakesForInputThatComesJustAsItBlocks) {
+  ::Display* other = XOpenDisplay(server_.name().c_str());
+  ASSERT_NE(other, nullptr);
+  const ::Window target = x_window_titled(other, "View 1");
+  ASSERT_NE(target, 0U);
+  std::atomic<int> round{0};
+  std::atomic<bool> done{false};
+  std::thread clicker([&] {
+    std::minstd_rand random(7);
+    std::uniform_int_distribution<int> delay(0, 100);
+    for (int sent = 0; !done;) {
+      if (round.load() == sent) {
+        std::this_thread::yield();
+        continue;
+      }
+      sent = round.load();
+      spin(delay(random));
+      XEvent press{};
+      press.xbutton = {.type = ButtonPress,
+                       .display = other,
+                       .window = target,
+                       .root = DefaultRootWindow(other),
+                       .x = 30,
+                       .y = 40,
+                       .button = Button1,
+                       .same_screen = True};
+      XSendEvent(other, target, False, ButtonPressMask, &press);
+      XFlush(other);
+    }
+  });
+  constexpr int rounds = 3000;
+  constexpr auto wait_limit = std::chrono::milliseconds(4000);
+  int late = 0;
+  std::minstd_rand random(11);
+  std::uniform_int_distribution<int> delay(0, 100);
+  for (int at = 1; at <= rounds && late == 0; ++at) {
+    round = at;
+    spin(delay(random));
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<Message> click;
+    while (!click && std::chrono::steady_clock::now() - start < wait_limit) {
+      (void)display().take_input(static_cast<int>(wait_limit.count()));
+      click = peek_message(Removal::remove, MessageKind::left_button_down,
+                           MessageKind::left_button_down);
+    }
+    if (!click || std::chrono::steady_clock::now() - start >= wait_limit / 2) late = at;
+  }
+  done = true;
+  clicker.join();
+  XCloseDisplay(other);
+  EXPECT_EQ(late, 0) << "the click of round " << late << " waited for the time to run out";
 }
 
 std::vector<Message> sizes;

@@ -542,10 +542,14 @@ void XDisplay::present(Window window, const Surface& picture, const PixelRect& c
 }
 
 bool XDisplay::take_input(int milliseconds) {
-  if (XPending(x_) == 0 && milliseconds != 0) {
+  if (milliseconds != 0) {
+    // Flushing may also read what has come in by then, and what it read is no longer waiting on
+    // the connection: only when nothing is queued after it may the wait block there.
     XFlush(x_);
-    pollfd wait{ConnectionNumber(x_), POLLIN, 0};
-    (void)poll(&wait, 1, milliseconds);
+    if (XEventsQueued(x_, QueuedAlready) == 0) {
+      pollfd wait{ConnectionNumber(x_), POLLIN, 0};
+      (void)poll(&wait, 1, milliseconds);
+    }
   }
   while (XPending(x_) > 0) {
     XEvent event;
