@@ -51,6 +51,7 @@ Reader::Reader(File file, FileTraits traits, std::size_t control_length)
 ReadStatus Reader::read123ddr() {
   restore({});
   bare_records_from_ = UINT64_MAX;
+  filled_in_place_ = nullptr;
   layout_ = {};
   last_head_.clear();
   wanted_.clear();
@@ -86,17 +87,11 @@ const Record* Reader::read123rec() {
   const Layout& layout = bare ? reused_layout_ : layout_;
   std::string_view area;
   if (!read_bytes(layout.area_size, area)) return nullptr;
-
-  record_.start(layout.id);
-  for (const Slot& slot : layout.slots) {
-    const std::string_view stored{area.data() + slot.position, slot.length};
-    if (slot.left_out && stored.ends_with(field_terminator)) continue;
-    if (!record_.add(*slot.description, stored, slot.in_place)) {
-      fail(Trouble::malformed);
-      return nullptr;
-    }
+  // Most records have the layout of the one before.
+  if (!(filled_in_place_ == &layout ? refill(layout, area) : fill(layout, area))) {
+    fail(Trouble::malformed);
+    return nullptr;
   }
-  record_.finish();
 
   if (!bare && layout.id == LeaderId::reused) {
     reused_layout_ = layout;
@@ -118,14 +113,45 @@ void Reader::read_only(std::span<const std::string_view> tags) {
   plan(reused_layout_);
 }
 
-void Reader::plan(Layout& layout) const {
+void Reader::plan(Layout& layout) {
+  filled_in_place_ = nullptr;
+  layout.in_place = true;
   for (Slot& slot : layout.slots) {
     slot.in_place = Record::in_place(*slot.description, slot.length);
     // Leaving out a field whose binary values are cut would hide their damage.
     slot.left_out = (slot.in_place > 0 || !cutting_finds_damage(*slot.description)) &&
                     !wanted_.empty() &&
                     std::ranges::find(wanted_, slot.description) == wanted_.end();
+    layout.in_place = layout.in_place && (slot.left_out || slot.in_place > 0);
   }
+}
+
+bool Reader::fill(const Layout& layout, std::string_view area) {
+  filled_in_place_ = nullptr;
+  record_.start(layout.id);
+  for (const Slot& slot : layout.slots) {
+    const std::string_view stored{area.data() + slot.position, slot.length};
+    if (slot.left_out && stored.ends_with(field_terminator)) continue;
+    if (!record_.add(*slot.description, stored, slot.in_place)) return false;
+  }
+  record_.finish();
+  if (layout.in_place) filled_in_place_ = &layout;
+  return true;
+}
+
+bool Reader::refill(const Layout& layout, std::string_view area) {
+  // The same fields as before, each of the same size and found in place; a field left out or not
+  // needs its terminator all the same.
+  auto field = record_.fields_.begin();
+  for (const Slot& slot : layout.slots) {
+    if (slot.length == 0 || area[slot.position + slot.length - 1] != field_terminator) {
+      filled_in_place_ = nullptr;
+      return false;
+    }
+    if (slot.left_out) continue;
+    (field++)->data = {area.data() + slot.position, slot.length - 1};
+  }
+  return true;
 }
 
 void Reader::restore(Position position) {
@@ -184,6 +210,7 @@ bool Reader::read_layout() {
 }
 
 bool Reader::read_new_layout() {
+  filled_in_place_ = nullptr;
   std::vector<Slot>& slots = layout_.slots;
   std::size_t count = 0;
   const auto place = [&](const DirectoryEntry& entry) {

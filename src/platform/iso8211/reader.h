@@ -82,6 +82,7 @@ class Reader final : public ModuleFile {
     LeaderId id = LeaderId::own;
     std::vector<Slot> slots;
     std::size_t area_size = 0;
+    bool in_place = false;  ///< every field taken is found in place, none cut
   };
 
   Reader(File file, FileTraits traits, std::size_t control_length);
@@ -95,7 +96,12 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool read_layout();
   [[nodiscard]] bool read_new_layout();
   /// Settles how each slot of `layout` is taken, for the fields that are asked for.
-  void plan(Layout& layout) const;
+  void plan(Layout& layout);
+  /// Cuts the area into the fields of `layout`. False when it does not fit.
+  [[nodiscard]] bool fill(const Layout& layout, std::string_view area);
+  /// As `fill`, where the record before was filled from `layout` in place: only where the fields
+  /// stand moves.
+  [[nodiscard]] bool refill(const Layout& layout, std::string_view area);
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window. Inline where the window holds them, for
@@ -153,6 +159,8 @@ class Reader final : public ModuleFile {
   std::string window_;     // the bytes of the file from `window_start_`
   std::uint64_t window_start_ = 0;
   Record record_;
+  // The layout that `record_` was filled from in place, as it stands; null for none.
+  const Layout* filled_in_place_ = nullptr;
 };
 
 }  // namespace zor::iso8211

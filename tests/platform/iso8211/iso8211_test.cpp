@@ -377,6 +377,43 @@ TEST_F(Iso8211, DamageIsNeverTakenForTheEnd) {
   }
 }
 
+TEST_F(Iso8211, RecordsOfOneHeadHaveTheirOwnFieldsAndTheirOwnDamage) {
+  const std::string head = ddr({{"SADR", "2600;&N|*X!Y|(2B(32))"}});
+  const auto record = [](char number, std::string_view points) {
+    return data({{"0001", std::string(1, number)}, {"SADR", std::string(points)}});
+  };
+  // The third record has the head of the two before, and a field without its terminator.
+  std::string no_number_end = record('3', "IJKLMNOP");
+  no_number_end.replace(no_number_end.find("3\x1eIJ"), 2, "3x");
+  std::string no_points_end = record('3', "IJKLMNOP");
+  no_points_end.back() = 'x';
+  std::string good = head;
+  good += record('1', "ABCDEFGH");
+  good += record('2', "abcdefgh");
+  for (const std::string& damaged : {no_number_end, no_points_end}) {
+    for (const bool all_fields : {true, false}) {
+      const auto reader = open(good + damaged);
+      const std::array<std::string_view, 1> wanted{"0001"};
+      if (!all_fields) reader->read_only(wanted);
+      for (const std::string_view number : {"1", "2"}) {
+        const Record* read = reader->read123rec();
+        ASSERT_NE(read, nullptr) << number;
+        EXPECT_EQ(read->find("0001")->data, number);
+        const Field* points = read->find("SADR");
+        if (!all_fields) {
+          EXPECT_EQ(points, nullptr);
+        } else {
+          ASSERT_NE(points, nullptr);
+          EXPECT_EQ(points->data, number == "1" ? "ABCDEFGH" : "abcdefgh");
+        }
+      }
+      EXPECT_EQ(reader->read123rec(), nullptr);
+      EXPECT_TRUE(reader->failed()) << all_fields;
+      EXPECT_FALSE(reader->cut_short());
+    }
+  }
+}
+
 TEST_F(Iso8211, LeavesOutOnlyFieldsThatCannotHideDamage) {
   // Delimited text cannot be cut short, so ATID is left out whatever its data.
   const auto reader =

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,13 +37,13 @@ namespace {
 
 constexpr std::size_t most_points = Arc::max_points;
 
-double arc_length(const Arc& arc) {
-  double length = 0;
-  for (std::size_t i = 1; i < arc.points.size(); ++i) {
-    length +=
-        std::hypot(arc.points[i].x - arc.points[i - 1].x, arc.points[i].y - arc.points[i - 1].y);
-  }
-  return length;
+/// `std::hypot(dx, dy)`, bit for bit. Where one side is zero that is the other's magnitude exactly,
+/// which spares the call on the segments that run along an axis, as grids and parcels mostly do; a
+/// NaN goes through the call, which keeps its sign.
+double segment_length(double dx, double dy) {
+  if (dy == 0 && !std::isnan(dx)) return std::fabs(dx);
+  if (dx == 0 && !std::isnan(dy)) return std::fabs(dy);
+  return std::hypot(dx, dy);
 }
 
 /// What one chain says, before it becomes arcs.
@@ -164,7 +165,8 @@ bool read_own_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::
 /// Writes the attribute row of the arc made from chain `id`.
 bool write_own_row(ArcItems& items, OwnAttributes& table, const Arc& arc, std::int64_t id) {
   const auto number = static_cast<std::int32_t>(id);
-  return items.put(table.row(), arc, number, arc_length(arc)) && table.write(number) == Status::ok;
+  return items.put(table.row(), arc, number, arc_length(arc.points)) &&
+         table.write(number) == Status::ok;
 }
 
 /// Our own transfer's chains become one arc each, in order, so the polygons can be gathered as the
@@ -272,7 +274,7 @@ class ForeignArcWriter {
     if (!*aat_) return true;
     const TableHandle aat = **aat_;
     Record row = DABIBF(aat);
-    return put_arc_items(*job_, row, aat, arc, *number, arc_length(arc)) &&
+    return put_arc_items(*job_, row, aat, arc, *number, arc_length(arc.points)) &&
            put(row, aat, job_->id_item(), static_cast<double>(arc.user_id)) &&
            attributes_->put_modn_id(row, modn_id) && DABPUT(aat, *number, row) == Status::ok;
   }
@@ -353,6 +355,14 @@ Status scan(ImportJob& job, std::string_view module, ObjectModule& into) {
 }
 
 }  // namespace
+
+double arc_length(std::span<const Point> points) {
+  double length = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    length += segment_length(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  }
+  return length;
+}
 
 Status imp_arcs(ImportJob& job) {
   if (find_mod_type(job.transfer, "NO") == nullptr) {

@@ -122,9 +122,15 @@ bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
   current_ = module_.next();
   if (current_ == nullptr) return false;
+  const std::optional<iso8211::Subfield> referring =
+      referring_id_ ? object.find(*referring_id_) : object.find("ATID", "RCID");
+  const std::optional<iso8211::Subfield> own_subfield = current_->find(own_id_);
+  const std::optional<std::int64_t> own = own_subfield ? integer_of(*own_subfield) : std::nullopt;
+  // The two ids are mostly spelled alike, and then read alike.
+  const bool alike = referring && own_subfield && referring->value == own_subfield->value &&
+                     referring->format.type == own_subfield->format.type;
   const std::optional<std::int64_t> referred =
-      referring_id_ ? integer_of(object, *referring_id_) : integer_of(object, "ATID", "RCID");
-  const std::optional<std::int64_t> own = integer_of(*current_, own_id_);
+      alike ? own : (referring ? integer_of(*referring) : std::nullopt);
   if (!referred) INFORM(" Error reading subfield ATID->RCID.");
   if (!own) INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
   if (referred && own && *referred != *own) {

@@ -137,5 +137,28 @@ TEST(OwnTransfer, PolygonsWithoutAttributesKeepTheirSummaries) {
   EXPECT_EQ(test::all_of(summaries).size(), 3U);
 }
 
+// An attribute record is taken for its object whatever its id says; an id that names another
+// record is reported, one spelled otherwise for the same number is not.
+TEST(OwnTransfer, AttributeIdsAreComparedByTheirNumbers) {
+  const test::TempWorkspace workspace;
+  test::make_parcels();
+  ASSERT_EQ(test::zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  std::string attributes = test::read_file("out/TR01APPC.DDF");
+  for (const auto& [id, spelled] :
+       {std::pair{"APPC     2", "APPC     7"}, {"APPC     3", "APPC000003"}}) {
+    const std::size_t at = attributes.find(id);
+    ASSERT_NE(at, std::string::npos) << id;
+    attributes.replace(at, 10, spelled);
+  }
+  test::write_file("out/TR01APPC.DDF", attributes);
+
+  const test::Outcome imported = test::zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::string said = imported.out + imported.err;
+  EXPECT_THAT(said, testing::HasSubstr("ATID->RCID value mismatch 2 7."));
+  EXPECT_THAT(said, testing::Not(testing::HasSubstr("mismatch 3")));
+  EXPECT_EQ(test::numbers_in("COPY.PAT", "AREA").size(), 3U);
+}
+
 }  // namespace
 }  // namespace zor::sdts
