@@ -182,6 +182,8 @@ bool TableReplacement::put_in_place() const {
 }
 
 std::size_t ReplacementBatch::add(TableReplacement replacement, std::string table_path) {
+  // The disk writes this table while the caller goes on to the next.
+  replacement.start_writing_out();
   entries_.push_back({std::move(replacement), std::move(table_path)});
   return entries_.size() - 1;
 }
@@ -219,9 +221,6 @@ std::vector<Status> ReplacementBatch::finish_new_files() const {
 
 std::vector<Status> ReplacementBatch::commit() {
   const InterruptShield shield;
-  for (const Entry& entry : entries_) {
-    entry.replacement.start_writing_out();
-  }
   std::vector<Status> replaced = finish_new_files();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (replaced[i] == Status::ok && !entries_[i].replacement.put_in_place()) {
