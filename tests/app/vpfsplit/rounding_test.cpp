@@ -1,5 +1,6 @@
 #include "app/vpfsplit/crosstile/rounding.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -47,7 +48,7 @@ TEST(Rounding, APointRoundsAsEachOfItsCoordinates) {
   constexpr double largest = std::numeric_limits<double>::max();
   constexpr double infinity = std::numeric_limits<double>::infinity();
   constexpr double tiny = std::numeric_limits<double>::denorm_min();
-  const double values[] = {
+  const std::array values{
       0.0,     -0.0,   1.23455,    -1.23455, 0.125,   -2.5,      1e-300,       -tiny,
       1e290,   -1e290, 1.0001e290, 1e300,    largest, -infinity, std::nan(""), 123456.78912345678,
       -0.00005};
