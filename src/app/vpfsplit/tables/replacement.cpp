@@ -23,12 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the staging directory holds. The first two are directories with the files of `roles`.
+// What the staging directory holds. The new files of `roles` are in a directory of their own; the
+// old ones, once linked for the switch, in the staging directory itself, which "current" names as
+// "." until it is turned. Removing a directory costs more than all the rest of a replacement, so
+// there is no third. A run that was killed before may have left the old files in a directory, "old",
+// and links of the names of `roles` beside them; `settle` completes that too.
 constexpr const char* old_files = "old";
+constexpr const char* staged_old_files = ".";
 constexpr const char* new_files = "new";
 constexpr const char* current = "current";
 constexpr const char* next = "next";
 constexpr std::array roles{"tbl", "tbx"};
+constexpr std::array links{"tbl.link", "tbx.link"};
 
 fs::path staging_of(const fs::path& table) {
   return table.parent_path() / ("." + table.filename().string() + ".replacing");
@@ -77,7 +83,9 @@ bool finish_new_file(const fs::path& path, const fs::path& replaced) {
 std::optional<fs::path> chosen_files(const fs::path& staging) {
   std::error_code not_a_link;
   const fs::path name = fs::read_symlink(staging / current, not_a_link);
-  if (!not_a_link && name != old_files && name != new_files) return std::nullopt;
+  if (!not_a_link && name != staged_old_files && name != old_files && name != new_files) {
+    return std::nullopt;
+  }
   const fs::path chosen = staging / (not_a_link ? current : name);
   if (type_of(chosen) != fs::file_type::directory) return std::nullopt;
   return chosen;
@@ -97,6 +105,11 @@ bool remove_staging(const fs::path& staging) {
   }
   ::rmdir((staging / old_files).c_str());
   ::rmdir((staging / new_files).c_str());
+  for (std::size_t i = 0; i < roles.size(); ++i) {
+    ::unlink((staging / roles[i]).c_str());
+    ::unlink((staging / links[i]).c_str());
+  }
+  ::unlink((staging / next).c_str());
   ::unlink((staging / current).c_str());
   if (::rmdir(staging.c_str()) == 0) return true;
   std::error_code error;
@@ -235,19 +248,19 @@ std::vector<Status> ReplacementBatch::commit() {
 
 /// Makes everything that needs room on the disk, before anything changes for a reader.
 bool TableReplacement::prepare_links() const {
-  if (!make_directory(staging_ / old_files)) return false;
   for (std::size_t i = 0; i < targets_.size(); ++i) {
-    if (!make_hard_link(targets_[i], staging_ / old_files / roles[i]) ||
-        !make_symlink(staging_.filename() / current / roles[i], staging_ / roles[i])) {
+    if (!make_hard_link(targets_[i], staging_ / roles[i]) ||
+        !make_symlink(staging_.filename() / current / roles[i], staging_ / links[i])) {
       return false;
     }
   }
-  return make_symlink(new_files, staging_ / next) && make_symlink(old_files, staging_ / current);
+  return make_symlink(new_files, staging_ / next) &&
+         make_symlink(staged_old_files, staging_ / current);
 }
 
 bool TableReplacement::switch_links() const {
   for (std::size_t i = 0; i < targets_.size(); ++i) {
-    if (!rename_over(staging_ / roles[i], targets_[i])) return false;
+    if (!rename_over(staging_ / links[i], targets_[i])) return false;
   }
   return rename_over(staging_ / next, staging_ / current);
 }
