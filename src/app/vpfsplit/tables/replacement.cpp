@@ -91,8 +91,20 @@ std::optional<fs::path> chosen_files(const fs::path& staging) {
   return chosen;
 }
 
-/// Removes the staging directory. What a replacement that went through leaves is removed by name,
-/// which spares listing the directories; anything else there, by listing them.
+/// Removes what a replacement that went through leaves in the staging directory, and the
+/// directory. False, with what it could removed, where anything else is there.
+bool remove_finished_staging(const fs::path& staging) {
+  for (const char* role : roles) {
+    ::unlink((staging / role).c_str());
+  }
+  ::rmdir((staging / new_files).c_str());
+  // The link that was turned, or the directory that took its name where there were no links.
+  if (::unlink((staging / current).c_str()) != 0) ::rmdir((staging / current).c_str());
+  return ::rmdir(staging.c_str()) == 0;
+}
+
+/// Removes the staging directory. What a replacement leaves is removed by name, which spares
+/// listing the directories; anything else there, by listing them.
 bool remove_staging(const fs::path& staging) {
   // Not through a link that came with the library in place of the directory.
   const int old_directory =
@@ -104,14 +116,11 @@ bool remove_staging(const fs::path& staging) {
     ::close(old_directory);
   }
   ::rmdir((staging / old_files).c_str());
-  ::rmdir((staging / new_files).c_str());
-  for (std::size_t i = 0; i < roles.size(); ++i) {
-    ::unlink((staging / roles[i]).c_str());
-    ::unlink((staging / links[i]).c_str());
+  for (const char* link : links) {
+    ::unlink((staging / link).c_str());
   }
   ::unlink((staging / next).c_str());
-  ::unlink((staging / current).c_str());
-  if (::rmdir(staging.c_str()) == 0) return true;
+  if (remove_finished_staging(staging)) return true;
   std::error_code error;
   fs::remove_all(staging, error);
   return !error;
@@ -188,10 +197,16 @@ bool TableReplacement::finish_new_files() const {
 }
 
 bool TableReplacement::put_in_place() const {
-  const bool switched = targets_.size() > 1 && prepare_links()
-                            ? switch_links()
-                            : rename_over(staging_ / new_files, staging_ / current);
-  return switched && settle(staging_, targets_);
+  const bool linked = targets_.size() > 1 && prepare_links();
+  if (!(linked ? switch_links() : rename_over(staging_ / new_files, staging_ / current))) {
+    return false;
+  }
+  // Settled as `settle` would, which need not look first: the new files are those that count.
+  const fs::path chosen = staging_ / (linked ? new_files : current);
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (!rename_over(chosen / roles[i], targets_[i])) return false;
+  }
+  return remove_finished_staging(staging_) || remove_staging(staging_);
 }
 
 std::size_t ReplacementBatch::add(TableReplacement replacement, std::string table_path) {
