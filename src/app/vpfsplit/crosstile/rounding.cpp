@@ -1,25 +1,19 @@
 #include "app/vpfsplit/crosstile/rounding.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 
 namespace zor::vpf {
+
 namespace {
-
-// Below these no step can overflow, so the steps of every usual coordinate go unchecked.
-constexpr int few_digits = 15;
-constexpr double small_enough = 1e290;
-
-}  // namespace
 
 // One step at a time, not by a power of ten: the last bit, and with it which points of a library
 // match, depends on the order of the operations. Too many places end the scaling at the first step
-// that overflows, which any number reaches within a few hundred. Built twice, for the baseline and
-// for SSE4.1, whose rounding instruction takes the floor where the baseline calls for it: the floor
-// is exact, so both give the same bits.
-[[gnu::target_clones("sse4.1", "default")]] double round_to_digits(double x, int digits) {
+// that overflows, which any number reaches within a few hundred.
+[[gnu::always_inline]] inline double rounded_to_digits(double x, int digits) {
   if (x == 0) return 0;
+  // Below these no step can overflow, so the steps of every usual coordinate go unchecked.
+  constexpr int few_digits = 15;
+  constexpr double small_enough = 1e290;
   double scaled = x;
   if (digits <= few_digits && std::abs(x) <= small_enough) {
     for (int i = 0; i < digits; ++i) {
@@ -38,26 +32,18 @@ constexpr double small_enough = 1e290;
   return scaled;
 }
 
-// Both coordinates in the two lanes of one register, each step as the one-value routine takes it,
-// so the bits are the same. A zero comes out as the one-value routine gives it, for a zero scaled
-// is a zero and the half added makes it one.
+}  // namespace
+
+// Built twice, for the baseline and for SSE4.1, whose rounding instruction takes the floor where
+// the baseline calls for it: the floor is exact, so both give the same bits.
+[[gnu::target_clones("sse4.1", "default")]] double round_to_digits(double x, int digits) {
+  return rounded_to_digits(x, digits);
+}
+
+// Both coordinates in one body, where the steps of the one, which wait on each other, overlap
+// those of the other.
 [[gnu::target_clones("sse4.1", "default")]] Point round_to_digits(Point point, int digits) {
-  if (digits > few_digits || !(std::abs(point.x) <= small_enough) ||
-      !(std::abs(point.y) <= small_enough)) {
-    return {round_to_digits(point.x, digits), round_to_digits(point.y, digits)};
-  }
-  const __m128d ten = _mm_set1_pd(10.0);
-  __m128d scaled = _mm_set_pd(point.y, point.x);
-  for (int i = 0; i < digits; ++i) {
-    scaled = _mm_mul_pd(scaled, ten);
-  }
-  scaled = _mm_add_pd(scaled, _mm_set1_pd(0.5));
-  scaled = _mm_set_pd(std::floor(_mm_cvtsd_f64(_mm_unpackhi_pd(scaled, scaled))),
-                      std::floor(_mm_cvtsd_f64(scaled)));
-  for (int i = 0; i < digits; ++i) {
-    scaled = _mm_div_pd(scaled, ten);
-  }
-  return {_mm_cvtsd_f64(scaled), _mm_cvtsd_f64(_mm_unpackhi_pd(scaled, scaled))};
+  return {rounded_to_digits(point.x, digits), rounded_to_digits(point.y, digits)};
 }
 
 RoundedLine rounded_line(std::span<const Point> points, int digits) {
