@@ -390,6 +390,18 @@ TEST_F(Tables, AManyTableBatchGivesEachTableItsOwnOutcome) {
   }
 }
 
+// A table of fixed-length rows has no index, so its replacement needs no links: the new file takes
+// the table's name, and nothing is left beside it.
+TEST_F(Tables, ATableWithoutAnIndexIsReplacedWhole) {
+  write_table("f/fcs", "ID=I,1 CODE=T,4", {{1, "abcd"}, {2, "efgh"}});
+  ASSERT_THAT(test::names_in("f"), ElementsAre("fcs"));
+  auto table = vpf_open_table("f/fcs");
+  const auto edit = [](std::int32_t, std::span<RowField> values) { values[0] = "wxyz"; };
+  ASSERT_EQ(rewrite_rows(*table, std::array{2}, std::array<std::size_t, 1>{1}, edit), Status::ok);
+  EXPECT_EQ(read_table("f/fcs"), (Rows{{1, "abcd"}, {2, "wxyz"}}));
+  EXPECT_THAT(test::names_in("f"), ElementsAre("fcs"));
+}
+
 // A run killed in the middle of a replacement may have left the old files in a directory of their
 // own, with the table's names turned, one or both, into links through "current" to them or to the
 // new ones. The next run settles that as it settles its own.
