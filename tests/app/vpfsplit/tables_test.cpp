@@ -1,5 +1,6 @@
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -386,6 +387,51 @@ TEST_F(Tables, AManyTableBatchGivesEachTableItsOwnOutcome) {
       EXPECT_EQ(read_table(table), (Rows{{i, "new"}})) << table;
     }
     EXPECT_THAT(test::names_in(fmt::format("t{}", i)), ElementsAre("edg", "edx")) << table;
+  }
+}
+
+// A table of fixed-length rows has no index, so its replacement needs no links: the new file takes
+// the table's name, and nothing is left beside it.
+TEST_F(Tables, ATableWithoutAnIndexIsReplacedWhole) {
+  write_table("f/fcs", "ID=I,1 CODE=T,4", {{1, "abcd"}, {2, "efgh"}});
+  ASSERT_THAT(test::names_in("f"), ElementsAre("fcs"));
+  auto table = vpf_open_table("f/fcs");
+  const auto edit = [](std::int32_t, std::span<RowField> values) { values[0] = "wxyz"; };
+  ASSERT_EQ(rewrite_rows(*table, std::array{2}, std::array<std::size_t, 1>{1}, edit), Status::ok);
+  EXPECT_EQ(read_table("f/fcs"), (Rows{{1, "abcd"}, {2, "wxyz"}}));
+  EXPECT_THAT(test::names_in("f"), ElementsAre("fcs"));
+}
+
+// A run killed in the middle of a replacement may have left the old files in a directory of their
+// own, with the table's names turned, one or both, into links through "current" to them or to the
+// new ones. The next run settles that as it settles its own.
+TEST_F(Tables, AReplacementLeftWithTheOldFilesInADirectoryIsSettled) {
+  constexpr std::string_view columns = "ID=I,1 NAME=T,*";
+  struct Case {
+    const char* chosen;
+    bool index_linked;
+    const char* rows;
+  };
+  for (const auto& [chosen, index_linked, rows] :
+       {Case{"old", false, "old"}, Case{"old", true, "old"}, Case{"new", true, "new"}}) {
+    SCOPED_TRACE(fmt::format("{} {}", chosen, index_linked));
+    fs::remove_all("t");
+    write_table("t/edg", columns, {{1, "old"}});
+    const fs::path staging = "t/.edg.replacing";
+    fs::create_directories(staging / "old");
+    write_table((staging / "new/tbl").string(), columns, {{1, "new"}});
+    for (const auto& [name, role, linked] :
+         {std::tuple{"edg", "tbl", true}, std::tuple{"edx", "tbx", index_linked}}) {
+      fs::create_hard_link(fs::path("t") / name, staging / "old" / role);
+      fs::create_symlink(fs::path(".edg.replacing/current") / role, staging / role);
+      if (linked) fs::rename(staging / role, fs::path("t") / name);
+    }
+    fs::create_symlink(chosen, staging / "current");
+
+    EXPECT_EQ(settle_table("t/edg"), Status::ok);
+    EXPECT_EQ(read_table("t/edg"), (Rows{{1, rows}}));
+    EXPECT_THAT(test::names_in("t"), ElementsAre("edg", "edx"));
+    EXPECT_FALSE(fs::is_symlink("t/edg") || fs::is_symlink("t/edx"));
   }
 }
 

@@ -4,12 +4,12 @@
 
 namespace zor::vpf {
 
+namespace {
+
 // One step at a time, not by a power of ten: the last bit, and with it which points of a library
 // match, depends on the order of the operations. Too many places end the scaling at the first step
-// that overflows, which any number reaches within a few hundred. Built twice, for the baseline and
-// for SSE4.1, whose rounding instruction takes the floor where the baseline calls for it: the floor
-// is exact, so both give the same bits.
-[[gnu::target_clones("sse4.1", "default")]] double round_to_digits(double x, int digits) {
+// that overflows, which any number reaches within a few hundred.
+[[gnu::always_inline]] inline double rounded_to_digits(double x, int digits) {
   if (x == 0) return 0;
   // Below these no step can overflow, so the steps of every usual coordinate go unchecked.
   constexpr int few_digits = 15;
@@ -32,8 +32,18 @@ namespace zor::vpf {
   return scaled;
 }
 
-Point round_to_digits(Point point, int digits) {
-  return {round_to_digits(point.x, digits), round_to_digits(point.y, digits)};
+}  // namespace
+
+// Built twice, for the baseline and for SSE4.1, whose rounding instruction takes the floor where
+// the baseline calls for it: the floor is exact, so both give the same bits.
+[[gnu::target_clones("sse4.1", "default")]] double round_to_digits(double x, int digits) {
+  return rounded_to_digits(x, digits);
+}
+
+// Both coordinates in one body, where the steps of the one, which wait on each other, overlap
+// those of the other.
+[[gnu::target_clones("sse4.1", "default")]] Point round_to_digits(Point point, int digits) {
+  return {rounded_to_digits(point.x, digits), rounded_to_digits(point.y, digits)};
 }
 
 RoundedLine rounded_line(std::span<const Point> points, int digits) {

@@ -23,12 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the staging directory holds. The first two are directories with the files of `roles`.
+// What the staging directory holds. The new files of `roles` are in a directory of their own; the
+// old ones, once linked for the switch, in the staging directory itself, which "current" names as
+// "." until it is turned. Removing a directory costs more than all the rest of a replacement, so
+// there is no third. A run that was killed before may have left the old files in a directory, "old",
+// and links of the names of `roles` beside them; `settle` completes that too.
 constexpr const char* old_files = "old";
+constexpr const char* staged_old_files = ".";
 constexpr const char* new_files = "new";
 constexpr const char* current = "current";
 constexpr const char* next = "next";
 constexpr std::array roles{"tbl", "tbx"};
+constexpr std::array links{"tbl.link", "tbx.link"};
 
 fs::path staging_of(const fs::path& table) {
   return table.parent_path() / ("." + table.filename().string() + ".replacing");
@@ -77,14 +83,28 @@ bool finish_new_file(const fs::path& path, const fs::path& replaced) {
 std::optional<fs::path> chosen_files(const fs::path& staging) {
   std::error_code not_a_link;
   const fs::path name = fs::read_symlink(staging / current, not_a_link);
-  if (!not_a_link && name != old_files && name != new_files) return std::nullopt;
+  if (!not_a_link && name != staged_old_files && name != old_files && name != new_files) {
+    return std::nullopt;
+  }
   const fs::path chosen = staging / (not_a_link ? current : name);
   if (type_of(chosen) != fs::file_type::directory) return std::nullopt;
   return chosen;
 }
 
-/// Removes the staging directory. What a replacement that went through leaves is removed by name,
-/// which spares listing the directories; anything else there, by listing them.
+/// Removes what a replacement that went through leaves in the staging directory, and the
+/// directory. False, with what it could removed, where anything else is there.
+bool remove_finished_staging(const fs::path& staging) {
+  for (const char* role : roles) {
+    ::unlink((staging / role).c_str());
+  }
+  ::rmdir((staging / new_files).c_str());
+  // The link that was turned, or the directory that took its name where there were no links.
+  if (::unlink((staging / current).c_str()) != 0) ::rmdir((staging / current).c_str());
+  return ::rmdir(staging.c_str()) == 0;
+}
+
+/// Removes the staging directory. What a replacement leaves is removed by name, which spares
+/// listing the directories; anything else there, by listing them.
 bool remove_staging(const fs::path& staging) {
   // Not through a link that came with the library in place of the directory.
   const int old_directory =
@@ -96,9 +116,11 @@ bool remove_staging(const fs::path& staging) {
     ::close(old_directory);
   }
   ::rmdir((staging / old_files).c_str());
-  ::rmdir((staging / new_files).c_str());
-  ::unlink((staging / current).c_str());
-  if (::rmdir(staging.c_str()) == 0) return true;
+  for (const char* link : links) {
+    ::unlink((staging / link).c_str());
+  }
+  ::unlink((staging / next).c_str());
+  if (remove_finished_staging(staging)) return true;
   std::error_code error;
   fs::remove_all(staging, error);
   return !error;
@@ -175,13 +197,21 @@ bool TableReplacement::finish_new_files() const {
 }
 
 bool TableReplacement::put_in_place() const {
-  const bool switched = targets_.size() > 1 && prepare_links()
-                            ? switch_links()
-                            : rename_over(staging_ / new_files, staging_ / current);
-  return switched && settle(staging_, targets_);
+  const bool linked = targets_.size() > 1 && prepare_links();
+  if (!(linked ? switch_links() : rename_over(staging_ / new_files, staging_ / current))) {
+    return false;
+  }
+  // Settled as `settle` would, which need not look first: the new files are those that count.
+  const fs::path chosen = staging_ / (linked ? new_files : current);
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (!rename_over(chosen / roles[i], targets_[i])) return false;
+  }
+  return remove_finished_staging(staging_) || remove_staging(staging_);
 }
 
 std::size_t ReplacementBatch::add(TableReplacement replacement, std::string table_path) {
+  // The disk writes this table while the caller goes on to the next.
+  replacement.start_writing_out();
   entries_.push_back({std::move(replacement), std::move(table_path)});
   return entries_.size() - 1;
 }
@@ -219,9 +249,6 @@ std::vector<Status> ReplacementBatch::finish_new_files() const {
 
 std::vector<Status> ReplacementBatch::commit() {
   const InterruptShield shield;
-  for (const Entry& entry : entries_) {
-    entry.replacement.start_writing_out();
-  }
   std::vector<Status> replaced = finish_new_files();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (replaced[i] == Status::ok && !entries_[i].replacement.put_in_place()) {
@@ -236,19 +263,19 @@ std::vector<Status> ReplacementBatch::commit() {
 
 /// Makes everything that needs room on the disk, before anything changes for a reader.
 bool TableReplacement::prepare_links() const {
-  if (!make_directory(staging_ / old_files)) return false;
   for (std::size_t i = 0; i < targets_.size(); ++i) {
-    if (!make_hard_link(targets_[i], staging_ / old_files / roles[i]) ||
-        !make_symlink(staging_.filename() / current / roles[i], staging_ / roles[i])) {
+    if (!make_hard_link(targets_[i], staging_ / roles[i]) ||
+        !make_symlink(staging_.filename() / current / roles[i], staging_ / links[i])) {
       return false;
     }
   }
-  return make_symlink(new_files, staging_ / next) && make_symlink(old_files, staging_ / current);
+  return make_symlink(new_files, staging_ / next) &&
+         make_symlink(staged_old_files, staging_ / current);
 }
 
 bool TableReplacement::switch_links() const {
   for (std::size_t i = 0; i < targets_.size(); ++i) {
-    if (!rename_over(staging_ / roles[i], targets_[i])) return false;
+    if (!rename_over(staging_ / links[i], targets_[i])) return false;
   }
   return rename_over(staging_ / next, staging_ / current);
 }

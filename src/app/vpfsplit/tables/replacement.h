@@ -57,8 +57,8 @@ class TableReplacement {
   Rollback clean_up_;
 };
 
-/// Replacements of several tables that are put in place together: the new files of all of them
-/// go to the disk at once, their syncs are waited for a few at a time rather than one after the
+/// Replacements of several tables that are put in place together: the new files of each start
+/// for the disk as it is added, their syncs are waited for a few at a time rather than one after the
 /// other, and then each table is replaced as `commit` would, so that each is wholly old or wholly
 /// new whenever the process dies.
 ///
