@@ -240,18 +240,18 @@ class ByTop {
     if (layout.vertical_moves() != sorted_at_) sort(layout);
   }
 
-  /// Every rectangle from `from` on in the layout's order that may share a row with `r`: those
-  /// whose tops lie less than the tallest height above it and above its bottom, by number.
-  [[nodiscard]] std::vector<std::size_t> sharing_rows(const PixelRect& r, std::size_t from) const {
+  /// Sets `found` to every rectangle from `from` on in the layout's order that may share a row
+  /// with `r`: those whose tops lie less than the tallest height above it and above its bottom,
+  /// by number.
+  void sharing_rows(const PixelRect& r, std::size_t from, std::vector<std::size_t>& found) const {
     const auto first = std::ranges::upper_bound(tops_, r.top - tallest_);
     const auto last = std::ranges::lower_bound(tops_, r.bottom);
-    std::vector<std::size_t> found;
+    found.clear();
     for (auto at = first; at < last; ++at) {
       const std::size_t i = order_[static_cast<std::size_t>(at - tops_.begin())];
       if (i >= from) found.push_back(i);
     }
     std::ranges::sort(found);
-    return found;
   }
 
  private:
@@ -291,15 +291,16 @@ class ByTop {
 /// only the rectangles that share its rows are looked at.
 void remove_overlaps(Layout& layout, int H, const CellMetrics& m) {
   ByTop tops(layout);
+  std::vector<std::size_t> near;
   for (std::size_t a = 0; a < layout.size(); ++a) {
     PixelRect ra = layout.rect(a);
-    std::vector<std::size_t> near = tops.sharing_rows(ra, 0);
+    tops.sharing_rows(ra, 0, near);
     for (std::size_t at = 0; at < near.size();) {
       const std::size_t b = near[at++];
       if (a == b || ra.intersected(layout.rect(b)).empty()) continue;
       ra = push_apart(layout, a, ra, b, H, m);
       tops.follow(layout);
-      near = tops.sharing_rows(ra, b + 1);
+      tops.sharing_rows(ra, b + 1, near);
       at = 0;
     }
   }
