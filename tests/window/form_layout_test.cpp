@@ -112,6 +112,42 @@ TEST_F(FormLayout, GroupsAreGluedSideBySide) {
   EXPECT_EQ(rect(maximum).left, 86);
 }
 
+TEST_F(FormLayout, OverlapsArePushedDownAndAcross) {
+  // A list of three rows over the next two in its column: B and all below it go down by the
+  // overlap 38 and the gap, D beside them too; then C clears B and nothing else meets.
+  const Window a = control(), b = control(), c = control(), d = control();
+  ASSERT_EQ(fit_place_list(1, 1, 10, 3, a, W, H), 1);
+  ASSERT_EQ(fit_place_plain(2, 1, 10, b, W, H), 1);
+  ASSERT_EQ(fit_place_plain(3, 1, 10, c, W, H), 1);
+  ASSERT_EQ(fit_place_plain(2, 20, 10, d, W, H), 1);
+  int id = 0;
+  for (const Window window : {a, b, c, d}) {
+    ++id;
+    ASSERT_EQ(fit_register(window, FitKind::push_button, id, id), 1);
+  }
+  PixelRect bounds;
+  ASSERT_EQ(fit_form(W, H, 0, bounds), 1);
+  EXPECT_EQ(rect(a), (PixelRect{0, 2, 70, 67}));
+  EXPECT_EQ(rect(b), (PixelRect{0, 69, 70, 94}));
+  EXPECT_EQ(rect(c), (PixelRect{0, 96, 70, 121}));
+  EXPECT_EQ(rect(d), (PixelRect{133, 69, 203, 94}));
+  EXPECT_EQ(bounds, (PixelRect{0, 2, 206, 123}));
+  // Three in a row, each over the next: the second and third go right by the overlap and the
+  // half column, and the third once more past the second where it now stands.
+  const Window left = control(), middle = control(), right = control();
+  ASSERT_EQ(fit_place_plain(1, 1, 10, left, W, H), 1);
+  ASSERT_EQ(fit_place_plain(1, 5, 10, middle, W, H), 1);
+  ASSERT_EQ(fit_place_plain(1, 12, 10, right, W, H), 1);
+  for (const Window window : {left, middle, right}) {
+    ++id;
+    ASSERT_EQ(fit_register(window, FitKind::push_button, id, id), 1);
+  }
+  ASSERT_EQ(fit_form_plain(W, H), 1);
+  EXPECT_EQ(rect(left), (PixelRect{0, 2, 70, 27}));
+  EXPECT_EQ(rect(middle), (PixelRect{73, 2, 143, 27}));
+  EXPECT_EQ(rect(right), (PixelRect{146, 2, 216, 27}));
+}
+
 TEST_F(FormLayout, ATooTallFormFailsAndTheNextFitsAlone) {
   const Window deep = control();
   ASSERT_EQ(fit_place_plain(250, 1, 10, deep, W, H), 1);

@@ -68,7 +68,10 @@ class Layout {
   void move(std::size_t i, int dx, int dy) {
     PixelRect& r = rects_[i];
     r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    if (dy != 0) ++vertical_moves_;
   }
+  /// How many moves have changed a rectangle's top so far.
+  [[nodiscard]] std::size_t vertical_moves() const { return vertical_moves_; }
   void move_to_left(std::size_t i, int left) { move(i, left - rects_[i].left, 0); }
   /// Moves the leader and every member of its group.
   void move_group(std::size_t leader, int dx, int dy) {
@@ -86,6 +89,7 @@ class Layout {
   std::vector<PixelRect> rects_;
   std::vector<PixelRect> read_;
   std::unordered_map<int, std::vector<std::size_t>> members_;  ///< by group, in list order
+  std::size_t vertical_moves_ = 0;
 };
 
 void glue_groups(Layout& layout) {
@@ -225,52 +229,78 @@ PixelRect push_apart(Layout& layout, std::size_t a, PixelRect ra, std::size_t b,
 }
 
 /// The rectangles of a layout in the order of their tops, to find those that can meet a rectangle
-/// without looking at every other one; made again after each push, which moves rectangles.
+/// without looking at every other one. A push that moves rectangles sideways leaves every top
+/// where it was; the order is made again only after one that moved a top.
 class ByTop {
  public:
-  explicit ByTop(const Layout& layout) : order_(layout.size()) {
-    std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::ranges::sort(order_, {}, [&](std::size_t i) { return layout.rect(i).top; });
-    tops_.reserve(order_.size());
-    for (const std::size_t i : order_) {
-      tops_.push_back(layout.rect(i).top);
-      tallest_ = std::max(tallest_, layout.rect(i).height());
-    }
+  explicit ByTop(const Layout& layout) : order_(layout.size()) { sort(layout); }
+
+  /// Makes the order again if a top has moved since it was made.
+  void follow(const Layout& layout) {
+    if (layout.vertical_moves() != sorted_at_) sort(layout);
   }
 
-  /// Every rectangle from `from` on in the layout's order that may share a row with `r`: those
-  /// whose tops lie less than the tallest height above it and above its bottom, by number.
-  [[nodiscard]] std::vector<std::size_t> sharing_rows(const PixelRect& r, std::size_t from) const {
+  /// Sets `found` to every rectangle from `from` on in the layout's order that may share a row
+  /// with `r`: those whose tops lie less than the tallest height above it and above its bottom,
+  /// by number.
+  void sharing_rows(const PixelRect& r, std::size_t from, std::vector<std::size_t>& found) const {
     const auto first = std::ranges::upper_bound(tops_, r.top - tallest_);
     const auto last = std::ranges::lower_bound(tops_, r.bottom);
-    std::vector<std::size_t> found;
+    found.clear();
     for (auto at = first; at < last; ++at) {
       const std::size_t i = order_[static_cast<std::size_t>(at - tops_.begin())];
       if (i >= from) found.push_back(i);
     }
     std::ranges::sort(found);
-    return found;
   }
 
  private:
+  void sort(const Layout& layout) {
+    const auto top = [&](std::size_t i) { return layout.rect(i).top; };
+    if (tops_.empty()) {
+      std::iota(order_.begin(), order_.end(), std::size_t{0});
+      std::ranges::sort(order_, {}, top);
+    } else {
+      // A push moves a few rectangles past others and keeps the rest in order: sorting by
+      // insertion costs the rectangles and those few steps.
+      for (std::size_t k = 1; k < order_.size(); ++k) {
+        const std::size_t moving = order_[k];
+        std::size_t at = k;
+        for (; at > 0 && top(order_[at - 1]) > top(moving); --at)
+          order_[at] = order_[at - 1];
+        order_[at] = moving;
+      }
+    }
+    tops_.clear();
+    tops_.reserve(order_.size());
+    tallest_ = 0;
+    for (const std::size_t i : order_) {
+      tops_.push_back(layout.rect(i).top);
+      tallest_ = std::max(tallest_, layout.rect(i).height());
+    }
+    sorted_at_ = layout.vertical_moves();
+  }
+
   std::vector<std::size_t> order_;
   std::vector<int> tops_;
   int tallest_ = 0;
+  std::size_t sorted_at_ = 0;  ///< the layout's vertical moves when the order was made
 };
 
 /// Pushes each rectangle's overlaps apart, the later ones in the layout's order after the earlier:
 /// only the rectangles that share its rows are looked at.
 void remove_overlaps(Layout& layout, int H, const CellMetrics& m) {
   ByTop tops(layout);
+  std::vector<std::size_t> near;
   for (std::size_t a = 0; a < layout.size(); ++a) {
     PixelRect ra = layout.rect(a);
-    std::vector<std::size_t> near = tops.sharing_rows(ra, 0);
+    tops.sharing_rows(ra, 0, near);
     for (std::size_t at = 0; at < near.size();) {
       const std::size_t b = near[at++];
       if (a == b || ra.intersected(layout.rect(b)).empty()) continue;
       ra = push_apart(layout, a, ra, b, H, m);
-      tops = ByTop(layout);
-      near = tops.sharing_rows(ra, b + 1);
+      tops.follow(layout);
+      tops.sharing_rows(ra, b + 1, near);
       at = 0;
     }
   }

@@ -61,6 +61,8 @@ void clear_failures() { state().failures.clear(); }
 
 bool injected_failure(std::string_view name) {
   auto& failures = state().failures;
+  // Asked at every call of the window system, and almost always with nothing set.
+  if (failures.empty()) return false;
   const auto due = failures.find(name);
   if (due == failures.end()) return false;
   set_last_error(due->second.code);
