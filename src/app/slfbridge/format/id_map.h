@@ -51,9 +51,11 @@ class IdMap {
     return other == nullptr ? Value{} : *other;
   }
 
-  /// As `std::unordered_map::try_emplace`: a value that `id` has already stays.
+  /// As `std::unordered_map::try_emplace`: a value that `id` has already stays. Always
+  /// inlined: the index calls it for every arc and every side of one, where a call costs about
+  /// as much as the lookup itself.
   template <class... Arguments>
-  std::pair<Value*, bool> try_emplace(Id id, Arguments&&... arguments) {
+  [[gnu::always_inline]] std::pair<Value*, bool> try_emplace(Id id, Arguments&&... arguments) {
     if (Value* found = find(id)) return {found, false};
     ++size_;
     if (id >= 0 && static_cast<std::size_t>(id) <= largest_in_table()) {
