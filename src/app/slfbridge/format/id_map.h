@@ -87,7 +87,7 @@ class IdMap {
   }
 
   /// The value of `id`, made first when it has none.
-  Value& operator[](Id id) { return *try_emplace(id).first; }
+  [[gnu::always_inline]] Value& operator[](Id id) { return *try_emplace(id).first; }
 
  private:
   // The table reaches ids up to twice the number expected, and a little more for small files.
