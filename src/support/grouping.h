@@ -58,8 +58,9 @@ class Grouping {
     values_.resize(starts_.empty() ? 0 : starts_.back());
   }
 
-  /// `key` is not negative, and was counted as often if the values were.
-  void add(Key key, const Value& value) {
+  /// `key` is not negative, and was counted as often if the values were. Always inlined, as values
+  /// come one at a time from the callers' innermost loops.
+  [[gnu::always_inline]] void add(Key key, const Value& value) {
     if (!places_.empty()) {
       values_[places_[key]++] = value;
       return;

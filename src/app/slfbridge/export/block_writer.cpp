@@ -13,16 +13,10 @@ bool append_integer(std::string& record, std::int64_t value, std::size_t width,
   return record.back() != '*';
 }
 
-void RecordFields::grow(std::size_t width) {
-  const auto filled = static_cast<std::size_t>(cursor_ - record_.data());
-  record_.resize(filled + width, ' ');
-  cursor_ = record_.data() + filled;
-  end_ = record_.data() + record_.size();
-}
-
-void RecordFields::finish() {
-  record_.resize(static_cast<std::size_t>(cursor_ - record_.data()));
-  blocks_.run_on();
+RecordFields::Room RecordFields::grow(std::string& record, const char* cursor, std::size_t width) {
+  const auto filled = static_cast<std::size_t>(cursor - record.data());
+  record.resize(filled + width, ' ');
+  return {record.data() + filled, record.data() + record.size()};
 }
 
 namespace {
@@ -55,6 +49,11 @@ void BlockWriter::finish() {
 void BlockWriter::end_block(char fill) {
   complete_block(fill);
   write_completed();
+}
+
+void BlockWriter::end_record(std::size_t length) {
+  blocks_.resize(length);
+  run_on();
 }
 
 void BlockWriter::run_on() {

@@ -36,6 +36,10 @@ class BlockWriter {
  private:
   friend class RecordFields;
 
+  /// Ends the record that `RecordFields` laid out behind the data after its first `length`
+  /// characters, and runs on through the blocks.
+  void end_record(std::size_t length);
+
   [[nodiscard]] std::size_t frame_length() const;
   /// Completes every block that the data now fills; what runs past the end of one goes on in the
   /// next.
@@ -80,17 +84,29 @@ class RecordFields {
   void character(char c) { next(1).front() = c; }
 
   /// Adds the record to the blocks, without what was expected and not filled.
-  void finish();
+  void finish() { blocks_.end_record(static_cast<std::size_t>(cursor_ - record_.data())); }
 
  private:
+  struct Room {
+    char* cursor;
+    char* end;
+  };
+
   [[nodiscard]] std::span<char> next(std::size_t width) {
-    if (static_cast<std::size_t>(end_ - cursor_) < width) grow(width);
+    if (static_cast<std::size_t>(end_ - cursor_) < width) {
+      const Room room = grow(record_, cursor_, width);
+      cursor_ = room.cursor;
+      end_ = room.end;
+    }
     const std::span<char> field(cursor_, width);
     cursor_ += width;
     return field;
   }
-  /// Makes room for `width` more characters than were expected.
-  void grow(std::size_t width);
+  /// Makes room in `record` for `width` more characters than were expected, behind `cursor`.
+  /// Static, as is every call out of line, so that the fields never hand out their own address: a
+  /// character stored may alias anything whose address is out, and the cursor then stays in a
+  /// register from field to field.
+  [[nodiscard]] static Room grow(std::string& record, const char* cursor, std::size_t width);
 
   BlockWriter& blocks_;
   std::string& record_;

@@ -91,18 +91,30 @@ constexpr DirectionPair ring_goes_on{Direction::forward, Direction::reversed};
 constexpr DirectionPair polygon_begins{Direction::polygon_forward, Direction::polygon_reversed};
 constexpr DirectionPair island_begins{Direction::island_forward, Direction::island_reversed};
 
+/// The segments of one feature, added to the index as they are found.
+struct SegmentList {
+  Grouping<FeatureSegment>& segments;
+  Grouping<FeatureSegment>::Key key;
+  std::size_t size = 0;
+
+  void add(Direction direction, Id segment) {
+    segments.add(key, {direction, segment});
+    ++size;
+  }
+};
+
 /// Adds the rings of one polygon, each against the order and the sense of its outline. False when
 /// an arc had to be left out.
-bool add_rings(Uses& uses, std::span<const std::int32_t> outline, const ArcIds& arcs) {
+bool add_rings(SegmentList& list, std::span<const std::int32_t> outline, const ArcIds& arcs) {
   bool is_complete = true;
-  DirectionPair next = uses.empty() ? ring_goes_on : polygon_begins;
+  DirectionPair next = list.size == 0 ? ring_goes_on : polygon_begins;
   while (!outline.empty()) {
     const std::span ring(outline.begin(), std::ranges::find(outline, 0));
     for (const std::int32_t arc : ring | std::views::reverse) {
       const Id unique_id = arcs.A2UGET(std::abs(Id{arc}));
       is_complete = is_complete && unique_id != 0;
       if (unique_id == 0) continue;
-      uses.push_back({arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset});
+      list.add(arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset);
       next = ring_goes_on;
     }
     next = island_begins;
@@ -150,24 +162,24 @@ void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
 void F2SPOL(Index& index, Membership areas, Outlines& outlines) {
   const std::string_view routine = areas.is_joined ? "F2SPJN" : "F2SPOL";
   index.features.reserve(index.features.size() + areas.members.size());
-  Uses uses;
   for_each_feature(areas, [&](std::span<const Member> members) {
     const Id feature = members.front().feature;
     if (index.features.contains(feature)) {
       fail_in(routine, "Poly and Line features found with ID %1%.  Must be unique.", feature);
     }
-    uses.clear();
+    // The segments go straight into the index: a list too long fails the conversion anyway.
+    SegmentList list{index.feature_segments, index.feature_segments.open()};
     bool is_complete = true;
     for (const Member& member : members) {
       for (const std::int32_t polygon : index.polygons.of(member.user_id)) {
-        is_complete = add_rings(uses, outlines.of(polygon), index.area_arcs) && is_complete;
+        is_complete = add_rings(list, outlines.of(polygon), index.area_arcs) && is_complete;
       }
     }
     if (!is_complete) {
       WARN("Polygon feature %1% is incomplete: arcs without a positive ID are left out.", feature);
     }
-    check_size(routine, "Polygon", feature, uses.size());
-    set_segments(index, feature, uses);
+    check_size(routine, "Polygon", feature, list.size);
+    index.features[feature] = list.key;
   });
 }
 

@@ -120,8 +120,9 @@ struct Index {
   Grouping<FeatureSegment> feature_segments;
   std::vector<CodeTableFeatures> code_table_features;  ///< Of the kinds without a join table.
 
-  /// The features that use a segment of `source`.
-  [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const {
+  /// The features that use a segment of `source`. Inlined, as it is asked for every segment written.
+  [[nodiscard, gnu::always_inline]] std::span<const FeatureReference> S2FGET(
+      Id segment, SegmentSource source) const {
     const SegmentEntry* entry = segments.find(segment);
     if (entry == nullptr || entry->source != source) return {};
     return segment_features[entry->features];

@@ -20,6 +20,12 @@ bool append_offsets(RecordFields& fields, Point steps) {
                                               static_cast<std::uint32_t>(y));
 }
 
+/// Out of line, so that the fields' values are handed over only on the way to the failure.
+[[noreturn, gnu::cold, gnu::noinline]] void fail_too_large(Id segment, std::string_view what,
+                                                           std::int64_t value) {
+  fail("Segment %1%: %2% %3% is too large for SLF.", segment, what, value);
+}
+
 }  // namespace
 
 SegmentWriter::SegmentWriter(File& file, const Index& index, const Lattice& lattice)
@@ -72,8 +78,7 @@ void SegmentWriter::SEGADD(Id segment, std::span<const FeatureReference> feature
                                    features.size() * (width::id + 1) + width::point_count +
                                    points.size() * 2 * width::coordinate);
   const auto append = [&](std::int64_t value, std::size_t width, std::string_view what) {
-    if (fields.integer(value, width)) return;
-    fail("Segment %1%: %2% %3% is too large for SLF.", segment, what, value);
+    if (!fields.integer(value, width)) fail_too_large(segment, what, value);
   };
   append(segment, width::id, "ID");
   append(std::ssize(features), width::reference_count, "feature count");

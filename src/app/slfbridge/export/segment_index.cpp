@@ -16,8 +16,10 @@ struct Claim {
   bool is_new;
 };
 
-/// The list of a segment's features, which the first source to name the segment opens.
-Claim claim(Index& index, Id segment, SegmentSource source, std::string_view routine) {
+/// The list of a segment's features, which the first source to name the segment opens. Inlined,
+/// as it is asked for every side of every arc.
+[[gnu::always_inline]] inline Claim claim(Index& index, Id segment, SegmentSource source,
+                                          std::string_view routine) {
   const auto [entry, is_new] = index.segments.try_emplace(segment, SegmentEntry{source, 0});
   if (is_new) {
     entry->features = index.segment_features.open();

@@ -51,9 +51,11 @@ class IdMap {
     return other == nullptr ? Value{} : *other;
   }
 
-  /// As `std::unordered_map::try_emplace`: a value that `id` has already stays.
+  /// As `std::unordered_map::try_emplace`: a value that `id` has already stays. Always
+  /// inlined: the index calls it for every arc and every side of one, where a call costs about
+  /// as much as the lookup itself.
   template <class... Arguments>
-  std::pair<Value*, bool> try_emplace(Id id, Arguments&&... arguments) {
+  [[gnu::always_inline]] std::pair<Value*, bool> try_emplace(Id id, Arguments&&... arguments) {
     if (Value* found = find(id)) return {found, false};
     ++size_;
     if (id >= 0 && static_cast<std::size_t>(id) <= largest_in_table()) {
@@ -85,7 +87,7 @@ class IdMap {
   }
 
   /// The value of `id`, made first when it has none.
-  Value& operator[](Id id) { return *try_emplace(id).first; }
+  [[gnu::always_inline]] Value& operator[](Id id) { return *try_emplace(id).first; }
 
  private:
   // The table reaches ids up to twice the number expected, and a little more for small files.
