@@ -16,6 +16,7 @@
 // Every failure has been reported when it is returned.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -85,7 +86,23 @@ class RecordNumber {
     return next;
   }
   /// Becomes that number, in place.
-  void count_up();
+  void count_up() {
+    ++value_;
+    for (auto digit = bytes_.end() - 1;; --digit) {
+      if (*digit == '9') {
+        *digit = '0';
+        continue;
+      }
+      if (*digit == ' ') {
+        *digit = '1';
+        ++digits_;
+      } else {
+        ++*digit;
+      }
+      break;
+    }
+    width_ = std::max(digits_, width_);
+  }
 
   [[nodiscard]] std::int64_t value() const { return value_; }
   [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
@@ -417,7 +434,12 @@ class OutputModule {
     number_record(number);
     if (std::optional<PlannedRecord> planned = plan_record()) {
       fill(*planned);
-      if (planned->whole()) return add_planned(*planned, texts);
+      if (planned->whole()) {
+        if (writer_->end123rec(planned_layout_) != Status::ok) return report_not_ended(texts);
+        next_field_ = planned->end_step().next_plan;
+        ++record_count_;
+        return Status::ok;
+      }
       spoil_plan();
     }
     RecordWriter record = record_numbered(texts);
@@ -436,16 +458,26 @@ class OutputModule {
   OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileName file, std::string_view name,
                ConvMap map, const WriteTexts& texts);
 
-  /// Numbers the next record.
-  void number_record(std::int64_t number);
+  /// Numbers the next record: inline, for records mostly come one after the other, and their
+  /// numbers are counted up.
+  void number_record(std::int64_t number) {
+    const bool follows = last_number_ && last_number_->value() >= 0 &&
+                         last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
+                         number == last_number_->value() + 1;
+    if (follows) {
+      last_number_->count_up();
+    } else {
+      last_number_ = RecordNumber(map_.style.numbers, number);
+    }
+  }
   /// Begins the record numbered last.
   RecordWriter record_numbered(const RecordTexts& texts);
   /// Begins the record numbered last as a copy of the pattern's when the record before has
   /// repeated it in its layout; nothing when it has not, or the record's identifier is not as
   /// long as the pattern's.
   std::optional<PlannedRecord> plan_record();
-  /// Ends a record that has repeated the pattern to its end.
-  Status add_planned(const PlannedRecord& record, const RecordTexts& texts);
+  /// Tells that a record which has repeated the pattern to its end could not be ended.
+  Status report_not_ended(const RecordTexts& texts) const;
   /// Takes a spoilt record away, and puts the records that follow through a `RecordWriter` until
   /// they repeat a pattern again.
   void spoil_plan();
@@ -459,6 +491,7 @@ class OutputModule {
   std::vector<RecordWriter::FieldPlan> fields_;
   std::unique_ptr<RecordWriter::Pattern> pattern_;
   std::optional<RecordNumber> last_number_;  // of the record begun last
+  iso8211::Writer::Layout planned_layout_;   // the pattern's, while a planned record is under way
   std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   bool has_delimited_subfields_ = false;

@@ -82,17 +82,13 @@ std::optional<PlannedRecord> OutputModule::plan_record() {
       writer_->beg123rec(pattern.layout, map_.style.leader, pattern.bytes);
   if (fields.empty()) return std::nullopt;
   identifier.copy(fields.data(), identifier.size());
+  planned_layout_ = pattern.layout;
   return PlannedRecord(pattern.steps, fields, *last_number_);
 }
 
-Status OutputModule::add_planned(const PlannedRecord& record, const RecordTexts& texts) {
-  if (writer_->end123rec(pattern_->layout) != Status::ok) {
-    WARN(" %1%: Error on end123rec", texts.routine.empty() ? texts_.routine : texts.routine);
-    return Status::failed;
-  }
-  next_field_ = record.end_step().next_plan;
-  ++record_count_;
-  return Status::ok;
+Status OutputModule::report_not_ended(const RecordTexts& texts) const {
+  WARN(" %1%: Error on end123rec", texts.routine.empty() ? texts_.routine : texts.routine);
+  return Status::failed;
 }
 
 void OutputModule::spoil_plan() {
