@@ -2,6 +2,7 @@
 // the many short values of every record.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "app/sdtsbridge/tables/definitions.h"
 #include "platform/iso8211/format.h"
+#include "support/bytes.h"
 #include "support/decimal_digits.h"
 #include "support/status.h"
 
@@ -34,13 +36,39 @@ namespace zor::sdts {
 // Into a column of the label's width, whose bytes are all blanks, the same bytes as `append_text`
 // and `append_integer` append.
 
+/// Copies four characters, each terminator a blank: in a word, for the names of four characters
+/// that most records hold several of.
+inline void place_four_characters(const char* from, char* to) {
+  constexpr std::uint32_t ones = 0x01010101U;
+  constexpr std::uint32_t highs = ones * 0x80;
+  auto word = load<std::uint32_t>(from, std::endian::little);
+  // The terminators differ only in their lowest bit, so a byte is one exactly where this is 0.
+  static_assert((iso8211::unit_terminator ^ iso8211::field_terminator) == 1);
+  const std::uint32_t other = (word & ~ones) ^ (ones * (iso8211::unit_terminator & ~1));
+  // Some byte is 0 exactly when this is not, as a borrow comes only from below a byte that is.
+  if (((other - ones) & ~other & highs) != 0) {
+    // The top bit of each byte that is 0, and of no other: no carry crosses a byte.
+    const std::uint32_t zero = ~(((other & ~highs) + ~highs) | other | ~highs);
+    const std::uint32_t terminators = (zero >> 7) * 0xFF;
+    word = (word & ~terminators) | (ones * ' ' & terminators);
+  }
+  store(to, word, std::endian::little);
+}
+
 inline void place_text(const LabelDefinition& label, std::string_view text,
                        std::span<char> column) {
   text = text.substr(0, column.size());
+  char* const out = padded_place(label.format, text.size(), column).data();
+  if (text.size() >= 4 && text.size() <= 8) {
+    // One word, or two that overlap for fewer than eight.
+    place_four_characters(text.data(), out);
+    if (text.size() > 4)
+      place_four_characters(text.data() + text.size() - 4, out + text.size() - 4);
+    return;
+  }
   // Copied and blanked in one pass.
-  auto out = padded_place(label.format, text.size(), column).begin();
-  for (const char c : text)
-    *out++ = is_terminator(c) ? ' ' : c;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    out[i] = is_terminator(text[i]) ? ' ' : text[i];
 }
 
 /// The characters of the decimal digits of `number`, with a minus before them when it is negative.
