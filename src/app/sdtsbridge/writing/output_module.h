@@ -38,6 +38,7 @@
 #include "platform/iso8211/writer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/record.h"
+#include "support/bytes.h"
 #include "support/result.h"
 #include "support/status.h"
 
@@ -531,7 +532,7 @@ bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
   if (number == own.value()) {
     const std::string_view digits = own.digits();
     if (digits.size() > column.size()) return false;
-    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
+    copy_few(digits.data(), digits.size(), padded_place(format, digits.size(), column).data());
     return true;
   }
   const std::size_t size = spelled_size(number);

@@ -11,6 +11,7 @@
 #include "platform/iso8211/binary.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/record.h"
+#include "support/bytes.h"
 #include "support/status.h"
 
 namespace zor::sdts {
@@ -81,7 +82,7 @@ std::optional<PlannedRecord> OutputModule::plan_record() {
   const std::span<char> fields =
       writer_->beg123rec(pattern.layout, map_.style.leader, pattern.bytes);
   if (fields.empty()) return std::nullopt;
-  identifier.copy(fields.data(), identifier.size());
+  copy_few(identifier.data(), identifier.size(), fields.data());
   planned_layout_ = pattern.layout;
   return PlannedRecord(pattern.steps, fields, *last_number_);
 }
