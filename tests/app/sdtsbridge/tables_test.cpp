@@ -160,12 +160,12 @@ TEST_F(Tables, NumbersAndTextsFillTheirColumn) {
     place_text({"ATTP", "X", format, width}, text, placed);
     EXPECT_EQ(placed, column) << text;
   }
-  // Texts of four to eight characters go a word at a time: only the two terminators become
-  // blanks, in any place, and bytes that differ from them in a bit stay as they are.
-  for (std::size_t size = 1; size <= 9; ++size) {
+  // Texts of four characters on go a word at a time: only the two terminators become blanks, in
+  // any place, and bytes that differ from them in a bit stay as they are.
+  for (std::size_t size = 1; size <= 20; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
       for (const char c : {'\x1e', '\x1f', '\x1c', '\x1d', '\x0e', '\x3e', '\x9e', '\x9f', '\0'}) {
-        std::string text = std::string("abcdefghi").substr(0, size);
+        std::string text = std::string("abcdefghijklmnopqrst").substr(0, size);
         text[at] = c;
         text[size - 1 - at] = c == '\x1e' ? '\x1f' : '\x1e';
         std::string column = text;
