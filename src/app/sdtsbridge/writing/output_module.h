@@ -165,7 +165,9 @@ class [[nodiscard]] RecordWriter {
   struct FieldPlan;
   struct Pattern;
   /// What a call of the record was, as its step in a pattern tells.
-  enum class Call : std::uint8_t { field, text, integer, decimals, addresses, items, end };
+  /// `spoilt` is none: the step that a planned record is left at when a call does not repeat its
+  /// pattern's, which every later call then fails to repeat.
+  enum class Call : std::uint8_t { field, text, integer, decimals, addresses, items, end, spoilt };
   /// How a call put its value: into a column of its own, not at all, appended to the field
   /// behind the separator that its slot needs, or another way.
   enum class Course : std::uint8_t { column, none, appended, general };
@@ -369,33 +371,35 @@ class [[nodiscard]] PlannedRecord {
       : next_(steps.data()), fields_(fields), number_(number) {}
 
   /// The pattern's next step, taken, when the call repeats it; null, and the record spoilt, when
-  /// it does not. The last step, the end, is never taken.
+  /// it does not. The last step, the end, is never taken, nor any of a spoilt record.
   const Step* take(Call call) {
-    if (spoilt_ || next_->call != call) {
-      spoilt_ = true;
+    if (next_->call != call) {
+      spoil();
       return nullptr;
     }
     return next_++;
   }
+  void spoil() { next_ = &spoilt_step; }
   void begin_field(std::string_view tag) {
-    if (const Step* step = take(Call::field); step != nullptr && !step->names(tag)) spoilt_ = true;
+    if (const Step* step = take(Call::field); step != nullptr && !step->names(tag)) spoil();
   }
   inline PlannedRecord& put_integer(std::int64_t number);
   // What they do with a value that takes no column.
   void put_text_otherwise(const Step& step, std::string_view text);
   void put_integer_otherwise(const Step& step, std::int64_t number);
   /// Whether every call has repeated the pattern's, up to its end.
-  [[nodiscard]] bool whole() const { return !spoilt_ && next_->call == Call::end; }
+  [[nodiscard]] bool whole() const { return next_->call == Call::end; }
   [[nodiscard]] const Step& end_step() const { return *next_; }
   /// The column of the value of `step`, a step just taken.
   [[nodiscard]] inline std::span<char> column(const Step& step) const;
   /// Its place, up to where the next step's value goes.
   [[nodiscard]] inline std::span<char> place(const Step& step) const;
 
+  static constexpr Step spoilt_step{.call = Call::spoilt};
+
   const Step* next_;        // the pattern's step that the next call is to repeat
   std::span<char> fields_;  // the record's, a copy of the pattern's
   const RecordNumber& number_;
-  bool spoilt_ = false;
 };
 
 class OutputModule {
@@ -558,7 +562,7 @@ PlannedRecord& PlannedRecord::put_integer(std::int64_t number) {
   if (step->course != Course::column) {
     put_integer_otherwise(*step, number);
   } else if (!RecordWriter::try_place_number(*step->slot, number, number_, column(*step))) {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }

@@ -24,7 +24,7 @@ void PlannedRecord::put_text_otherwise(const Step& step, std::string_view text) 
   if (step.course == Course::none) return;
   if (step.course != Course::appended || !step.slot->appends_plainly ||
       !RecordWriter::place_plainly(place(step), step.needs_separator, text)) {
-    spoilt_ = true;
+    spoil();
   }
 }
 
@@ -37,14 +37,14 @@ void PlannedRecord::put_integer_otherwise(const Step& step, std::int64_t number)
           ? RecordWriter::spell_plainly(*step.slot, number, number_, digits)
           : std::nullopt;
   if (!plain || !RecordWriter::place_plainly(place(step), step.needs_separator, *plain)) {
-    spoilt_ = true;
+    spoil();
   }
 }
 
 PlannedRecord& PlannedRecord::put(Decimals /*number*/) {
   // A decimal number is dropped by a slot that is left out; every other is spelled to its size.
   if (const Step* step = take(Call::decimals); step != nullptr && step->course != Course::none) {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }
@@ -58,7 +58,7 @@ PlannedRecord& PlannedRecord::addresses(std::string_view tag,
   if (coordinates.size_bytes() == bytes.size()) {
     iso8211::longs123tobytes(coordinates, bytes);
   } else {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }
@@ -67,7 +67,7 @@ PlannedRecord& PlannedRecord::items(const Record& row) {
   const Step* step = take(Call::items);
   if (step != nullptr && step->field != nullptr &&
       !RecordWriter::place_items(row, *step, place(*step))) {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }
