@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -54,6 +55,28 @@ void store(char* to, T value, std::endian order) {
   auto bits = std::bit_cast<detail::Bits<sizeof(T)>>(value);
   if (order != std::endian::native) bits = detail::reversed(bits);
   std::memcpy(to, &bits, sizeof bits);
+}
+
+/// Copies `size` bytes to `to`, as `std::memcpy` does: up to eight without a call, in two moves
+/// that overlap, for the many short values of a record.
+inline void copy_few(const char* from, std::size_t size, char* to) {
+  const auto overlapping = [&]<class Half>(Half) {
+    Half first;
+    Half last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + size - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + size - sizeof last, &last, sizeof last);
+  };
+  if (size > 8) {
+    std::memcpy(to, from, size);
+  } else if (size >= 4) {
+    overlapping(std::uint32_t{});
+  } else if (size >= 2) {
+    overlapping(std::uint16_t{});
+  } else if (size == 1) {
+    *to = *from;
+  }
 }
 
 /// Reads bytes that came from outside. A read past the end gives zero or nothing and makes `ok()`

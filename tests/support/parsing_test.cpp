@@ -30,6 +30,15 @@ TEST(ByteReader, ReadsInTheStatedOrderAndStaysFailedPastTheEnd) {
   EXPECT_FALSE(in.ok());
 }
 
+TEST(ByteReader, AFewBytesAreCopiedWithNoneAroundThemTouched) {
+  const std::string from = "abcdefghijklmnop";
+  for (std::size_t size = 0; size <= 12; ++size) {
+    std::string to(16, '.');
+    copy_few(from.data() + 1, size, to.data() + 2);
+    EXPECT_EQ(to, ".." + from.substr(1, size) + std::string(14 - size, '.')) << size;
+  }
+}
+
 // The digit count comes from an estimate of the logarithm; it must be right on both sides of every
 // power of ten.
 TEST(Numbers, DigitsAreCountedAndSpelledOnBothSidesOfEachPowerOfTen) {

@@ -8,10 +8,6 @@
 namespace zor::iso8211 {
 namespace {
 
-/// How many bytes of whole records are gathered before the file takes them: one call of the file
-/// for many short records, and long enough runs that most of their pages pass the file's cache.
-constexpr std::size_t handed_size = std::size_t{256} * 1024;
-
 /// Whether two records have the same tags and field lengths, and so the same directory. A tag is
 /// compared as its four bytes at once, which the record's many short fields call for.
 bool same_layout(std::span<const FieldExtent> one, std::span<const FieldExtent> other) {
@@ -130,28 +126,8 @@ Status Writer::end123rec() {
   return same_head && head_room_ == head_.size() ? finish_record() : finish_record(head_);
 }
 
-Status Writer::end123rec(Layout layout) {
-  const bool alike = stage_ == Stage::in_record && layout.serial != 0 && layout == last_layout() &&
-                     leader_id_ == last_id_ && buffer_.size() - field_start_ == last_size_ &&
-                     buffer_.back() == field_terminator;
-  if (!alike)
-    return advance(Stage::in_record, Stage::between_records) ? drop_record() : Status::failed;
-  stage_ = Stage::between_records;
-  if (!reused_fields_.empty()) return finish_record({});
-  return head_room_ == head_.size() ? finish_record() : finish_record(head_);
-}
-
-std::span<char> Writer::beg123rec(Layout layout, LeaderId id, std::string_view fields) {
-  const bool alike = stage_ == Stage::between_records && layout.serial != 0 &&
-                     layout == last_layout() && id == last_id_ && fields.size() == last_size_ &&
-                     !fields.empty() && fields.back() == field_terminator;
-  if (!alike) return {};
-  stage_ = Stage::in_record;
-  leader_id_ = id;
-  // Records behind an 'R' record have no head.
-  begin_record(reused_fields_.empty() ? std::string_view(head_) : std::string_view());
-  buffer_ += fields;
-  return std::span(buffer_).subspan(field_start_);
+Status Writer::drop_unlike() {
+  return advance(Stage::in_record, Stage::between_records) ? drop_record() : Status::failed;
 }
 
 void Writer::drop123rec() {
@@ -197,14 +173,6 @@ std::optional<Writer::DescribedField> Writer::find_described(std::string_view ta
   return std::nullopt;
 }
 
-void Writer::begin_record(std::string_view likely_head) {
-  fields_.clear();
-  record_start_ = buffer_.size();
-  head_room_ = likely_head.size();
-  buffer_ += likely_head;
-  field_start_ = buffer_.size();
-}
-
 Status Writer::finish_record(std::string_view head) {
   if (head.size() == head_room_) {
     head.copy(buffer_.data() + record_start_, head.size());
@@ -212,11 +180,6 @@ Status Writer::finish_record(std::string_view head) {
     buffer_.replace(record_start_, head_room_, head);
   }
   return finish_record();
-}
-
-Status Writer::finish_record() {
-  record_start_ = field_start_ = buffer_.size();
-  return buffer_.size() < handed_size ? Status::ok : hand_over();
 }
 
 Status Writer::drop_record() {

@@ -90,19 +90,46 @@ class Writer final : public ModuleFile {
   /// Ends a record that repeats the layout of the record ended last, which `last_layout()` named
   /// `layout` then: its fields, put in `field_data()` since the record began, are not added one by
   /// one. Fails for one of another layout or size.
-  Status end123rec(Layout layout);
+  Status end123rec(Layout layout) {
+    const bool alike = stage_ == Stage::in_record && layout.serial != 0 &&
+                       layout == last_layout() && leader_id_ == last_id_ &&
+                       buffer_.size() - field_start_ == last_size_ &&
+                       buffer_.back() == field_terminator;
+    if (!alike) return drop_unlike();
+    stage_ = Stage::between_records;
+    // Records behind an 'R' record have no head; another's stands in place already as a rule.
+    const std::string_view head =
+        reused_fields_.empty() ? std::string_view(head_) : std::string_view();
+    return head_room_ == head.size() ? finish_record() : finish_record(head);
+  }
   /// Begins, between records, a record that repeats the layout of the record ended last, which
   /// `last_layout()` named `layout` then, under the leader identifier `id`: behind that record's
   /// head (none behind an 'R' record) its fields are a copy of `fields`, each behind its field
   /// terminator, which may be changed where they stand, their lengths and terminators kept, until
   /// `end123rec(layout)` ends the record or `drop123rec` takes it away. Empty, and nothing begun,
   /// out of turn and for one of another layout, identifier or size.
-  std::span<char> beg123rec(Layout layout, LeaderId id, std::string_view fields);
+  std::span<char> beg123rec(Layout layout, LeaderId id, std::string_view fields) {
+    const bool alike = stage_ == Stage::between_records && layout.serial != 0 &&
+                       layout == last_layout() && id == last_id_ && fields.size() == last_size_ &&
+                       !fields.empty() && fields.back() == field_terminator;
+    if (!alike) return {};
+    stage_ = Stage::in_record;
+    leader_id_ = id;
+    // Records behind an 'R' record have no head.
+    begin_record(reused_fields_.empty() ? std::string_view(head_) : std::string_view());
+    buffer_ += fields;
+    return std::span(buffer_).subspan(field_start_);
+  }
   /// Takes the record under way away again.
   void drop123rec();
 
  private:
   enum class Stage { before_ddr, in_ddr, between_records, in_record };
+
+  /// How many bytes of whole records are gathered before the file takes them: one call of the
+  /// file for many short records, and long enough runs that most of their pages pass the file's
+  /// cache.
+  static constexpr std::size_t handed_size = std::size_t{256} * 1024;
 
   Writer(File file, FileTraits traits);
   /// Fails when the DDR or a record has been begun and not ended.
@@ -127,14 +154,26 @@ class Writer final : public ModuleFile {
   Status drop_field();
   /// Starts a record at the end of `buffer_`, behind room for its leader and directory that holds
   /// `likely_head` for now.
-  void begin_record(std::string_view likely_head);
+  void begin_record(std::string_view likely_head) {
+    fields_.clear();
+    record_start_ = buffer_.size();
+    head_room_ = likely_head.size();
+    buffer_ += likely_head;
+    field_start_ = buffer_.size();
+  }
   /// Puts `head` before the fields of the record under way, and hands the records over to the
   /// file once they are many. A failure is that of the file, for this record or one before it.
   Status finish_record(std::string_view head);
   /// The same for a record whose room holds its head already.
-  Status finish_record();
+  Status finish_record() {
+    record_start_ = field_start_ = buffer_.size();
+    return buffer_.size() < handed_size ? Status::ok : hand_over();
+  }
   /// Takes the record under way away again, and fails.
   Status drop_record();
+  /// Fails for `end123rec(Layout)` of a record that does not repeat that layout, or out of turn;
+  /// a record under way is taken away.
+  Status drop_unlike();
   /// The same for a record or DDR that was begun and not ended.
   void drop_unfinished();
   /// Gives the file the records gathered in `buffer_`, which then holds none.

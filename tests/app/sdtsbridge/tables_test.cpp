@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/tables/tables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -158,6 +159,23 @@ TEST_F(Tables, NumbersAndTextsFillTheirColumn) {
     std::string placed(static_cast<std::size_t>(width), ' ');
     place_text({"ATTP", "X", format, width}, text, placed);
     EXPECT_EQ(placed, column) << text;
+  }
+  // Texts of four characters on go a word at a time: only the two terminators become blanks, in
+  // any place, and bytes that differ from them in a bit stay as they are.
+  for (std::size_t size = 1; size <= 20; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char c : {'\x1e', '\x1f', '\x1c', '\x1d', '\x0e', '\x3e', '\x9e', '\x9f', '\0'}) {
+        std::string text = std::string("abcdefghijklmnopqrst").substr(0, size);
+        text[at] = c;
+        text[size - 1 - at] = c == '\x1e' ? '\x1f' : '\x1e';
+        std::string column = text;
+        std::ranges::replace_if(
+            column, [](char b) { return b == '\x1e' || b == '\x1f'; }, ' ');
+        std::string placed(size, ' ');
+        place_text({"ATTP", "X", 'A', static_cast<int>(size)}, text, placed);
+        EXPECT_EQ(placed, column) << size << " " << at << " " << int{c};
+      }
+    }
   }
 }
 

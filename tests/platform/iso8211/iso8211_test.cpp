@@ -1,5 +1,10 @@
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -188,6 +193,22 @@ TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
   EXPECT_EQ(bytes123tolong(sadr->subfield(0).value), 0x1e1f1e1f);
   EXPECT_EQ(bytes123tolong(sadr->subfield(values.size() - 1).value), -2);
   EXPECT_EQ(reader->read123rec()->find("SADR", "!Y")->value, "EFGH");
+}
+
+TEST(Binary, LongsAreBigEndianHoweverManyThereAre) {
+  // Eight at a time, then one by one: every count around the eights.
+  for (std::size_t count = 0; count <= 20; ++count) {
+    std::vector<std::int32_t> values;
+    std::string expected;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto value = static_cast<std::int32_t>(0x81020304U + 0x10101010U * i);
+      values.push_back(value);
+      expected += std::string_view(long123tobytes(value).data(), 4);
+    }
+    std::string bytes = "head";
+    longs123tobytes(values, bytes);
+    EXPECT_EQ(bytes, "head" + expected) << count;
+  }
 }
 
 TEST_F(Iso8211, ReadsRecordsAcrossTheBlocksItReadsAhead) {

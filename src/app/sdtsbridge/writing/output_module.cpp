@@ -237,18 +237,6 @@ RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts)
   return record_numbered(texts);
 }
 
-void OutputModule::number_record(std::int64_t number) {
-  // Records mostly come one after the other, and their numbers are counted up.
-  const bool follows = last_number_ && last_number_->value() >= 0 &&
-                       last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
-                       number == last_number_->value() + 1;
-  if (follows) {
-    last_number_->count_up();
-  } else {
-    last_number_ = RecordNumber(map_.style.numbers, number);
-  }
-}
-
 RecordWriter OutputModule::record_numbered(const RecordTexts& texts) {
   return {*this,
           *last_number_,
@@ -273,24 +261,6 @@ RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
   bytes_.fill(' ');
   place_digits(number, std::span(bytes_).last(digits_));
   width_ = style == RecordNumbers::padded ? std::max(digits_, padded_number_width) : digits_;
-}
-
-void RecordNumber::count_up() {
-  ++value_;
-  for (auto digit = bytes_.end() - 1;; --digit) {
-    if (*digit == '9') {
-      *digit = '0';
-      continue;
-    }
-    if (*digit == ' ') {
-      *digit = '1';
-      ++digits_;
-    } else {
-      ++*digit;
-    }
-    break;
-  }
-  width_ = std::max(digits_, width_);
 }
 
 }  // namespace zor::sdts

@@ -16,6 +16,7 @@
 // Every failure has been reported when it is returned.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -37,6 +38,7 @@
 #include "platform/iso8211/writer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/record.h"
+#include "support/bytes.h"
 #include "support/result.h"
 #include "support/status.h"
 
@@ -85,7 +87,23 @@ class RecordNumber {
     return next;
   }
   /// Becomes that number, in place.
-  void count_up();
+  void count_up() {
+    ++value_;
+    for (auto digit = bytes_.end() - 1;; --digit) {
+      if (*digit == '9') {
+        *digit = '0';
+        continue;
+      }
+      if (*digit == ' ') {
+        *digit = '1';
+        ++digits_;
+      } else {
+        ++*digit;
+      }
+      break;
+    }
+    width_ = std::max(digits_, width_);
+  }
 
   [[nodiscard]] std::int64_t value() const { return value_; }
   [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
@@ -147,7 +165,9 @@ class [[nodiscard]] RecordWriter {
   struct FieldPlan;
   struct Pattern;
   /// What a call of the record was, as its step in a pattern tells.
-  enum class Call : std::uint8_t { field, text, integer, decimals, addresses, items, end };
+  /// `spoilt` is none: the step that a planned record is left at when a call does not repeat its
+  /// pattern's, which every later call then fails to repeat.
+  enum class Call : std::uint8_t { field, text, integer, decimals, addresses, items, end, spoilt };
   /// How a call put its value: into a column of its own, not at all, appended to the field
   /// behind the separator that its slot needs, or another way.
   enum class Course : std::uint8_t { column, none, appended, general };
@@ -351,33 +371,35 @@ class [[nodiscard]] PlannedRecord {
       : next_(steps.data()), fields_(fields), number_(number) {}
 
   /// The pattern's next step, taken, when the call repeats it; null, and the record spoilt, when
-  /// it does not. The last step, the end, is never taken.
+  /// it does not. The last step, the end, is never taken, nor any of a spoilt record.
   const Step* take(Call call) {
-    if (spoilt_ || next_->call != call) {
-      spoilt_ = true;
+    if (next_->call != call) {
+      spoil();
       return nullptr;
     }
     return next_++;
   }
+  void spoil() { next_ = &spoilt_step; }
   void begin_field(std::string_view tag) {
-    if (const Step* step = take(Call::field); step != nullptr && !step->names(tag)) spoilt_ = true;
+    if (const Step* step = take(Call::field); step != nullptr && !step->names(tag)) spoil();
   }
   inline PlannedRecord& put_integer(std::int64_t number);
   // What they do with a value that takes no column.
   void put_text_otherwise(const Step& step, std::string_view text);
   void put_integer_otherwise(const Step& step, std::int64_t number);
   /// Whether every call has repeated the pattern's, up to its end.
-  [[nodiscard]] bool whole() const { return !spoilt_ && next_->call == Call::end; }
+  [[nodiscard]] bool whole() const { return next_->call == Call::end; }
   [[nodiscard]] const Step& end_step() const { return *next_; }
   /// The column of the value of `step`, a step just taken.
   [[nodiscard]] inline std::span<char> column(const Step& step) const;
   /// Its place, up to where the next step's value goes.
   [[nodiscard]] inline std::span<char> place(const Step& step) const;
 
+  static constexpr Step spoilt_step{.call = Call::spoilt};
+
   const Step* next_;        // the pattern's step that the next call is to repeat
   std::span<char> fields_;  // the record's, a copy of the pattern's
   const RecordNumber& number_;
-  bool spoilt_ = false;
 };
 
 class OutputModule {
@@ -417,7 +439,12 @@ class OutputModule {
     number_record(number);
     if (std::optional<PlannedRecord> planned = plan_record()) {
       fill(*planned);
-      if (planned->whole()) return add_planned(*planned, texts);
+      if (planned->whole()) {
+        if (writer_->end123rec(planned_layout_) != Status::ok) return report_not_ended(texts);
+        next_field_ = planned->end_step().next_plan;
+        ++record_count_;
+        return Status::ok;
+      }
       spoil_plan();
     }
     RecordWriter record = record_numbered(texts);
@@ -436,16 +463,26 @@ class OutputModule {
   OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileName file, std::string_view name,
                ConvMap map, const WriteTexts& texts);
 
-  /// Numbers the next record.
-  void number_record(std::int64_t number);
+  /// Numbers the next record: inline, for records mostly come one after the other, and their
+  /// numbers are counted up.
+  void number_record(std::int64_t number) {
+    const bool follows = last_number_ && last_number_->value() >= 0 &&
+                         last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
+                         number == last_number_->value() + 1;
+    if (follows) {
+      last_number_->count_up();
+    } else {
+      last_number_ = RecordNumber(map_.style.numbers, number);
+    }
+  }
   /// Begins the record numbered last.
   RecordWriter record_numbered(const RecordTexts& texts);
   /// Begins the record numbered last as a copy of the pattern's when the record before has
   /// repeated it in its layout; nothing when it has not, or the record's identifier is not as
   /// long as the pattern's.
   std::optional<PlannedRecord> plan_record();
-  /// Ends a record that has repeated the pattern to its end.
-  Status add_planned(const PlannedRecord& record, const RecordTexts& texts);
+  /// Tells that a record which has repeated the pattern to its end could not be ended.
+  Status report_not_ended(const RecordTexts& texts) const;
   /// Takes a spoilt record away, and puts the records that follow through a `RecordWriter` until
   /// they repeat a pattern again.
   void spoil_plan();
@@ -459,6 +496,7 @@ class OutputModule {
   std::vector<RecordWriter::FieldPlan> fields_;
   std::unique_ptr<RecordWriter::Pattern> pattern_;
   std::optional<RecordNumber> last_number_;  // of the record begun last
+  iso8211::Writer::Layout planned_layout_;   // the pattern's, while a planned record is under way
   std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   bool has_delimited_subfields_ = false;
@@ -498,7 +536,7 @@ bool RecordWriter::try_place_number(const EntrySlot& slot, std::int64_t number,
   if (number == own.value()) {
     const std::string_view digits = own.digits();
     if (digits.size() > column.size()) return false;
-    digits.copy(padded_place(format, digits.size(), column).data(), digits.size());
+    copy_few(digits.data(), digits.size(), padded_place(format, digits.size(), column).data());
     return true;
   }
   const std::size_t size = spelled_size(number);
@@ -524,7 +562,7 @@ PlannedRecord& PlannedRecord::put_integer(std::int64_t number) {
   if (step->course != Course::column) {
     put_integer_otherwise(*step, number);
   } else if (!RecordWriter::try_place_number(*step->slot, number, number_, column(*step))) {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }

@@ -11,6 +11,7 @@
 #include "platform/iso8211/binary.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/record.h"
+#include "support/bytes.h"
 #include "support/status.h"
 
 namespace zor::sdts {
@@ -23,7 +24,7 @@ void PlannedRecord::put_text_otherwise(const Step& step, std::string_view text) 
   if (step.course == Course::none) return;
   if (step.course != Course::appended || !step.slot->appends_plainly ||
       !RecordWriter::place_plainly(place(step), step.needs_separator, text)) {
-    spoilt_ = true;
+    spoil();
   }
 }
 
@@ -36,14 +37,14 @@ void PlannedRecord::put_integer_otherwise(const Step& step, std::int64_t number)
           ? RecordWriter::spell_plainly(*step.slot, number, number_, digits)
           : std::nullopt;
   if (!plain || !RecordWriter::place_plainly(place(step), step.needs_separator, *plain)) {
-    spoilt_ = true;
+    spoil();
   }
 }
 
 PlannedRecord& PlannedRecord::put(Decimals /*number*/) {
   // A decimal number is dropped by a slot that is left out; every other is spelled to its size.
   if (const Step* step = take(Call::decimals); step != nullptr && step->course != Course::none) {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }
@@ -57,7 +58,7 @@ PlannedRecord& PlannedRecord::addresses(std::string_view tag,
   if (coordinates.size_bytes() == bytes.size()) {
     iso8211::longs123tobytes(coordinates, bytes);
   } else {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }
@@ -66,7 +67,7 @@ PlannedRecord& PlannedRecord::items(const Record& row) {
   const Step* step = take(Call::items);
   if (step != nullptr && step->field != nullptr &&
       !RecordWriter::place_items(row, *step, place(*step))) {
-    spoilt_ = true;
+    spoil();
   }
   return *this;
 }
@@ -81,18 +82,14 @@ std::optional<PlannedRecord> OutputModule::plan_record() {
   const std::span<char> fields =
       writer_->beg123rec(pattern.layout, map_.style.leader, pattern.bytes);
   if (fields.empty()) return std::nullopt;
-  identifier.copy(fields.data(), identifier.size());
+  copy_few(identifier.data(), identifier.size(), fields.data());
+  planned_layout_ = pattern.layout;
   return PlannedRecord(pattern.steps, fields, *last_number_);
 }
 
-Status OutputModule::add_planned(const PlannedRecord& record, const RecordTexts& texts) {
-  if (writer_->end123rec(pattern_->layout) != Status::ok) {
-    WARN(" %1%: Error on end123rec", texts.routine.empty() ? texts_.routine : texts.routine);
-    return Status::failed;
-  }
-  next_field_ = record.end_step().next_plan;
-  ++record_count_;
-  return Status::ok;
+Status OutputModule::report_not_ended(const RecordTexts& texts) const {
+  WARN(" %1%: Error on end123rec", texts.routine.empty() ? texts_.routine : texts.routine);
+  return Status::failed;
 }
 
 void OutputModule::spoil_plan() {

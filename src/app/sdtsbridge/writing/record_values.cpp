@@ -175,9 +175,8 @@ bool RecordWriter::place_item(const Record& row, const EntrySlot& slot, std::spa
     return true;
   }
   const std::string_view text = row.bytes().substr(first, std::min(width, column.size()));
-  const auto copied = std::ranges::transform(text, column.begin(),
-                                             [](char c) { return is_terminator(c) ? ' ' : c; });
-  std::fill(copied.out, column.end(), ' ');
+  copy_blanking_terminators(text.data(), text.size(), column.data());
+  std::fill(column.begin() + static_cast<std::ptrdiff_t>(text.size()), column.end(), ' ');
   return true;
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -90,6 +92,7 @@ TEST(Settings, EncodesEachCoordinateAsADivisionOfItsOwn) {
         points.push_back(
             {x.origin + spread(random) * x.scale, y.origin + spread(random) * y.scale});
       }
+      std::vector<std::optional<Address>> expected;
       for (const Point& point : points) {
         const auto ax = reference_address(point.x, x);
         const auto ay = reference_address(point.y, y);
@@ -101,9 +104,30 @@ TEST(Settings, EncodesEachCoordinateAsADivisionOfItsOwn) {
           EXPECT_EQ(*address, (Address{*ax, *ay})) << point.x << " " << point.y;
           ASSERT_EQ(status, Status::ok);
           EXPECT_THAT(encoded, ElementsAre(*ax, *ay));
+          expected.emplace_back(Address{*ax, *ay});
         } else {
           EXPECT_FALSE(address) << point.x << " " << point.y;
           EXPECT_EQ(status, Status::failed);
+          expected.emplace_back();
+        }
+      }
+      // Lines of two and three points, which are encoded two at a time and then one, each point
+      // as alone, and refused where any is out of range: from each of the chosen points, and
+      // one after the other through the spread ones.
+      std::vector<std::int32_t> encoded;
+      for (std::size_t count = 2; count <= 3; ++count) {
+        for (std::size_t first = 0; first + count <= points.size();
+             first += first < 64 ? 1 : count) {
+          const auto line = std::span(expected).subspan(first, count);
+          const Status status = settings.encode(std::span(points).subspan(first, count), encoded);
+          if (!std::ranges::all_of(line, [](const auto& address) { return address.has_value(); })) {
+            ASSERT_EQ(status, Status::failed) << first;
+            continue;
+          }
+          ASSERT_EQ(status, Status::ok) << first;
+          for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ((Address{encoded[2 * i], encoded[2 * i + 1]}), *line[i]) << first + i;
+          }
         }
       }
     }
