@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -153,8 +154,20 @@ void remove_abandoned_replacements_under(const std::vector<Noted>& noted) {
   }
 }
 
+/// Whether a run that was killed while it renamed had put anything in place: an entry whose
+/// hidden copy has gone, or a file that it replaced where it was.
+bool has_put_any_in_place(const std::vector<Noted>& noted, int owner) {
+  return std::ranges::any_of(noted, [&](const Noted& entry) {
+    std::error_code ignored;
+    return entry.kind == Kind::replaced_under ||
+           !fs::exists(fs::symlink_status(hidden_of(entry.path, owner), ignored));
+  });
+}
+
 /// The journals of runs that have gone: removes what a failed or killed run left, and finishes
-/// the renaming of one that was killed while it renamed.
+/// the renaming of one that was killed while it renamed. One killed before its first rename has
+/// changed nothing that anyone sees, and is removed like one that failed: its retry then finds
+/// everything as it was.
 void tidy_after_gone_runs() {
   std::error_code error;
   for (fs::directory_iterator entry(private_directory(), error), end; !error && entry != end;
@@ -173,7 +186,7 @@ void tidy_after_gone_runs() {
     const auto owner = number_in(rest);
     if (!owner || *owner == ::getpid() || is_alive(*owner)) continue;
     const std::vector<Noted> noted = read_journal(entry->path());
-    if (renaming) {
+    if (renaming && has_put_any_in_place(noted, *owner)) {
       static_cast<void>(rename_into_place(noted, *owner));
     } else {
       remove_hidden(noted, *owner);
