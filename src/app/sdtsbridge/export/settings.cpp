@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -81,30 +82,29 @@ using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 using QuadLanes = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
 using QuadAddresses = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
 
-/// `encode_into` for every point, two at a time, into `addresses`, which holds two for each point;
-/// false at the first pair with a point that does not fit 32 bits. Made also for machines with
-/// 256-bit registers, which take both points in one step and are chosen when the program starts
-/// where the machine has them.
-[[gnu::target_clones("avx2", "default")]] bool encode_all(const Settings& settings,
-                                                          std::span<const Point> points,
-                                                          std::span<std::int32_t> addresses) {
+/// `encode_into` for each of `pairs` pairs of points, two points at a time, into `addresses`,
+/// which has room for two for each point; false at the first pair with a point that does not fit
+/// 32 bits. Made also for machines with 256-bit registers, which take both points in one step and
+/// are chosen when the program starts where the machine has them. It takes plain pointers and calls
+/// no routine of a template, whose copy one compiler leaves unmade for a routine made twice.
+[[gnu::target_clones("avx2", "default")]] bool encode_pairs(const Settings& settings,
+                                                            const Point* points, std::size_t pairs,
+                                                            std::int32_t* addresses) {
   const Quad origin = {settings.x.origin, settings.y.origin, settings.x.origin, settings.y.origin};
   const Quad scale = {settings.x.scale, settings.y.scale, settings.x.scale, settings.y.scale};
-  std::size_t i = 0;
-  for (; i + 2 <= points.size(); i += 2) {
+  for (std::size_t pair = 0; pair < pairs; ++pair) {
     Quad both;
     static_assert(sizeof both == 2 * sizeof(Point));
-    std::memcpy(&both, &points[i], sizeof both);
+    std::memcpy(&both, points + 2 * pair, sizeof both);
     const Quad halved = (both - origin) / scale + 0.5;
     const QuadLanes in_range = (halved >= -0x1p31) & (halved < 0x1p31);
     if ((in_range[0] & in_range[1] & in_range[2] & in_range[3]) == 0) return false;
     const QuadAddresses cut = __builtin_convertvector(halved, QuadAddresses);
     const QuadLanes above = __builtin_convertvector(cut, Quad) > halved;  // -1 where so, else 0
     const QuadAddresses floor = cut + __builtin_convertvector(above, QuadAddresses);
-    std::memcpy(&addresses[2 * i], &floor, sizeof floor);
+    std::memcpy(addresses + 4 * pair, &floor, sizeof floor);
   }
-  return i == points.size() ||
-         encode_into(settings, points[i], std::span<std::int32_t, 2>(&addresses[2 * i], 2));
+  return true;
 }
 
 bool profile_allows(ProjectionCode projection, Units units) {
@@ -206,7 +206,12 @@ Result<Address> Settings::address_of(Point point) const {
 
 Status Settings::encode(std::span<const Point> points, std::vector<std::int32_t>& addresses) const {
   addresses.resize(2 * points.size());
-  return encode_all(*this, points, addresses) ? Status::ok : report_out_of_range();
+  const std::size_t pairs = points.size() / 2;
+  const bool encoded =
+      encode_pairs(*this, points.data(), pairs, addresses.data()) &&
+      (points.size() == 2 * pairs ||
+       encode_into(*this, points.back(), std::span<std::int32_t, 2>(&addresses[4 * pairs], 2)));
+  return encoded ? Status::ok : report_out_of_range();
 }
 
 Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl& control) {
