@@ -102,6 +102,26 @@ TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {
                  "NE module not in transfer, point coverage not created.");
 }
 
+// An empty directory where the workspace's table directory belongs, left by hand or by a tool
+// that copies directories, is made the table directory; a failed run leaves it empty.
+TEST_F(WholeOrNothing, AnEmptyTableDirectoryIsMadeTheWorkspacesOwn) {
+  write_file("roads.moss", read_file(source_path("examples/moss/roads.moss")));
+  write_file("cut.moss", read_file(source_path("examples/moss/roads.moss")).substr(0, 260));
+  fs::create_directory("dabl");
+  expect_refused({"moss", "import", "cut.moss", "cut", "--class", "line"},
+                 "Error reading point 3 for arc #102 at line 9.");
+  must_run({"moss", "import", "roads.moss", "roads", "--class", "line"});
+  EXPECT_TRUE(fs::is_regular_file("dabl/zor.dir"));
+  const Outcome described = zorexec({"describe", "roads"});
+  EXPECT_EQ(described.status, 0) << described;
+  // A directory of that name that holds something else is not taken for one.
+  fs::remove_all("dabl");
+  fs::create_directory("dabl");
+  write_file("dabl/notes.txt", "mine\n");
+  expect_refused({"moss", "import", "roads.moss", "other", "--class", "line"},
+                 "Unable to create coverage other.");
+}
+
 TEST_F(WholeOrNothing, AFailedTopologyBuildChangesNoTable) {
   // Two lines that cross where neither has a vertex.
   const auto line = [](int id, std::string_view points) {

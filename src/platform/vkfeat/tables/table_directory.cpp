@@ -77,12 +77,15 @@ std::optional<std::vector<DirectoryEntry>> read_entries(const std::string& path)
   return entries;
 }
 
-/// The directory as this run sees it: the hidden one that it is making, until that is in place.
+/// The directory as this run sees it: the hidden one that it is making, until that is in place,
+/// also where an empty directory of its name stands, which that one then replaces.
 std::string seen(const std::string& directory) {
   if (!is_staging() || directory.empty()) return directory;
   const fs::path path(directory);
   std::error_code ignored;
-  if (fs::exists(path, ignored)) return directory;
+  if (fs::exists(path, ignored) && fs::is_regular_file(directory_file(directory), ignored)) {
+    return directory;
+  }
   const auto hidden = staged_entry(path.parent_path(), path.filename().string());
   return hidden ? (path.parent_path() / *hidden).string() : directory;
 }
@@ -198,6 +201,9 @@ Status TableDirectory::create(const std::string& directory) {
   if (exists(directory)) return Status::ok;
   std::string made = directory;
   if (is_staging()) {
+    // An empty directory of the name is made afresh; one that holds something else is left alone.
+    std::error_code error;
+    if (fs::exists(directory, error) && !fs::is_empty(directory, error)) return Status::failed;
     const auto hidden = stage(directory);
     if (!hidden) return Status::failed;
     made = *hidden;
