@@ -52,41 +52,53 @@ Status report_out_of_range() {
   return Status::failed;
 }
 
-/// x and y side by side. Each lane of an operation on a pair is that operation on one double,
-/// rounded as it alone would be, so a point takes one division where it would take two.
+/// Coordinates side by side, x, y or x, y, x, y. Each lane of an operation on them is that
+/// operation on one double, rounded as it alone would be, so a point takes one division where it
+/// would take two.
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-using Lanes = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
-using Addresses = std::int32_t __attribute__((vector_size(2 * sizeof(std::int32_t))));
+using PairLanes = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
+using PairSteps = std::int32_t __attribute__((vector_size(2 * sizeof(std::int32_t))));
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+using QuadLanes = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+using QuadSteps = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
 
-/// The nearest steps from the origins, halves up: the floor of the steps and a half, x and y. False
-/// when either does not fit 32 bits.
-bool encode_into(const Settings& settings, Point point, std::span<std::int32_t, 2> address) {
-  const Pair origin = {settings.x.origin, settings.y.origin};
-  const Pair scale = {settings.x.scale, settings.y.scale};
-  const Pair halved = (Pair{point.x, point.y} - origin) / scale + 0.5;
+/// The nearest steps from the origins of the coordinates in `values`, halves up: the floor of the
+/// steps and a half, into `steps`. False when any does not fit 32 bits. Inlined wherever it is
+/// used, as a routine made for two machines may call nothing that is made once.
+template <class Reals, class Lanes, class Steps>
+[[gnu::always_inline]] inline bool nearest_steps(const Reals& values, const Reals& origin,
+                                                 const Reals& scale, Steps& steps) {
+  const Reals halved = (values - origin) / scale + 0.5;
   // The floor lies in range exactly when the value does, and NaN in neither; within it the floor
   // is the value cut towards zero, less one below a negative fraction, with no call of floor.
   const Lanes in_range = (halved >= -0x1p31) & (halved < 0x1p31);
-  if (in_range[0] == 0 || in_range[1] == 0) return false;
-  const Addresses cut = __builtin_convertvector(halved, Addresses);
-  const Lanes above = __builtin_convertvector(cut, Pair) > halved;  // -1 where so, else 0
-  const Addresses floor = cut + __builtin_convertvector(above, Addresses);
-  address[0] = floor[0];
-  address[1] = floor[1];
+  std::int64_t every = -1;
+  for (std::size_t lane = 0; lane < sizeof(Lanes) / sizeof(std::int64_t); ++lane)
+    every &= in_range[lane];
+  if (every == 0) return false;
+  const Steps cut = __builtin_convertvector(halved, Steps);
+  const Lanes above = __builtin_convertvector(cut, Reals) > halved;  // -1 where so, else 0
+  steps = cut + __builtin_convertvector(above, Steps);
   return true;
 }
 
-/// Two points side by side, x, y, x, y: the same operations in four lanes, each lane rounded as in
-/// a pair.
-using Quad = double __attribute__((vector_size(4 * sizeof(double))));
-using QuadLanes = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
-using QuadAddresses = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+/// The steps of one point, x and y. False when either does not fit 32 bits.
+bool encode_into(const Settings& settings, Point point, std::span<std::int32_t, 2> address) {
+  PairSteps steps;
+  if (!nearest_steps<Pair, PairLanes>(Pair{point.x, point.y},
+                                      Pair{settings.x.origin, settings.y.origin},
+                                      Pair{settings.x.scale, settings.y.scale}, steps)) {
+    return false;
+  }
+  address[0] = steps[0];
+  address[1] = steps[1];
+  return true;
+}
 
 /// `encode_into` for each of `pairs` pairs of points, two points at a time, into `addresses`,
 /// which has room for two for each point; false at the first pair with a point that does not fit
 /// 32 bits. Made also for machines with 256-bit registers, which take both points in one step and
-/// are chosen when the program starts where the machine has them. It takes plain pointers and calls
-/// no routine of a template, whose copy one compiler leaves unmade for a routine made twice.
+/// are chosen when the program starts where the machine has them.
 [[gnu::target_clones("avx2", "default")]] bool encode_pairs(const Settings& settings,
                                                             const Point* points, std::size_t pairs,
                                                             std::int32_t* addresses) {
@@ -96,13 +108,9 @@ using QuadAddresses = std::int32_t __attribute__((vector_size(4 * sizeof(std::in
     Quad both;
     static_assert(sizeof both == 2 * sizeof(Point));
     std::memcpy(&both, points + 2 * pair, sizeof both);
-    const Quad halved = (both - origin) / scale + 0.5;
-    const QuadLanes in_range = (halved >= -0x1p31) & (halved < 0x1p31);
-    if ((in_range[0] & in_range[1] & in_range[2] & in_range[3]) == 0) return false;
-    const QuadAddresses cut = __builtin_convertvector(halved, QuadAddresses);
-    const QuadLanes above = __builtin_convertvector(cut, Quad) > halved;  // -1 where so, else 0
-    const QuadAddresses floor = cut + __builtin_convertvector(above, QuadAddresses);
-    std::memcpy(addresses + 4 * pair, &floor, sizeof floor);
+    QuadSteps steps;
+    if (!nearest_steps<Quad, QuadLanes>(both, origin, scale, steps)) return false;
+    std::memcpy(addresses + 4 * pair, &steps, sizeof steps);
   }
   return true;
 }
