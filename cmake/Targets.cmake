@@ -97,7 +97,10 @@ function(zor_test name)
   if(arg_PROGRAMS)
     add_dependencies(${name}_test ${arg_PROGRAMS})
   endif()
+  # Listed when the tests run rather than as each is linked: a program run the moment it is linked
+  # can find its file still held open for writing by another job of the build.
   gtest_discover_tests(${name}_test TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
+                       DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${name} TIMEOUT 300 ${fixtures})
 endfunction()
 
