@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -24,6 +25,13 @@ namespace zor::fuzz {
 
 inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+/// The sound files a target makes are its own; one that cannot be made is a fault of the target.
+inline void require(bool sound, const char* what) {
+  if (sound) return;
+  std::fprintf(stderr, "cannot make %s\n", what);
+  std::abort();
 }
 
 inline void put_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,27 +26,21 @@ namespace fs = std::filesystem;
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-/// The library files are the target's own; one that cannot be made is a fault of the target.
-void require(bool sound, const char* what) {
-  if (sound) return;
-  std::fprintf(stderr, "cannot make %s\n", what);
-  std::abort();
-}
-
 /// A table of two text items and a row for each pair.
 void make_table(const TableName& name, const std::array<ItemDefinition, 2>& items,
                 const Rows& rows) {
   fs::create_directories(name.directory);
   const Table table = DABDEF(name, items);
-  require(static_cast<bool>(table), "a table");
+  fuzz::require(static_cast<bool>(table), "a table");
   const ItemDescriptor first = items_of(*table)[0].descriptor();
   const ItemDescriptor second = items_of(*table)[1].descriptor();
   int number = 0;
   for (const auto& [a, b] : rows) {
     Record row = DABIBF(*table);
-    require(row.set(first, a) == EncodeStatus::ok && row.set(second, b) == EncodeStatus::ok &&
-                DABPUT(*table, ++number, std::string_view(row.data(), row.size())) == Status::ok,
-            "a row");
+    fuzz::require(
+        row.set(first, a) == EncodeStatus::ok && row.set(second, b) == EncodeStatus::ok &&
+            DABPUT(*table, ++number, std::string_view(row.data(), row.size())) == Status::ok,
+        "a row");
   }
 }
 
@@ -55,9 +48,9 @@ void make_library(const fs::path& location) {
   make_table({(location / "database" / "dabl").string(), "zor", "layers"},
              {{{"NAME", ItemType::character, 16, 16}, {"COVERAGE", ItemType::character, 32, 32}}},
              {{"PARCELS", "parcels"}, {"ROADS", "roads"}, {"WELLS", "wells"}});
-  require(Tiling_Default((location / "tiles.ts").string(), "tiles", Box{0, 0, 200, 100}, 2) ==
-              TilingCode::ok,
-          "a tiling");
+  fuzz::require(Tiling_Default((location / "tiles.ts").string(), "tiles", Box{0, 0, 200, 100}, 2) ==
+                    TilingCode::ok,
+                "a tiling");
 }
 
 /// Every file made, so that the patches reach them all.

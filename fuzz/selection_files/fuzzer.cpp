@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,23 +28,16 @@ using namespace layers;
 
 constexpr std::array files = {"saved.sel", "layers.sel", "layers.def"};
 
-/// The sound files are the target's own; one that cannot be made is a fault of the target.
-void require(bool sound, const char* what) {
-  if (sound) return;
-  std::fprintf(stderr, "cannot make %s\n", what);
-  std::abort();
-}
-
 /// A table "t" of twelve records numbered by ID and two sets of it.
 void write_selections() {
   const std::vector<ItemDefinition> items = {{"ID", ItemType::integer, 4},
                                              {"NAME", ItemType::character, 12}};
   const Table table = DABDEF(DABPTH("t"), items);
-  require(static_cast<bool>(table), "the table");
+  fuzz::require(static_cast<bool>(table), "the table");
   const ItemDescriptor id = items_of(*table).front().descriptor();
   for (int number = 1; number <= 12; ++number) {
     Record record = DABIBF(*table);
-    require(
+    fuzz::require(
         record.set(id, number) == EncodeStatus::ok &&
             DABPUT(*table, number, std::string_view(record.data(), record.size())) == Status::ok,
         "a record");
@@ -54,12 +45,13 @@ void write_selections() {
   SELINI();
   for (const auto& [set, expression] : {std::pair{0, "ID LE 5"}, {1, "ID GT 8"}}) {
     SELSTA(set);
-    require(SELSEL("t", 0, "", SelectOperator::add, expression).status == ExpressionStatus::ok,
-            "a set");
+    fuzz::require(
+        SELSEL("t", 0, "", SelectOperator::add, expression).status == ExpressionStatus::ok,
+        "a set");
   }
   SELSTA(0);
   SELWTF(files[0]);
-  require(lslwtsC(files[1], 0, "", 0, "", 0) == 0, "the layer sets");
+  fuzz::require(lslwtsC(files[1], 0, "", 0, "", 0) == 0, "the layer sets");
   SELEND();
 }
 
@@ -67,11 +59,11 @@ void write_definitions() {
   shapeio::ShapeFile_Close(shapeio::ShapeFile_Create("roads.shp", shapeio::ShapeType::arc));
   LAYER_Init();
   const std::vector<Point> corners = {{0, 0}, {10, 10}};
-  require(LAYER_Define("Roads", DatasourceKind::shapefile, "roads.shp", "", "line") == 0 &&
-              LAYER_SetSearch("Roads", SpatialRelation::envelope, 0,
-                              LAYER_ShapeCreate(ShapeKind::box, corners)) == 0 &&
-              LAYER_SetQuery("Roads", "ID > 2") == 0 && LAYER_Save(files[2]) == 0,
-          "the layer definitions");
+  fuzz::require(LAYER_Define("Roads", DatasourceKind::shapefile, "roads.shp", "", "line") == 0 &&
+                    LAYER_SetSearch("Roads", SpatialRelation::envelope, 0,
+                                    LAYER_ShapeCreate(ShapeKind::box, corners)) == 0 &&
+                    LAYER_SetQuery("Roads", "ID > 2") == 0 && LAYER_Save(files[2]) == 0,
+                "the layer definitions");
   LAYER_End();
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "platform/vkbase/bitmaps.h"
@@ -24,16 +23,17 @@ constexpr ItemDescriptor number_item{.position = 1, .width = 4, .type = ItemType
 void make_files() {
   auto names = MTCRE(files[1], KeyKind::text, name_item.width);
   auto numbers = MTCRE(files[2], KeyKind::number, number_item.width);
-  if (!names || !numbers) std::abort();
+  fuzz::require(names && numbers, "the keyed index files");
   for (std::int32_t value = 1; value <= 6; ++value) {
     const Key name{0, "LAYER" + std::to_string(value % 4)};
     const Key number{static_cast<double>(value * 7 % 5), ""};
-    if (MTADD(*names, name, value) != Status::ok || MTADD(*numbers, number, value) != Status::ok)
-      std::abort();
+    fuzz::require(
+        MTADD(*names, name, value) == Status::ok && MTADD(*numbers, number, value) == Status::ok,
+        "a keyed entry");
   }
-  if (MTCLS(names.release()) != Status::ok || MTCLS(numbers.release()) != Status::ok ||
-      Tiling_Default(files[0], "tiles", Box{0, 0, 200, 100}, 3) != TilingCode::ok)
-    std::abort();
+  fuzz::require(MTCLS(names.release()) == Status::ok && MTCLS(numbers.release()) == Status::ok &&
+                    Tiling_Default(files[0], "tiles", Box{0, 0, 200, 100}, 3) == TilingCode::ok,
+                "the index files");
 }
 
 void use_tiling() {
