@@ -268,6 +268,13 @@ TEST_F(TiffImagesTest, EnlargedAndWindowedFromTheStrips) {
 TEST_F(TiffImagesTest, CompressionsAndLayoutsTheDisplayDoesNotRead) {
   run("pnmtotiff -truecolor rgb.ppm > base.tif && tiffcp -c zip base.tif z.tif");
   run("tiffcp -t -w 16 -l 16 base.tif tiled.tif");
+  // Eight-bit samples said to be coded as group 4 facsimile, after a bilevel one was drawn.
+  run("pnmtotiff bits.pbm > b.tif && tiffcp -c g4 b.tif g4.tif");
+  ASSERT_EQ(IMGDSP(request("g4.tif")), drawn);
+  clear();
+  auto deep = grey_tags(4, 4, 0, 16);
+  deep[3] = {259, 3, {4}};
+  test::write_file("g4deep.tif", tiff_file(std::endian::little, std::string(16, '\x55'), deep));
   struct Case {
     ImageRequest request;
     std::vector<std::string> messages;
@@ -276,6 +283,7 @@ TEST_F(TiffImagesTest, CompressionsAndLayoutsTheDisplayDoesNotRead) {
       {request("z.tif"), {"Unknown compression(8)\n"}},
       {three_bands("z.tif"), {"Compression 8 is not supported\n", "Unknown compression(8)\n"}},
       {request("tiled.tif"), {"TIFF file tiled.tif has no strips for its rows\n"}},
+      {request("g4deep.tif"), {"CCITT compression of 8-bit samples is not supported\n"}},
   };
   for (const Case& c : cases) {
     MessageCapture messages;

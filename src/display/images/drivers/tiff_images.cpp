@@ -286,6 +286,11 @@ bool refuse(const TiffHandle& tiff, const std::optional<std::string>& form) {
   return true;
 }
 
+bool expands_itself(const TiffImageInfo& info) {
+  return info.compression == modified_huffman ||
+         (info.compression == group_4 && (info.t6Options & t6_uncompressed) == 0);
+}
+
 /// The Part of the checks that refuses what the display cannot decode.
 bool decodable(const TiffImageInfo& info) {
   constexpr std::array depths{1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 16U, 24U, 32U};
@@ -303,6 +308,12 @@ bool decodable(const TiffImageInfo& info) {
   }
   if ((info.t6Options & ~t6_uncompressed) != 0) {
     raster::imgInform(MESSUB("Unknown CCITT group 4 options(%1%)\n", info.t6Options));
+    return false;
+  }
+  // The facsimile codings are of one bit a pixel; their expanders write rows of that depth only.
+  if (expands_itself(info) && info.bitsPerSample != 1) {
+    raster::imgInform(
+        MESSUB("CCITT compression of %1%-bit samples is not supported\n", info.bitsPerSample));
     return false;
   }
   if (info.predictor != 1) {
@@ -409,11 +420,6 @@ RecordSlot extractor_of(std::uint32_t bits) {
     case 32: return imgTiffBits32;
     default: return bits < 8 ? imgTiffBitsN : nullptr;
   }
-}
-
-bool expands_itself(const TiffImageInfo& info) {
-  return info.compression == modified_huffman ||
-         (info.compression == group_4 && (info.t6Options & t6_uncompressed) == 0);
 }
 
 /// The colour table from the colour map; a grey ramp for deep samples without one.
