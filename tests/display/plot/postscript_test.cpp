@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/plot/postscript/routines.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 
@@ -161,6 +162,15 @@ end
   EXPECT_THAT(page.at(200, 73), Near(black));
   EXPECT_THAT(page.at(358, 200), Near(black));
   EXPECT_THAT(page.at(200, 100), Near(white));
+}
+
+TEST(PostScript, ColoursCompareByTheirThreeWords) {
+  using drawing::ColorRecord;
+  using drawing::plot::postscript::PSTCEQ;
+  EXPECT_FALSE(PSTCEQ({1, 2, 3}, {1, 2, 3}));
+  for (const ColorRecord& other :
+       {ColorRecord{9, 2, 3}, ColorRecord{1, 9, 3}, ColorRecord{1, 2, 9}})
+    EXPECT_TRUE(PSTCEQ({1, 2, 3}, other));
 }
 
 TEST(PostScript, ADrawingOffThePageHasAnEmptyBox) {
