@@ -427,6 +427,31 @@ end
   EXPECT_THAT(run.outcome.out + run.outcome.err, HasSubstr("Cannot open include file notes.txt"));
 }
 
+TEST(PostScript, APolygonThatDoesNotReturnToItsFirstPointIsFilled) {
+  TempWorkspace workspace;
+  const Written run = plotout("", R"(open 2 a.ps
+begin
+fillcolour i:1
+polygon 300 300 900 300 1200 600 900 900 300 900
+end
+)");
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 288, 216}));
+  const Picture page("a.ps");
+  EXPECT_THAT(page.at(144, 144), Near(black));
+  EXPECT_THAT(page.at(280, 150), Near(black));
+  EXPECT_THAT(page.at(280, 80), Near(white));
+
+  const Written illustration = plotout("", R"(open 3 a.ps
+begin
+fillcolour i:1
+polygon 500 500 1000 500 1000 1000
+end
+)");
+  EXPECT_THAT(illustration.document,
+              HasSubstr("72.00 72.00 m\n144.00 72.00 l\n144.00 144.00 l\n72.00 72.00 l\nF\n"));
+}
+
 TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {
   TempWorkspace workspace;
   const std::string script = "extent 0 0 8 10 1\nopen 2 -\nbegin\nend\n";

@@ -41,10 +41,7 @@ void path_point(OutputPoint p, std::string_view op) { point_line(path_x(p.x), pa
 
 /// The points of a polygon as simple rings; repeated points dropped.
 std::vector<std::vector<OutputPoint>> rings_of(std::span<const OutputPoint> points) {
-  std::vector<symbols::LoopPoint<std::int32_t>> ring;
-  ring.reserve(points.size());
-  for (const OutputPoint& p : points)
-    ring.push_back({p.x, p.y});
+  auto ring = symbols::closed_ring(points);
   const auto loops =
       symbols::LOOPSI(ring, {.dedupe = true, .close = true, .outer_first = true, .orient = false});
   std::vector<std::vector<OutputPoint>> rings;
