@@ -121,6 +121,18 @@ MATCHER_P(Near, expected, "") {
   return true;
 }
 
+/// The box of all the ink that `document` paints, the same document put on the whole page.
+std::array<int, 4> ink_on_the_whole_page(const std::string& document) {
+  std::string whole_page;
+  for (const std::string& line : lines_of(document)) {
+    const bool box_line = line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:");
+    whole_page += box_line ? line.substr(0, 15) + "0 0 612 792" : line;
+    whole_page += '\n';
+  }
+  write_file("page.ps", whole_page);
+  return Picture("page.ps").ink(0, 792);
+}
+
 int count_of(const std::string& document, std::string_view line) {
   int n = 0;
   for (const std::string& l : lines_of(document))
@@ -155,7 +167,8 @@ end
   for (const std::string& line : lines) {
     if (line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:")) {
       EXPECT_EQ(line.size(), 44U);
-      EXPECT_THAT(line, HasSubstr(": 71 71 360 360"));
+      // A mitre of the corner at (360, 72) lies half the width of 7.2 points out on both sides.
+      EXPECT_THAT(line, HasSubstr(": 71 68 364 360"));
     }
   }
   const Picture page("a.ps");
@@ -387,17 +400,7 @@ TEST_F(DownloadedFonts, TheBoxHoldsTheWholeTextOfEveryKind) {
         fmt::format("FONT 25 {}\n", kind),
         fmt::format("fonts\nopen 2 a.ps\nbegin\n{}text 600 1500 120 120 i:1 Hello, world\nend\n",
                     resident ? "" : "font 25\n"));
-    // The same document on the whole page shows all the ink the box must hold.
-    std::string whole_page;
-    for (const std::string& line : lines_of(run.document)) {
-      const bool box_line =
-          line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:");
-      whole_page += box_line ? line.substr(0, 15) + "0 0 612 792" : line;
-      whole_page += '\n';
-    }
-    write_file("page.ps", whole_page);
-    const Picture page("page.ps");
-    const auto ink = page.ink(0, 792);
+    const auto ink = ink_on_the_whole_page(run.document);
     const auto box = box_of(run.document);
     EXPECT_GT(ink[2] - ink[0], 100) << kind;
     EXPECT_GE(ink[0], box[0]) << kind;
@@ -425,6 +428,41 @@ end
   EXPECT_EQ(count_of(run.document, "one line"), 1);
   EXPECT_THAT(run.document, Not(HasSubstr("secret")));
   EXPECT_THAT(run.outcome.out + run.outcome.err, HasSubstr("Cannot open include file notes.txt"));
+}
+
+struct StrokeCase {
+  std::string_view name;
+  std::string_view script;
+  std::array<int, 4> box;
+};
+
+TEST(PostScript, TheBoxHoldsTheWholeWidthOfEveryStroke) {
+  TempWorkspace workspace;
+  // 60 steps are 14.40 points: a line along y = 72 covers 64.8 to 79.2, a cap or a miter reaches
+  // 7.2 points beyond its point; a mitre of a right angle lies at both half widths from it.
+  const StrokeCase cases[] = {
+      {"butt caps", "cap 0\nline 300 300 1500 300\n", {71, 64, 360, 80}},
+      {"square caps", "cap 2\nline 300 300 1500 300\n", {64, 64, 368, 80}},
+      {"round caps", "cap 1\nline 300 300 1500 300\n", {64, 64, 368, 80}},
+      {"a mitred corner", "join 0\nline 300 300 1500 300 1500 1500\n", {71, 64, 368, 360}},
+      {"a bevelled corner", "join 2\nline 300 300 1500 300 1500 1500\n", {71, 64, 368, 360}},
+  };
+  for (const StrokeCase& c : cases) {
+    const Written run =
+        plotout("", fmt::format("open 2 a.ps\nbegin\nlinecolour i:1\nwidth 60\n{}end\n", c.script));
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+    const auto box = box_of(run.document);
+    EXPECT_EQ(box, c.box) << c.name;
+    const auto ink = ink_on_the_whole_page(run.document);
+    EXPECT_GE(ink[3] - ink[1], 13) << c.name;
+    EXPECT_GE(ink[0], box[0]) << c.name;
+    EXPECT_GE(ink[1], box[1]) << c.name;
+    EXPECT_LE(ink[2], box[2]) << c.name;
+    EXPECT_LE(ink[3], box[3]) << c.name;
+    // Cropped to its box, the line keeps all of its 14 or 15 rows.
+    const Picture cropped("a.ps");
+    EXPECT_GE(cropped.ink(60, 85)[3] - cropped.ink(60, 85)[1], 13) << c.name;
+  }
 }
 
 TEST(PostScript, APolygonThatDoesNotReturnToItsFirstPointIsFilled) {
@@ -692,7 +730,8 @@ newdev 0 1
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(lines, 4);
   EXPECT_EQ(count_of(run.document, "S"), 1);
-  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 288, 288}));
+  // The square's sides at 72 and 288 points, widened by half the pen.
+  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 289, 289}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "display/plot/postscript/driver_state.h"
 #include "display/plot/postscript/image_writer.h"
 #include "display/plot/postscript/routines.h"
+#include "display/plot/postscript/stroke_extent.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/loops.h"
 #include "platform/vkbase/messages.h"
@@ -126,6 +127,15 @@ void stroke_pending() {
   if (d.path_end[0] == no_path) return;
   PSTOUT("S");
   d.path_end[0] = no_path;
+  if (d.path_points.empty()) return;
+  const StrokeStyle pen{.width = d.line_width < 0 ? initial_line_width : d.line_width,
+                        .cap = d.line_cap,
+                        .join = d.line_join,
+                        .miter_limit = miter_limit};
+  const auto [x1, y1, x2, y2] = stroke_extent(d.path_points, pen);
+  PSTBBX(x1, y1);
+  PSTBBX(x2, y2);
+  d.path_points.clear();
 }
 
 void PSTCLA() {
@@ -153,9 +163,13 @@ void PSTLIN(std::span<const OutputPoint> points) {
   const std::array apart{points[0], OutputPoint{points[0].x + 1, points[0].y + 1}};
   const std::span<const OutputPoint> line =
       points.size() == 2 && points[0] == points[1] ? std::span<const OutputPoint>(apart) : points;
-  if (d.path_end[0] == no_path) path_point(line[0], "m");
+  const auto stroke_point = [&d](OutputPoint p, std::string_view op) {
+    path_point(p, op);
+    d.path_points.push_back({path_x(p.x), path_y(p.y)});
+  };
+  if (d.path_end[0] == no_path) stroke_point(line[0], "m");
   for (std::size_t i = 1; i < line.size(); ++i)
-    path_point(line[i], "l");
+    stroke_point(line[i], "l");
   d.path_end = {line.back().x, line.back().y};
 }
 
@@ -172,12 +186,14 @@ void PSTLWD(std::int32_t& width) {
 
 void PSTCAP(std::int32_t& cap) {
   stroke_pending();
-  PSTOUT(cap == 1 ? "1 J" : cap == 2 ? "2 J" : "0 J");
+  drawing().line_cap = cap == 1 || cap == 2 ? cap : 0;
+  PSTOUT(fmt::format("{} J", drawing().line_cap));
 }
 
 void PSTJON(std::int32_t& join) {
   stroke_pending();
-  PSTOUT(join == 1 ? "1 j" : join == 2 ? "2 j" : "0 j");
+  drawing().line_join = join == 1 || join == 2 ? join : 0;
+  PSTOUT(fmt::format("{} j", drawing().line_join));
 }
 
 void PSTFLS(std::int32_t /*edges*/) { stroke_pending(); }

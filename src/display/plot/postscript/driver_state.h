@@ -15,6 +15,9 @@
 namespace zor::drawing::plot::postscript {
 
 inline constexpr std::int32_t no_path = -10000;
+/// The line width (points) and the miter limit that the setup writes before any drawing.
+inline constexpr double initial_line_width = 0.72;
+inline constexpr double miter_limit = 3.85;
 
 struct Options {
   std::string output_name;
@@ -60,9 +63,12 @@ struct Model {
 struct Drawing {
   bool postscript = true;  ///< Kind 2; false for an illustration document.
   std::array<std::int32_t, 2> path_end{no_path, 0};
+  std::vector<std::array<double, 2>> path_points;  ///< The pending path in points, for its extent.
   bool group_open = false;
   double line_width = -1;
   bool width_from_pen = false;
+  std::int32_t line_cap = 0;   ///< The cap code last written, 0 to 2.
+  std::int32_t line_join = 0;  ///< The join code last written, 0 to 2.
   ColorRecord line_colour{-1, -1, -1};
   ColorRecord fill_colour{-1, -1, -1};
   ColorRecord saved_line_colour{-1, -1, -1};
