@@ -47,13 +47,14 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-/// The four numbers of the document's bounding box.
+/// The four numbers of the document's bounding box, not those of a document it includes.
 std::array<int, 4> box_of(const std::string& document) {
   std::array<int, 4> box{};
   for (const std::string& line : lines_of(document)) {
     if (!line.starts_with("%%BoundingBox:")) continue;
     std::istringstream in(line.substr(14));
     in >> box[0] >> box[1] >> box[2] >> box[3];
+    break;
   }
   return box;
 }
@@ -488,6 +489,38 @@ end
 )");
   EXPECT_THAT(illustration.document,
               HasSubstr("72.00 72.00 m\n144.00 72.00 l\n144.00 144.00 l\n72.00 72.00 l\nF\n"));
+}
+
+TEST(PostScript, AnIncludedEpsIsOneDocumentInsideTheBox) {
+  TempWorkspace workspace;
+  write_file("inc.eps",
+             "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 50 50\n%%EndComments\n"
+             "0 setgray 0 0 50 50 rectfill\nshowpage\n%%EOF\n");
+  // Placed at 216 points and doubled, its box is 216 to 316 on the page.
+  const Written run = plotout("", R"(open 2 a.ps
+begin
+line 300 300 600 300
+epsbegin 900 900 2
+eps %%IncludeFile inc.eps
+epsend
+end
+)");
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 316, 316}));
+  const Picture page("a.ps");
+  EXPECT_THAT(page.at(266, 266), Near(black));
+  EXPECT_THAT(page.at(314, 314), Near(black));
+  EXPECT_THAT(page.at(200, 200), Near(white));
+  // The included file's comments stay inside its own document: one end of file is the outer one.
+  const auto lines = lines_of(run.document);
+  const auto begin = std::ranges::find(lines, "%%BeginDocument: inc.eps");
+  const auto end = std::ranges::find(lines, "%%EndDocument");
+  ASSERT_NE(begin, lines.end());
+  ASSERT_NE(end, lines.end());
+  EXPECT_EQ(*std::next(begin), "%!PS-Adobe-3.0 EPSF-3.0");
+  EXPECT_EQ(*std::prev(end), "%%EOF");
+  EXPECT_EQ(std::count(lines.begin(), begin, "%%EOF") + std::count(end, lines.end(), "%%EOF"), 1);
+  EXPECT_EQ(lines.back(), "%%EOF");
 }
 
 TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -93,7 +94,30 @@ void finish_polygon() {
   }
 }
 
-/// Copies an included file named in an EPS record: only a regular file that begins "%!".
+/// The box of an included EPS file's own comments, not of a document nested in it; the
+/// trailer's box when the header defers it with "(atend)".
+struct IncludedBox {
+  std::optional<std::array<double, 4>> box;
+  bool deferred = false;
+  int depth = 0;
+
+  void read(std::string_view line) {
+    if (line.starts_with("%%BeginDocument")) ++depth;
+    if (line.starts_with("%%EndDocument") && depth > 0) --depth;
+    if (depth > 0 || !line.starts_with("%%BoundingBox:") || (box && !deferred)) return;
+    const auto numbers = read_numbers<double, 4>(line.substr(14));
+    if (!numbers) {
+      deferred = deferred || line.find("(atend)") != std::string_view::npos;
+      return;
+    }
+    if (std::ranges::all_of(numbers->first, [](double v) { return std::isfinite(v); }))
+      box = numbers->first;
+  }
+};
+
+/// Copies an included file named in an EPS record, only a regular file that begins "%!", as a
+/// document of its own inside this one; the box its comments give, as the EPS record places and
+/// scales it, joins the document's extent.
 void include_file(std::string_view name) {
   const std::string path = ANAME(name, PathCode::file);
   std::error_code failure;
@@ -105,11 +129,24 @@ void include_file(std::string_view name) {
     return;
   }
   in.seekg(0);
+  // A line end inside the name would end the comment early.
+  std::string title(name);
+  std::ranges::replace_if(
+      title, [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+  PSTOUT("%%BeginDocument: " + title);
+  IncludedBox box;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    box.read(line);
     PSTOUT(line);
   }
+  PSTOUT("%%EndDocument");
+  if (!box.box) return;
+  const Drawing& d = drawing();
+  const auto [x1, y1, x2, y2] = *box.box;
+  PSTBBX(d.eps_origin[0] + x1 * d.eps_scale, d.eps_origin[1] + y1 * d.eps_scale);
+  PSTBBX(d.eps_origin[0] + x2 * d.eps_scale, d.eps_origin[1] + y2 * d.eps_scale);
 }
 
 /// One ring of a polygon, a point a line; painted on its own in an illustration document.
@@ -329,6 +366,8 @@ void PSTEPB(OutputPoint at, double scale) {
   PSTOUT(fmt::format("{} {} translate", x, y));
   PSTOUT(fmt::format("{:f} {:f} scale", scale, scale));
   PSTBBX(x, y);
+  drawing().eps_origin = {static_cast<double>(x), static_cast<double>(y)};
+  drawing().eps_scale = scale;
 }
 
 void PSTEPI(std::span<const std::int32_t> characters) {
