@@ -608,6 +608,47 @@ end
   ::unsetenv("VKCOLORFILE");
 }
 
+struct ImagePlateCase {
+  std::string keywords;
+  std::string mode;
+  std::array<int, 4> greys;
+};
+
+TEST(PostScript, SeparationPlatesCarryTheInksOfEveryImageSample) {
+  TempWorkspace workspace;
+  // Red, green, blue and black cells: cyan, magenta and yellow of each are 1 but for the one
+  // its colour lacks; black is a neutral, whose ink undercolour replacement moves to black.
+  const std::string cells = "cells 2 2 00FFFF00 FF00FF00 FFFF0000 FFFFFF00\nend\n";
+  const ImagePlateCase cases[] = {
+      {"PASS C\n", "0", {255, 0, 0, 255}},
+      {"PASS C\nCOMPRESS 0\n", "0", {255, 0, 0, 255}},
+      {"PASS C\nCOMPRESS 2\n", "0", {255, 0, 0, 255}},
+      {"PASS M\n", "0", {0, 255, 0, 255}},
+      {"PASS Y\nEXCLUSIVE 1\n", "0", {0, 0, 255, 255}},
+      {"PASS B\n", "0", {255, 255, 255, 0}},
+      {"PASS C\nUCR 0\n", "0", {255, 0, 0, 0}},
+      {"PASS B\nUCR 0\n", "0", {255, 255, 255, 255}},
+      {"PASS S Gold\n", "0", {255, 255, 255, 255}},
+      // Grey samples are neutral: 76, 150, 29 and 0 of grey go to black.
+      {"PASS B\n", "1", {76, 150, 29, 0}},
+      {"PASS M\n", "1", {255, 255, 255, 255}},
+      {"PASS B\n", "-1", {0, 0, 0, 0}},
+      {"PASS C\n", "-1", {255, 255, 255, 255}},
+  };
+  const std::array<std::array<double, 2>, 4> at{{{108, 180}, {180, 180}, {108, 108}, {180, 108}}};
+  for (const ImagePlateCase& c : cases) {
+    const Written run = plotout(
+        c.keywords, "open 2 a.ps\nbegin\nimage " + c.mode + " 2 2 600 600 300 300\n" + cells);
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+    EXPECT_EQ(box_of(run.document)[3], 216) << c.keywords;
+    const Picture page("a.ps");
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      const int g = c.greys[i];
+      EXPECT_THAT(page.at(at[i][0], at[i][1]), Near(Rgb{g, g, g})) << c.keywords << c.mode << i;
+    }
+  }
+}
+
 struct ImageCase {
   std::string keywords;
   std::string script_mode;

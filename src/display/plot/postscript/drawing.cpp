@@ -149,6 +149,26 @@ void include_file(std::string_view name) {
   PSTBBX(d.eps_origin[0] + x2 * d.eps_scale, d.eps_origin[1] + y2 * d.eps_scale);
 }
 
+constexpr std::int32_t spot_plate = 5;
+
+/// The process plate, 1 cyan to 4 black, that the document separates; 0 for any other document.
+std::int32_t process_plate() {
+  const std::int32_t pass = pstcmn().options.pass;
+  return pass >= 1 && pass <= 4 ? pass : 0;
+}
+
+/// A pixel word (cyan, magenta, yellow from the top byte) as the neutral grey of its ink on
+/// `plate`. A grey or monochrome image's sample is its grey; a neutral sample's ink goes to the
+/// black plate under undercolour replacement, as a neutral line's or fill's does.
+std::int32_t plate_pixel(std::int32_t pixel, std::int32_t plate) {
+  const auto w = static_cast<std::uint32_t>(pixel);
+  std::array<std::uint32_t, 4> ink{(w >> 24U) & 0xFFU, (w >> 16U) & 0xFFU, (w >> 8U) & 0xFFU, 0};
+  if (pstcmn().drawing.image_colour_mode != 0) ink.fill(255U - psimg_grey(pixel)), ink[3] = 0;
+  if (pstcmn().options.ucr != 0 && ink[0] == ink[1] && ink[1] == ink[2]) ink = {0, 0, 0, ink[0]};
+  const std::uint32_t on_plate = ink[static_cast<std::size_t>(plate - 1)];
+  return static_cast<std::int32_t>(on_plate << 24U | on_plate << 16U | on_plate << 8U);
+}
+
 /// One ring of a polygon, a point a line; painted on its own in an illustration document.
 void PSTRNG(std::span<const OutputPoint> ring) {
   path_point(ring.front(), "m");
@@ -328,15 +348,22 @@ void PSTDOT(OutputPoint at, std::int32_t size, const ColorRecord& colour) {
 }
 
 void PSTIMG(const ImageHeader& header) {
-  const DriverState& s = pstcmn();
+  DriverState& s = pstcmn();
   const Options& o = s.options;
   stroke_pending();
   PSTCLA();
   if (!s.drawing.postscript) return;
   std::int32_t mode = header.colour_mode;
   if (mode == 0 && !o.model_name.empty() && s.model.colour == 0 && o.pass == 0) mode = 1;
+  // A plate carries one ink of every sample, a grey; the spot plate none of an image's.
+  s.drawing.image_colour_mode = mode;
+  if (process_plate() != 0 && mode == 0) mode = 1;
   const ImagePlace place{point_x(header.x), point_y(header.y), header.width / o.resolution * 72,
                          header.height / o.resolution * 72};
+  PSTBBX(place.x, place.y);
+  PSTBBX(place.x + place.width, place.y + place.height);
+  s.drawing.image_off_plate = o.pass == spot_plate;
+  if (s.drawing.image_off_plate) return;
   if (o.caddox != 0) {
     std::string name;
     if (psimg_open_file(name) == 0) PSTOUT("%%Caddox Images: " + name);
@@ -344,15 +371,23 @@ void PSTIMG(const ImageHeader& header) {
   } else {
     psimg_begin(place, header.columns, header.rows, mode, 0, o.monothresh, o.compress, o.imgbits);
   }
-  PSTBBX(place.x, place.y);
-  PSTBBX(place.x + place.width, place.y + place.height);
 }
 
 void PSTCEL(const ImageCells& cells) {
-  if (pstcmn().options.caddox != 0) {
-    psimg_file_rows(cells.columns, cells.rows, cells.pixels);
+  const DriverState& s = pstcmn();
+  if (s.drawing.image_off_plate) return;
+  std::span<const std::int32_t> pixels = cells.pixels;
+  std::vector<std::int32_t> inks;
+  if (const std::int32_t plate = process_plate(); plate != 0) {
+    inks.reserve(pixels.size());
+    for (const std::int32_t pixel : pixels)
+      inks.push_back(plate_pixel(pixel, plate));
+    pixels = inks;
+  }
+  if (s.options.caddox != 0) {
+    psimg_file_rows(cells.columns, cells.rows, pixels);
   } else {
-    psimg_rows(cells.columns, cells.rows, cells.pixels);
+    psimg_rows(cells.columns, cells.rows, pixels);
   }
 }
 

@@ -94,6 +94,8 @@ struct Drawing {
   bool type3 = false;
   std::array<double, 4> glyph_extent{};  ///< x1, y1, x2, y2 of the glyph measured last
   double glyph_offset_x = 0;
+  std::int32_t image_colour_mode = 0;  ///< Of the image being written, as its samples are read.
+  bool image_off_plate = false;        ///< The image being written has no ink on the plate.
   std::array<double, 2> eps_origin{};  ///< Points where the EPS being included is placed.
   double eps_scale = 1;                ///< Its scale.
   std::int32_t channel = -1;
