@@ -184,15 +184,11 @@ void stroke_pending() {
   if (d.path_end[0] == no_path) return;
   PSTOUT("S");
   d.path_end[0] = no_path;
-  if (d.path_points.empty()) return;
-  const StrokeStyle pen{.width = d.line_width < 0 ? initial_line_width : d.line_width,
-                        .cap = d.line_cap,
-                        .join = d.line_join,
-                        .miter_limit = miter_limit};
-  const auto [x1, y1, x2, y2] = stroke_extent(d.path_points, pen);
+  if (!d.stroke) return;
+  const auto [x1, y1, x2, y2] = d.stroke->box();
   PSTBBX(x1, y1);
   PSTBBX(x2, y2);
-  d.path_points.clear();
+  d.stroke.reset();
 }
 
 void PSTCLA() {
@@ -220,9 +216,16 @@ void PSTLIN(std::span<const OutputPoint> points) {
   const std::array apart{points[0], OutputPoint{points[0].x + 1, points[0].y + 1}};
   const std::span<const OutputPoint> line =
       points.size() == 2 && points[0] == points[1] ? std::span<const OutputPoint>(apart) : points;
+  // The pen cannot change within a path: each of its attributes strokes the pending path first.
+  if (d.path_end[0] == no_path) {
+    d.stroke.emplace(StrokeStyle{.width = d.line_width < 0 ? initial_line_width : d.line_width,
+                                 .cap = d.line_cap,
+                                 .join = d.line_join,
+                                 .miter_limit = miter_limit});
+  }
   const auto stroke_point = [&d](OutputPoint p, std::string_view op) {
     path_point(p, op);
-    d.path_points.push_back({path_x(p.x), path_y(p.y)});
+    d.stroke->add({path_x(p.x), path_y(p.y)});
   };
   if (d.path_end[0] == no_path) stroke_point(line[0], "m");
   for (std::size_t i = 1; i < line.size(); ++i)

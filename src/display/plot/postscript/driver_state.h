@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "display/kernel/state.h"
+#include "display/plot/postscript/stroke_extent.h"
 
 namespace zor::drawing::plot::postscript {
 
@@ -63,7 +65,7 @@ struct Model {
 struct Drawing {
   bool postscript = true;  ///< Kind 2; false for an illustration document.
   std::array<std::int32_t, 2> path_end{no_path, 0};
-  std::vector<std::array<double, 2>> path_points;  ///< The pending path in points, for its extent.
+  std::optional<StrokeExtent> stroke;  ///< The paint of the pending path.
   bool group_open = false;
   double line_width = -1;
   bool width_from_pen = false;
