@@ -332,6 +332,28 @@ TEST_F(CgmDriver, CellArraysGoInBandsOfRows) {
   EXPECT_EQ(headers[4][7], 1);
 }
 
+TEST_F(CgmDriver, APolygonOfManyPointsThatDoesNotReturnToItsFirstIsDrawn) {
+  ASSERT_EQ(UPDOPN(6, "ring.cgm"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDFLS(0);
+  UPDPGN(points({{0, 0}, {400, 0}, {800, 200}, {800, 600}, {400, 800}, {0, 800}, {-200, 400}}));
+  UPDEND();
+  std::vector<std::int64_t> set;
+  std::vector<int> flags;
+  for (const auto& e : elements_of(test::read_file("ring.cgm"))) {
+    if (e.element_class != 4 || e.id != 8) continue;
+    for (std::size_t at = 0; at + 10 <= e.data.size(); at += 10) {
+      set.push_back(int32_at(e.data.substr(at, 8), 0));
+      set.push_back(int32_at(e.data.substr(at, 8), 1));
+      flags.push_back(static_cast<int>(word_at(e.data, at + 8)));
+    }
+  }
+  ASSERT_EQ(set.size(), 16U);
+  EXPECT_EQ(set.front(), set[14]);
+  EXPECT_EQ(set[1], set[15]);
+  EXPECT_THAT(flags, ElementsAre(0, 0, 0, 0, 0, 0, 0, 2));
+}
+
 TEST_F(CgmDriver, LongPolylinesGoInPartitions) {
   ASSERT_EQ(UPDOPN(6, "long.cgm"), 0);
   ASSERT_TRUE(UPDBEG());
