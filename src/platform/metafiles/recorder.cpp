@@ -23,6 +23,7 @@ enum WindowsFunction : std::uint32_t {
   meta_setpixel = 0x041F,
   meta_polygon = 0x0324,
   meta_polyline = 0x0325,
+  meta_polypolygon = 0x0538,
   meta_selectobject = 0x012D,
   meta_dibcreatepatternbrush = 0x0142,
   meta_deleteobject = 0x01F0,
@@ -355,7 +356,7 @@ void MetafileRecorder::points_record(std::uint32_t windows_function, std::uint32
                                      std::span<const LogicalPoint> points) {
   Fields f;
   if (kind_ == MetafileKind::windows) {
-    const auto count = std::min<std::size_t>(points.size(), 0x7FFF);
+    const auto count = std::min(points.size(), windows_points);
     f.u16(static_cast<std::uint32_t>(count));
     for (const auto& p : points.first(count))
       f.i16(p.x).i16(p.y);
@@ -374,7 +375,28 @@ void MetafileRecorder::polyline(std::span<const LogicalPoint> points) {
 }
 
 void MetafileRecorder::polygon(std::span<const LogicalPoint> points) {
+  if (kind_ == MetafileKind::windows && points.size() > windows_points)
+    return fanned_polygon(points);
   points_record(meta_polygon, emr_polygon, points);
+}
+
+void MetafileRecorder::fanned_polygon(std::span<const LogicalPoint> points) {
+  // A windows record counts its points in 16 bits. The ring becomes a fan of rings from its first
+  // point, each closing back to it: their seams are traced once each way, so the winding number
+  // of every pixel, which a polypolygon sums over its rings, is the whole ring's.
+  std::vector<std::span<const LogicalPoint>> pieces;
+  for (std::size_t at = 1; at + 1 < points.size(); at += windows_points - 2)
+    pieces.push_back(points.subspan(at, std::min(windows_points - 1, points.size() - at)));
+  Fields f;
+  f.u16(static_cast<std::uint32_t>(pieces.size()));
+  for (const auto& piece : pieces)
+    f.u16(static_cast<std::uint32_t>(piece.size() + 1));
+  for (const auto& piece : pieces) {
+    f.i16(points[0].x).i16(points[0].y);
+    for (const auto& p : piece)
+      f.i16(p.x).i16(p.y);
+  }
+  record(meta_polypolygon, f.data());
 }
 
 void MetafileRecorder::set_pixel(LogicalPoint at, ColourValue colour) {

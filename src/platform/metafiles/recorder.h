@@ -44,6 +44,9 @@ inline constexpr int reference_height_mm = 254;
 
 inline constexpr std::uint32_t map_anisotropic = 8;
 
+/// The most points one record of a windows metafile holds.
+inline constexpr std::size_t windows_points = 0x7FFF;
+
 // Pen styles and raster operations as the window system numbers them.
 inline constexpr std::uint32_t pen_solid = 0;
 inline constexpr std::uint32_t pen_geometric = 0x10000;
@@ -109,7 +112,10 @@ class MetafileRecorder {
   /// Deletes an object that is not selected.
   void delete_object(ObjectHandle object);
 
+  /// A windows metafile's polyline holds at most `windows_points`; the rest are dropped.
   void polyline(std::span<const LogicalPoint> points);
+  /// A filled ring of any length; in a windows metafile one of more than `windows_points` points
+  /// is one polypolygon record that fills the same pixels.
   void polygon(std::span<const LogicalPoint> points);
   void set_pixel(LogicalPoint at, ColourValue colour);
   void ellipse(const LogicalRect& box);
@@ -135,6 +141,7 @@ class MetafileRecorder {
   void record(std::uint32_t function, const std::string& parameters);
   std::optional<ObjectHandle> add_object(bool is_pen, const std::string& create_record,
                                          std::uint32_t function);
+  void fanned_polygon(std::span<const LogicalPoint> points);
   void points_record(std::uint32_t windows_function, std::uint32_t enhanced_type,
                      std::span<const LogicalPoint> points);
 
