@@ -209,6 +209,40 @@ TEST_F(MetafileDriver, EnhancedMetafileFramesThePicture) {
   EXPECT_THAT(svg, HasSubstr("#0000FF"));
 }
 
+std::string words(std::initializer_list<std::int32_t> values) {
+  std::string out;
+  for (const std::int32_t v : values)
+    for (int i = 0; i < 4; ++i)
+      out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFFU);
+  return out;
+}
+
+TEST_F(MetafileDriver, EnhancedMetafileBoundsAreWhatWasDrawn) {
+  // Letter at 500 dots an inch is 4250 by 5500 dots; at the reference screen's 96 pixels an inch
+  // a dot is 24/125 of a pixel. The square is the bottom inch's middle: 192 to 384 across, 960 to
+  // 1056 down.
+  ASSERT_EQ(UPDOPN(8, "b.emf"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDFCL(rgb(0, 0, 255));
+  UPDPGN(std::vector<OutputPoint>{{1000, 0}, {2000, 0}, {2000, 500}, {1000, 500}});
+  UPDEND();
+  const std::string bytes = test::read_file("b.emf");
+  EXPECT_EQ(hex(bytes.substr(8, 16)), hex(words({192, 960, 384, 1056})));
+  EXPECT_EQ(hex(bytes.substr(24, 16)), hex(words({0, 0, 21590, 27940})));
+  const auto run = test::run_program({"emf2svg-conv", "-i", "b.emf", "-o", "b.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The reader sizes its canvas from the bounds: the square fills it.
+  const std::string svg = test::read_file("b.svg");
+  EXPECT_THAT(svg, HasSubstr(R"(width="192.0000" height="96.0000")"));
+  EXPECT_THAT(svg, HasSubstr("translate(-192.0000, -960.0000)"));
+  EXPECT_THAT(svg, HasSubstr("#0000FF"));
+
+  ASSERT_EQ(UPDOPN(8, "empty.emf"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDEND();
+  EXPECT_EQ(hex(test::read_file("empty.emf").substr(8, 16)), hex(words({0, 0, -1, -1})));
+}
+
 TEST_F(MetafileDriver, AFailedWriteLeavesNoFile) {
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit previous{};
