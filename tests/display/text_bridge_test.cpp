@@ -288,6 +288,26 @@ TEST_F(TextBridge, AnOutlineMarkerIsRecordedAsItsPrimitivesAndAKernelOneAsItself
   end_plot();
 }
 
+TEST_F(TextBridge, NoDeviceScaleDrawsNothingAndSaysSo) {
+  ASSERT_EQ(opened, 0);
+  ASSERT_EQ(TXFNUM(25), 0);
+  open_plot("unscaled.plt", 2);
+  TRIDNT(1);
+  const std::vector<std::int32_t> codes{'H'};
+  const TextRun run{.codes = codes, .kind = 2, .height = 0.5F, .width = 0.5F};
+  for (const float scale : {0.0F, -30000.0F, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(TXDRWO(run, 1, 1, scale), no_device_scale) << scale;
+    for (const std::int32_t mode : {2, 3}) {
+      TXPARM({.mode = mode, .thickness = 0.02F, .device_scale = scale});
+      EXPECT_EQ(TXDRWF('H', 0.5F, 0.5F, 0, 1, 1), no_device_scale) << scale;
+      TXRNDR({.codes = codes, .kind = 2, .height = 0.01F, .width = 0.01F}, 1, 1);
+    }
+  }
+  TXPARM({});
+  end_plot();
+  EXPECT_THAT(panels(read_plot("unscaled.plt")), testing::IsEmpty());
+}
+
 TEST_F(TextBridge, HostileSizesAndPointsEndWithAStatus) {
   ASSERT_EQ(opened, 0);
   ASSERT_EQ(TXFNUM(25), 0);
