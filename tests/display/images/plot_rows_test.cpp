@@ -113,6 +113,18 @@ TEST_F(PlotRowsTest, ABreakDropsTheUnfinishedStrip) {
   EXPECT_EQ(strips[0].where[5], 16);
 }
 
+TEST_F(PlotRowsTest, AnImageOfNoRowsSendsNothing) {
+  ImageRecord enlarged = placed({2, 0, 0, 2, 0, 0});
+  enlarged.windowRows = 0;
+  EXPECT_EQ(imgPlotRows(enlarged, 2, 2, 200, 1, false), 1);
+  resolution = 4;
+  ImageRecord reduced = placed({2, 0, 0, 2, 0, 0});
+  reduced.outputRows = 1;  // a quarter of a row rounds to none
+  EXPECT_EQ(imgPlotRows(reduced, 2, 2, 200, 1, false), 1);
+  EXPECT_THAT(headers, testing::IsEmpty());
+  EXPECT_THAT(strips, testing::IsEmpty());
+}
+
 TEST_F(PlotRowsTest, FailuresAndKinds) {
   ImageRecord record = placed({2, 0, 0, 2, 0, 0});
   record.readRow = [](ImageRecord&, std::int32_t) { return -1; };
