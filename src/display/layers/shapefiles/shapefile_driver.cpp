@@ -15,6 +15,7 @@
 #include "display/layers/shapes/relations.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkshape/shape_files.h"
 #include "support/text.h"
 
@@ -327,7 +328,12 @@ class ShapefileDriver final : public LayerDriver {
                           std::string_view /*subclass*/) override {
     if (!state().started) return not_started;
     const auto file = shapeio::ShapeFile_Open(datasource, 1);
-    if (!file) return 0;
+    if (!file) {
+      // A file that is there but cannot be read is told from one that is missing.
+      if (const auto problem = shapeio::ShapeFile_OpenProblem(); !problem.empty())
+        NONFTL("%1%.", problem);
+      return 0;
+    }
     shapeio::ShapeMetaData meta;
     static_cast<void>(shapeio::ShapeFile_MetaData(file, meta));
     static_cast<void>(shapeio::ShapeFile_Close(file));
