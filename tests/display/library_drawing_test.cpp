@@ -81,6 +81,8 @@ class LibraryDrawing : public MapsTest {
     record_scans();
   }
   ~LibraryDrawing() override {
+    // The layer lists and their scans outlive a test unless cleared here.
+    selections::lslclrallC();
     install_library_calls(calls);
     layers::LIBFIN();
     maps::ovfcmn() = {};
