@@ -234,6 +234,7 @@ class LibraryDrawing : public MapsTest {
                          std::filesystem::directory_iterator());
   }
 
+  zor::test::HomeGuard home_guard;
   zor::test::LibraryFixture fixture;
   static inline LibraryCalls calls;
   static inline Handed handed;

@@ -70,6 +70,7 @@ class Libraries : public ::testing::Test {
   }
 
   test::TempWorkspace workspace_;
+  test::HomeGuard home_guard_;
   test::LibraryFixture fixture_;
 };
 
