@@ -78,17 +78,18 @@ void make_nitf(const std::string& spec) {
   ASSERT_EQ(made.status, 0) << made;
 }
 
+/// The drivers are installed in the children alone: the other tests know only their own.
+void install_drivers() {
+  install_bmp_images();
+  install_erdas_images();
+  install_jfif_images();
+  install_standard_images();
+  install_sun_images();
+  install_udf_images();
+}
+
 class DamagedHeadersTest : public CanvasFixture {
  protected:
-  void SetUp() override {
-    CanvasFixture::SetUp();
-    install_bmp_images();
-    install_erdas_images();
-    install_jfif_images();
-    install_standard_images();
-    install_sun_images();
-    install_udf_images();
-  }
   struct Case {
     std::int32_t type;
     std::string name;
@@ -106,7 +107,10 @@ class DamagedHeadersTest : public CanvasFixture {
         request.threeBand = true;
         request.bandParameters = {1, 2, 3};
       }
-      EXPECT_EQ(test::run_within_memory([&] { return IMGDSP(request); }),
+      EXPECT_EQ(test::run_within_memory([&] {
+                  install_drivers();
+                  return IMGDSP(request);
+                }),
                 test::LimitedEnd::returned(not_drawn))
           << c.name;
     }
@@ -163,7 +167,10 @@ TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
                               .band = 1,
                               .transform = {1, 0, 0, 1, 0, 0},
                               .window = {0, 0, 99, 99}};
-  EXPECT_EQ(test::run_within_memory([&] { return IMGDSP(baseline); }),
+  EXPECT_EQ(test::run_within_memory([&] {
+              install_drivers();
+              return IMGDSP(baseline);
+            }),
             test::LimitedEnd::returned(drawn));
 }
 

@@ -67,11 +67,13 @@ TEST_F(UdfImagesTest, OneBandAndThreeBandsShowTheirSamples) {
   EXPECT_EQ(imgSavedUdfHeader(none, info, nullptr), -1);
 }
 
-// Three bands stopped by damaged data fail, and the image is not drawn again in one band.
+// Three bands stopped by damaged data fail, and the image is not drawn again in one band. The
+// blocks are 8 columns wide: a file cut in the last band's last row still holds as many bytes as
+// its samples take, and is refused only when that row is read.
 TEST_F(UdfImagesTest, ThreeBandsCutShortAreNotDrawnAgainInOne) {
-  make_nitf(R"("out": "rgb.ntf", "cols": 5, "rows": 2, "bands": 3)");
+  make_nitf(R"("out": "rgb.ntf", "cols": 5, "rows": 2, "bands": 3, "nppbh": 8)");
   const std::string whole = test::read_file("rgb.ntf");
-  test::write_file("cut.ntf", whole.substr(0, whole.size() - 1));
+  test::write_file("cut.ntf", whole.substr(0, whole.size() - 4));
   ImageRequest three = request("cut.ntf");
   three.threeBand = true;
   three.bandParameters = {1, 2, 3};
