@@ -11,6 +11,9 @@ namespace zor::raster {
 namespace {
 
 [[noreturn]] void throw_error(j_common_ptr codec) {
+  // The decoder has no backing store: wanting one means passing the memory its stream allows.
+  if (codec->err->msg_code == JERR_NO_BACKING_STORE)
+    throw JpegError{"JPEG stream too short for the image its header describes"};
   std::array<char, JMSG_LENGTH_MAX> text{};
   (*codec->err->format_message)(codec, text.data());
   throw JpegError{text.data()};

@@ -13,6 +13,7 @@
 #include "display/images/entries/display_entries.h"
 #include "harness/memory_limit.h"
 #include "harness/program.h"
+#include "platform/vkbase/messages.h"
 #include "support/bytes.h"
 
 namespace zor::images {
@@ -109,7 +110,12 @@ class DamagedHeadersTest : public CanvasFixture {
       }
       EXPECT_EQ(test::run_within_memory([&] {
                   install_drivers();
-                  return IMGDSP(request);
+                  const MessageCapture messages;
+                  const int status = IMGDSP(request);
+                  // An allocation refused under the limit is not a refusal of the header.
+                  for (const auto& text : messages.texts())
+                    if (text.find("nsufficient memory") != std::string::npos) return 1;
+                  return status;
                 }),
                 test::LimitedEnd::returned(not_drawn))
           << c.name;
