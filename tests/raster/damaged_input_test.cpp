@@ -6,12 +6,12 @@
 #include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/information/image_types.h"
 #include "raster/nitf/image_blocks.h"
 #include "raster/rpf/frames.h"
 #include "raster/user_formats/drivers.h"
-#include "support/bytes.h"
 
 namespace zor::raster {
 namespace {
@@ -108,34 +108,6 @@ TEST(DamagedInput, AbsurdCountsAreRefused) {
   EXPECT_DOUBLE_EQ(huge.header->ns_res, 1.0 / 2147483647);
 }
 
-/// A "HEADER" form ERDAS header, big-endian, of `bands` bands of `columns` x `rows` bytes.
-std::string erdas_header(std::int16_t bands, float columns, float rows) {
-  std::string bytes = "HEADER";
-  bytes.resize(128, '\0');
-  store(bytes.data() + 8, bands, std::endian::big);
-  store(bytes.data() + 16, columns, std::endian::big);
-  store(bytes.data() + 20, rows, std::endian::big);
-  return bytes;
-}
-
-/// A plain bitmap's file header and a 40-byte information header, or the 64-byte form of the
-/// second version of the other system's bitmaps, which has 32-bit sizes too.
-std::string bmp_header(std::int32_t width, std::int32_t height, std::uint16_t bits,
-                       std::uint32_t info_size = 40) {
-  std::string bytes = "BM";
-  ByteWriter out(bytes, std::endian::little);
-  out.write(std::uint32_t{0});
-  out.write(std::uint32_t{0});
-  out.write(std::uint32_t{14 + info_size});
-  out.write(info_size);
-  out.write(width);
-  out.write(height);
-  out.write(std::uint16_t{1});
-  out.write(bits);
-  bytes.resize(14 + info_size, '\0');
-  return bytes;
-}
-
 // Headers that no file of theirs can hold are refused with the file's name, as the describe
 // reports them, and nothing is sized by them: each is asked about within 256 MB.
 TEST(DamagedInput, HeadersBeyondTheirFilesAreRefusedWithTheirNames) {
@@ -147,9 +119,9 @@ TEST(DamagedInput, HeadersBeyondTheirFilesAreRefusedWithTheirNames) {
   const std::string erdas_size = "Invalid image size in Erdas header of bad.lan";
   const std::string shorter = " is shorter than its header says";
   const std::vector<Case> cases{
-      {ImageType::erdas, "bad.lan", erdas_header(-1, 2, 2) + "abcd", "", erdas_size},
-      {ImageType::erdas, "bad.lan", erdas_header(1, 0, 2) + "abcd", "", erdas_size},
-      {ImageType::erdas, "bad.lan", erdas_header(1, 2147483520.0F, 1) + "abcd", "",
+      {ImageType::erdas, "bad.lan", test::erdas_header_bytes(-1, 2, 2) + "abcd", "", erdas_size},
+      {ImageType::erdas, "bad.lan", test::erdas_header_bytes(1, 0, 2) + "abcd", "", erdas_size},
+      {ImageType::erdas, "bad.lan", test::erdas_header_bytes(1, 2147483520.0F, 1) + "abcd", "",
        "Image file bad.lan" + shorter},
       {ImageType::bil, "bad.bil", "abcd", "NROWS -1\nNCOLS 2\n",
        "Header of bad.bil gives no usable image size"},
@@ -172,9 +144,11 @@ TEST(DamagedInput, HeadersBeyondTheirFilesAreRefusedWithTheirNames) {
   }
   // Bitmaps of depths no bitmap has, and one of a thousand billion pixels in 1,178 bytes.
   for (const std::string& bytes :
-       {bmp_header(2, 2, 0) + std::string(16, 'x'), bmp_header(2, 2, 247) + std::string(16, 'x'),
-        bmp_header(2, 2, 65535) + std::string(16, 'x'), bmp_header(2, 0, 8),
-        bmp_header(1048600, 1572865, 8, 64) + std::string(1100, 'x')}) {
+       {test::bmp_header_bytes(40, 2, 2, 0) + std::string(16, 'x'),
+        test::bmp_header_bytes(40, 2, 2, 247) + std::string(16, 'x'),
+        test::bmp_header_bytes(40, 2, 2, 65535) + std::string(16, 'x'),
+        test::bmp_header_bytes(40, 2, 0, 8),
+        test::bmp_header_bytes(64, 1048600, 1572865, 8) + std::string(1100, 'x')}) {
     test::write_file("bad.bmp", bytes);
     const auto outcome = test::run_program({"rasterinfo", "14", "bad.bmp"},
                                            {.memory_limit = test::default_memory_limit});
@@ -186,7 +160,7 @@ TEST(DamagedInput, HeadersBeyondTheirFilesAreRefusedWithTheirNames) {
   test::write_file("good.bil", "abcd");
   EXPECT_EQ(test::run_program({"rasterinfo", "8", "good.bil"}).out.substr(0, 15),
             "size 1 1 4\nband");
-  test::write_file("good.bmp", bmp_header(2, 2, 8) + std::string(1024 + 8, 'x'));
+  test::write_file("good.bmp", test::bmp_header_bytes(40, 2, 2, 8) + std::string(1024 + 8, 'x'));
   EXPECT_EQ(test::run_program({"rasterinfo", "14", "good.bmp"}).out.substr(0, 15),
             "size 0 2 2\nband");
 }

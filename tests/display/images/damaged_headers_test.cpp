@@ -14,6 +14,7 @@
 #include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "platform/vkbase/messages.h"
+#include "raster/fixtures/header_bytes.h"
 #include "support/bytes.h"
 
 namespace zor::images {
@@ -27,31 +28,15 @@ std::string big_endian_words(std::initializer_list<std::uint32_t> words) {
   return bytes;
 }
 
-/// A bitmap's file header and an information header of `info_size` bytes with 32-bit sizes.
+/// A bitmap of an information header of `info_size` bytes, then `pixel_bytes` bytes.
 std::string bmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
                 std::uint32_t info_size, std::size_t pixel_bytes) {
-  std::string bytes = "BM";
-  ByteWriter out(bytes, std::endian::little);
-  out.write(std::uint32_t{0});
-  out.write(std::uint32_t{0});
-  out.write(std::uint32_t{14 + info_size});
-  out.write(info_size);
-  out.write(width);
-  out.write(height);
-  out.write(std::uint16_t{1});
-  out.write(bits);
-  bytes.resize(14 + info_size, '\0');
-  return bytes + std::string(pixel_bytes, 'x');
+  return test::bmp_header_bytes(info_size, width, height, bits) + std::string(pixel_bytes, 'x');
 }
 
-/// A "HEADER" form ERDAS header of `bands` bands of `columns` x `rows` bytes, then `data`.
+/// An ERDAS header, then `data` bytes.
 std::string erdas(std::int16_t bands, float columns, float rows, std::size_t data) {
-  std::string bytes = "HEADER";
-  bytes.resize(128, '\0');
-  store(bytes.data() + 8, bands, std::endian::big);
-  store(bytes.data() + 16, columns, std::endian::big);
-  store(bytes.data() + 20, rows, std::endian::big);
-  return bytes + std::string(data, 'x');
+  return test::erdas_header_bytes(bands, columns, rows) + std::string(data, 'x');
 }
 
 void run(const std::string& command) {
