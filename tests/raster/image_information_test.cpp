@@ -214,7 +214,9 @@ TEST(ImageInformation, ErdasSizesAndPlacement) {
     test::write_file("scene.lan", erdas_header(rows, 1));
     outcome = rasterinfo(ImageType::erdas, "scene.lan");
     EXPECT_EQ(outcome.out.substr(0, 8), "size -1\n") << rows << outcome;
-    EXPECT_NE(outcome.err.find("Unable to read Erdas header"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.err.find("Invalid image size in Erdas header of scene.lan"),
+              std::string::npos)
+        << outcome;
   }
 }
 

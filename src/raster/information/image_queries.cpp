@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -48,6 +49,37 @@ ImageAnswer<Value> unreadable(std::string_view message) {
 constexpr std::string_view erdas_unreadable = "Unable to read Erdas header\n";
 constexpr std::string_view standard_unreadable = "Unable to read Standard header\n";
 
+/// The header of an ERDAS image that can be as it says; nothing after the message.
+std::optional<ErdasHeader> erdas_header(std::string_view path) {
+  auto header = erdasReadHeader(path);
+  if (!header) {
+    imgInform(erdas_unreadable);
+    return std::nullopt;
+  }
+  std::error_code error;
+  const auto size = std::filesystem::file_size(std::string(path), error);
+  if (const auto damage = erdas_damage(path, *header, error ? 0 : size)) {
+    imgInform(*damage);
+    return std::nullopt;
+  }
+  return header;
+}
+
+/// The header of a band-interleaved image that can be as it says; nothing after the message.
+std::optional<StandardHeader> bil_header(std::string_view path,
+                                         std::string_view unreadable_message) {
+  auto header = bilReadHeader(path);
+  if (!header) {
+    imgInform(unreadable_message);
+    return std::nullopt;
+  }
+  if (const auto damage = bil_damage(path, *header)) {
+    imgInform(*damage);
+    return std::nullopt;
+  }
+  return header;
+}
+
 ImageAnswer<ImageSize> impellReadSize(std::string_view path) {
   const auto header = impellReadHeader(path);
   if (!header) return unreadable<ImageSize>("Unable to read Impell header\n");
@@ -75,8 +107,8 @@ std::optional<std::int32_t> erdas_count(double value) {
 }
 
 ImageAnswer<ImageSize> erdasReadSize(std::string_view path) {
-  const auto header = erdasReadHeader(path);
-  if (!header) return unreadable<ImageSize>(erdas_unreadable);
+  const auto header = erdas_header(path);
+  if (!header) return ImageAnswer<ImageSize>::failed();
   const auto rows = erdas_count(header->rows);
   const auto columns = erdas_count(header->columns);
   if (!rows || !columns) return unreadable<ImageSize>(erdas_unreadable);
@@ -84,20 +116,20 @@ ImageAnswer<ImageSize> erdasReadSize(std::string_view path) {
 }
 
 ImageAnswer<std::int32_t> erdasReadBands(std::string_view path) {
-  const auto header = erdasReadHeader(path);
-  if (!header) return unreadable<std::int32_t>(erdas_unreadable);
+  const auto header = erdas_header(path);
+  if (!header) return ImageAnswer<std::int32_t>::failed();
   return ImageAnswer<std::int32_t>::of(1, header->bands);
 }
 
 ImageAnswer<ImageSize> bilReadSize(std::string_view path) {
-  const auto header = bilReadHeader(path);
-  if (!header) return unreadable<ImageSize>(standard_unreadable);
+  const auto header = bil_header(path, standard_unreadable);
+  if (!header) return ImageAnswer<ImageSize>::failed();
   return ImageAnswer<ImageSize>::of(1, {header->rows, header->columns});
 }
 
 ImageAnswer<std::int32_t> bilReadBands(std::string_view path) {
-  const auto header = bilReadHeader(path);
-  if (!header) return unreadable<std::int32_t>(standard_unreadable);
+  const auto header = bil_header(path, standard_unreadable);
+  if (!header) return ImageAnswer<std::int32_t>::failed();
   return ImageAnswer<std::int32_t>::of(1, header->bands);
 }
 
@@ -264,8 +296,8 @@ ImageAnswer<World> imgReadWorld(ImageType type, std::string_view path) {
 }
 
 ImageAnswer<World> erdasHeaderWorld(std::string_view path) {
-  const auto header = erdasReadHeader(path);
-  if (!header) return unreadable<World>(erdas_unreadable);
+  const auto header = erdas_header(path);
+  if (!header) return ImageAnswer<World>::failed();
   if (header->map_type != 99 && header->map_type >= 21) {
     return unreadable<World>("Unknown Erdas World Coordinate System\n");
   }
@@ -275,8 +307,8 @@ ImageAnswer<World> erdasHeaderWorld(std::string_view path) {
 }
 
 ImageAnswer<World> bilHeaderWorld(std::string_view path) {
-  const auto header = bilReadHeader(path);
-  if (!header) return unreadable<World>("Unable to read ascii image header\n");
+  const auto header = bil_header(path, "Unable to read ascii image header\n");
+  if (!header) return ImageAnswer<World>::failed();
   if (!header->placed) return ImageAnswer<World>::failed();
   return ImageAnswer<World>::of(
       1, {header->xdim, 0, 0, -double(header->ydim), header->ulx, header->uly});

@@ -77,11 +77,20 @@ std::map<std::string, std::vector<std::string_view>, std::less<>> keyed_lines(
   return lines;
 }
 
+/// Whether `low` to `high` spans `cells` cells of `size`, within half a cell: readers size the
+/// layer's rows by its extent, the data by its columns and rows.
+bool spans(double low, double high, std::int32_t cells, double size) {
+  return std::isfinite(low) && std::isfinite(high) &&
+         std::abs(high - low - cells * size) <= size / 2;
+}
+
 bool plausible(const CellLayerHeader& h) {
   const auto side = [](std::int32_t n, std::int32_t most) { return n >= 1 && n <= most; };
   return side(h.columns, largest_side) && side(h.rows, largest_side) &&
          side(h.blockColumns, largest_block) && side(h.blockRows, largest_block) && h.cellX > 0 &&
-         h.cellY > 0 && std::isfinite(h.cellX) && std::isfinite(h.cellY);
+         h.cellY > 0 && std::isfinite(h.cellX) && std::isfinite(h.cellY) &&
+         spans(h.extent.xmin, h.extent.xmax, h.columns, h.cellX) &&
+         spans(h.extent.ymin, h.extent.ymax, h.rows, h.cellY);
 }
 
 struct Window {

@@ -80,7 +80,8 @@ struct GridExpression {
 /// "stack.lst") or the pre-7.0 form (0, "stack"). A list that the other form already has is left.
 void stawsconvC(std::string_view workspace, int to_new);
 
-/// The header of a layer; nothing when it is none or is damaged.
+/// The header of a layer; nothing when it is none or is damaged, as a header is whose extent is
+/// not its columns and rows of cells (within half a cell).
 [[nodiscard]] std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name);
 [[nodiscard]] std::optional<CellStatistics> CellLyrReadStatistics(std::string_view name);
 [[nodiscard]] std::optional<CellBox> BndCellRead(std::string_view name);
