@@ -2,8 +2,10 @@
 // writes nothing outside the transfer and the workspace, and leaves no coverage behind when it
 // fails.
 
+#include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -14,6 +16,7 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "transfers/parcels.h"
+#include "transfers/plain_modules.h"
 
 namespace zor::test {
 namespace {
@@ -133,6 +136,56 @@ TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
   EXPECT_THAT(outcome.err, HasSubstr("can not become a table"));
   EXPECT_FALSE(std::filesystem::exists("../x"));
   EXPECT_TRUE(CEXIST("copy"));
+}
+
+/// The parcels' regions LOTS, as the export writes them but for the id of the second.
+void write_lots(std::string_view second_id) {
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "2600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_file("out/TR01FF03.DDF",
+             foreign_module(fields,
+                            {{{"COMP", "FF03|1|FF"}, {"ATID", "AF03|1"}, {"FRID", "PC01|2|PC01|3"}},
+                             {{"COMP", fmt::format("FF03|{}|FF", second_id)},
+                              {"ATID", "AF03|2"},
+                              {"FRID", "PC01|3"}}}));
+}
+
+TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
+  make_parcels();
+  add_subclasses();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  write_lots("2");
+  ASSERT_EQ(zorexec({"sdts", "import", "out/TR01", "copy"}).status, 0);
+  EXPECT_EQ(all_of(PALOPN3("copy", "LOTS")).size(), 2U);
+
+  write_lots("2000000000");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "again"});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err,
+              HasSubstr(" imp_rxp FF03: Error reading subfield(rec 2, stat 2000000000)."));
+  EXPECT_THAT(outcome.err, HasSubstr(" Region subclass LOTS is left out."));
+  EXPECT_TRUE(CEXIST("again"));
+  EXPECT_FALSE(PALEXI("again") && PALOPN3("again", "LOTS"));
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+    if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+  EXPECT_LT(largest, 1U << 20);
+}
+
+TEST_F(HostileImport, SaysARegionCompositeCutAfterItsDescriptionIsEmpty) {
+  make_parcels();
+  add_subclasses();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  const std::string bytes = read_file("out/TR01FF03.DDF");
+  write_file("out/TR01FF03.DDF", bytes.substr(0, std::stoul(bytes.substr(0, 5))));
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  // The statistics promised two records: a damaged transfer, which fails.
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("ends after 0 of its 2 records"));
+  EXPECT_THAT(outcome.err, HasSubstr(" Composite module FF03 empty record."));
+  EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Error Opening")));
+  EXPECT_FALSE(PALEXI("copy") && PALOPN3("copy", "LOTS"));
 }
 
 }  // namespace
