@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
@@ -186,6 +188,60 @@ TEST_F(HostileImport, SaysARegionCompositeCutAfterItsDescriptionIsEmpty) {
   EXPECT_THAT(outcome.err, HasSubstr(" Composite module FF03 empty record."));
   EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Error Opening")));
   EXPECT_FALSE(PALEXI("copy") && PALOPN3("copy", "LOTS"));
+}
+
+/// Writes `file` again with the record id of its first record's field `tag`, the second value of
+/// the field, set to `id`. The field's texts and numbers lose their fixed widths.
+void rewrite_id(const std::string& file, const std::string& tag, const std::string& id) {
+  PlainModule module = parse_module(read_file(file));
+  std::erase_if(module.ddr, [](const auto& field) { return field.first.starts_with("000"); });
+  for (auto& [field, description] : module.ddr) {
+    if (field == tag)
+      description = std::regex_replace(description, std::regex("([AIR])\\(\\d+\\)"), "$1");
+  }
+  for (PlainFields& record : module.records) {
+    std::erase_if(record, [](const auto& field) { return field.first == "0001"; });
+  }
+  for (auto& [field, value] : module.records.front()) {
+    if (field != tag) continue;
+    const std::size_t from = value.find('|') + 1;
+    value.replace(from, value.find('|', from) - from, id);
+  }
+  write_file(file, foreign_module(module.ddr, module.records));
+}
+
+TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
+  const Damage damages[] = {
+      {"a chain id beyond the chains",
+       [] { patch("out/TR01LE01.DDF", "LE01     1", "LE01999999"); },
+       " Chain id 999999 can not be an arc number."},
+      {"a region id beyond the regions",
+       [] { rewrite_id("out/TR01FF03.DDF", "COMP", "2000000000"); },
+       " imp_rxp FF03: Error reading subfield(rec 1, stat 2000000000)."},
+      {"a route id beyond the routes", [] { rewrite_id("out/TR01FF02.DDF", "COMP", "2000000000"); },
+       " Route id 2000000000 can not be a record number."},
+      {"a polygon id beyond the polygons",
+       [] { rewrite_id("out/TR01PC01.DDF", "POLY", "2000000000"); },
+       " Polygon 2000000000 is not among the polygons of the coverage."},
+  };
+  make_parcels();
+  add_subclasses();
+  int run = 0;
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    std::filesystem::remove_all("out");
+    ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+    damage.apply();
+    const Outcome outcome =
+        zorexec({"sdts", "import", "out/TR01", "copy" + std::to_string(++run)},
+                {.file_size_limit = 64 << 20, .memory_limit = default_memory_limit});
+    EXPECT_GE(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
+    std::uintmax_t largest = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+      if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+    EXPECT_LT(largest, 1U << 20);
+  }
 }
 
 }  // namespace

@@ -150,15 +150,16 @@ void check_route_members(const iso8211::Record& record, std::string_view composi
   }
 }
 
-/// Our own routes are numbered by their ids, the others' by their places in the composite.
-std::optional<std::int32_t> route_number(const CompositeRows& rows, std::int64_t id,
-                                         std::int32_t position) {
-  if (!rows.is_own()) return position;
-  if (!is_record_number(id)) {
-    NONFTL(" Route id %1% can not be a record number.", id);
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(id);
+/// Our own routes are numbered by their ids, which must lie among the composite's records; the
+/// others' by their places in it. The module is read through first, so that a stray id is
+/// refused before the table is written.
+Status check_route_numbers(const CompositeRows& rows, InputModule& module) {
+  if (!rows.is_own()) return Status::ok;
+  const std::optional<CompositeIds> ids = scan_composite_ids(module);
+  if (!ids) return Status::failed;
+  if (ids->stray_place == 0) return Status::ok;
+  NONFTL(" Route id %1% can not be a record number.", ids->stray_id);
+  return Status::failed;
 }
 
 }  // namespace
@@ -197,6 +198,7 @@ Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view 
   auto opened = open_composite(job, composite, route_words, subclass);
   if (!opened || !*opened) return opened ? Status::ok : Status::failed;
   auto& [module, rows] = **opened;
+  if (check_route_numbers(rows, module) != Status::ok) return Status::failed;
 
   std::vector<Reference> members;
   std::int32_t position = 0;
@@ -206,10 +208,9 @@ Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view 
     check_route_members(*record, composite.name, sections, members);
     Record* row = rows.row(*record, id);
     if (row == nullptr) return Status::failed;
-    const std::optional<std::int32_t> number = route_number(rows, id, position);
-    if (!number) return Status::failed;
-    const bool numbered = put(*row, rows.table(), subclass + "#", *number);
-    if (rows.write(*number, route_words.failure, numbered) != Status::ok) return Status::failed;
+    const std::int32_t number = rows.is_own() ? static_cast<std::int32_t>(id) : position;
+    const bool numbered = put(*row, rows.table(), subclass + "#", number);
+    if (rows.write(number, route_words.failure, numbered) != Status::ok) return Status::failed;
   }
   if (module.failed()) return Status::failed;
   return rows.finish();
