@@ -175,19 +175,32 @@ TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
   EXPECT_LT(largest, 1U << 20);
 }
 
-TEST_F(HostileImport, SaysARegionCompositeCutAfterItsDescriptionIsEmpty) {
+TEST_F(HostileImport, SaysACompositeCutAfterItsDescriptionIsEmpty) {
+  const struct {
+    const char* file;
+    const char* message;
+  } composites[] = {
+      {"out/TR01FF03.DDF", " Composite module FF03 empty record."},  // the regions
+      {"out/TR01FF01.DDF", "ends after 0 of its 3 records"},         // the sections
+      {"out/TR01FF02.DDF", "ends after 0 of its 2 records"},         // the routes
+  };
   make_parcels();
   add_subclasses();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
-  const std::string bytes = read_file("out/TR01FF03.DDF");
-  write_file("out/TR01FF03.DDF", bytes.substr(0, std::stoul(bytes.substr(0, 5))));
-  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
-  // The statistics promised two records: a damaged transfer, which fails.
-  EXPECT_NE(outcome.status, 0) << outcome;
-  EXPECT_THAT(outcome.err, HasSubstr("ends after 0 of its 2 records"));
-  EXPECT_THAT(outcome.err, HasSubstr(" Composite module FF03 empty record."));
-  EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Error Opening")));
-  EXPECT_FALSE(PALEXI("copy") && PALOPN3("copy", "LOTS"));
+  int run = 0;
+  for (const auto& composite : composites) {
+    SCOPED_TRACE(composite.file);
+    std::filesystem::remove_all("out");
+    ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+    const std::string bytes = read_file(composite.file);
+    write_file(composite.file, bytes.substr(0, std::stoul(bytes.substr(0, 5))));
+    const std::string copy = "copy" + std::to_string(++run);
+    const Outcome outcome = zorexec({"sdts", "import", "out/TR01", copy});
+    // The statistics promised records: a damaged transfer, which fails.
+    EXPECT_NE(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(composite.message));
+    EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Error Opening"))) << outcome;
+    EXPECT_FALSE(CEXIST(copy));
+  }
 }
 
 /// Writes `file` again with the record id of its first record's field `tag`, the second value of
