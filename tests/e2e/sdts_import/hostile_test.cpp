@@ -257,5 +257,17 @@ TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
   }
 }
 
+TEST_F(HostileImport, RefusesARouteIdBeyondItsCompositeBeforeItsTable) {
+  make_parcels();
+  add_subclasses();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  rewrite_id("out/TR01FF02.DDF", "COMP", "3");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" Route id 3 can not be a record number."));
+  EXPECT_FALSE(table_exists(DABPTH("COPY.RATBUS")));
+  EXPECT_TRUE(table_exists(DABPTH("COPY.SECBUS")));
+}
+
 }  // namespace
 }  // namespace zor::test
