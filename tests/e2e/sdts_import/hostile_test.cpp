@@ -40,9 +40,41 @@ struct Damage {
   std::string message;
 };
 
+/// The parcels with one of every subclass, exported as "out/TR01".
+void export_parcels_with_subclasses() {
+  make_parcels();
+  add_subclasses();
+  if (zorexec({"sdts", "export", "parcels", "out/TR01"}).status != 0)
+    throw std::runtime_error("no export");
+}
+
+/// The size of the largest file below the current directory.
+std::uintmax_t largest_file() {
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+  }
+  return largest;
+}
+
 class HostileImport : public testing::Test {
  protected:
+  /// Exports the parcels afresh, applies `damage` to the transfer and imports it as the coverage
+  /// `copy_`, a new one each time, with no more room on disk and in memory than a small transfer
+  /// can justify.
+  Outcome import_damaged(const std::function<void()>& damage) {
+    std::filesystem::remove_all("out");
+    if (zorexec({"sdts", "export", "parcels", "out/TR01"}).status != 0)
+      throw std::runtime_error("no export");
+    damage();
+    copy_ = "copy" + std::to_string(++runs_);
+    return zorexec({"sdts", "import", "out/TR01", copy_},
+                   {.file_size_limit = 64 << 20, .memory_limit = default_memory_limit});
+  }
+
   TempWorkspace workspace_;
+  std::string copy_;
+  int runs_ = 0;
 };
 
 TEST_F(HostileImport, RefusesWhatItCannotTrust) {
@@ -101,9 +133,7 @@ TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
 }
 
 TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
-  make_parcels();
-  add_subclasses();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  export_parcels_with_subclasses();
   patch("out/TR01ATXT.DDF", "NOTES", "../..");
   const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
   EXPECT_NE(outcome.status, 0) << outcome;
@@ -154,9 +184,7 @@ void write_lots(std::string_view second_id) {
 }
 
 TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
-  make_parcels();
-  add_subclasses();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  export_parcels_with_subclasses();
   write_lots("2");
   ASSERT_EQ(zorexec({"sdts", "import", "out/TR01", "copy"}).status, 0);
   EXPECT_EQ(all_of(PALOPN3("copy", "LOTS")).size(), 2U);
@@ -169,37 +197,34 @@ TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
   EXPECT_THAT(outcome.err, HasSubstr(" Region subclass LOTS is left out."));
   EXPECT_TRUE(CEXIST("again"));
   EXPECT_FALSE(PALEXI("again") && PALOPN3("again", "LOTS"));
-  std::uintmax_t largest = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
-    if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
-  EXPECT_LT(largest, 1U << 20);
+  EXPECT_LT(largest_file(), 1U << 20);
+}
+
+/// Cuts a module after its description.
+void cut_after_description(const std::string& file) {
+  const std::string bytes = read_file(file);
+  write_file(file, bytes.substr(0, std::stoul(bytes.substr(0, 5))));
 }
 
 TEST_F(HostileImport, SaysACompositeCutAfterItsDescriptionIsEmpty) {
-  const struct {
-    const char* file;
-    const char* message;
-  } composites[] = {
-      {"out/TR01FF03.DDF", " Composite module FF03 empty record."},  // the regions
-      {"out/TR01FF01.DDF", "ends after 0 of its 3 records"},         // the sections
-      {"out/TR01FF02.DDF", "ends after 0 of its 2 records"},         // the routes
+  const Damage damages[] = {
+      {"regions", [] { cut_after_description("out/TR01FF03.DDF"); },
+       " Composite module FF03 empty record."},
+      {"sections", [] { cut_after_description("out/TR01FF01.DDF"); },
+       "ends after 0 of its 3 records"},
+      {"routes", [] { cut_after_description("out/TR01FF02.DDF"); },
+       "ends after 0 of its 2 records"},
   };
   make_parcels();
   add_subclasses();
-  int run = 0;
-  for (const auto& composite : composites) {
-    SCOPED_TRACE(composite.file);
-    std::filesystem::remove_all("out");
-    ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
-    const std::string bytes = read_file(composite.file);
-    write_file(composite.file, bytes.substr(0, std::stoul(bytes.substr(0, 5))));
-    const std::string copy = "copy" + std::to_string(++run);
-    const Outcome outcome = zorexec({"sdts", "import", "out/TR01", copy});
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const Outcome outcome = import_damaged(damage.apply);
     // The statistics promised records: a damaged transfer, which fails.
     EXPECT_NE(outcome.status, 0) << outcome;
-    EXPECT_THAT(outcome.err, HasSubstr(composite.message));
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
     EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Error Opening"))) << outcome;
-    EXPECT_FALSE(CEXIST(copy));
+    EXPECT_FALSE(CEXIST(copy_));
   }
 }
 
@@ -239,28 +264,17 @@ TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
   };
   make_parcels();
   add_subclasses();
-  int run = 0;
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
-    std::filesystem::remove_all("out");
-    ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
-    damage.apply();
-    const Outcome outcome =
-        zorexec({"sdts", "import", "out/TR01", "copy" + std::to_string(++run)},
-                {.file_size_limit = 64 << 20, .memory_limit = default_memory_limit});
+    const Outcome outcome = import_damaged(damage.apply);
     EXPECT_GE(outcome.status, 0) << outcome;
     EXPECT_THAT(outcome.err, HasSubstr(damage.message));
-    std::uintmax_t largest = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
-      if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
-    EXPECT_LT(largest, 1U << 20);
+    EXPECT_LT(largest_file(), 1U << 20);
   }
 }
 
 TEST_F(HostileImport, RefusesARouteIdBeyondItsCompositeBeforeItsTable) {
-  make_parcels();
-  add_subclasses();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  export_parcels_with_subclasses();
   rewrite_id("out/TR01FF02.DDF", "COMP", "3");
   const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
   EXPECT_EQ(outcome.status, 0) << outcome;
