@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/grass/colour_tables.h"
 #include "raster/headers/fixed_headers.h"
@@ -244,6 +245,19 @@ std::optional<raster::UdfImageInfo> user_format_info(ImageType type, std::string
   return info;
 }
 
+/// The statistics of a grid's cells as the grid library works them out; a stack has none.
+Statistics grid_statistics(std::string_view path) {
+  if (!gridio::CellLyrExists(path)) return {0, std::nullopt};
+  const auto layer = gridio::CellLyrOpen(path);
+  if (!layer) return Statistics::failed();
+  const auto counted = gridio::CellLyrCountStatistics(layer->handle);
+  gridio::CellLyrClose(layer->handle);
+  if (!counted) return Statistics::failed();
+  const auto& s = counted->statistics;
+  return Statistics::of(1, {static_cast<float>(s.minimum), static_cast<float>(s.maximum),
+                            static_cast<float>(s.mean), static_cast<float>(s.deviation)});
+}
+
 }  // namespace
 
 int image_has_colormap(ImageType type, std::string_view path) {
@@ -301,7 +315,7 @@ raster::ImageAnswer<ImageStatistics> image_statistics(ImageType type, std::strin
     case ImageType::bil:
     case ImageType::bip:
     case ImageType::bsq: return standard_statistics(path);
-    case ImageType::grid: return Statistics::failed();
+    case ImageType::grid: return grid_statistics(path);
     default: {
       const int code = static_cast<int>(type);
       if ((code >= 1 && code <= 15) || raster::is_user_format(type)) return {0, std::nullopt};
@@ -317,7 +331,8 @@ raster::ImageAnswer<int> image_depth(ImageType type, std::string_view path) {
     case ImageType::erdas: return erdas_depth(path);
     case ImageType::grass: return grass_depth(path);
     case ImageType::svf: return Depth::of(1, 16);
-    case ImageType::lattice: return Depth::of(1, 32);
+    case ImageType::lattice:
+    case ImageType::grid: return Depth::of(1, 32);
     case ImageType::tiff: return tiff_depth(path);
     case ImageType::bil:
     case ImageType::bip:

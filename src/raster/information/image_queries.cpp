@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/vkbase/messages.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/adrg/general_information.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/headers/fixed_headers.h"
@@ -165,6 +166,48 @@ ImageAnswer<std::int32_t> jfif_bands(std::string_view path) {
   return ImageAnswer<std::int32_t>::from(jfifReadBands(path), 0);
 }
 
+/// A grid, or a stack as the box of all its layers in the cells of its first; the cell size and
+/// the box whose upper left cell centre the world places.
+struct GridPlace {
+  gridio::CellSize cell;
+  gridio::CellBox box;
+  std::int32_t rows = 0, columns = 0, bands = 1;
+};
+std::optional<GridPlace> grid_place(std::string_view path) {
+  if (const auto header = gridio::CellLyrReadHeader(path))
+    return GridPlace{{header->cellX, header->cellY}, header->extent, header->rows, header->columns};
+  const auto box = gridio::GenStackBnd(path);
+  const auto cell = gridio::GenStackCellSize(path);
+  const auto members = gridio::GenStackNamesRead(path);
+  if (!box || !cell || !members || !(cell->x > 0 && cell->y > 0)) return std::nullopt;
+  const double rows = std::round((box->ymax - box->ymin) / cell->y);
+  const double columns = std::round((box->xmax - box->xmin) / cell->x);
+  if (!(rows >= 0 && columns >= 0 && rows < 2147483647.0 && columns < 2147483647.0))
+    return std::nullopt;
+  return GridPlace{*cell, *box, static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns),
+                   static_cast<std::int32_t>(members->size())};
+}
+
+ImageAnswer<ImageSize> gridReadSize(std::string_view path) {
+  const auto place = grid_place(path);
+  if (!place) return ImageAnswer<ImageSize>::failed();
+  return ImageAnswer<ImageSize>::of(1, {place->rows, place->columns});
+}
+
+ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
+  const auto place = grid_place(path);
+  if (!place) return ImageAnswer<std::int32_t>::failed();
+  return ImageAnswer<std::int32_t>::of(1, place->bands);
+}
+
+ImageAnswer<World> gridReadWorld(std::string_view path) {
+  const auto place = grid_place(path);
+  if (!place) return ImageAnswer<World>::failed();
+  const auto& [cell, box, rows, columns, bands] = *place;
+  return ImageAnswer<World>::of(
+      1, {cell.x, 0, 0, -cell.y, box.xmin + cell.x / 2, box.ymax - cell.y / 2});
+}
+
 template <std::int32_t count>
 ImageAnswer<std::int32_t> fixed_bands(std::string_view) {
   return ImageAnswer<std::int32_t>::of(1, count);
@@ -174,7 +217,7 @@ ImageAnswer<std::int32_t> no_bands(std::string_view) { return ImageAnswer<std::i
 
 constexpr auto with_default = Fallback::default_world;
 
-constexpr std::array<ImageFormat, 12> formats = {{
+constexpr std::array<ImageFormat, 13> formats = {{
     {ImageType::rlc, impellReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::sun_raster, sunReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::erdas, erdasReadSize, erdasReadBands, true, erdasHeaderWorld, with_default},
@@ -182,6 +225,7 @@ constexpr std::array<ImageFormat, 12> formats = {{
     {ImageType::tiff, tiff_size, tiff_bands, true, tiff_world, Fallback::none},
     {ImageType::bil, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::bip, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
+    {ImageType::grid, gridReadSize, gridReadBands, false, gridReadWorld, Fallback::none},
     {ImageType::bsq, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::imagine, no_size, no_bands, true, nullptr, with_default},
     {ImageType::adrg, adrgReadSize, fixed_bands<3>, true, adrgReadWorld, with_default},

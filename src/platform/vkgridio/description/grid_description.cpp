@@ -70,7 +70,7 @@ bool PRTGRD(std::string_view name, const GridFacts& grid) {
   const auto& s = grid.statistics;
   line(CHRJST(MESSUB("Description of Grid %1%", name), line_width, Justify::centre));
   line("");
-  line(MESSUB("Cell Size X =%1,-17%          Data Type:      %2,-14%", Decimals{grid.cell.x, 6},
+  line(MESSUB("Cell Size X =%1,-17%          Data Type:      %2%", Decimals{grid.cell.x, 6},
               grid.type == CellType::floating ? "Floating Point" : "Integer"));
   line(MESSUB("Cell Size Y =%1,-17%          Number of Classes =%2,-12%", Decimals{grid.cell.y, 6},
               grid.classes));
