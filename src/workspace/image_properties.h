@@ -5,8 +5,7 @@
 //   const auto depth = image_depth(ImageType::tiff, path);   // result 1, value 8
 //
 // Results are 1 (the property, with its value), 0 (none, or no such property for the format) and
-// -1 (the file does not read, or the type has no answer). A grid's cells are 32 bits deep and its
-// statistics those of its cells; a stack has no statistics.
+// -1 (the file does not read, or the type has no answer). A stack answers by its first grid.
 #pragma once
 
 #include <string>

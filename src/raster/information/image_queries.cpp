@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkgridio/cells/cell_layers.h"
@@ -166,44 +167,64 @@ ImageAnswer<std::int32_t> jfif_bands(std::string_view path) {
   return ImageAnswer<std::int32_t>::from(jfifReadBands(path), 0);
 }
 
-/// A grid, or a stack as the box of all its layers in the cells of its first; the cell size and
-/// the box whose upper left cell centre the world places.
-struct GridPlace {
-  gridio::CellSize cell;
+/// The box and cell size of a stack (the box of all its layers, the first layer's cells) or of a
+/// grid; nothing, after the reason, when they cannot be read.
+struct GridGeometry {
   gridio::CellBox box;
-  std::int32_t rows = 0, columns = 0, bands = 1;
+  gridio::CellSize cell;
 };
-std::optional<GridPlace> grid_place(std::string_view path) {
-  if (const auto header = gridio::CellLyrReadHeader(path))
-    return GridPlace{{header->cellX, header->cellY}, header->extent, header->rows, header->columns};
-  const auto box = gridio::GenStackBnd(path);
-  const auto cell = gridio::GenStackCellSize(path);
-  const auto members = gridio::GenStackNamesRead(path);
-  if (!box || !cell || !members || !(cell->x > 0 && cell->y > 0)) return std::nullopt;
-  const double rows = std::round((box->ymax - box->ymin) / cell->y);
-  const double columns = std::round((box->xmax - box->xmin) / cell->x);
-  if (!(rows >= 0 && columns >= 0 && rows < 2147483647.0 && columns < 2147483647.0))
+std::optional<GridGeometry> gridReadGeometry(std::string_view path) {
+  const auto failed = [](std::string_view message) {
+    imgInform(message);
     return std::nullopt;
-  return GridPlace{*cell, *box, static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns),
-                   static_cast<std::int32_t>(members->size())};
+  };
+  if (gridio::GenStackExists(path)) {
+    const auto cell = gridio::GenStackCellSize(path);
+    if (!cell) return failed("Unable to read Stack cellsize\n");
+    const auto box = gridio::GenStackBnd(path);
+    if (!box) return failed("Unable to read Stack box\n");
+    return GridGeometry{*box, *cell};
+  }
+  const std::string grid = gridio::ParseEvalueExp(path).grid;
+  if (!gridio::CellLyrExists(grid)) return failed("Unable to identify Grid\n");
+  const auto header = gridio::CellLyrReadHeader(grid);
+  if (!header) return failed("Unable to read Grid header\n");
+  return GridGeometry{header->extent, {header->cellX, header->cellY}};
+}
+
+/// The cells of `cell` that `length` spans, to the nearest whole one.
+std::optional<std::int32_t> cells_across(double length, double cell) {
+  const double n = std::trunc(length / cell + 0.5);
+  if (!(n >= 0 && n <= double(std::numeric_limits<std::int32_t>::max()))) return std::nullopt;
+  return static_cast<std::int32_t>(n);
 }
 
 ImageAnswer<ImageSize> gridReadSize(std::string_view path) {
-  const auto place = grid_place(path);
-  if (!place) return ImageAnswer<ImageSize>::failed();
-  return ImageAnswer<ImageSize>::of(1, {place->rows, place->columns});
+  const auto geometry = gridReadGeometry(path);
+  if (!geometry) return ImageAnswer<ImageSize>::failed();
+  const auto& [box, cell] = *geometry;
+  const auto rows = cells_across(box.ymax - box.ymin, cell.y);
+  const auto columns = cells_across(box.xmax - box.xmin, cell.x);
+  if (!rows || !columns) return ImageAnswer<ImageSize>::failed();
+  return ImageAnswer<ImageSize>::of(1, {*rows, *columns});
 }
 
+/// A band for each layer of a stack; a grid has one.
 ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
-  const auto place = grid_place(path);
-  if (!place) return ImageAnswer<std::int32_t>::failed();
-  return ImageAnswer<std::int32_t>::of(1, place->bands);
+  if (!gridio::GenStackExists(path)) {
+    if (!gridio::CellLyrExists(gridio::ParseEvalueExp(path).grid))
+      return ImageAnswer<std::int32_t>::failed();
+    return ImageAnswer<std::int32_t>::of(1, 1);
+  }
+  const auto layers = gridio::GenStackNamesRead(path);
+  if (!layers) return ImageAnswer<std::int32_t>::failed();
+  return ImageAnswer<std::int32_t>::of(1, static_cast<std::int32_t>(layers->size()));
 }
 
 ImageAnswer<World> gridReadWorld(std::string_view path) {
-  const auto place = grid_place(path);
-  if (!place) return ImageAnswer<World>::failed();
-  const auto& [cell, box, rows, columns, bands] = *place;
+  const auto geometry = gridReadGeometry(path);
+  if (!geometry) return ImageAnswer<World>::failed();
+  const auto& [box, cell] = *geometry;
   return ImageAnswer<World>::of(
       1, {cell.x, 0, 0, -cell.y, box.xmin + cell.x / 2, box.ymax - cell.y / 2});
 }

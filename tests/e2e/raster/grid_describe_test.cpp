@@ -19,20 +19,20 @@ using testing::HasSubstr;
 
 void make_layer(const std::string& name, const std::string& type, int columns, int rows,
                 double cell, double xmin, double ymin, const std::string& cells) {
-  const Outcome made = run_program({"gridmake", "layer", name, type, "VALUES", std::to_string(columns),
-                                    std::to_string(rows), "3", "2", fmt::format("{}", cell),
-                                    fmt::format("{}", xmin), fmt::format("{}", ymin)},
-                                   {.input = cells});
+  const Outcome made = run_program(
+      {"gridmake", "layer", name, type, "VALUES", std::to_string(columns), std::to_string(rows),
+       "3", "2", fmt::format("{}", cell), fmt::format("{}", xmin), fmt::format("{}", ymin)},
+      {.input = cells});
   ASSERT_EQ(made.status, 0) << made;
 }
 
 /// The mean and the deviation of the whole population, as Python's statistics module has them.
 std::vector<double> python_statistics(const std::string& values) {
-  const Outcome run = run_program(
-      {"python3", "-c",
-       fmt::format("import statistics as s; v = [{}]; print(repr(float(s.mean(v))), "
-                   "repr(float(s.pstdev(v))))",
-                   values)});
+  const Outcome run =
+      run_program({"python3", "-c",
+                   fmt::format("import statistics as s; v = [{}]; print(repr(float(s.mean(v))), "
+                               "repr(float(s.pstdev(v))))",
+                               values)});
   EXPECT_EQ(run.status, 0) << run;
   std::istringstream in(run.out);
   double mean = 0, deviation = 0;
@@ -57,8 +57,8 @@ class DescribeGrid : public testing::Test {
     make_layer("f", "FLOAT", 2, 2, 0.5, -1, 0, "1.5 nodata\n2.25 -0.5\n");
     make_layer("h", "INTEGER", 3, 3, 10, 1020, 2010, "1 2 3 4 5 6 7 8 9\n");
     ASSERT_EQ(run_program({"gridmake", "stack", "stk", "g", "h"}).status, 0);
-    ASSERT_EQ(zorexec({"moss", "import", source_path("examples/moss/roads.moss").string(),
-                       "roads", "--class", "line"})
+    ASSERT_EQ(zorexec({"moss", "import", source_path("examples/moss/roads.moss").string(), "roads",
+                       "--class", "line"})
                   .status,
               0);
   }
@@ -77,8 +77,9 @@ TEST_F(DescribeGrid, TheVariablesHoldEveryFigure) {
       "&type %GRD$GRID% %GRD$NCOLS% %GRD$NROWS% %GRD$NCLASS% %GRD$TYPE% %GRD$VAT_BYTES%\n"
       "&type %GRD$DX% %GRD$DY% %GRD$XMIN% %GRD$YMIN% %GRD$XMAX% %GRD$YMAX% %LAT$XMIN% %LAT$YMAX%\n"
       "&type %GRD$ZMIN% %GRD$ZMAX% %GRD$MEAN% %GRD$STDV%\n"
-      "&type %IMG$FORMAT% %IMG$NCOLS% %IMG$NROWS% %IMG$XMIN% %IMG$YMAX% %IMG$DX%\n"
-      "&describe f\n&type %GRD$TYPE% %GRD$NCOLS% %GRD$NROWS% %GRD$DX% %GRD$XMAX%\n"
+      "&type %IMG$FORMAT% %IMG$NCOLS% %IMG$NROWS% %IMG$XMIN% %IMG$YMAX% %IMG$DX% %IMG$DEPTH% "
+      "%IMG$NBANDS% %IMG$ZMAX% %IMG$COMPRESSED%\n"
+      "&describe f\n&type %GRD$TYPE% %GRD$NCOLS% %GRD$NROWS% %GRD$DX% %GRD$XMAX% %IMG$DEPTH%\n"
       "&type %GRD$ZMIN% %GRD$ZMAX% %GRD$MEAN% %GRD$STDV%\n"
       "&describe stk\n"
       "&type %STK$STACK% %STK$NLAYERS% %STK$TYPE% %STK$NCOLS% %STK$NROWS% %STK$STK_BYTES%\n"
@@ -99,9 +100,9 @@ TEST_F(DescribeGrid, TheVariablesHoldEveryFigure) {
   EXPECT_EQ(grid[1], 9);
   EXPECT_NEAR(grid[2], g[0], 1e-12);
   EXPECT_NEAR(grid[3], g[1], 1e-12);
-  // The image of the grid: its cells' outer edges.
-  EXPECT_EQ(lines[3], "GRID 4 3 1000 2030 10");
-  EXPECT_EQ(lines[4], "2 2 2 0.5 0");
+  // The image of the grid: its cells' outer edges; cells of 1 to 9 are read as bytes.
+  EXPECT_EQ(lines[3], "GRID 4 3 1000 2030 10 8 1 9 .FALSE.");
+  EXPECT_EQ(lines[4], "2 2 2 0.5 0 32");
   const auto f = python_statistics("1.5, 2.25, -0.5");
   const auto floats = numbers_of(lines[5]);
   ASSERT_EQ(floats.size(), 4U) << lines[5];
@@ -121,7 +122,8 @@ TEST_F(DescribeGrid, TheDescribeVerbPrintsGridsAndStacks) {
   ASSERT_EQ(grid.status, 0) << grid;
   const auto g = python_statistics("3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8");
   EXPECT_THAT(grid.out, HasSubstr("Description of Grid g\n"));
-  EXPECT_THAT(grid.out, HasSubstr("Cell Size X =        10.000000          Data Type:      Integer"));
+  EXPECT_THAT(grid.out,
+              HasSubstr("Cell Size X =        10.000000          Data Type:      Integer"));
   EXPECT_THAT(grid.out, HasSubstr("Number of Rows =             3"));
   EXPECT_THAT(grid.out, HasSubstr("Number of Columns =          4\n"));
   EXPECT_THAT(grid.out, HasSubstr("Xmin =                1000.000          Minimum Value      ="
