@@ -15,60 +15,62 @@ namespace {
 
 constexpr std::size_t line_width = 79;
 
-/// The resolved, lower-cased path of a dataset, or nothing when no block can hold it.
-std::optional<std::string> described_path(std::string_view name) {
-  std::string path = CHRLOW(ANAME(name, PathCode::directory));
-  if (path.size() > described_path_capacity) return std::nullopt;
-  return path;
-}
+/// How one kind of dataset is described, kept in its block and printed.
+template <class Block, class Facts>
+struct ReportSteps {
+  std::string_view unable;  ///< The message of a dataset that cannot be described.
+  std::optional<Facts> (*describe)(std::string_view name);
+  void (*keep)(Block& block, const Facts& facts);
+  bool (*print)(std::string_view name, const Facts& facts);
+};
 
-DescribeStatus unable(std::string_view form, std::string_view name, Printing printing) {
-  if (printing == Printing::on) NONFTL(form, name);
-  return DescribeStatus::failed;
-}
-
-std::string_view type_word(gridio::CellType type) {
-  switch (type) {
-    case gridio::CellType::integer: return "Integer";
-    case gridio::CellType::floating: return "Floating Point";
+/// Clears the block's set flag, describes the dataset and keeps what it gives with the name and
+/// the resolved, lower-cased path; a path too long for the block fails the describe.
+template <class Block, class Facts>
+DescribeStatus report(Block& block, std::string_view name, Printing printing,
+                      const ReportSteps<Block, Facts>& steps) {
+  block.is_set = false;
+  const std::string path = CHRLOW(ANAME(name, PathCode::directory));
+  const auto facts = path.size() <= described_path_capacity ? steps.describe(name) : std::nullopt;
+  if (!facts) {
+    if (printing == Printing::on) NONFTL(steps.unable, name);
+    return DescribeStatus::failed;
   }
-  return "";
+  block.is_set = true;
+  block.texts = {EFILE(path), path};
+  steps.keep(block, *facts);
+  if (printing == Printing::off) return DescribeStatus::ok;
+  return steps.print(name, *facts) ? DescribeStatus::ok : DescribeStatus::stopped;
+}
+
+void keep_grid(GridDescription& block, const gridio::GridFacts& grid) {
+  const auto& e = grid.extent;
+  const auto& s = grid.statistics;
+  block.reals = {grid.cell.x, grid.cell.y, e.xmin,    e.ymin, e.xmax,
+                 e.ymax,      s.minimum,   s.maximum, s.mean, s.deviation};
+  block.counts = {grid.columns, grid.rows, grid.classes, static_cast<std::int32_t>(grid.type),
+                  grid.value_bytes};
+}
+
+void keep_stack(StackDescription& block, const gridio::StackFacts& stack) {
+  const auto& b = stack.box;
+  block.reals = {stack.cell.x, stack.cell.y, b.xmin, b.ymin, b.xmax, b.ymax};
+  block.counts = {stack.columns, stack.rows, stack.layers, static_cast<std::int32_t>(stack.type),
+                  stack.index_bytes};
 }
 
 }  // namespace
 
 DescribeStatus RPTGRD(std::string_view name, Printing printing) {
-  GridDescription& block = grid_description();
-  block.is_set = false;
-  const auto path = described_path(name);
-  const auto grid = path ? gridio::GRDDSD(name) : std::nullopt;
-  if (!grid) return unable("Unable to describe grid %1%", name, printing);
-  block.is_set = true;
-  block.texts = {EFILE(*path), *path};
-  const auto& e = grid->extent;
-  const auto& s = grid->statistics;
-  block.reals = {grid->cell.x, grid->cell.y, e.xmin,    e.ymin, e.xmax,
-                 e.ymax,       s.minimum,    s.maximum, s.mean, s.deviation};
-  block.counts = {grid->columns, grid->rows, grid->classes, static_cast<std::int32_t>(grid->type),
-                  grid->value_bytes};
-  if (printing == Printing::off) return DescribeStatus::ok;
-  return gridio::PRTGRD(name, *grid) ? DescribeStatus::ok : DescribeStatus::stopped;
+  static constexpr ReportSteps<GridDescription, gridio::GridFacts> steps{
+      "Unable to describe grid %1%", gridio::GRDDSD, keep_grid, gridio::PRTGRD};
+  return report(grid_description(), name, printing, steps);
 }
 
 DescribeStatus RPTSTK(std::string_view name, Printing printing) {
-  StackDescription& block = stack_description();
-  block.is_set = false;
-  const auto path = described_path(name);
-  const auto stack = path ? gridio::stkdscC(name) : std::nullopt;
-  if (!stack) return unable("Unable to describe stack %1%", name, printing);
-  block.is_set = true;
-  block.texts = {EFILE(*path), *path};
-  const auto& b = stack->box;
-  block.reals = {stack->cell.x, stack->cell.y, b.xmin, b.ymin, b.xmax, b.ymax};
-  block.counts = {stack->columns, stack->rows, stack->layers,
-                  static_cast<std::int32_t>(stack->type), stack->index_bytes};
-  if (printing == Printing::off) return DescribeStatus::ok;
-  return PRTSTK(name, *stack) ? DescribeStatus::ok : DescribeStatus::stopped;
+  static constexpr ReportSteps<StackDescription, gridio::StackFacts> steps{
+      "Unable to describe stack %1%", gridio::stkdscC, keep_stack, PRTSTK};
+  return report(stack_description(), name, printing, steps);
 }
 
 bool PRTSTK(std::string_view name, const gridio::StackFacts& stack) {
@@ -81,7 +83,8 @@ bool PRTSTK(std::string_view name, const gridio::StackFacts& stack) {
   line(CHRJST(heading, line_width, Justify::centre));
   line("");
   line(MESSUB("Number of Layers =%1,-13%                     BOUNDARY", stack.layers));
-  line(MESSUB("Data Type:   %1,-18%", CHRJST(type_word(stack.type), 15, Justify::left)));
+  line(MESSUB("Data Type:   %1,-18%",
+              CHRJST(gridio::cell_type_word(stack.type), 15, Justify::left)));
   line(MESSUB("Cell Size =%1,-20%          Xmin =%2,-24%", Decimals{stack.cell.x, 6},
               real(stack.box.xmin)));
   line(MESSUB("Attribute Data (bytes)=%1,-8%          Xmax =%2,-24%", stack.index_bytes,

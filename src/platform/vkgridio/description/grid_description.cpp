@@ -44,6 +44,10 @@ std::int32_t cells_in(double length, double cell) {
 
 }  // namespace
 
+std::string_view cell_type_word(CellType type) {
+  return type == CellType::floating ? "Floating Point" : "Integer";
+}
+
 std::optional<GridFacts> GRDDSD(std::string_view name) {
   const auto header = CellLyrReadHeader(name);
   if (!header) return std::nullopt;
@@ -71,7 +75,7 @@ bool PRTGRD(std::string_view name, const GridFacts& grid) {
   line(CHRJST(MESSUB("Description of Grid %1%", name), line_width, Justify::centre));
   line("");
   line(MESSUB("Cell Size X =%1,-17%          Data Type:      %2%", Decimals{grid.cell.x, 6},
-              grid.type == CellType::floating ? "Floating Point" : "Integer"));
+              cell_type_word(grid.type)));
   line(MESSUB("Cell Size Y =%1,-17%          Number of Classes =%2,-12%", Decimals{grid.cell.y, 6},
               grid.classes));
   line(MESSUB("Number of Rows =%1,-14%          Attribute Data (bytes) =%2,-7%", grid.rows,

@@ -23,6 +23,9 @@ namespace zor::gridio {
 /// Whether a stack of grids of that name exists.
 [[nodiscard]] inline bool STKEXI(std::string_view name) { return StackExists(name); }
 
+/// "Integer" or "Floating Point", as the printouts name a data type.
+[[nodiscard]] std::string_view cell_type_word(CellType type);
+
 struct GridFacts {
   CellSize cell;
   std::int32_t rows = 0, columns = 0;
