@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,10 @@ TEST(GridDescription, TheValueTableGivesClassesAndRecordLength) {
   Record row = DABIBF(*table);
   for (int number = 1; number <= 7; ++number)
     ASSERT_EQ(DABPUT(*table, number, std::as_const(row).bytes()), Status::ok);
+  // Its rows are kept beside the cells, as a coverage keeps those of its attribute tables.
+  ASSERT_EQ(DABXTN(*table, "elev/vat.adf"), Status::ok);
   ASSERT_EQ(table.close(), Status::ok);
+  ASSERT_TRUE(std::filesystem::is_regular_file("elev/vat.adf"));
   const auto grid = GRDDSD("elev");
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->classes, 7);
