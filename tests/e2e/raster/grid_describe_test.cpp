@@ -85,10 +85,11 @@ TEST_F(DescribeGrid, TheVariablesHoldEveryFigure) {
       "&type %STK$STACK% %STK$NLAYERS% %STK$TYPE% %STK$NCOLS% %STK$NROWS% %STK$STK_BYTES%\n"
       "&type %STK$DX% %STK$XMIN% %STK$YMIN% %STK$XMAX% %STK$YMAX%\n"
       "&type [EXISTS g -GRID] [EXISTS f -GRID] [EXISTS stk -STACK] [EXISTS roads -GRID]\n"
-      "&type [EXISTS g -STACK] [EXISTS stk -GRID] [EXISTS g -VAT] [EXISTS g -IMAGE]\n");
+      "&type [EXISTS g -STACK] [EXISTS stk -GRID] [EXISTS g -VAT] [EXISTS g -IMAGE]\n"
+      "&type [LISTFILE * -GRID] [LISTFILE * -STACK]\n");
   ASSERT_EQ(run.status, 0) << run;
   const auto lines = lines_of(run.out);
-  ASSERT_EQ(lines.size(), 10U) << run;
+  ASSERT_EQ(lines.size(), 11U) << run;
   EXPECT_EQ(lines[0], "g 4 3 0 1 0");
   // The lattice's corners are the centres of the outer cells.
   EXPECT_EQ(numbers_of(lines[1]),
@@ -115,6 +116,7 @@ TEST_F(DescribeGrid, TheVariablesHoldEveryFigure) {
   EXPECT_EQ(numbers_of(lines[7]), (std::vector<double>{10, 1020, 2010, 1040, 2030}));
   EXPECT_EQ(lines[8], ".TRUE. .TRUE. .TRUE. .FALSE.");
   EXPECT_EQ(lines[9], ".FALSE. .FALSE. .FALSE. .TRUE.");
+  EXPECT_EQ(lines[10], "f,g,h stk");
 }
 
 TEST_F(DescribeGrid, TheDescribeVerbPrintsGridsAndStacks) {
