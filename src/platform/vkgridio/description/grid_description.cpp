@@ -26,16 +26,6 @@ TableSize table_size(std::string_view dataset, std::string_view extension) {
   return {record_count(*table), record_length(*table)};
 }
 
-/// The statistics of the grid's own cells, the layer closed again on every road.
-std::optional<CellStatistics> statistics_of(std::string_view name) {
-  const auto layer = CellLyrOpen(name);
-  if (!layer) return std::nullopt;
-  const auto counted = CellLyrCountStatistics(layer->handle);
-  CellLyrClose(layer->handle);
-  if (!counted) return std::nullopt;
-  return counted->statistics;
-}
-
 /// The cells of `length` map units that `cell` fills, to the nearest whole one.
 std::int32_t cells_in(double length, double cell) {
   const double n = std::round(length / cell);
@@ -49,19 +39,15 @@ std::string_view cell_type_word(CellType type) {
 }
 
 std::optional<GridFacts> GRDDSD(std::string_view name) {
-  const auto header = CellLyrReadHeader(name);
-  if (!header) return std::nullopt;
-  const auto statistics = statistics_of(name);
-  if (!statistics) return std::nullopt;
+  const auto layer = CellLyrOpen(name);
+  if (!layer) return std::nullopt;
+  const auto counted = CellLyrCountStatistics(layer->handle);
+  CellLyrClose(layer->handle);
+  if (!counted) return std::nullopt;
+  const CellLayerHeader& h = layer->header;
   const TableSize values = table_size(name, "VAT");
-  return GridFacts{{header->cellX, header->cellY},
-                   header->rows,
-                   header->columns,
-                   header->extent,
-                   *statistics,
-                   header->type,
-                   values.rows,
-                   values.bytes};
+  return GridFacts{{h.cellX, h.cellY},  h.rows, h.columns,   h.extent,
+                   counted->statistics, h.type, values.rows, values.bytes};
 }
 
 bool PRTGRD(std::string_view name, const GridFacts& grid) {
