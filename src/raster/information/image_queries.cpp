@@ -6,8 +6,10 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "platform/vkbase/messages.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/adrg/general_information.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/headers/fixed_headers.h"
@@ -197,6 +199,68 @@ ImageAnswer<std::int32_t> jfif_bands(std::string_view path) {
   return ImageAnswer<std::int32_t>::from(jfifReadBands(path), 0);
 }
 
+/// The box and cell size of a stack (the box of all its layers, the first layer's cells) or of a
+/// grid; nothing, after the reason, when they cannot be read.
+struct GridGeometry {
+  gridio::CellBox box;
+  gridio::CellSize cell;
+};
+std::optional<GridGeometry> gridReadGeometry(std::string_view path) {
+  const auto failed = [](std::string_view message) {
+    imgInform(message);
+    return std::nullopt;
+  };
+  if (gridio::GenStackExists(path)) {
+    const auto cell = gridio::GenStackCellSize(path);
+    if (!cell) return failed("Unable to read Stack cellsize\n");
+    const auto box = gridio::GenStackBnd(path);
+    if (!box) return failed("Unable to read Stack box\n");
+    return GridGeometry{*box, *cell};
+  }
+  const std::string grid = gridio::ParseEvalueExp(path).grid;
+  if (!gridio::CellLyrExists(grid)) return failed("Unable to identify Grid\n");
+  const auto header = gridio::CellLyrReadHeader(grid);
+  if (!header) return failed("Unable to read Grid header\n");
+  return GridGeometry{header->extent, {header->cellX, header->cellY}};
+}
+
+/// The cells of `cell` that `length` spans, to the nearest whole one.
+std::optional<std::int32_t> cells_across(double length, double cell) {
+  const double n = std::trunc(length / cell + 0.5);
+  if (!(n >= 0 && n <= double(std::numeric_limits<std::int32_t>::max()))) return std::nullopt;
+  return static_cast<std::int32_t>(n);
+}
+
+ImageAnswer<ImageSize> gridReadSize(std::string_view path) {
+  const auto geometry = gridReadGeometry(path);
+  if (!geometry) return ImageAnswer<ImageSize>::failed();
+  const auto& [box, cell] = *geometry;
+  const auto rows = cells_across(box.ymax - box.ymin, cell.y);
+  const auto columns = cells_across(box.xmax - box.xmin, cell.x);
+  if (!rows || !columns) return ImageAnswer<ImageSize>::failed();
+  return ImageAnswer<ImageSize>::of(1, {*rows, *columns});
+}
+
+/// A band for each layer of a stack; a grid has one.
+ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
+  if (!gridio::GenStackExists(path)) {
+    if (!gridio::CellLyrExists(gridio::ParseEvalueExp(path).grid))
+      return ImageAnswer<std::int32_t>::failed();
+    return ImageAnswer<std::int32_t>::of(1, 1);
+  }
+  const auto layers = gridio::GenStackNamesRead(path);
+  if (!layers) return ImageAnswer<std::int32_t>::failed();
+  return ImageAnswer<std::int32_t>::of(1, static_cast<std::int32_t>(layers->size()));
+}
+
+ImageAnswer<World> gridReadWorld(std::string_view path) {
+  const auto geometry = gridReadGeometry(path);
+  if (!geometry) return ImageAnswer<World>::failed();
+  const auto& [box, cell] = *geometry;
+  return ImageAnswer<World>::of(
+      1, {cell.x, 0, 0, -cell.y, box.xmin + cell.x / 2, box.ymax - cell.y / 2});
+}
+
 template <std::int32_t count>
 ImageAnswer<std::int32_t> fixed_bands(std::string_view) {
   return ImageAnswer<std::int32_t>::of(1, count);
@@ -206,7 +270,7 @@ ImageAnswer<std::int32_t> no_bands(std::string_view) { return ImageAnswer<std::i
 
 constexpr auto with_default = Fallback::default_world;
 
-constexpr std::array<ImageFormat, 12> formats = {{
+constexpr std::array<ImageFormat, 13> formats = {{
     {ImageType::rlc, impellReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::sun_raster, sunReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::erdas, erdasReadSize, erdasReadBands, true, erdasHeaderWorld, with_default},
@@ -214,6 +278,7 @@ constexpr std::array<ImageFormat, 12> formats = {{
     {ImageType::tiff, tiff_size, tiff_bands, true, tiff_world, Fallback::none},
     {ImageType::bil, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::bip, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
+    {ImageType::grid, gridReadSize, gridReadBands, false, gridReadWorld, Fallback::none},
     {ImageType::bsq, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::imagine, no_size, no_bands, true, nullptr, with_default},
     {ImageType::adrg, adrgReadSize, fixed_bands<3>, true, adrgReadWorld, with_default},

@@ -188,5 +188,27 @@ TEST_F(WorkspaceCopies, LinksAreCopiedButNotSearched) {
             3);
 }
 
+TEST_F(WorkspaceCopies, GridsAndStacksAreCopiedAndMarkedExternal) {
+  ASSERT_EQ(run_program({"gridmake", "layer", "ws1/elev", "INTEGER", "VALUES", "2", "2", "2", "2",
+                         "10", "0", "0"},
+                        {.input = "1 2 3 4\n"})
+                .status,
+            0);
+  ASSERT_EQ(run_program({"gridmake", "stack", "ws1/both", "elev"}).status, 0);
+  const Snapshot source = snapshot("ws1");
+  const Outcome copy = answers({"[COPY ws1 ws2 -WORKSPACE]"});
+  EXPECT_EQ(copy.out, "0\n") << copy;
+  for (const char* dataset : {"elev", "both"}) {
+    EXPECT_THAT(copy.err, HasSubstr(fmt::format("Externalled geo_dataset {} ",
+                                                (fs::current_path() / "ws2" / dataset).string())));
+    EXPECT_THAT(lines_of(read_file(fmt::format("ws2/{}/log", dataset))).back(),
+                MatchesRegex(fmt::format("[0-9]{{8}}[ 0-9]{{3}}[0-9]   0     0     0external "
+                                         ".*/ws2/{}",
+                                         dataset)));
+  }
+  EXPECT_EQ(read_file("ws2/elev/cell.dat"), read_file("ws1/elev/cell.dat"));
+  EXPECT_EQ(snapshot("ws1"), source) << "the source is untouched";
+}
+
 }  // namespace
 }  // namespace zor::test
