@@ -490,6 +490,8 @@ int replayed_on_canvas(const std::string& base) {
 }
 
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
+  // The plot library says so itself when the file cannot be written whole.
+  MESSET(Severity::none);
   if (PLTOPN(file) != PlotStatus::ok) {
     fmt::print(stderr, "map_driver: {}: the plot file cannot be made: {}\n", file, reason_at(file));
     return 1;
@@ -502,7 +504,7 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
   const bool drawn = draw();
   model = 0;
   NEWDEV(model, variant);
-  return drawn ? 0 : 1;
+  return drawn && MESSEV() < Severity::error ? 0 : 1;
 }
 
 int run(std::vector<std::string_view> words) {

@@ -182,6 +182,14 @@ TEST(KernelCanvas, APictureOrPlotThatCannotBeWrittenIsNamedWithTheSystemsReason)
     EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run;
     EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
   }
+  // A plot cut short by a full disk is a failure, and leaves nothing.
+  const auto plot =
+      std::filesystem::temp_directory_path() / fmt::format("kernel_canvas_{}_full.plt", ::getpid());
+  const auto full =
+      test::run_program({"map_driver", "figure", "plot", plot.string()}, {.file_size_limit = 100});
+  EXPECT_EQ(full.status, 1) << full;
+  EXPECT_NE(full.err.find(plot.string()), std::string::npos) << full;
+  EXPECT_FALSE(std::filesystem::exists(plot));
   const auto help = test::run_program({"map_driver", "--help"});
   EXPECT_EQ(help.status, 0) << help;
   EXPECT_EQ(help.out.rfind("Usage: map_driver figure canvas PICTURE", 0), 0U) << help;
