@@ -34,6 +34,11 @@ class Arguments {
 
 struct BadArguments {};
 
+/// Ends the script with status 1: what follows could only fail, or wait for what never comes.
+struct ScriptStops {
+  std::string reason;
+};
+
 /// One entry: what it is called and how a line's arguments run it; it prints its results.
 struct Entry {
   std::string_view name;

@@ -219,12 +219,17 @@ void close_quietly() {
 
 int drive(std::istream& script) {
   int status = 0;
-  for (std::string line; std::getline(script, line);) {
-    if (!run(line)) {
-      fmt::print(stderr, "Unknown entry call: {}\n", line);
-      status = 2;
+  try {
+    for (std::string line; std::getline(script, line);) {
+      if (!run(line)) {
+        fmt::print(stderr, "Unknown entry call: {}\n", line);
+        status = 2;
+      }
+      std::fflush(stdout);
     }
-    std::fflush(stdout);
+  } catch (const ScriptStops& stop) {
+    fmt::print(stderr, "canvas_driver: {}\n", stop.reason);
+    status = 1;
   }
   close_quietly();
   return status;
