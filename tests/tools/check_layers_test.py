@@ -22,8 +22,10 @@ src/platform/vkfeat: layout features+tables
 TREE = ["support/bytes.h", "platform/vkbase/files.h", "platform/vkfeat/library.h",
         "platform/vkfeat/layout/precision.h", "platform/vkfeat/features/records.h",
         "platform/vkfeat/tables/table.h", "zorlib/program.h", "zorlib/files/workspaces.h",
-        "zorlib/commands/scanner.h", "zorlib/routes/sections.h", "app/moss/actions.h",
-        "app/slf/export.h"]
+        "zorlib/commands/scanner.h", "zorlib/routes/sections.h", "project/files.h", "fonts/index.h",
+        "cgm/core.h", "raster/headers.h", "workspace/copies.h", "tin/handles.h", "general/describe.h",
+        "window/canvases.h", "display/maps.h", "host/zorexec/verbs.h", "host/topology/build.h",
+        "app/moss/actions.h", "app/slf/export.h"]
 
 # The file that is added, what it includes, and whether the tree still passes.
 CASES = [
@@ -34,6 +36,21 @@ CASES = [
     ("platform/vkbase/paths.cpp", "zorlib/files/workspaces.h", False),
     ("app/moss/main.cpp", "app/slf/export.h", False),
     ("zorlib/files/formatted.cpp", "nowhere/thing.h", False),
+    # the libraries above the runtime: each of its own floor, but for the lowest, which four share
+    ("raster/tiff.cpp", "project/files.h", True),
+    ("raster/tiff.cpp", "zorlib/program.h", True),
+    ("general/regions.cpp", "tin/handles.h", True),
+    ("tin/files.cpp", "workspace/copies.h", True),
+    ("workspace/images.cpp", "raster/headers.h", True),
+    ("project/neatlines.cpp", "raster/headers.h", False),
+    ("raster/headers.cpp", "workspace/copies.h", False),
+    ("tin/files.cpp", "general/describe.h", False),
+    ("fonts/manager.cpp", "cgm/core.h", False),
+    ("cgm/elements.cpp", "project/files.h", False),
+    ("window/images.cpp", "general/describe.h", True),
+    ("general/describe.cpp", "window/canvases.h", False),
+    ("display/plot.cpp", "window/canvases.h", True),
+    ("window/canvases.cpp", "display/maps.h", False),
     # subfolders of one library
     ("zorlib/commands/decoder.cpp", "zorlib/files/workspaces.h", True),
     ("zorlib/commands/decoder.cpp", "zorlib/commands/scanner.h", True),
