@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Runs tools/check_layers over small trees made for each case and looks at what it answers.
+"""Runs tools/check_layers over small trees made for each case and looks at what it answers, and
+holds its floors to those that docs/architecture.md draws.
 
     check_layers_test.py PATH_OF_CHECK_LAYERS
 """
+import importlib.machinery
+import importlib.util
+import re
 import subprocess
 import sys
 import tempfile
@@ -111,6 +115,24 @@ class CheckLayersTest(unittest.TestCase):
                 result = self.check()
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn("tools/layer_order:1:", result.stderr)
+
+
+class PageTest(unittest.TestCase):
+    def test_the_floors_are_those_the_architecture_page_draws(self):
+        loader = importlib.machinery.SourceFileLoader("check_layers", CHECK)
+        check = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+        loader.exec_module(check)
+        page = (Path(CHECK).resolve().parents[1] / "docs/architecture.md").read_text()
+        drawing = page.split("\n## Layers\n", 1)[1].split("\n## ", 1)[0]
+        floors = [[]]
+        for line in drawing.splitlines():
+            if re.match(r"    -+$", line):
+                floors.append([])
+            elif folder := re.match(r"    ([a-z_]+)/ ", line):
+                floors[-1].append(folder[1])
+        # pending/ is kept off the page: it is on its way out of the tree.
+        drawn = [floor for floor in check.FLOORS if floor != ["pending"]]
+        self.assertEqual(floors[::-1], drawn)
 
 
 if __name__ == "__main__":
