@@ -4,7 +4,6 @@
 #include <string>
 
 #include "pending/describe_reports.h"
-#include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -15,6 +14,7 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "workspace/template_tables.h"
 #include "zorlib/files/formatted_files.h"
 
 namespace zor {
