@@ -1,6 +1,6 @@
-// The combined stroke-font file the build writes from the Hershey data: every font it holds draws
-// its strokes, the capital A of font 1 is the Hershey glyph scaled into the cell the file gives, and
-// only a number the file does not hold falls back to font 0.
+// The combined stroke-font file the build writes from the Hershey data: every font it holds
+// draws its strokes, the capital A of font 1 is the Hershey glyph scaled into the cell the file
+// gives, and only a number the file does not hold falls back to font 0.
 #include <algorithm>
 #include <sstream>
 

@@ -1,7 +1,7 @@
 // Adding one record to a named layer, as the map display's annotation put does: the record goes
 // to the operation of the layer interface that takes records of its kind.
 //
-//   if (LAYPUT(layer_name, layer_record::annotation, words) != 0) ...   // -1, -2, -10 or the driver's
+//   if (LAYPUT(layer_name, layer_record::annotation, words) != 0) ...  // -1, -2, -10, the driver's
 #pragma once
 
 #include <cstdint>

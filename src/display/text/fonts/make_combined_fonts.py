@@ -98,7 +98,8 @@ def main():
     with open(output + ".new", "wb") as target:
         target.write(struct.pack(">%df" % len(words), *words))
     os.replace(output + ".new", output)
-    shutil.copyfile(copyright_file, os.path.join(os.path.dirname(output), "COPYRIGHT.hershey-fonts"))
+    notice = os.path.join(os.path.dirname(output), "COPYRIGHT.hershey-fonts")
+    shutil.copyfile(copyright_file, notice)
 
 
 if __name__ == "__main__":
