@@ -201,6 +201,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_block_display", images::install_block_display},
     DisplayInstaller{"install_postscript_driver", plot::postscript::install_postscript_driver},
     DisplayInstaller{"install_layer_drivers", layers::install_layer_drivers},
+    DisplayInstaller{"install_layer_records", layers::install_layer_records},
     // No layer server is carried: the server layers' client answers "not started".
     DisplayInstaller{"install_server_placeholder", install_server_placeholder},
     DisplayInstaller{"install_map_libraries", layers::install_map_libraries},

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -15,6 +14,7 @@
 #include "platform/vkfeat/tables/table_name.h"
 #include "platform/vkgridio/description/grid_description.h"
 #include "support/text.h"
+#include "workspace/template_tables.h"
 #include "zorlib/files/formatted_files.h"
 
 namespace zor {

@@ -24,6 +24,7 @@
 #include "display/kernel/output_calls.h"
 #include "display/kernel/primitive_calls.h"
 #include "display/kernel/symbol_calls.h"
+#include "display/labels/annotation.h"
 #include "display/maps/canvases.h"
 #include "display/maps/label_calls.h"
 #include "display/maps/services.h"
@@ -84,6 +85,7 @@ void undo_start() {
   maps::text_calls() = {};
   channels::drawing_calls() = {};
   selections::overflow_text() = {};
+  labels::annotation_layer_calls() = {};
   install_digitizer_display({});
   install_display(nullptr);
   install_composition(nullptr);
@@ -151,6 +153,7 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(glyph_calls().bitmap && glyph_calls().metafile_bitmap);
   EXPECT_TRUE(maps::text_calls().load_font && maps::text_calls().tile_panel);
   EXPECT_TRUE(selections::overflow_text());
+  EXPECT_TRUE(labels::annotation_layer_calls().put_record);
   // The map libraries' scans, selections and cross-tile indexes, which the selections call.
   const LibraryCalls& library = installed_library_calls();
   for (const bool filled : {library.parse != nullptr,

@@ -130,9 +130,7 @@ class PageTest(unittest.TestCase):
                 floors.append([])
             elif folder := re.match(r"    ([a-z_]+)/ ", line):
                 floors[-1].append(folder[1])
-        # pending/ is kept off the page: it is on its way out of the tree.
-        drawn = [floor for floor in check.FLOORS if floor != ["pending"]]
-        self.assertEqual(floors[::-1], drawn)
+        self.assertEqual(floors[::-1], check.FLOORS)
 
 
 if __name__ == "__main__":
