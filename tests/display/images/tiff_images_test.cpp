@@ -192,9 +192,10 @@ TEST_F(TiffImagesTest, FacsimileRowsAsRuns) {
   const std::size_t data = pbm.size() - std::size_t{height} * ((width + 7) / 8);
   ImageRecord record;
   ASSERT_EQ(imgOpen(record, "bg4.tif", 7, 1, kind_display), 1);
-  ASSERT_EQ(imgTiffCanReadRuns(record), 1);
+  ASSERT_EQ(imgCanReadRuns(record), 1);
   ASSERT_EQ(imgAllocSampleRows(record), 1);
-  ASSERT_EQ(imgTiffUseRunReader(record), 1);
+  ASSERT_EQ(imgUseRunReader(record), 1);
+  EXPECT_EQ(record.unpack, nullptr);
   std::vector<std::int32_t> starts(width), ends(width);
   for (int r = 0; r < height; r += 2) {
     // The dark runs are the black pixels of the picture.

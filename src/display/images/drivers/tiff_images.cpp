@@ -617,6 +617,8 @@ void install_tiff_images() {
   driver.open = imgOpenTiff;
   driver.openRgb = imgOpenTiffRgb;
   driver.close = imgCloseTiff;
+  driver.useRunReader = imgTiffUseRunReader;
+  driver.canReadRuns = imgTiffCanReadRuns;
   install_image_driver(tiff_image_type, driver);
 }
 
