@@ -137,6 +137,8 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   const window::MapLayer& window = window::map_layer();
   EXPECT_TRUE(window.viewport_resized && window.recompute_map && window.canvas_cleared &&
               window.canvas_zoom && window.canvas_units && window.canvas_bounds);
+  EXPECT_TRUE(window.canvas_pan && window.canvas_zoom_to && window.canvas_scale_one &&
+              window.canvas_from_box && window.canvas_information && window.colorfile_lookup);
   EXPECT_TRUE(window.cmap_layout && window.cmap_match && window.pattern);
   const maps::WindowCalls& calls = maps::window_calls();
   EXPECT_TRUE(calls.select_canvas && calls.create_canvas && calls.set_callback &&
