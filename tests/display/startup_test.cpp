@@ -36,8 +36,10 @@
 #include "display/symbols/patterns.h"
 #include "harness/workspace.h"
 #include "window/canvases/canvas_record.h"
+#include "window/colours/colours.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
+#include "window/settings/display_settings.h"
 #include "window/startup/startup.h"
 #include "workspace/digitizer.h"
 #include "zorlib/display/display_services.h"
@@ -209,6 +211,29 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_EQ(symbols::PATGET(2, 0, width, height, bytes), 2);
   EXPECT_EQ(&zor::display(), &routes::route_services());
 
+  undo_start();
+}
+
+TEST(DisplayStartUp, TheCrosshairTakesTheColourThatTheInstalledColourFileNames) {
+  ::unsetenv("VKCOLORFILE");
+  ::unsetenv("ZORHOME");
+  start_display();
+  // The installed file names the display's own colours of indexes 2 to 15.
+  constexpr std::array names{"red",    "Green",     "BLUE",       "cyan",       "magenta",
+                             "yellow", "orange",    "pale-green", "chartreuse", "navy",
+                             "purple", "Deep Pink", "silver",     "dim_grey"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ::setenv("CROSSHAIRCOLOR", names[i], 1);
+    window::read_display_settings(window::colorrec_to_pixel);
+    window::Rgb rgb;
+    (void)window::palette_color_of(static_cast<int>(i) + 2, rgb);
+    EXPECT_EQ(window::display_settings().crosshair_color, rgb.red | rgb.green << 8 | rgb.blue << 16)
+        << names[i];
+  }
+  ::setenv("CROSSHAIRCOLOR", "mauve", 1);
+  window::read_display_settings(window::colorrec_to_pixel);
+  EXPECT_EQ(window::display_settings().crosshair_color, 0xFFFFFF);
+  ::unsetenv("CROSSHAIRCOLOR");
   undo_start();
 }
 
