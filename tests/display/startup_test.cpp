@@ -26,6 +26,7 @@
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
 #include "display/maps/label_calls.h"
+#include "display/maps/maps.h"
 #include "display/maps/services.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
@@ -255,6 +256,29 @@ TEST(DisplayStartUp, TheMapDisplayMakesItsCanvasesOnTheWindowLayer) {
   ASSERT_TRUE(outer);
   EXPECT_EQ(outer->first, 208);
   EXPECT_EQ(outer->second, 144);
+  model = 0;
+  NEWDEV(model, variant);
+  undo_start();
+}
+
+TEST(DisplayStartUp, CreateOfThePanZoomMenuOpensAMapCanvasOnThePickedBox) {
+  window::allow_headless_start(true);
+  start_display();
+  std::int32_t model = 9999, variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(IERRNM(1), 0);
+  window::BoxCanvasRequest request{
+      .title = "Picked", .ax = 80, .ay = 40, .bx = 20, .by = 10, .canvas_class = 1};
+  request.position[0] = -99999;
+  window::map_layer().canvas_from_box(request);
+  const int window = window::GETFRAME4LABEL("Picked");
+  ASSERT_GT(window, 0);
+  // The new canvas is current, and its map shows the box with its corners sorted.
+  const maps::CanvasTable& canvases = maps::tables().canvases;
+  EXPECT_EQ(canvases.window[static_cast<std::size_t>(canvases.current)], window);
+  const std::array<double, 4> extent{maps::VALMAP(37), maps::VALMAP(38), maps::VALMAP(39),
+                                     maps::VALMAP(40)};
+  EXPECT_EQ(extent, (std::array<double, 4>{20, 10, 80, 40}));
   model = 0;
   NEWDEV(model, variant);
   undo_start();
