@@ -12,6 +12,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -231,10 +232,8 @@ std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
 
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPACT(const ArcChannelRecord& record) {
-  ChannelState state{.coverage = record.coverage, .kind = StateKind::arc};
-  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
+  auto state = feature_state(record, StateKind::arc);
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
-  state.word(1) = record.number_word;
   if (record.node_directory) {
     state.word(2) = record.node_directory->count();
     state.word(10) = record.node_directory->count();
@@ -243,48 +242,36 @@ void OOPACT(const ArcChannelRecord& record) {
   }
   state.word(3) = record.main_count;
   state.word(4) = record.arc_count;
-  state.word(5) = record.highest();
-  state.word(7) = record.record_length;
-  state.word(8) = record.main_attributes;
-  state.word(9) = -1;
-  state.word(11) = record.id_word;
-  state.word(12) = record.record_length;
   write_channel_state(state);
 }
 
-}  // namespace
+struct ArcFiles {
+  using Record = ArcChannelRecord;
+  static constexpr auto features = &Record::arcs;
+  static constexpr FeatureClass table_class = FeatureClass::arc;
+  static constexpr std::string_view file_kind = "ARC";
+  static ChannelClass<Record>& channels() { return arc_class(); }
+  static bool exists(const Record& record) { return ARCEXI(record.coverage); }
+  static auto open(const Record& record) { return ARCOPN(record.coverage); }
+  static void write_state(const Record& record) { OOPACT(record); }
+  static constexpr DrawClass drawing = DrawClass::arcs;
+  static constexpr auto read_feature = ACTGTR;
+  static constexpr auto read_attributes = ACTAGE;
+};
 
-ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
-  auto& channels = arc_class();
-  const auto slot = channels.take_slot();
-  const auto number = channels.number_of(slot);
-  auto& record = channels.current();
-  record.state_value = 1;
-  const auto fail = [&] {
-    ACTMGR(slot, ManagerOp::reset);
-    return ChannelAnswer{number, failed};
-  };
-  const auto path = channel_path(cover);
-  if (!path) {
-    NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
-    return fail();
-  }
-  record.coverage = *path;
-  if (ARCEXI(*path)) {
-    record.arcs.file = ARCOPN(*path);
-    if (!record.arcs.file) {
-      NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
-      return fail();
-    }
-  }
-  record.boxes = BCTCRE(*path);
+/// Reads the arcs and their tables into a new channel on `record.coverage`. False, with NONFTL,
+/// at a damaged arc file or an AAT of another number of records.
+bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbol,
+               std::string_view cover) {
+  const auto& path = record.coverage;
+  record.boxes = BCTCRE(path);
   const auto symbols = symbol_source(symbol);
-  if (keeps_nodes(option)) record.nodes = NCTCRE(*path);
+  if (keeps_nodes(option)) record.nodes = NCTCRE(path);
   record.node_alias_list = symbols.node_aliases;
-  record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs.file && !BCTBD1(record, symbols, cover)) return fail();
+  record.double_precision = CTYPE(path) == Precision::double_;
+  if (record.arcs.file && !BCTBD1(record, symbols, cover)) return false;
   if (record.nodes && record.arcs.file) {
-    record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
+    record.node_directory = NodeDirectory::read(path, symbols.node_aliases);
   }
   open_attributes(record, option);
   if (record.table.open() && record.main_attributes != record.highest()) {
@@ -292,52 +279,43 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
         "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "
         "agree.",
         cover);
-    return fail();
+    return false;
   }
-  record.tolerance = fuzzy_tolerance(*path);
-  record.merges = merge_file(*path);
-  record.replacements = replacement_file(*path);
-  record.open_word = OpenWord::open;
-  record.open_count = 1;
-  OOPACT(record);
-  return {number, ok};
+  record.tolerance = fuzzy_tolerance(path);
+  record.merges = merge_file(path);
+  record.replacements = replacement_file(path);
+  return true;
+}
+
+}  // namespace
+
+ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
+  return create_feature_channel<ArcFiles>(
+      cover, [&](ArcChannelRecord& record) { return fill_arcs(record, option, symbol, cover); });
 }
 
 ChannelAnswer ACTOPN(std::string_view cover) {
-  const auto path = channel_path(cover);
-  return open_channel(
-      arc_class(), [&](const ArcChannelRecord& record) { return path && record.coverage == *path; },
-      [&](ArcChannelRecord& record) {
-        if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
-            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
-            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
-          if (record.node_directory && !record.node_directory->table().resume([&] {
-                return DABOAT(record.coverage, FeatureClass::node);
-              })) {
-            NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
-            return false;
-          }
-          if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
-          if (record.replacements != 0 && SMTOPN(record.coverage).status != ok) {
-            NONFTL("Cannot re-open the SMT file");
-            return false;
-          }
-          return true;
-        }
-        NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
-        return false;
-      },
-      [](std::int32_t slot) { ACTMGR(slot, ManagerOp::reset); });
+  return open_feature_channel<ArcFiles>(cover, [&](ArcChannelRecord& record) {
+    if (record.node_directory && !record.node_directory->table().resume(
+                                     [&] { return DABOAT(record.coverage, FeatureClass::node); })) {
+      NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
+      return false;
+    }
+    if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
+    if (record.replacements != 0 && SMTOPN(record.coverage).status != ok) {
+      NONFTL("Cannot re-open the SMT file");
+      return false;
+    }
+    return true;
+  });
 }
 
 void ACTCLS(std::int32_t channel) {
-  close_channel(arc_class(), channel, [](ArcChannelRecord& record) {
-    record.arcs.suspend();
-    record.table.suspend();
-    record.extra.suspend();
+  close_feature_channel<ArcFiles>(channel, [](ArcChannelRecord& record) {
     if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
     if (record.replacements != 0) SMTCLS(record.replacements);
+    return true;
   });
 }
 
@@ -356,14 +334,7 @@ ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number, std::span<char> 
   auto& record = arc_class().select(channel);
   if (!record.table.open() && !record.extra.open()) return {0, not_open};
   if (number < 1) return {0, below_one};
-  ReadStatus read = ReadStatus::no_record;
-  if (number > record.main_attributes) {
-    if (record.extra.open())
-      read = DABGET(*record.extra.table, number - record.main_attributes, into);
-  } else if (record.table.open()) {
-    read = DABGET(*record.table.table, number, into);
-  }
-  if (read != ReadStatus::ok) return {0, not_open};
+  if (read_attribute_record(record, number, into) != ReadStatus::ok) return {0, not_open};
   const auto arc = read_arc(record, number);
   if (arc.status == ok) {
     const std::array<std::int32_t, 4> words{arc.arc.from_node, arc.arc.to_node,
@@ -521,13 +492,11 @@ ArcRead ACTGTN(std::int32_t channel, std::int32_t number) {
 }
 
 std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = arc_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(arc_class(), channel, symbol, text);
 }
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::arcs)) return;
-  put_symbols(arc_class().select(channel).symbols, number, row);
+  put_class_symbols(arc_class(), DrawClass::arcs, channel, number, row);
 }
 
 std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
@@ -553,26 +522,15 @@ FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node, std::int32_t 
 }
 
 FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
-  auto& record = arc_class().select(channel);
-  return get_symbols(record.symbols, number, default_symbol, record.record_length,
-                     [&](std::span<char> row) {
-                       const auto flag = draw_flag(DrawClass::arcs);
-                       ACTGRF(0);
-                       const auto read = ACTAGE(channel, number, row);
-                       ACTGRF(flag);
-                       return read.status;
-                     });
+  return class_symbols(arc_class(), DrawClass::arcs, ACTAGE, channel, number, default_symbol);
 }
 
 Box ACTBND(std::int32_t channel) { return arc_class().select(channel).extent; }
 
 std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
   auto& channels = arc_class();
-  if (item == 39) return draw_flag(DrawClass::arcs) != 0 ? 1 : 0;
-  if (item == 100) return channels.current_slot();
-  if (item == 75) {
-    const auto* record = channels.find(slot_of(channel, Numbering::based));
-    return record != nullptr && record->open_word == OpenWord::open ? 1 : 0;
+  if (const auto answer = drawing_class_item(channels, DrawClass::arcs, channel, item)) {
+    return *answer;
   }
   const auto& record = channels.select(channel);
   switch (item) {
@@ -608,29 +566,17 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
 
 ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                       std::int32_t count, Bitmap selection) {
-  auto& record = arc_class().select(channel);
+  const auto& record = arc_class().select(channel);
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
-  const auto flag = draw_flag(DrawClass::arcs);
-  ACTGRF(0);
-  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-  const ReselectionClass arcs{
-      .table = attribute_table(record.table, record.extra),
-      .table_records = std::max(record.main_attributes, record.main_count),
-      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
-      .chosen =
-          [channel](std::int32_t n, Bitmap chosen) {
-            auto* state = arc_class().select(channel).state_of(n);
-            return state != nullptr && state->mark == 0 && BITGET(chosen, n);
-          },
-      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        if (ACTGTR(channel, n).status != ok || ACTAGE(channel, n, row).status != ok) {
-          return std::nullopt;
-        }
-        return row;
-      },
-  };
-  const auto outcome = reselect(arcs, mode, expression, count, selection);
-  ACTGRF(flag);
+  const auto outcome = reselect_features<ArcFiles>(
+      {.table_records = std::max(record.main_attributes, record.main_count),
+       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
+       .chosen =
+           [channel](std::int32_t n, Bitmap chosen) {
+             auto* state = arc_class().select(channel).state_of(n);
+             return state != nullptr && state->mark == 0 && BITGET(chosen, n);
+           }},
+      channel, mode, expression, count, selection);
   return {outcome.selected, outcome.status};
 }
 
@@ -714,10 +660,7 @@ ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
           resolved(read.arc.from_node), resolved(read.arc.to_node)};
 }
 
-std::int32_t ACTFCH(std::string_view cover) {
-  const auto* record = arc_class().on_coverage(channel_path(cover));
-  return record != nullptr ? record->edit_stamp : -1;
-}
+std::int32_t ACTFCH(std::string_view cover) { return edit_stamp_on(arc_class(), cover); }
 
 std::int32_t ACTMGR(std::int32_t channel, ManagerOp op) { return arc_class().manage(channel, op); }
 
