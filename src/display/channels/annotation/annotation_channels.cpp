@@ -213,14 +213,7 @@ AnnotationRead XCTGTR(std::int32_t channel, std::int32_t number) {
 }
 
 AnnotationAttributes XCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
-  auto& record = annotation_class().select(channel);
-  if (!record.table.open() && !record.extra.open()) return {0, not_open};
-  if (number < 1) return {0, below_one};
-  if (read_attribute_record(record, number, into) != ReadStatus::ok) return {0, not_open};
-  const auto length =
-      std::min<std::size_t>(into.size(), static_cast<std::size_t>(record.record_length));
-  XCTPSL(channel, number, std::string_view(into.data(), length));
-  return {record.record_length, ok};
+  return read_class_attributes<AnnotationFiles, AnnotationAttributes>(channel, number, into);
 }
 
 void XCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {

@@ -245,6 +245,17 @@ void OOPACT(const ArcChannelRecord& record) {
   write_channel_state(state);
 }
 
+/// Sets the first four items of AAT record `into` from arc `number`, when it can be read.
+void set_topology(ArcChannelRecord& record, std::int32_t number, std::span<char> into) {
+  const auto arc = read_arc(record, number);
+  if (arc.status != ok) return;
+  const std::array<std::int32_t, 4> words{arc.arc.from_node, arc.arc.to_node, arc.arc.left_polygon,
+                                          arc.arc.right_polygon};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    static_cast<void>(DABENC(into, topology_items[i], static_cast<double>(words[i])));
+  }
+}
+
 struct ArcFiles {
   using Record = ArcChannelRecord;
   static constexpr auto features = &Record::arcs;
@@ -331,22 +342,7 @@ ArcRead ACTGTR(std::int32_t channel, std::int32_t number) {
 }
 
 ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
-  auto& record = arc_class().select(channel);
-  if (!record.table.open() && !record.extra.open()) return {0, not_open};
-  if (number < 1) return {0, below_one};
-  if (read_attribute_record(record, number, into) != ReadStatus::ok) return {0, not_open};
-  const auto arc = read_arc(record, number);
-  if (arc.status == ok) {
-    const std::array<std::int32_t, 4> words{arc.arc.from_node, arc.arc.to_node,
-                                            arc.arc.left_polygon, arc.arc.right_polygon};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      static_cast<void>(DABENC(into, topology_items[i], static_cast<double>(words[i])));
-    }
-  }
-  const auto length = record.record_length;
-  ACTPSL(channel, number,
-         std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
-  return {length, ok};
+  return read_class_attributes<ArcFiles, ArcAttributes>(channel, number, into, set_topology);
 }
 
 void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
@@ -564,11 +560,11 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
   }
 }
 
-ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                      std::int32_t count, Bitmap selection) {
+ReselectionOutcome ACTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                          std::int32_t count, Bitmap selection) {
   const auto& record = arc_class().select(channel);
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
-  const auto outcome = reselect_features<ArcFiles>(
+  return reselect_features<ArcFiles>(
       {.table_records = std::max(record.main_attributes, record.main_count),
        .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
        .chosen =
@@ -577,11 +573,10 @@ ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view
              return state != nullptr && state->mark == 0 && BITGET(chosen, n);
            }},
       channel, mode, expression, count, selection);
-  return {outcome.selected, outcome.status};
 }
 
-ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                      std::int32_t count, Bitmap selection) {
+ReselectionOutcome ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                          std::int32_t count, Bitmap selection) {
   auto& record = arc_class().select(channel);
   if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
   auto& directory = *record.node_directory;
@@ -601,8 +596,7 @@ ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view
         return std::string_view(row).substr(0, static_cast<std::size_t>(length));
       },
   };
-  const auto outcome = reselect(nodes, mode, expression, count, selection);
-  return {outcome.selected, outcome.status};
+  return reselect(nodes, mode, expression, count, selection);
 }
 
 /// The node search of the channel's node table at (x, y) within its tolerance: arcs under their

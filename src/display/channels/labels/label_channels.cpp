@@ -421,11 +421,11 @@ std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
   }
 }
 
-LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                        std::int32_t count, Bitmap selection) {
+ReselectionOutcome LCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                          std::int32_t count, Bitmap selection) {
   const auto& record = label_class().select(channel);
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
-  const auto outcome = reselect_features<LabelFiles>(
+  return reselect_features<LabelFiles>(
       {.table_records = std::max(record.main_count, record.main_attributes),
        .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (LCTRES)",
        .chosen =
@@ -436,7 +436,6 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
                     BITGET(chosen, attribute_number(current, n, *state));
            }},
       channel, mode, expression, count, selection);
-  return {outcome.selected, outcome.status};
 }
 
 std::int32_t LCTFCH(std::string_view cover) { return edit_stamp_on(label_class(), cover); }

@@ -136,13 +136,33 @@ template <class Record>
   return DABGET(*record.table.table, n, into);
 }
 
-/// What a class over a feature file holds besides its file and tables: nothing.
+/// What a class over a feature file holds or adds besides its file and tables: nothing.
 struct NothingElse {
-  template <class Record>
-  bool operator()(Record&) const {
+  template <class... Parts>
+  bool operator()(Parts&&...) const {
     return true;
   }
 };
+
+/// Reads the attribute record of feature `number` into `into`, `complete(record, number, into)`
+/// setting what the class takes from the feature itself, and computes its symbol and text while
+/// the class puts them: the record length and status 0; length 0 and -10 when no table is open or
+/// the record cannot be read, -20 for a number below 1.
+template <class Class, class Answer, class Complete = NothingElse>
+[[nodiscard]] Answer read_class_attributes(std::int32_t channel, std::int32_t number,
+                                           std::span<char> into, Complete complete = {}) {
+  auto& record = Class::channels().select(channel);
+  if (!record.table.open() && !record.extra.open()) return {0, channel_status::not_open};
+  if (number < 1) return {0, channel_status::below_one};
+  if (read_attribute_record(record, number, into) != ReadStatus::ok) {
+    return {0, channel_status::not_open};
+  }
+  complete(record, number, into);
+  const auto length = record.record_length;
+  put_class_symbols(Class::channels(), Class::drawing, channel, number,
+                    std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
+  return {length, channel_status::ok};
+}
 
 /// Frees the slot of channel `number`, whose making failed: status -1.
 template <class Record>

@@ -10,6 +10,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/feature_channels.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
@@ -344,8 +345,7 @@ std::int32_t PFTGFL(std::int32_t channel, std::int32_t number) {
 }
 
 void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::polygons)) return;
-  put_symbols(polygon_class().select(channel).symbols, number, row);
+  put_class_symbols(polygon_class(), DrawClass::polygons, channel, number, row);
 }
 
 FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
@@ -362,7 +362,7 @@ FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
   });
 }
 
-PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                           std::int32_t count, Bitmap selection) {
   auto& record = polygon_class().select(channel);
   if (!record.polygons.file) return {};
@@ -387,7 +387,7 @@ PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_
   };
   const auto outcome = reselect(polygons, mode, expression, count, selection);
   PFTGRF(flag);
-  return {outcome.selected, outcome.status};
+  return outcome;
 }
 
 FeatureHistory PFTHIS(std::int32_t channel, std::int32_t number) {

@@ -8,6 +8,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/table_unit.h"
@@ -379,23 +380,19 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
 }
 
 std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = section_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(section_class(), channel, symbol, text);
 }
 
 std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = route_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(route_class(), channel, symbol, text);
 }
 
 void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::sections)) return;
-  put_symbols(section_class().select(channel).symbols, number, row);
+  put_class_symbols(section_class(), DrawClass::sections, channel, number, row);
 }
 
 void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::routes)) return;
-  put_symbols(route_class().select(channel).symbols, number, row);
+  put_class_symbols(route_class(), DrawClass::routes, channel, number, row);
 }
 
 FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number) {
