@@ -635,10 +635,7 @@ std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc) {
 }
 
 FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number) {
-  auto& record = arc_class().select(channel);
-  const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return unreadable_history;
-  return history_of(number, state->state, state->mark, state->symbol);
+  return class_history(arc_class(), channel, number);
 }
 
 ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {

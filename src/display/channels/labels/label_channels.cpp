@@ -246,10 +246,7 @@ LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
 }
 
 FeatureHistory LCTHIS(std::int32_t channel, std::int32_t number) {
-  auto& record = label_class().select(channel);
-  const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return unreadable_history;
-  return history_of(number, state->state, state->mark, state->symbol);
+  return class_history(label_class(), channel, number);
 }
 
 std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {

@@ -39,6 +39,7 @@
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/selection_modes.h"
@@ -82,6 +83,16 @@ template <class Record, class ReadAttributes>
                        set_draw_flag(drawing, flag);
                        return read.status;
                      });
+}
+
+/// The history of feature |number| from its state words and symbol; a negative number asks for
+/// its second removal version (see `history_of`).
+template <class Record>
+[[nodiscard]] FeatureHistory class_history(ChannelClass<Record>& channels, std::int32_t channel,
+                                           std::int32_t number) {
+  const auto* state = channels.select(channel).state_of(number < 0 ? -number : number);
+  if (state == nullptr) return unreadable_history;
+  return history_of(number, state->state, state->mark, state->symbol);
 }
 
 /// The items that the arc and label classes answer before they select the channel: 39 the draw

@@ -391,10 +391,7 @@ ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode, std::string_
 }
 
 FeatureHistory PFTHIS(std::int32_t channel, std::int32_t number) {
-  const auto& record = polygon_class().select(channel);
-  const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return unreadable_history;
-  return history_of(number, state->state, state->mark, state->symbol);
+  return class_history(polygon_class(), channel, number);
 }
 
 std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {
