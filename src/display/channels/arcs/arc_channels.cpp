@@ -8,6 +8,7 @@
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/aliases/alias_tables.h"
+#include "display/channels/arcs/arc_record.h"
 #include "display/channels/arcs/node_directory.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
@@ -28,6 +29,18 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 
 namespace zor::channels {
+
+ChannelClass<ArcChannelRecord>& arc_class() {
+  static ChannelClass<ArcChannelRecord> channels("ACT channel %1% not valid");
+  return channels;
+}
+
+std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
+  if (record.merges == 0) return arc;
+  const auto last = AMTGAL(record.merges, arc);
+  return last == 0 ? arc : last;
+}
+
 namespace {
 
 using namespace channel_status;
@@ -41,71 +54,6 @@ constexpr std::array<ItemDescriptor, 4> topology_items{{
     {9, 4, ItemType::binary, 0},
     {13, 4, ItemType::binary, 0},
 }};
-
-struct ArcState {
-  std::int32_t state = 0;
-  std::int32_t mark = 0;
-  std::int32_t symbol = 0;
-};
-
-/// A point or box search in progress.
-struct ArcSearch {
-  Box box{};
-  Point point{};
-  double squared_tolerance = 0;
-  bool all_arcs = false;
-  bool point_search = false;
-  std::int32_t cursor = 1;
-  /// With a bin index: the arcs that it or the box table gives, walked in number order.
-  Owned<Bitmap> candidates;
-};
-
-struct ArcChannelRecord {
-  OpenWord open_word = OpenWord::free;
-  std::string coverage;
-  FeatureUnit<Arc> arcs;
-  TableUnit table;
-  TableUnit extra;
-  std::vector<std::optional<ArcState>> states;
-  BoxTable boxes;
-  std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
-  std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
-  std::int32_t merges = 0;                      ///< the coverage's AMT alias file
-  std::int32_t replacements = 0;                ///< the coverage's SMT alias file (item 32)
-  std::int32_t node_alias_list = 0;             ///< the alias table of the nodes; 0 none
-  double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
-  std::int32_t highest_node = 0;
-  std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the arcs
-  Box extent{9e27, 9e27, -9e27, -9e27};
-  std::int32_t main_count = 0;
-  std::int32_t arc_count = 0;
-  std::int32_t main_attributes = 0;
-  std::int32_t record_length = 0;
-  std::int32_t highest_id = 0;
-  std::int32_t id_word = 0;
-  std::int32_t number_word = 0;
-  std::optional<ItemDescriptor> object_id;
-  bool double_precision = false;
-  std::int32_t state_value = 0;
-  std::int32_t open_count = 0;
-  SymbolSettings symbols;
-  SymbolSettings node_symbols;
-  ArcSearch search;
-  /// The last arc read, given again for its number.
-  std::int32_t cached_number = 0;
-  ArcRead cached;
-
-  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
-  [[nodiscard]] ArcState* state_of(std::int32_t number) {
-    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
-};
-
-ChannelClass<ArcChannelRecord>& arc_class() {
-  static ChannelClass<ArcChannelRecord> channels("ACT channel %1% not valid");
-  return channels;
-}
 
 std::int32_t length_of(const Arc& arc) {
   return 6 + 4 * static_cast<std::int32_t>(arc.points.size());
@@ -221,13 +169,6 @@ std::int32_t replacement_file(const std::string& cover) {
   if (found.status == no_channel) found = SMTCRE(cover);
   if (found.status != ok) FATAL("Cannot open/create SMT");
   return found.channel;
-}
-
-/// The last arc that `arc` was merged into, or `arc` itself.
-std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
-  if (record.merges == 0) return arc;
-  const auto last = AMTGAL(record.merges, arc);
-  return last == 0 ? arc : last;
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
@@ -404,69 +345,6 @@ void ACTCOD(std::int32_t channel, std::span<char> into) {
   if (record.object_id) static_cast<void>(DABENC(into, *record.object_id, 0.0));
 }
 
-ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (!record.node_directory) return {node, not_open};
-  if (node < 1) return {0, below_one};
-  return {record.node_directory->resolve(node), ok};
-}
-
-std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
-                    std::int32_t& length) {
-  auto& record = arc_class().select(channel);
-  length = 0;
-  if (!record.node_directory) return not_open;
-  if (node < 1) return below_one;
-  auto& nodes = *record.node_directory;
-  const auto* found = nodes.record(nodes.resolve(node));
-  if (found == nullptr) return failed;
-  if (!nodes.table().open() ||
-      DABGET(*nodes.table().table, found->nat_record, into) != ReadStatus::ok) {
-    return not_open;
-  }
-  length = nodes.record_length();
-  ACTPNL(channel, node, std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
-  return ok;
-}
-
-NodeHistory ACTNHS(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
-  const auto* found = record.node_directory->record(node < 0 ? -node : node);
-  if (found == nullptr) return {.status = failed};
-  const bool earlier = node < 0 && found->state != found->mark;
-  return {found->symbol,     found->state, earlier ? found->earlier_mark : found->mark,
-          found->nat_record, found->word5, ok};
-}
-
-std::int32_t ACTNA2(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (!record.node_directory || node < 1) return node;
-  return record.node_directory->resolve(node);
-}
-
-ArcAndNode ACTGAN(std::int32_t channel, std::int32_t arc, std::int32_t node) {
-  return {ACTGAL(channel, arc), ACTNA2(channel, node)};
-}
-
-std::int32_t ACTNGF(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (record.node_alias_list == 0 || node < 1) return node;
-  const auto resolved = record.node_directory ? record.node_directory->resolve(node) : node;
-  const auto aliased = AKAGET(record.node_alias_list, resolved);
-  return aliased == 0 ? resolved : aliased;
-}
-
-void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b) {
-  auto& record = arc_class().select(channel);
-  if (record.node_directory) record.node_directory->join(a, b);
-}
-
-void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t to) {
-  auto& record = arc_class().select(channel);
-  if (record.node_directory) record.node_directory->set_equivalent(from, to);
-}
-
 void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp) {
   arc_class().select(channel).state_value = stamp;
 }
@@ -493,28 +371,6 @@ std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   put_class_symbols(arc_class(), DrawClass::arcs, channel, number, row);
-}
-
-std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = arc_class().select(channel);
-  const auto table = record.node_directory && record.node_directory->table().open()
-                         ? *record.node_directory->table().table
-                         : TableHandle{};
-  return select_symbols(record.node_symbols, table, symbol, text);
-}
-
-void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
-  if (suppression_flag(DrawClass::arcs) != 0) return;
-  put_symbols(arc_class().select(channel).node_symbols, node, row);
-}
-
-FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node, std::int32_t default_symbol) {
-  auto& record = arc_class().select(channel);
-  const auto length = record.node_directory ? record.node_directory->record_length() : 0;
-  return get_symbols(record.node_symbols, node, default_symbol, length, [&](std::span<char> row) {
-    std::int32_t read_length = 0;
-    return ACTNGE(channel, node, row, read_length);
-  });
 }
 
 FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
@@ -573,61 +429,6 @@ ReselectionOutcome ACTRES(std::int32_t channel, SelectionMode mode, std::string_
              return state != nullptr && state->mark == 0 && BITGET(chosen, n);
            }},
       channel, mode, expression, count, selection);
-}
-
-ReselectionOutcome ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                          std::int32_t count, Bitmap selection) {
-  auto& record = arc_class().select(channel);
-  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
-  auto& directory = *record.node_directory;
-  std::string row(static_cast<std::size_t>(std::max(directory.record_length(), 1)), ' ');
-  const auto present = [channel](std::int32_t n) {
-    const auto node = ACTNHS(channel, n);
-    return node.status == ok && node.mark < 1;
-  };
-  const ReselectionClass nodes{
-      .table = directory.table().open() ? *directory.table().table : TableHandle{},
-      .table_records = directory.count(),
-      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
-      .chosen = [&](std::int32_t n, Bitmap chosen) { return present(n) && BITGET(chosen, n); },
-      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        std::int32_t length = 0;
-        if (!present(n) || ACTNGE(channel, n, row, length) != ok) return std::nullopt;
-        return std::string_view(row).substr(0, static_cast<std::size_t>(length));
-      },
-  };
-  return reselect(nodes, mode, expression, count, selection);
-}
-
-/// The node search of the channel's node table at (x, y) within its tolerance: arcs under their
-/// last merge, those deleted or replaced left out.
-template <class Search>
-auto search_nodes(std::int32_t channel, double x, double y, std::int32_t most, Search&& search) {
-  auto& record = arc_class().select(channel);
-  using Found =
-      decltype(search(std::declval<const NodeTable&>(), NodeSearch{}, ArcAlias{}, ArcExcluded{}));
-  if (!record.nodes) return Found{};
-  const auto alias = [&record](std::int32_t arc) { return merged_arc(record, arc); };
-  const auto removed = [&record](std::int32_t arc) {
-    const auto* state = record.state_of(arc);
-    return state != nullptr && state->mark > 0;
-  };
-  return search(*record.nodes, NodeSearch{{x, y}, record.tolerance, most}, alias, removed);
-}
-
-std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
-  return search_nodes(channel, x, y, most, NCTNOD);
-}
-
-std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y, std::int32_t most) {
-  return search_nodes(channel, x, y, most, NCTALT);
-}
-
-std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel).highest_node; }
-
-const NodeTable* node_table(std::int32_t channel) {
-  const auto& record = arc_class().select(channel);
-  return record.nodes ? &*record.nodes : nullptr;
 }
 
 std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc) {
