@@ -300,7 +300,9 @@ AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char
     if (!readable) {
       answer.status = failed;
     } else {
-      const auto read = a < 1 ? ReadStatus::no_record : read_attribute_record(record, a, into);
+      const auto read = a < 1 ? ReadStatus::no_record
+                              : read_attribute_record(record.table, record.extra,
+                                                      record.main_attributes, a, into);
       answer.status = read == ReadStatus::ok ? ok : no_attributes;
       answer.length = record.record_length;
       if (answer.status == ok && mark > 0) answer.status = inactive;

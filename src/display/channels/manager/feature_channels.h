@@ -134,19 +134,6 @@ template <class Record>
   return state;
 }
 
-/// Reads attribute record `n` (1 or more) of the channel into `into`: from the attribute table up
-/// to its records, from the extra table past them; no record where the table needed is closed.
-template <class Record>
-[[nodiscard]] ReadStatus read_attribute_record(Record& record, std::int32_t n,
-                                               std::span<char> into) {
-  if (n > record.main_attributes) {
-    if (!record.extra.open()) return ReadStatus::no_record;
-    return DABGET(*record.extra.table, n - record.main_attributes, into);
-  }
-  if (!record.table.open()) return ReadStatus::no_record;
-  return DABGET(*record.table.table, n, into);
-}
-
 /// What a class over a feature file holds or adds besides its file and tables: nothing.
 struct NothingElse {
   template <class... Parts>
@@ -165,7 +152,8 @@ template <class Class, class Answer, class Complete = NothingElse>
   auto& record = Class::channels().select(channel);
   if (!record.table.open() && !record.extra.open()) return {0, channel_status::not_open};
   if (number < 1) return {0, channel_status::below_one};
-  if (read_attribute_record(record, number, into) != ReadStatus::ok) {
+  if (read_attribute_record(record.table, record.extra, record.main_attributes, number, into) !=
+      ReadStatus::ok) {
     return {0, channel_status::not_open};
   }
   complete(record, number, into);

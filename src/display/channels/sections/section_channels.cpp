@@ -221,12 +221,8 @@ void carry_sections_over(std::int32_t channel) {
 }  // namespace
 
 bool read_attributes(const RouteSystemRecord& record, std::int32_t number, std::span<char> into) {
-  if (number > record.main_count) {
-    return record.extra.open() &&
-           DABGET(*record.extra.table, number - record.main_count, into) == ReadStatus::ok;
-  }
-  return number >= 1 && record.table.open() &&
-         DABGET(*record.table.table, number, into) == ReadStatus::ok;
+  return number >= 1 && read_attribute_record(record.table, record.extra, record.main_count, number,
+                                              into) == ReadStatus::ok;
 }
 
 std::int32_t append_feature(RouteSystemRecord& record, std::span<char> row, std::int32_t carried,

@@ -95,11 +95,7 @@ void release(std::int32_t slot) {
 
 /// Reads record `number` of the channel, from the table or from the extra table.
 ReadStatus read_record(TableChannelRecord& record, std::int32_t number, std::span<char> into) {
-  if (number > record.main_count) {
-    return record.extra.open() ? DABGET(*record.extra.table, number - record.main_count, into)
-                               : ReadStatus::no_record;
-  }
-  return record.table.open() ? DABGET(*record.table.table, number, into) : ReadStatus::no_record;
+  return read_attribute_record(record.table, record.extra, record.main_count, number, into);
 }
 
 /// What `ICTEND` wrote, for its report.

@@ -77,11 +77,8 @@ void record_state(const TicChannelRecord& record) {
 
 /// Reads the attribute record of tic `number` from the tic table or the extra table.
 bool read_attributes(TicChannelRecord& record, std::int32_t number, std::span<char> into) {
-  if (number > record.initial_count) {
-    return record.extra.open() &&
-           DABGET(*record.extra.table, number - record.initial_count, into) == ReadStatus::ok;
-  }
-  return record.table.open() && DABGET(*record.table.table, number, into) == ReadStatus::ok;
+  return read_attribute_record(record.table, record.extra, record.initial_count, number, into) ==
+         ReadStatus::ok;
 }
 
 /// The items that every tic table has; NONFTL for the first one missing.
