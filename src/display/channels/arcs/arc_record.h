@@ -10,6 +10,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/arcs/node_directory.h"
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -74,10 +75,7 @@ struct ArcChannelRecord {
   ArcRead cached;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
-  [[nodiscard]] ArcState* state_of(std::int32_t number) {
-    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
+  [[nodiscard]] ArcState* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
 ChannelClass<ArcChannelRecord>& arc_class();

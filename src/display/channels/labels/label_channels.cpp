@@ -12,6 +12,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -76,10 +77,7 @@ struct LabelChannelRecord {
   SymbolSettings symbols;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
-  [[nodiscard]] LabelState* state_of(std::int32_t number) {
-    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
+  [[nodiscard]] LabelState* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
 ChannelClass<LabelChannelRecord>& label_class() {

@@ -1,7 +1,7 @@
 // What the channel classes over a coverage's features do alike, written once over the class's
-// record: choosing, computing and giving symbols, the items answered before a channel is selected,
-// the edit stamp, the record in the file of channel states, and the making, opening and closing
-// of a channel over one feature file of the coverage.
+// record: choosing, computing and giving symbols, a feature's history, the items answered before
+// a channel is selected, the edit stamp, the record in the file of channel states, and the
+// making, opening, closing, attribute reads and reselection of a channel over one feature file.
 //
 //   FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
 //     return class_symbols(label_class(), DrawClass::labels, LCTAGE, channel, number, default_symbol);
@@ -10,7 +10,7 @@
 // A record has the members that `ChannelClass` asks for and, as each routine needs them, those of
 // the arc, label and annotation records: `coverage`, `table` and `extra` (`TableUnit`), `symbols`,
 // `record_length`, `main_attributes`, `number_word`, `id_word`, `edit_stamp`, `state_value`,
-// `open_count` and `highest()`.
+// `open_count`, `highest()` and `state_of(number)`.
 //
 // The routines over a feature file take the class's traits:
 //
