@@ -11,6 +11,7 @@
 #include "display/channels/manager/drawing_calls.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -207,7 +208,7 @@ AnnotationRead XCTGTR(std::int32_t channel, std::int32_t number) {
   if (read.note.text.size() > most_text) read.note.text.resize(most_text);
   read.length = fixed_words + 4 * static_cast<std::int32_t>(read.note.points.size());
   read.symbol = read.note.symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }

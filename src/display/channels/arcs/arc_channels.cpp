@@ -14,6 +14,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -70,7 +71,7 @@ ArcRead read_arc(ArcChannelRecord& record, std::int32_t number) {
   }
   read.length = length_of(read.arc);
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   return read;
 }
 

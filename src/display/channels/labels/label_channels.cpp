@@ -238,7 +238,7 @@ LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
   read.label = *label;
   read.length = label_record_words;
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }

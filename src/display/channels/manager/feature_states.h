@@ -17,4 +17,11 @@ template <class State>
   return state ? &*state : nullptr;
 }
 
+/// The state that a read answers for a feature: its replacement mark negated once an edit has
+/// replaced or deleted it, else the state value it was made with.
+template <class State>
+[[nodiscard]] constexpr std::int32_t read_state(const State& state) {
+  return state.mark > 0 ? -state.mark : state.state;
+}
+
 }  // namespace zor::channels

@@ -11,6 +11,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
@@ -162,7 +163,7 @@ PolygonRead read_polygon(std::int32_t channel, std::int32_t number) {
   if (read.polygon.arcs.empty()) read.polygon.arcs.push_back({});
   read.length = 9 + 3 * static_cast<std::int32_t>(read.polygon.arcs.size());
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }

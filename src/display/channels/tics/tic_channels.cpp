@@ -18,6 +18,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
@@ -107,7 +108,7 @@ bool fill_read(TicChannelRecord& record, std::int32_t number, std::span<char> in
   read.number = number;
   read.position = decode(record.items, std::string_view(into.data(), into.size()));
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   read.status = ok;
   encode_pseudo_items(read, into);
   return true;
