@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "pending/describe_reports.h"
-#include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -14,7 +12,9 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "platform/vkgridio/description/grid_description.h"
 #include "support/text.h"
+#include "workspace/template_tables.h"
 #include "zorlib/files/formatted_files.h"
 
 namespace zor {
@@ -66,7 +66,7 @@ ExternalStatus externalise_dataset(std::string_view path, std::string_view shown
                                    std::string_view log_text) {
   const std::string directory = ANAME(path, PathCode::directory);
   const bool coverage = CEXIST(directory);
-  if (!coverage && !ksl::GRDEXI(directory) && !ksl::STKEXI(directory)) {
+  if (!coverage && !gridio::GRDEXI(directory) && !gridio::STKEXI(directory)) {
     NONFTL("Geo_dataset %1% does not exist", shown_name);
     return ExternalStatus::no_dataset;
   }

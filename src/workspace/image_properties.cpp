@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/grass/colour_tables.h"
 #include "raster/headers/fixed_headers.h"
@@ -244,6 +245,48 @@ std::optional<raster::UdfImageInfo> user_format_info(ImageType type, std::string
   return info;
 }
 
+/// Opens the grid that answers for `path`, a grid or the first layer of a stack, gives it to
+/// `take` and closes it again; failure when it does not open.
+template <class Answer, class Take>
+Answer from_grid(std::string_view path, Take take) {
+  static_cast<void>(gridio::GridIOInit());
+  std::string grid = gridio::ParseEvalueExp(path).grid;
+  if (gridio::GenStackExists(path)) {
+    const auto layers = gridio::GenStackNamesRead(path);
+    grid = layers && !layers->empty() ? layers->front() : std::string();
+  }
+  const auto layer = gridio::CellLyrOpen(grid);
+  if (!layer) return Answer::failed();
+  const Answer answer = take(*layer);
+  gridio::CellLyrClose(layer->handle);
+  return answer;
+}
+
+Name grid_compression(std::string_view path) {
+  return from_grid<Name>(path, [](const gridio::OpenLayer& layer) {
+    return layer.header.storage == gridio::CellStorage::runs ? Name::of(1, "RUN LENGTH")
+                                                             : Name{0, std::nullopt};
+  });
+}
+
+Statistics grid_statistics(std::string_view path) {
+  return from_grid<Statistics>(path, [](const gridio::OpenLayer& layer) {
+    gridio::CellStatistics s;
+    if (gridio::StaGetDbl(layer.handle, s) != 0) return Statistics::failed();
+    return Statistics::of(1, {static_cast<float>(s.minimum), static_cast<float>(s.maximum),
+                              static_cast<float>(s.mean), static_cast<float>(s.deviation)});
+  });
+}
+
+/// 8 when the cells can be read as bytes, which the layer is then set to; else 32.
+Depth grid_depth(std::string_view path) {
+  return from_grid<Depth>(path, [](const gridio::OpenLayer& layer) {
+    const bool bytes = gridio::CellLyr8BitAccessOK(layer.handle) &&
+                       gridio::CellLyrSetAccessDepth(layer.handle, 8) == 1;
+    return Depth::of(1, bytes ? 8 : 32);
+  });
+}
+
 }  // namespace
 
 int image_has_colormap(ImageType type, std::string_view path) {
@@ -253,7 +296,8 @@ int image_has_colormap(ImageType type, std::string_view path) {
     case ImageType::erdas: return erdas_colour_map(path);
     case ImageType::grass: return grass_colour_map(path);
     case ImageType::svf: return 1;
-    case ImageType::lattice: return 0;
+    case ImageType::lattice:
+    case ImageType::grid: return 0;
     case ImageType::tiff: return tiff_colour_map(path);
     case ImageType::bil:
     case ImageType::bip:
@@ -276,6 +320,7 @@ raster::ImageAnswer<std::string> image_compression_name(ImageType type, std::str
     case ImageType::sun_raster: return sun_compression(path);
     case ImageType::grass: return grass_compression(path);
     case ImageType::tiff: return tiff_compression(path);
+    case ImageType::grid: return grid_compression(path);
     case ImageType::erdas:
     case ImageType::svf:
     case ImageType::lattice:
@@ -301,7 +346,7 @@ raster::ImageAnswer<ImageStatistics> image_statistics(ImageType type, std::strin
     case ImageType::bil:
     case ImageType::bip:
     case ImageType::bsq: return standard_statistics(path);
-    case ImageType::grid: return Statistics::failed();
+    case ImageType::grid: return grid_statistics(path);
     default: {
       const int code = static_cast<int>(type);
       if ((code >= 1 && code <= 15) || raster::is_user_format(type)) return {0, std::nullopt};
@@ -318,6 +363,7 @@ raster::ImageAnswer<int> image_depth(ImageType type, std::string_view path) {
     case ImageType::grass: return grass_depth(path);
     case ImageType::svf: return Depth::of(1, 16);
     case ImageType::lattice: return Depth::of(1, 32);
+    case ImageType::grid: return grid_depth(path);
     case ImageType::tiff: return tiff_depth(path);
     case ImageType::bil:
     case ImageType::bip:

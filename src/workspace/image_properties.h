@@ -5,8 +5,7 @@
 //   const auto depth = image_depth(ImageType::tiff, path);   // result 1, value 8
 //
 // Results are 1 (the property, with its value), 0 (none, or no such property for the format) and
-// -1 (the file does not read, or the type has no answer). Grids answer -1 until the grid library
-// is there.
+// -1 (the file does not read, or the type has no answer). A stack answers by its first grid.
 #pragma once
 
 #include <string>

@@ -131,6 +131,7 @@ ExternalStatus WRKEXT(std::string_view workspace, std::string_view shown_as) {
 
 CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   const std::string source = ANAME(from, PathCode::directory);
+  if (!mexistC(source)) return CopyWorkspaceStatus::no_source;
   if (!is_workspace(source)) return CopyWorkspaceStatus::not_a_workspace;
   const std::string target = ANAME(to, PathCode::directory);
   if (WRKEXI(target) || dexistC(target)) return CopyWorkspaceStatus::target_exists;

@@ -17,6 +17,7 @@ enum class CopyWorkspaceStatus {
   target_exists = -2,     ///< The target is a workspace or a directory.
   copy_failed = -3,       ///< The files could not be copied, or the copy could not take its name.
   externals_failed = -4,  ///< Marking the datasets external or converting the names failed.
+  no_source = -5,         ///< Nothing of the source's name exists.
 };
 
 /// Copies a workspace to a new directory and marks its datasets external, converting its file

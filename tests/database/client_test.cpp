@@ -142,7 +142,11 @@ TEST_F(Owner, CodesValuesByTheTypeOfTheirColumn) {
   EXPECT_EQ(run.one("suffixed"), "create table suffixed (a_b_c char(10)) 'x''y'");
   EXPECT_EQ(run.one("create"), "create table coded (a_b_c char(10),AREA char(10),CODE integer)");
   EXPECT_THAT(run.outcome.err, HasSubstr("Value 3000000000 does not fit column CODE"));
-  EXPECT_THAT(judge("select a_b_c, AREA, typeof(CODE) from coded"), ElementsAre("hello|3.25|null"));
+  EXPECT_THAT(judge("select a_b_c, AREA, typeof(CODE) from coded where a_b_c = 'hello'"),
+              ElementsAre("hello|3.25|null"));
+  EXPECT_THAT(judge("select a_b_c, typeof(CODE) from coded where CODE is null or a_b_c = 'late'"),
+              ElementsAre("hello|null", "late|null"));
+  EXPECT_THAT(judge("select count(*), sum(CODE) from coded"), ElementsAre("102|5050"));
 }
 
 TEST_F(Owner, KeyedChangesWaitForTheEndOfTheTransaction) {

@@ -114,7 +114,17 @@ TEST_F(Dicing, ALargePolygonWithHolesIsFilledInPiecesThatAddUp) {
 }
 
 TEST_F(Dicing, TheLoopSwitchFillsTrapezoidsOnly) {
-  ASSERT_EQ(setenv("ZORPOLYDICE", "", 1), 0);
+  // The switch is read on the first polygon of a process and never again, so the case runs in a
+  // process of its own that starts with the switch set, whatever ran before it in this one.
+  if (std::getenv("ZORPOLYDICE") == nullptr) {
+    ASSERT_EQ(setenv("ZORPOLYDICE", "", 1), 0);
+    const zor::test::Outcome run = zor::test::run_program(
+        {"/proc/self/exe", "--gtest_filter=Dicing.TheLoopSwitchFillsTrapezoidsOnly"});
+    ASSERT_EQ(unsetenv("ZORPOLYDICE"), 0);
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.out, ::testing::HasSubstr("[  PASSED  ] 1 test."));
+    return;
+  }
   open_plot("trapezoids.plt", 2);
   TRIDNT(1);
   const std::vector<Ring> rings = large_polygon(true);
@@ -141,7 +151,6 @@ TEST_F(Dicing, TheLoopSwitchFillsTrapezoidsOnly) {
     (void)symbols::DICADD(static_cast<float>(x), static_cast<float>(y));
   }
   EXPECT_EQ(symbols::DICEPL(5000), symbols::DiceStatus::out_of_range);
-  ASSERT_EQ(unsetenv("ZORPOLYDICE"), 0);
 }
 
 TEST_F(Dicing, FiveThousandPointsUnderClippingAreOnePanelAndOneMoreDices) {

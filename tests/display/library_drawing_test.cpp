@@ -81,6 +81,8 @@ class LibraryDrawing : public MapsTest {
     record_scans();
   }
   ~LibraryDrawing() override {
+    // The layer lists and their scans outlive a test unless cleared here.
+    selections::lslclrallC();
     install_library_calls(calls);
     layers::LIBFIN();
     maps::ovfcmn() = {};
@@ -232,6 +234,7 @@ class LibraryDrawing : public MapsTest {
                          std::filesystem::directory_iterator());
   }
 
+  zor::test::HomeGuard home_guard;
   zor::test::LibraryFixture fixture;
   static inline LibraryCalls calls;
   static inline Handed handed;

@@ -63,6 +63,15 @@ class TextBridge : public KernelTest {
     unsetenv("VKFONTINDEX");
     unsetenv("VKCODESET");
   }
+  /// Opens the plot file `name` to draw in the outline font 25; `h_run` is an H half an inch high.
+  void plot_with_the_font(const std::string& name) {
+    ASSERT_EQ(opened, 0);
+    ASSERT_EQ(TXFNUM(25), 0);
+    open_plot(name, 2);
+    TRIDNT(1);
+  }
+  const std::vector<std::int32_t> h_codes{'H'};
+  const TextRun h_run{.codes = h_codes, .kind = 2, .height = 0.5F, .width = 0.5F};
   const std::filesystem::path font_path =
       std::filesystem::temp_directory_path() / ("zb" + std::to_string(getpid()));
   int opened = -1;
@@ -132,22 +141,17 @@ std::vector<std::vector<PlotRecordLine>> panels(const PlotDump& dump) {
 }
 
 TEST_F(TextBridge, OutlinesAreFilledAsPanelsInPageUnitsAndTheMaskFirst) {
-  ASSERT_EQ(opened, 0);
-  ASSERT_EQ(TXFNUM(25), 0);
-  open_plot("glyphs.plt", 2);
-  TRIDNT(1);
-  const std::vector<std::int32_t> codes{'H'};
-  const TextRun run{.codes = codes, .kind = 2, .height = 0.5F, .width = 0.5F};
+  ASSERT_NO_FATAL_FAILURE(plot_with_the_font("glyphs.plt"));
   // 300 device units an inch: the engine draws in the dots of its resolution.
   TXPARM({.mode = 0, .device_scale = 30000});
-  ASSERT_EQ(TXDRWO(run, 1, 1, 30000), 0);
+  ASSERT_EQ(TXDRWO(h_run, 1, 1, 30000), 0);
   const ColorRecord text_colour = HDWCLR(2);
   TXPARM({.mode = 3,
           .thickness = 0.02F,
           .mask_colour = HDWCLR(5),
           .text_colour = text_colour,
           .device_scale = 30000});
-  ASSERT_EQ(TXDRWO(run, 3, 1, 30000), 0);
+  ASSERT_EQ(TXDRWO(h_run, 3, 1, 30000), 0);
   end_plot();
   const auto found = panels(read_plot("glyphs.plt"));
   // The plain H is one loop; the masked one adds its rectangle before it.
@@ -286,6 +290,21 @@ TEST_F(TextBridge, AnOutlineMarkerIsRecordedAsItsPrimitivesAndAKernelOneAsItself
   EXPECT_NEAR(box.xmax, 9, 1e-5);
   EXPECT_NEAR(box.ymax, 9, 1e-5);
   end_plot();
+}
+
+TEST_F(TextBridge, NoDeviceScaleDrawsNothingAndSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(plot_with_the_font("unscaled.plt"));
+  for (const float scale : {0.0F, -30000.0F, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(TXDRWO(h_run, 1, 1, scale), no_device_scale) << scale;
+    for (const std::int32_t mode : {2, 3}) {
+      TXPARM({.mode = mode, .thickness = 0.02F, .device_scale = scale});
+      EXPECT_EQ(TXDRWF('H', 0.5F, 0.5F, 0, 1, 1), no_device_scale) << scale;
+      TXRNDR({.codes = h_codes, .kind = 2, .height = 0.01F, .width = 0.01F}, 1, 1);
+    }
+  }
+  TXPARM({});
+  end_plot();
+  EXPECT_THAT(panels(read_plot("unscaled.plt")), testing::IsEmpty());
 }
 
 TEST_F(TextBridge, HostileSizesAndPointsEndWithAStatus) {

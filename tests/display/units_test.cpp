@@ -57,6 +57,11 @@ TEST_F(Units, TextAndUnformattedRecordsRoundTrip) {
   UIOWRT(2, 0, "nothing");
   UIOWRT(2, 81, "x");
   EXPECT_EQ(IERRNM(1), 21102);
+  // The unit is checked first, then the count, then whether the unit is open.
+  UIOWRT(17, 100, "x");
+  EXPECT_EQ(IERRNM(1), 21101);
+  UIOWRT(4, 100, "x");
+  EXPECT_EQ(IERRNM(1), 21102);
   UIOCLS(2, 0);
   EXPECT_EQ(zor::test::read_file("notes"), "hello" + std::string(75, ' ') + "\n");
   UIO(2, "notes", UnitMode::read_text, 0, 0);

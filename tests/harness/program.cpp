@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "harness/memory_limit.h"
+
 namespace zor::test {
 namespace {
 
@@ -55,6 +57,7 @@ int filled_pipe(const std::string& input) {
   // A sanitizer's finding must not look like an orderly failure.
   ::setenv("ASAN_OPTIONS", "abort_on_error=1", 0);
   ::setenv("UBSAN_OPTIONS", "abort_on_error=1:print_stacktrace=1", 0);
+  if (options.memory_limit) limit_memory_before_exec(*options.memory_limit);
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
   for (std::string& word : command)

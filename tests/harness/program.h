@@ -18,6 +18,9 @@ struct RunOptions {
   std::string input;  ///< Standard input, which then ends.
   /// No file may grow past this many bytes: a full disk, as far as the program can tell.
   std::optional<std::uint64_t> file_size_limit;
+  /// The program may take no more memory than this many bytes, as limit_memory_before_exec()
+  /// in harness/memory_limit.h sets it.
+  std::optional<std::uint64_t> memory_limit;
   /// Called about once a millisecond with the program's process group, until it answers true.
   std::function<bool(int group)> meddle;
 };

@@ -6,6 +6,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -81,19 +82,7 @@ TEST(BmpHeaders, ReadWhatThePictureToolsWrite) {
 /// A header as a script would lay it out, little-endian field by field.
 std::string header_bytes(std::uint32_t info_size, std::int32_t width, std::int32_t height,
                          std::uint16_t bits) {
-  std::string bytes = "BM";
-  ByteWriter out(bytes, std::endian::little);
-  out.write(std::uint32_t{0});
-  out.write(std::uint32_t{0});
-  out.write(std::uint32_t{14 + info_size});
-  out.write(info_size);
-  out.write(width);
-  out.write(height);
-  out.write(std::uint16_t{1});
-  out.write(bits);
-  for (int field = 0; field < 6; ++field)
-    out.write(std::uint32_t{7});
-  return bytes;
+  return test::bmp_header_bytes(info_size, width, height, bits, 7);
 }
 
 TEST(BmpHeaders, RefusesDamagedHeaders) {

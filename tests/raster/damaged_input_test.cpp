@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "raster/grass/cell_headers.h"
+#include "raster/information/image_types.h"
 #include "raster/nitf/image_blocks.h"
 #include "raster/rpf/frames.h"
 #include "raster/user_formats/drivers.h"
@@ -103,6 +106,63 @@ TEST(DamagedInput, AbsurdCountsAreRefused) {
   ASSERT_TRUE(huge.header);
   EXPECT_EQ(huge.header->rows, 2147483647);
   EXPECT_DOUBLE_EQ(huge.header->ns_res, 1.0 / 2147483647);
+}
+
+// Headers that no file of theirs can hold are refused with the file's name, as the describe
+// reports them, and nothing is sized by them: each is asked about within 256 MB.
+TEST(DamagedInput, HeadersBeyondTheirFilesAreRefusedWithTheirNames) {
+  const test::TempWorkspace workspace;
+  struct Case {
+    ImageType type;
+    std::string name, bytes, header, message;
+  };
+  const std::string erdas_size = "Invalid image size in Erdas header of bad.lan";
+  const std::string shorter = " is shorter than its header says";
+  const std::vector<Case> cases{
+      {ImageType::erdas, "bad.lan", test::erdas_header_bytes(-1, 2, 2) + "abcd", "", erdas_size},
+      {ImageType::erdas, "bad.lan", test::erdas_header_bytes(1, 0, 2) + "abcd", "", erdas_size},
+      {ImageType::erdas, "bad.lan", test::erdas_header_bytes(1, 2147483520.0F, 1) + "abcd", "",
+       "Image file bad.lan" + shorter},
+      {ImageType::bil, "bad.bil", "abcd", "NROWS -1\nNCOLS 2\n",
+       "Header of bad.bil gives no usable image size"},
+      {ImageType::bsq, "bad.bil", "abcd", "NROWS 2\nNCOLS 2\nNBANDS 0\n",
+       "Header of bad.bil gives no usable image size"},
+      {ImageType::bip, "bad.bil", "abcd", "NROWS 2\nNCOLS 2147483647\nNBITS 32\n",
+       "Image file bad.bil" + shorter},
+      {ImageType::bil, "bad.bil", "abcd", "NROWS 1.5\nNCOLS 4\nSKIPBYTES 1\n",
+       "Image file bad.bil" + shorter},
+  };
+  for (const Case& c : cases) {
+    test::write_file(c.name, c.bytes);
+    if (!c.header.empty()) test::write_file("bad.hdr", c.header);
+    const auto outcome =
+        test::run_program({"rasterinfo", std::to_string(static_cast<int>(c.type)), c.name},
+                          {.memory_limit = test::default_memory_limit});
+    EXPECT_EQ(outcome.status, 0) << c.header << outcome;
+    EXPECT_EQ(outcome.out.substr(0, 16), "size -1\nbands -1") << c.header << outcome;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.header << outcome;
+  }
+  // Bitmaps of depths no bitmap has, and one of a thousand billion pixels in 1,178 bytes.
+  for (const std::string& bytes :
+       {test::bmp_header_bytes(40, 2, 2, 0) + std::string(16, 'x'),
+        test::bmp_header_bytes(40, 2, 2, 247) + std::string(16, 'x'),
+        test::bmp_header_bytes(40, 2, 2, 65535) + std::string(16, 'x'),
+        test::bmp_header_bytes(40, 2, 0, 8),
+        test::bmp_header_bytes(64, 1048600, 1572865, 8) + std::string(1100, 'x')}) {
+    test::write_file("bad.bmp", bytes);
+    const auto outcome = test::run_program({"rasterinfo", "14", "bad.bmp"},
+                                           {.memory_limit = test::default_memory_limit});
+    EXPECT_EQ(outcome.status, 0) << outcome;
+    EXPECT_EQ(outcome.out.substr(0, 16), "size -1\nbands -1") << outcome;
+  }
+  // What the file holds is still described.
+  test::write_file("good.hdr", "NROWS 1.5\nNCOLS 4\n");
+  test::write_file("good.bil", "abcd");
+  EXPECT_EQ(test::run_program({"rasterinfo", "8", "good.bil"}).out.substr(0, 15),
+            "size 1 1 4\nband");
+  test::write_file("good.bmp", test::bmp_header_bytes(40, 2, 2, 8) + std::string(1024 + 8, 'x'));
+  EXPECT_EQ(test::run_program({"rasterinfo", "14", "good.bmp"}).out.substr(0, 15),
+            "size 0 2 2\nband");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "raster/information/image_information.h"
 
 #include <string>
+#include <tuple>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
@@ -89,12 +91,46 @@ TEST(ImageInformation, FixedBandCountsReadNoFileAndUnknownTypesFail) {
   const auto imagine = imgReadSize(ImageType::imagine, "absent");
   EXPECT_EQ(imagine.result, 0);
   EXPECT_FALSE(imagine.value);
-  for (const int code : {0, -3, 16, 99, 100, 5, 6, 10}) {
+  for (const int code : {0, -3, 16, 99, 100, 5, 6, 10}) {  // pic.tif is no grid
     const auto type = static_cast<ImageType>(code);
     EXPECT_FALSE(imgReadSize(type, "pic.tif").ok()) << code;
     EXPECT_FALSE(imgReadBands(type, "pic.tif").ok()) << code;
     EXPECT_FALSE(imgReadWorld(type, "pic.tif").ok()) << code;
   }
+}
+
+TEST(ImageInformation, GridsAndStacksArePlacedByTheirHeaders) {
+  const test::TempWorkspace workspace;
+  // 4 x 3 cells of 10 from (1000, 2000), and 3 x 3 of 5 from (1030, 2020): a stack of both covers
+  // 1000..1045 x 2000..2035 in cells of 10.
+  for (const auto& [name, columns, rows, cell, x, y] :
+       {std::tuple{"g", "4", "3", "10", "1000", "2000"}, {"h", "3", "3", "5", "1030", "2020"}}) {
+    const auto made = test::run_program({"gridmake", "layer", name, "INTEGER", "VALUES", columns,
+                                         rows, "2", "2", cell, x, y, "RAMP"});
+    ASSERT_EQ(made.status, 0) << made;
+  }
+  ASSERT_EQ(test::run_program({"gridmake", "stack", "stk", "g", "h"}).status, 0);
+  struct Case {
+    const char* name;
+    ImageSize size;
+    std::int32_t bands;
+    World world;
+  };
+  for (const Case& c : {Case{"g", {3, 4}, 1, {10, 0, 0, -10, 1005, 2025}},
+                        Case{"g.landuse", {3, 4}, 1, {10, 0, 0, -10, 1005, 2025}},
+                        Case{"stk", {4, 5}, 2, {10, 0, 0, -10, 1005, 2030}}}) {
+    const auto size = IMGSIZE_F(10, c.name);
+    ASSERT_TRUE(size) << c.name;
+    EXPECT_EQ(size->rows, c.size.rows) << c.name;
+    EXPECT_EQ(size->columns, c.size.columns) << c.name;
+    EXPECT_EQ(IMGBANDS_F(10, c.name), c.bands) << c.name;
+    EXPECT_EQ(IMGWLD(10, c.name), c.world) << c.name;
+  }
+  EXPECT_EQ(IMGBOX(10, "g"), (Box{1000, 2000, 1040, 2030}));
+  test::write_file("g/cell.hdr", "TYPE INTEGER\n");
+  const test::Outcome damaged = rasterinfo(ImageType::grid, "g");
+  EXPECT_THAT(damaged.out + damaged.err, testing::HasSubstr("Unable to read Grid header"));
+  EXPECT_FALSE(IMGSIZE_F(10, "g"));
 }
 
 TEST(ImageInformation, PlacesATiffByWorldFileRegistrationOrDefault) {
@@ -214,7 +250,9 @@ TEST(ImageInformation, ErdasSizesAndPlacement) {
     test::write_file("scene.lan", erdas_header(rows, 1));
     outcome = rasterinfo(ImageType::erdas, "scene.lan");
     EXPECT_EQ(outcome.out.substr(0, 8), "size -1\n") << rows << outcome;
-    EXPECT_NE(outcome.err.find("Unable to read Erdas header"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.err.find("Invalid image size in Erdas header of scene.lan"),
+              std::string::npos)
+        << outcome;
   }
 }
 

@@ -54,6 +54,29 @@ TEST_F(Location, AWalkEndsOnANodeOnAnEdgeInsideOrAtTheHull) {
   EXPECT_EQ(z.out, "handle 1\n20\n30\n-3.4028235e+38\n20\n");
 }
 
+// A point that is not finite lies outside every triangle, as a finite point off the TIN does,
+// with no triangle and no height; the cursor walks on from where it stood.
+TEST_F(Location, APointThatIsNotFiniteIsInNoTriangle) {
+  write_tin("square", "square");
+  for (const char* open : {"open square", "open square 16\nbattery 4"}) {
+    for (const char* point : {"nan 5", "nan nan", "inf 5", "5 -inf", "-inf inf"}) {
+      SCOPED_TRACE(fmt::format("{} at {}", open, point));
+      const Outcome run = drive(fmt::format("{}\nlocate {}\nzat {}\nTINZAT {}\nlocate 10 50\n",
+                                            open, point, point, point));
+      ASSERT_EQ(run.status, 0) << run;
+      const std::string_view out = run.out;
+      const auto first = out.find("\ntriangle ");
+      ASSERT_NE(first, std::string_view::npos) << run;
+      EXPECT_THAT(std::string(out.substr(first)),
+                  testing::MatchesRegex("\ntriangle 0 vertex 0 edge 0 exit 0 outside 1 at [^\n]*\n"
+                                        "-3.4028235e\\+38\n-3.4028234663852886e\\+38\n"
+                                        "triangle 1 vertex 0 edge 0 exit 0 outside 0 at 0.5 0.4 "
+                                        "0.1\n"))
+          << run;
+    }
+  }
+}
+
 TEST_F(Location, TheBatteryFindsTheSameTrianglesAsTheMainCursor) {
   write_tin("g", "grid");
   std::string calls;

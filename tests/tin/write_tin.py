@@ -41,12 +41,14 @@ def write(directory, names, files):
 
 
 def square_files(version_word=struct.pack(">i", 70001), negative_nodes=False,
-                 counts=(4, 2, 4), triangles=SQUARE_TRIANGLES, edges=SQUARE_EDGES):
+                 counts=(4, 2, 4), triangles=SQUARE_TRIANGLES, edges=SQUARE_EDGES,
+                 data_counts=None):
     nodes, tris, ring = counts
+    data_triangles, data_nodes = data_counts or (min(tris, 2), min(nodes, 4))
     node_records = b"".join(
         struct.pack(">3i", *[-n if negative_nodes else n for n in t]) for t in triangles)
     return {
-        "header": header(nodes, tris, ring, min(tris, 2), min(nodes, 4), min(ring, 4), 10, 40,
+        "header": header(nodes, tris, ring, data_triangles, data_nodes, min(ring, 4), 10, 40,
                          (0, 0, 100, 100), 0.001, version_word),
         "xy": b"".join(struct.pack(">2d", x, y) for x, y, _ in SQUARE_NODES),
         "z": b"".join(struct.pack(">f", z) for _, _, z in SQUARE_NODES),
@@ -109,6 +111,10 @@ def main():
         files["header"] = files["header"][:50]
     elif kind == "huge_counts":
         files = square_files(counts=(2**31 - 1, 2**31 - 1, 2**31 - 1))
+    elif kind == "huge_data_triangles":
+        files = square_files(data_counts=(2**31 - 1, 4))
+    elif kind == "huge_data_nodes":
+        files = square_files(data_counts=(2, 5))
     elif kind == "bad_neighbour":
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
     elif kind == "bad_node":

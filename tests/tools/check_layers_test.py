@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Runs tools/check_layers over small trees made for each case and looks at what it answers.
+"""Runs tools/check_layers over small trees made for each case and looks at what it answers, and
+holds its floors to those that docs/architecture.md draws.
 
     check_layers_test.py PATH_OF_CHECK_LAYERS
 """
+import importlib.machinery
+import importlib.util
+import re
 import subprocess
 import sys
 import tempfile
@@ -22,8 +26,10 @@ src/platform/vkfeat: layout features+tables
 TREE = ["support/bytes.h", "platform/vkbase/files.h", "platform/vkfeat/library.h",
         "platform/vkfeat/layout/precision.h", "platform/vkfeat/features/records.h",
         "platform/vkfeat/tables/table.h", "zorlib/program.h", "zorlib/files/workspaces.h",
-        "zorlib/commands/scanner.h", "zorlib/routes/sections.h", "app/moss/actions.h",
-        "app/slf/export.h"]
+        "zorlib/commands/scanner.h", "zorlib/routes/sections.h", "project/files.h", "fonts/index.h",
+        "cgm/core.h", "raster/headers.h", "workspace/copies.h", "tin/handles.h", "general/describe.h",
+        "window/canvases.h", "display/maps.h", "host/zorexec/verbs.h", "host/topology/build.h",
+        "app/moss/actions.h", "app/slf/export.h"]
 
 # The file that is added, what it includes, and whether the tree still passes.
 CASES = [
@@ -34,6 +40,21 @@ CASES = [
     ("platform/vkbase/paths.cpp", "zorlib/files/workspaces.h", False),
     ("app/moss/main.cpp", "app/slf/export.h", False),
     ("zorlib/files/formatted.cpp", "nowhere/thing.h", False),
+    # the libraries above the runtime: each of its own floor, but for the lowest, which four share
+    ("raster/tiff.cpp", "project/files.h", True),
+    ("raster/tiff.cpp", "zorlib/program.h", True),
+    ("general/regions.cpp", "tin/handles.h", True),
+    ("tin/files.cpp", "workspace/copies.h", True),
+    ("workspace/images.cpp", "raster/headers.h", True),
+    ("project/neatlines.cpp", "raster/headers.h", False),
+    ("raster/headers.cpp", "workspace/copies.h", False),
+    ("tin/files.cpp", "general/describe.h", False),
+    ("fonts/manager.cpp", "cgm/core.h", False),
+    ("cgm/elements.cpp", "project/files.h", False),
+    ("window/images.cpp", "general/describe.h", True),
+    ("general/describe.cpp", "window/canvases.h", False),
+    ("display/plot.cpp", "window/canvases.h", True),
+    ("window/canvases.cpp", "display/maps.h", False),
     # subfolders of one library
     ("zorlib/commands/decoder.cpp", "zorlib/files/workspaces.h", True),
     ("zorlib/commands/decoder.cpp", "zorlib/commands/scanner.h", True),
@@ -94,6 +115,22 @@ class CheckLayersTest(unittest.TestCase):
                 result = self.check()
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn("tools/layer_order:1:", result.stderr)
+
+
+class PageTest(unittest.TestCase):
+    def test_the_floors_are_those_the_architecture_page_draws(self):
+        loader = importlib.machinery.SourceFileLoader("check_layers", CHECK)
+        check = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+        loader.exec_module(check)
+        page = (Path(CHECK).resolve().parents[1] / "docs/architecture.md").read_text()
+        drawing = page.split("\n## Layers\n", 1)[1].split("\n## ", 1)[0]
+        floors = [[]]
+        for line in drawing.splitlines():
+            if re.match(r"    -+$", line):
+                floors.append([])
+            elif folder := re.match(r"    ([a-z_]+)/ ", line):
+                floors[-1].append(folder[1])
+        self.assertEqual(floors[::-1], check.FLOORS)
 
 
 if __name__ == "__main__":

@@ -55,8 +55,8 @@ void write_composites() {
     return PlainFields{{"COMP", std::string(module) + "|" + std::to_string(id) + "|FF"},
                        {"FRID", members}};
   };
-  std::vector<PlainFields> regions = {composite("FF01", 5, "PC01|20|PC01|30|PC01|20|XX01|1"),
-                                      composite("FF01", 2, "PC01|30|PC01|10")};
+  std::vector<PlainFields> regions = {composite("FF01", 2, "PC01|20|PC01|30|PC01|20|XX01|1"),
+                                      composite("FF01", 1, "PC01|30|PC01|10")};
   regions[0].push_back(reference("ATID", "AR01", 1).front());
   regions[1].push_back(reference("ATID", "AR01", 2).front());
   write_module("FF01", fields, regions);

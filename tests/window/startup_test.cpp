@@ -1,12 +1,18 @@
 #include "window/startup/startup.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/workspace.h"
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
@@ -138,11 +144,75 @@ TEST(Startup, OnTheHeadlessScreenTheWorkstationCanvasIsMadeOnceAndAFailedOneFail
   allow_headless_start(false);
 }
 
-TEST(Startup, TheDriverStartsNothingWithoutADisplay) {
+/// Runs a driver on a script of examples/window as the docs tell users to; a driver still at
+/// work after twenty seconds is taken to wait for ever, and stopped.
+test::Outcome run_example(const char* driver, std::vector<std::string> before_script,
+                          const char* script) {
+  std::vector<std::string> command{driver};
+  command.insert(command.end(), before_script.begin(), before_script.end());
+  command.push_back(test::source_path(std::string("examples/window/") + script).string());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  return test::run_program(command, {.meddle = [until](int group) {
+                             if (std::chrono::steady_clock::now() < until) return false;
+                             ::kill(-group, SIGKILL);
+                             return true;
+                           }});
+}
+
+TEST(Startup, TheDriversEndWithoutADisplayRatherThanWaitForOne) {
+  const struct {
+    std::optional<std::string> display;
+    const char* driver;
+    std::vector<std::string> options;
+    const char* script;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {std::nullopt,
+       "canvas_driver",
+       {},
+       "canvas.txt",
+       "-2\n",
+       "canvas_driver: VKWININIT answered -2: the window layer did not start, as no display could "
+       "be opened (DISPLAY is \"\")\n"},
+      {":4793",
+       "canvas_driver",
+       {},
+       "canvas.txt",
+       "-2\n",
+       "canvas_driver: VKWININIT answered -2: the window layer did not start, as no display could "
+       "be opened (DISPLAY is \":4793\")\n"},
+      {std::nullopt,
+       "canvas_driver",
+       {"--headless"},
+       "canvas.txt",
+       nullptr,
+       "canvas_driver: PICKS: no pick can come, as there is no display\n"},
+      {std::nullopt,
+       "form_driver",
+       {},
+       "form.txt",
+       nullptr,
+       "form_driver: watch: no event can come, as there is no display\n"},
+      {":4793",
+       "form_driver",
+       {},
+       "form.txt",
+       "",
+       "form_driver: the display \":4793\" cannot be opened\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(
+        fmt::format("{} {} with DISPLAY {}", c.driver, c.script, c.display.value_or("unset")));
+    const Variable display("DISPLAY", c.display);
+    const test::Outcome run = run_example(c.driver, c.options, c.script);
+    EXPECT_EQ(run.status, 1) << run;
+    if (c.out) {
+      EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(run.err, c.err);
+  }
   const Variable display("DISPLAY", std::nullopt);
-  const auto run = test::run_program({"canvas_driver"}, {.input = "VKWININIT 1\nVKWININIT 0\n"});
-  EXPECT_EQ(run.status, 0) << run;
-  EXPECT_EQ(run.out, "-2\n-2\n");
   const auto unknown = test::run_program({"canvas_driver"}, {.input = "NOSUCHENTRY 1\n"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err, "Unknown entry call: NOSUCHENTRY 1\n");

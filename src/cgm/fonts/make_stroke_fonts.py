@@ -15,6 +15,8 @@ import shutil
 import struct
 import sys
 
+import hershey_glyphs
+
 # The position of a stroke-font name in the interpreter's table, and its Hershey counterpart.
 COUNTERPARTS = {
     3: "rowmans",  # SIMPLEX_ROMAN, also the fallback of every other name
@@ -39,33 +41,10 @@ BASE_LINE = 9  # the Hershey y of the base line; y grows downwards there
 
 
 def glyphs_of(path):
-    """The glyphs of a .jhf file in order: (left, right, strokes of (x, y) points)."""
-    with open(path, encoding="latin-1") as source:
-        lines = source.read().split("\n")
-    glyphs = []
-    i = 0
-    while i < len(lines):
-        line = lines[i]
-        i += 1
-        if len(line.strip()) == 0:
-            continue
-        count = int(line[5:8])
-        data = line[8:]
-        while len(data) < 2 * count and i < len(lines):
-            data += lines[i]
-            i += 1
-        pairs = [(ord(data[2 * k]) - ord("R"), ord(data[2 * k + 1]) - ord("R"))
-                 for k in range(count)]
-        left, right = pairs[0]
-        strokes = [[]]
-        for k in range(1, count):
-            if data[2 * k:2 * k + 2] == " R":
-                strokes.append([])
-            else:
-                x, y = pairs[k]
-                strokes[-1].append((x - left, BASE_LINE - y))
-        glyphs.append((left, right, [s for s in strokes if s]))
-    return glyphs
+    """The glyphs of a .jhf file with x from the character's left extent and y upwards from the
+    base line."""
+    return [(left, right, [[(x - left, BASE_LINE - y) for x, y in stroke] for stroke in strokes])
+            for left, right, strokes in hershey_glyphs.glyphs_of(path)]
 
 
 def font_words(glyphs):

@@ -41,6 +41,13 @@ bool store_text(const CursorArea& area, const DbColumn& column, int row, std::st
   return area.set_text(column, row, text);
 }
 
+/// Refuses a value with `reply`, leaving its slot NULL so that a row sent all the same never
+/// carries the value of an earlier row.
+CsaReply refuse(int table, const CursorArea& area, const DbColumn& column, int row,
+                CsaReply reply) {
+  return area.set_indicator(column, row, -1) ? reply : damaged_cursor(table);
+}
+
 }  // namespace
 
 std::optional<std::int32_t> to_integer(double value) {
@@ -61,11 +68,16 @@ CsaReply Iencode(int table, int column_number, const DbItemDef& item, double val
             fmt::format("Column {} is not a column of the insert (Iencode)", column_number + 1)};
   const int row = area.half(layout::insert_count);
   const int code = column->type();
-  if (!is_known_type(code)) return {-1, fmt::format("Unknown data type code: {} (Iencode)", code)};
+  if (!is_known_type(code)) {
+    return refuse(table, area, *column, row,
+                  {-1, fmt::format("Unknown data type code: {} (Iencode)", code)});
+  }
   std::optional<std::int32_t> integer;
   if (is_integer_type(code)) integer = to_integer(value);
   if (is_integer_type(code) && !integer) {
-    return {-1, fmt::format("Value {} does not fit column {} (Iencode)", value, column->name)};
+    return refuse(
+        table, area, *column, row,
+        {-1, fmt::format("Value {} does not fit column {} (Iencode)", value, column->name)});
   }
   if (!area.set_indicator(*column, row, 0)) return damaged_cursor(table);
   bool stored = true;
@@ -97,11 +109,14 @@ CsaReply Iencode_SQL(int table, int column_number, int kind, const std::optional
   if (!column)
     return {-1, fmt::format("Column {} is not a column of the insert (Iencode_SQL)",
                             column_number + 1)};
-  if (!data) return {-1, "Invalid sqldata pointer (Iencode_SQL)."};
   const int row = area.half(layout::insert_count);
+  const CsaReply no_data{-1, "Invalid sqldata pointer (Iencode_SQL)."};
+  if (!data) return refuse(table, area, *column, row, no_data);
   const int code = column->type();
-  if (!is_known_type(code))
-    return {-1, fmt::format("Unknown data type code: {} (Iencode_SQL)", code)};
+  if (!is_known_type(code)) {
+    return refuse(table, area, *column, row,
+                  {-1, fmt::format("Unknown data type code: {} (Iencode_SQL)", code)});
+  }
   const std::int16_t null_word = kind < 0 && indicator ? *indicator : 0;
   if (!area.set_indicator(*column, row, null_word)) return damaged_cursor(table);
   bool stored = false;
@@ -114,7 +129,7 @@ CsaReply Iencode_SQL(int table, int column_number, int kind, const std::optional
     stored = store_text(area, *column, row, std::get<std::string>(*data),
                         date ? "Input date string truncated" : "Input String - truncated");
   } else {
-    return {-1, "Invalid sqldata pointer (Iencode_SQL)."};
+    return refuse(table, area, *column, row, no_data);
   }
   return stored ? CsaReply{} : damaged_cursor(table);
 }

@@ -51,10 +51,13 @@ std::string progress(std::string_view verb, const CaptureList& list) {
   return fmt::format("{} {} {} {}.{}", verb, list.identifier, list.name, kind, list.second_name);
 }
 
-void write_header(ByteWriter& out, const Captures& state) {
+void write_header_words(ByteWriter& out) {
   out.write(format_word);
   for (std::size_t i = 0; i < header_words; ++i)
     out.write(std::int32_t{0});
+}
+
+void write_header_fields(ByteWriter& out, const Captures& state) {
   for (const double value : state.frame.extent)
     out.write(value);
   out.write(state.frame.width);
@@ -130,8 +133,18 @@ bool commands_whole(const std::vector<std::int32_t>& block) {
   return false;
 }
 
+/// What `make` gives; a failed allocation is the fault `message`.
+decltype(auto) allocating(std::string_view message, auto&& make) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    fault(message);
+  }
+}
+
 std::unique_ptr<FeatureNode> read_feature(ByteReader& in, std::int32_t record) {
-  auto feature = std::make_unique<FeatureNode>();
+  auto feature =
+      allocating("malloc failed for feature entry", [] { return std::make_unique<FeatureNode>(); });
   feature->record = record;
   feature->size = in.read<std::int32_t>();
   (void)in.read<std::int32_t>();
@@ -145,7 +158,8 @@ std::unique_ptr<FeatureNode> read_feature(ByteReader& in, std::int32_t record) {
   feature->anchor = static_cast<Anchor>(anchor);
   const auto n = in.read<std::int32_t>();
   if (!in.ok() || n < 0 || n % 4 != 0 || !in.holds(n / 4, 4)) fault("Error reading command entry");
-  feature->block.resize(static_cast<std::size_t>(n / 4) + 1);
+  allocating("malloc failed for command entry",
+             [&] { feature->block.resize(static_cast<std::size_t>(n / 4) + 1); });
   feature->block[0] = n;
   for (std::size_t i = 1; i < feature->block.size(); ++i)
     feature->block[i] = in.read<std::int32_t>();
@@ -165,9 +179,14 @@ void read_coverages(ByteReader& in, CaptureList& list, const CaptureFrame& frame
     auto second = read_name(in, second_name_field);
     in.skip(8);
     if (!name || !second) fault("Error reading cover entry");
-    CapturedCoverage& coverage =
-        list.coverages.emplace_back(CapturedCoverage{std::move(*name), std::move(*second), {}});
-    coverage.display_list = CreateDisplayList({0, 0, frame.height, frame.width}, maps::VALCAN(1));
+    CapturedCoverage& coverage = allocating("malloc failed for cover entry", [&]() -> auto& {
+      return list.coverages.emplace_back(
+          CapturedCoverage{std::move(*name), std::move(*second), {}});
+    });
+    coverage.display_list = allocating("Error creating the display list", [&] {
+      return CreateDisplayList({0, 0, frame.height, frame.width}, maps::VALCAN(1));
+    });
+    if (!coverage.display_list) fault("Error creating the display list");
     for (;;) {
       const auto record = in.read<std::int32_t>();
       if (!in.ok()) fault("Error reading feature entry");
@@ -176,8 +195,11 @@ void read_coverages(ByteReader& in, CaptureList& list, const CaptureFrame& frame
         if (!in.ok()) fault("Error reading feature entry");
         break;
       }
-      if (!InsertFeature(*coverage.display_list, read_feature(in, record)))
-        fault("Error inserting feature into display list");
+      auto feature = read_feature(in, record);
+      const bool inserted = allocating("Error inserting feature into display list", [&] {
+        return InsertFeature(*coverage.display_list, std::move(feature));
+      });
+      if (!inserted) fault("Error inserting feature into display list");
     }
   }
 }
@@ -195,7 +217,9 @@ bool read_list(ByteReader& in, Captures& state) {
     fault("Error reading cover list entry");
   list.name = std::move(*name);
   list.second_name = std::move(*second);
-  CaptureList& kept = state.lists.emplace_back(std::move(list));
+  CaptureList& kept = allocating("malloc failed for cover list entry", [&]() -> auto& {
+    return state.lists.emplace_back(std::move(list));
+  });
   informC(progress("Reading", kept));
   read_coverages(in, kept, state.frame);
   return true;
@@ -237,14 +261,28 @@ void write_graphic_(std::string_view name) {
     ErrorMessage("File name too long");
     return;
   }
+  auto file = FileReplacement::begin(graphic_file_name(name));
+  if (!file) {
+    ErrorMessage("Error creating file");
+    return;
+  }
+  std::string header;
+  ByteWriter words(header, order);
+  write_header_words(words);
+  // The words go out on their own, so that a short write of them is told as such.
+  if (file->file().write(header) != Status::ok || file->file().flush() != Status::ok) {
+    (void)take_write_failure();
+    ErrorMessage("Error writing header");
+    return;
+  }
   std::string bytes;
   ByteWriter out(bytes, order);
-  write_header(out, state);
+  write_header_fields(out, state);
   for (const CaptureList& list : state.lists) {
     informC(progress("Writing", list));
     write_list(out, list);
   }
-  if (write_whole_file(graphic_file_name(name), bytes) != Status::ok) {
+  if (file->file().write(bytes) != Status::ok || file->commit() != Status::ok) {
     (void)take_write_failure();
     ErrorMessage("Error writing to file");
   }
@@ -279,10 +317,6 @@ GraphicRead read_graphic_(std::string_view name) {
     }
   } catch (const ReadFault& read_fault) {
     ErrorMessage(read_fault.message);
-    FreeCoverMemory();
-    return {.status = 1};
-  } catch (const std::bad_alloc&) {
-    ErrorMessage("malloc failed for feature entry");
     FreeCoverMemory();
     return {.status = 1};
   }

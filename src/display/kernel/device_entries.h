@@ -13,7 +13,8 @@ namespace zor::drawing {
 /// a negative count is a warning (23002) and the delay goes on.
 void DDELAY(float seconds, std::int32_t sent);
 
-/// Whether an asynchronous terminal display of that name answers: never.
+/// Opens the asynchronous terminal display of that name: status 0, as there is none to open, so
+/// the unit layer goes on without one and says nothing.
 [[nodiscard]] inline std::int32_t dev_query(std::string_view /*name*/) { return 0; }
 inline void dev_escape(std::int32_t /*code*/, std::int32_t /*count*/, std::string_view /*text*/) {}
 inline void dev_comment(std::int32_t /*count*/, std::string_view /*text*/) {}

@@ -187,11 +187,14 @@ void mask_bitmaps(const TextRun& run, double x, double y) {
 
 void mask_polygons(const TextRun& run, double x, double y) {
   const Bridge& b = bridge();
+  // Page units are device units over the scale: without one no point has a place.
+  const double scale = b.mask.device_scale / 100;
+  if (!(scale > 0)) return;
   const fonts::Polygon polygon =
       fonts::gtx_text_polygons(codes_of(run.codes), 0, x * b.x_dpi, y * b.y_dpi, b.mask.mode == 2,
                                static_cast<double>(b.y_dpi) * b.mask.thickness);
   if (polygon.status != 0) return;
-  fill_mask_polygon(polygon, b.mask.device_scale / 100, unplaced);
+  fill_mask_polygon(polygon, scale, unplaced);
 }
 
 /// Lays the run out from (x, y) with the state as set and hands `draw` each character and its
@@ -379,7 +382,7 @@ int TXDRWR(const TextRun& run, const ColorRecord& colour, double x, double y) {
 int TXDRWO(const TextRun& run, double x, double y, double device_scale) {
   const Bridge& b = bridge();
   const double scale = device_scale / 100;
-  if (!(scale > 0)) return 0;
+  if (!(scale > 0)) return no_device_scale;
   const auto s = static_cast<float>(scale);
   if (b.mask.mode != 0 && b.x_dpi > 0 && b.y_dpi > 0) {
     const TextRun inches{
@@ -408,7 +411,7 @@ int TXDRWO(const TextRun& run, double x, double y, double device_scale) {
 int TXDRWF(std::int32_t code, float height, float width, float angle, double x, double y) {
   const Bridge& b = bridge();
   const double scale = b.mask.device_scale / 100;
-  if (!(scale > 0)) return 0;
+  if (!(scale > 0)) return no_device_scale;
   const auto s = static_cast<float>(scale);
   set_state(height * s, width * s, 0, b.mask.mode == 1 ? angle : 0, 1, 1);
   const auto c = static_cast<std::uint32_t>(code);

@@ -109,13 +109,19 @@ struct TextLength {
                          std::int32_t target);
 /// The glyph bitmaps to the workstation's raster display, the mask first; sizes in inches.
 [[nodiscard]] int TXDRWR(const TextRun& run, const ColorRecord& colour, double x, double y);
+/// The status of `TXDRWO` and `TXDRWF` at a device scale of 0 or less, or not a number, where
+/// nothing can be placed: 21, as the kernel's error for a value it cannot use.
+inline constexpr int no_device_scale = 21;
+
 /// The run through the kernel's panels and lines at (x, y) page units; `device_scale` device
 /// units per 100 page units.
 [[nodiscard]] int TXDRWO(const TextRun& run, double x, double y, double device_scale);
-/// One character centred on (x, y) page units through the kernel's panels.
+/// One character centred on (x, y) page units through the kernel's panels, at the device scale
+/// of `TXPARM`.
 [[nodiscard]] int TXDRWF(std::int32_t code, float height, float width, float angle, double x,
                          double y);
-/// The text mask of the run at (x, y) inches; sizes in inches.
+/// The text mask of the run at (x, y) inches; sizes in inches. The polygon masks (modes 2 and 3)
+/// are placed through the device scale of `TXPARM` and are not drawn without one.
 void TXRNDR(const TextRun& run, double x, double y);
 
 /// 0: no external text back end is present, so the three calls that would hand it a box, a text

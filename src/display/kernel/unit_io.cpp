@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "display/kernel/device_entries.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
@@ -287,6 +288,8 @@ void UIORDT(int unit, std::int32_t n, std::string& text, bool& end) {
 }
 
 void UIOWRT(int unit, std::int32_t n, std::string_view text) {
+  // The count is checked after the unit number but before whether the unit is open.
+  if (!in_range(unit)) return refuse(number::write_text, 1);
   if (n < 0 || n > text_record) return refuse(number::write_text, 2);
   Unit* u = sequential(number::write_text, unit, UnitMode::write_text);
   if (!u || n == 0) return;
@@ -450,8 +453,10 @@ std::string ARRTXT(std::int32_t n, std::span<const std::int32_t> codes) {
 
 void UIOC80() { table().async_display = true; }
 
-void UIOSUP(std::string_view /*name*/) {
-  // The device query of this system always opens the display, so there is no failure to tell.
+void UIOSUP(std::string_view name) {
+  if (dev_query(name) == 0) return;
+  if (trim_right(name).empty()) return NONFTL("Cannot open async display /dev/tty.");
+  NONFTL("Cannot open async display %1%.", name);
 }
 
 std::int32_t uio_register_callbacks() {

@@ -93,7 +93,8 @@ void TXTARR(std::int32_t n, std::string_view text, std::span<std::int32_t> codes
 void UIOINI();
 /// Callback 80: the asynchronous display is there.
 void UIOC80();
-/// Opens the asynchronous display of `name`.
+/// Opens the asynchronous display of `name` through the device query; a failure is said
+/// ("Cannot open async display %1%.", /dev/tty for a blank name) and is no error of the kernel.
 void UIOSUP(std::string_view name);
 /// Registers callbacks 80 and 81; 0.
 [[nodiscard]] std::int32_t UIOREG();

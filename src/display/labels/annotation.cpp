@@ -11,7 +11,6 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_engine.h"
 #include "display/text/primitives.h"
-#include "pending/layers.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
 #include "support/bytes.h"
@@ -64,6 +63,13 @@ constexpr std::int32_t annotation_record = 5;
   return note;
 }
 
+/// `LAYPUT` through the installed layer interface; -1, no layer, without it.
+std::int32_t put_record(std::string_view layer, std::int32_t record,
+                        std::span<const std::int32_t> words) {
+  const auto& put = annotation_layer_calls().put_record;
+  return put ? put(layer, record, words) : -1;
+}
+
 void write_attributes(std::int32_t record, std::int32_t id) {
   const AnnotationPut& a = annotation_put();
   Record row = DABIBF(a.attributes);
@@ -85,7 +91,7 @@ void store_annotation(const Annotation& note) {
   }
   if (a.layer_output != 0) {
     const std::vector<std::int32_t> words = pack_annotation(note);
-    if (LAYPUT(a.layer, annotation_record, words) != 0)
+    if (put_record(a.layer, annotation_record, words) != 0)
       NONFTL("Unable to add the annotation to layer %1%.", trim_right(a.layer));
   }
 }
@@ -95,6 +101,11 @@ void store_annotation(const Annotation& note) {
 AnnotationPut& annotation_put() {
   static AnnotationPut state;
   return state;
+}
+
+AnnotationLayerCalls& annotation_layer_calls() {
+  static AnnotationLayerCalls calls;
+  return calls;
 }
 
 void ANNZZZ(std::int32_t suppress) { annotation_put().suppress = suppress; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ struct AnnotationPut {
 };
 
 [[nodiscard]] AnnotationPut& annotation_put();
+
+/// What annotation put asks of the layer interface, which ranks above it: adding a record of a
+/// kind to a named layer, with the interface's answer (`LAYPUT`). The layer library installs it at
+/// the display's start; unset, no layer of any name is there and the answer is -1.
+struct AnnotationLayerCalls {
+  std::function<std::int32_t(std::string_view, std::int32_t, std::span<const std::int32_t>)>
+      put_record;
+};
+
+[[nodiscard]] AnnotationLayerCalls& annotation_layer_calls();
 
 /// Sets the suppress switch.
 void ANNZZZ(std::int32_t suppress);

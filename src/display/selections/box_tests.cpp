@@ -130,10 +130,10 @@ bool route_in_box(SectionChannel sections, ArcChannel arcs, Bitmap candidates, s
 bool annotation_in_box(AnnotationChannel notes, std::int32_t note, Reach reach, const Box& box) {
   Annotation read;
   if (ANNRDR(notes, note, read) != FeatureRead::ok) return false;
-  const bool held = PLTHLQ();
+  // The hold counts levels: one taken and one given back leaves it as it was.
   PLTHLD(true);
   const auto footprint = labels::ANNCPL(read, 0.0, 0);
-  PLTHLD(held);
+  PLTHLD(false);
   if (footprint.outline.empty()) return false;
   const Box extent{.xmin = footprint.box[0],
                    .ymin = footprint.box[1],

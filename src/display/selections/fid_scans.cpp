@@ -138,12 +138,13 @@ std::int32_t index_channel(const FidScan& scan) {
   return scan.kind == StepSource::indexed_table ? scan.object.handle : scan.cross_tile;
 }
 
-/// The work list of options 3 and 4: an explicit copy of the list's keys.
-bool make_work_list(FidScan& scan, std::int32_t index) {
+/// The work list of options 3 and 4, an explicit copy of the list's keys: 0, -11 when the keys
+/// cannot be copied, -12 when they cannot be made explicit.
+std::int32_t make_work_list(FidScan& scan, std::int32_t index) {
   auto& list = list_at(index, "lslfidstaC");
   scan.work = KEYLIST_Clone(list.key_list);
-  if (scan.work < 0) return false;
-  if (list.count >= 0) return true;
+  if (scan.work < 0) return -11;
+  if (list.count >= 0) return 0;
   // The walk replaces the list's key list; it is pointed at the copy for the walk, and the
   // explicit keys it leaves there become the work list.
   const auto own = std::exchange(list.key_list, scan.work);
@@ -152,7 +153,7 @@ bool make_work_list(FidScan& scan, std::int32_t index) {
                                   : S_LSL_GetInverseSet(index, index_channel(scan));
   scan.work = std::exchange(list.key_list, own);
   list.count = count;
-  return status == 0;
+  return status == 0 ? 0 : -12;
 }
 
 void restrict_library(const FidScan& scan) {
@@ -180,7 +181,7 @@ std::int32_t open_keys(FidScan& scan, bool library) {
   auto& list = list_at(scan.list, "lslfidstaC");
   list.cursor_open = false;
   if (scan.option >= 3) {
-    if (!make_work_list(scan, scan.list)) return -12;
+    if (const auto made = make_work_list(scan, scan.list); made != 0) return made;
     if (library) {
       if (const auto started = libstaC(scan.name); started != 0) return started;
       restrict_library(scan);

@@ -99,7 +99,7 @@ std::int32_t add_walked_keys(const ListIndex& index, int key_list, auto wanted) 
   while (const auto entry = index.next()) {
     const auto key = index_key(entry->key);
     if (key <= 0 || key == previous || !wanted(key, entry->number)) continue;
-    if (KEYLIST_AddKey(key_list, key) != 0) return -1;
+    if (const auto added = KEYLIST_AddKey(key_list, key); added != 0) return added;
     previous = key;
   }
   return 0;
@@ -178,7 +178,7 @@ bool cross_tile_flag(std::string_view name, std::int32_t selection_class,
       if (ctiexiC(name, FeatureClass{selection_class}, subclass, "OBJECT__ID") > 0) return true;
       if (selection_messages_on()) {
         WARN("OBJECT__ID cross-tile index not found for layer %1% for %2% feature class.", name,
-             feature_class_name(selection_class));
+             feature_class_name(selection_class, subclass));
       }
       return false;
     }
@@ -250,6 +250,12 @@ std::string_view feature_class_name(std::int32_t selection_class) {
       "ANNOTATION", "SECTION", "ROUTE", "LINK",    "COGO", "REGION"};
   const auto at = static_cast<std::size_t>(selection_class);
   return selection_class >= 0 && at < names.size() ? names[at] : "";
+}
+
+std::string feature_class_name(std::int32_t selection_class, std::string_view subclass) {
+  std::string name(feature_class_name(selection_class));
+  if (!is_blank(subclass)) name += "." + std::string(trim(subclass));
+  return name;
 }
 
 bool selection_messages_on() { return selcmn().messages_on; }
@@ -374,9 +380,11 @@ std::int32_t S_LSL_GetUniverseSet(std::int32_t index, std::int32_t channel) {
     return -1;
   }
   const int keys = KEYLIST_Create();
-  if (add_walked_keys(walk, keys, [](std::int32_t, std::int32_t) { return true; }) != 0) {
+  if (const auto added =
+          add_walked_keys(walk, keys, [](std::int32_t, std::int32_t) { return true; });
+      added != 0) {
     static_cast<void>(KEYLIST_Destroy(keys));
-    return -1;
+    return added;
   }
   return replace_keys(list, keys);
 }
@@ -390,11 +398,15 @@ std::int32_t S_LSL_GetInverseSet(std::int32_t index, std::int32_t channel) {
   }
   const int keys = KEYLIST_Create();
   std::int32_t previous = no_key;
-  const auto status = walk_outside(walk, list.key_list, [&](std::int32_t key, std::int32_t) {
+  std::int32_t added = 0;
+  auto status = walk_outside(walk, list.key_list, [&](std::int32_t key, std::int32_t) {
     if (key <= 0 || key == previous) return true;
     previous = key;
-    return KEYLIST_AddKey(keys, key) == 0;
+    added = KEYLIST_AddKey(keys, key);
+    return added == 0;
   });
+  // A failed add ends the walk and, as for the universe, leaves the list's keys as they were.
+  if (status == 0) status = added;
   if (status != 0) {
     static_cast<void>(KEYLIST_Destroy(keys));
     return status;
@@ -482,9 +494,7 @@ std::int32_t S_LSL_Keys2FID(std::int32_t index, std::int32_t channel, Bitmap fea
     return 0;
   }
   return walk_inside(
-             list.key_list, [&] { return walk.next_in_tile(); }, set_feature) == 0
-             ? 0
-             : -1;
+      list.key_list, [&] { return walk.next_in_tile(); }, set_feature);
 }
 
 std::int32_t S_LSL_FID2Keys(std::int32_t index, std::int32_t channel, Bitmap features,

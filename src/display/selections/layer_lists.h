@@ -115,6 +115,9 @@ void S_LSL_CloseObjectIndex(ObjectIndex index);
 
 /// The class's name for messages: "POINT", "ARC", ...
 [[nodiscard]] std::string_view feature_class_name(std::int32_t selection_class);
+/// The class's name with "." and the subclass when that is not blank ("ANNOTATION.STREETS").
+[[nodiscard]] std::string feature_class_name(std::int32_t selection_class,
+                                             std::string_view subclass);
 
 /// A key as an index delivers it, as a double: its integer part; 0 for none.
 [[nodiscard]] std::int32_t index_key(double value);

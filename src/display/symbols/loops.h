@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zor::symbols {
@@ -39,6 +40,19 @@ struct SimpleLoops {
 /// when the loop does not repeat its first point: below 0 counterclockwise when y points up.
 [[nodiscard]] std::int64_t loop_sum(const SimpleLoops<std::int32_t>& loops, int loop, bool closed);
 [[nodiscard]] float loop_sum(const SimpleLoops<float>& loops, int loop, bool closed);
+
+/// The boundary of a filled polygon as `LOOPSI` takes it: the points of `polygon` (anything with
+/// integer members x and y), the first repeated at the end when the last is not the first, since
+/// a fill closes its boundary whether or not the point list returns to its start.
+template <typename Point>
+[[nodiscard]] std::vector<LoopPoint<std::int32_t>> closed_ring(std::span<const Point> polygon) {
+  std::vector<LoopPoint<std::int32_t>> ring;
+  ring.reserve(polygon.size() + 1);
+  for (const Point& p : polygon)
+    ring.push_back({p.x, p.y});
+  if (ring.size() > 1 && ring.back() != ring.front()) ring.push_back(ring.front());
+  return ring;
+}
 
 /// The loops of `points`, which keeps what is left after the loops are cut out.
 [[nodiscard]] SimpleLoops<std::int32_t> LOOPSI(std::vector<LoopPoint<std::int32_t>>& points,

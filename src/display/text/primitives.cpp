@@ -60,7 +60,7 @@ std::vector<std::int32_t> TXCODES(std::int32_t n, std::string_view string) {
 }
 
 TextExtent TXTENT2(std::int32_t n, std::string_view string, GapAfterLast gap) {
-  if (n < 0 && n != -1) {
+  if (n < 0) {
     refuse(number::extent, error::out_of_range);
     return {};
   }

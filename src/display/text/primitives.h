@@ -61,7 +61,8 @@ struct TextExtent {
 
 enum class GapAfterLast { with = 0, without = 1 };
 
-/// The extent of one line of `n` characters, from the pen to its length and the character height.
+/// The extent of one line of `n` characters, from the pen to its length and the character height;
+/// a count below 0 (-1 too, unlike `TEXT`) is refused with error 1 and measures nothing.
 [[nodiscard]] TextExtent TXTENT(std::int32_t n, std::string_view string);
 /// As `TXTENT`, measuring with or without the gap after the last character. Errors of routine 628.
 [[nodiscard]] TextExtent TXTENT2(std::int32_t n, std::string_view string, GapAfterLast gap);

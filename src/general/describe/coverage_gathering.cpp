@@ -1,12 +1,14 @@
 #include "general/describe/coverage_gathering.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
@@ -87,21 +89,34 @@ std::optional<Subclass> subclass_of(const GatheredCoverage& cover, const Family&
   return subclass;
 }
 
+/// Says that a file of the coverage is there but cannot be read.
+Status damaged(const GatheredCoverage& cover, CoverageFile file) {
+  const std::string name = std::filesystem::path(coverage_file(cover.path, file)).filename();
+  NONFTL("%1% of coverage %2% cannot be read.", name, cover.name);
+  return Status::failed;
+}
+
 }  // namespace
 
-void gather_counts(GatheredCoverage& cover, ArcCounting counting) {
+Status gather_counts(GatheredCoverage& cover, ArcCounting counting) {
   const auto arcs = counting == ArcCounting::full ? CNTARC(cover.path) : QKCNTA(cover.path);
-  cover.arcs = arcs.value_or(ArcCounts{});
+  if (!arcs) return damaged(cover, CoverageFile::arcs);
+  cover.arcs = *arcs;
   if (counting == ArcCounting::quick) cover.arcs.highest_node = 0;
-  cover.labels = CNTLAB(cover.path).value_or(0);
-  cover.box = BOXGET(cover.path).value_or(Box{0, 0, 0, 0});
-  if (const auto tolerances = TOLGET(cover.path)) {
-    cover.fuzzy = (*tolerances)[ToleranceCode::fuzzy];
-    cover.dangle = (*tolerances)[ToleranceCode::dangle];
-  }
+  const auto labels = CNTLAB(cover.path);
+  if (!labels) return damaged(cover, CoverageFile::labels);
+  cover.labels = *labels;
+  const auto box = BOXGET(cover.path);
+  if (!box) return damaged(cover, CoverageFile::boundary);
+  cover.box = *box;
+  const auto tolerances = TOLGET(cover.path);
+  if (!tolerances) return damaged(cover, CoverageFile::tolerances);
+  cover.fuzzy = (*tolerances)[ToleranceCode::fuzzy];
+  cover.dangle = (*tolerances)[ToleranceCode::dangle];
   for (Tolerance* tolerance : {&cover.fuzzy, &cover.dangle}) {
     if (tolerance->value == Tolerance::unset) tolerance->value = 0;
   }
+  return Status::ok;
 }
 
 void gather_tables(GatheredCoverage& cover) {
@@ -160,12 +175,16 @@ void gather_masks(GatheredCoverage& cover) {
   cover.mask_share = share > 100 ? 0 : static_cast<int>(share);
 }
 
-void gather_polygons(GatheredCoverage& cover) {
+Status gather_polygons(GatheredCoverage& cover) {
   if (const auto polygons = PALOPN(cover.path)) {
     cover.polygons = PALREC(*polygons);
+  } else if (PALEXI(cover.path)) {
+    return damaged(cover, CoverageFile::polygons);
   } else if (const auto stale = PALOPN(cover.path, PolygonFile::preliminary)) {
     cover.edited = true;
     cover.polygons = PALREC(*stale);
+  } else if (PALEXI(cover.path, PolygonFile::preliminary)) {
+    return damaged(cover, CoverageFile::preliminary_polygons);
   } else {
     cover.topology = false;
     if (cover.universe_area != 0 && cover.universe_perimeter != 0) {
@@ -173,6 +192,7 @@ void gather_polygons(GatheredCoverage& cover) {
       cover.preliminary = true;
     }
   }
+  cover.polygon_table = cover.has_polygons();
   if (cover.polygons == 0) cover.topology = false;
   if (const auto links = LNKOPN(cover.path)) cover.links = LNKREC(*links);
   const std::array kinds{IndexKind::point, IndexKind::arc, IndexKind::polygon,
@@ -181,6 +201,7 @@ void gather_polygons(GatheredCoverage& cover) {
     cover.indexes[k] = BINEXI(cover.path, kinds[k]).value_or(false);
   cover.polygon_state = cover.has_polygons() ? (cover.edited || cover.preliminary ? 1 : 2) : 0;
   if (cover.topology && cover.point_table_missing) cover.polygon_state = 1;
+  return Status::ok;
 }
 
 }  // namespace zor::describe

@@ -1,5 +1,6 @@
 // Reading what a description tells about a coverage, step by step into one `GatheredCoverage`.
-// Nothing here is kept or printed. A fact that cannot be read, or was never stored, is 0.
+// Nothing here is kept or printed. A fact that was never stored is 0; a file that is there but
+// cannot be read is damage, which a step reports by its name.
 //
 //   GatheredCoverage cover{name, path, precision};
 //   gather_counts(cover, ArcCounting::quick);  gather_tables(cover);
@@ -68,6 +69,9 @@ struct GatheredCoverage {
   int mask_share = 0;  ///< The percentage of the boundary box under edit masks.
   bool topology = true;
   bool preliminary = false;
+  /// Whether the point or polygon table is that of polygons: whether there were polygons before
+  /// an empty polygon file took their topology away.
+  bool polygon_table = false;
   std::int32_t polygons = 0;
   std::array<bool, 4> indexes{};   ///< By `IndexedClass`.
   std::int32_t polygon_state = 0;  ///< 0 none, 1 preliminary or edited, 2 with topology.
@@ -78,18 +82,19 @@ struct GatheredCoverage {
   [[nodiscard]] bool has_polygons() const { return topology || preliminary; }
   /// The record length of the polygon table, or of the point table when there are no polygons.
   [[nodiscard]] std::int32_t polygon_bytes() const {
-    return has_polygons() ? polygon_or_point_bytes : 0;
+    return polygon_table ? polygon_or_point_bytes : 0;
   }
   [[nodiscard]] std::int32_t point_bytes() const {
-    return has_polygons() ? 0 : polygon_or_point_bytes;
+    return polygon_table ? 0 : polygon_or_point_bytes;
   }
 };
 
 /// Whether the arcs are read through for the highest node number, or only counted.
 enum class ArcCounting { quick, full };
 
-/// The arcs, labels, boundary box and tolerances.
-void gather_counts(GatheredCoverage& cover, ArcCounting counting);
+/// The arcs, labels, boundary box and tolerances. Fails, naming the file, when one of their files
+/// is there but cannot be read.
+[[nodiscard]] Status gather_counts(GatheredCoverage& cover, ArcCounting counting);
 
 /// The sizes of the attribute tables, and the universe polygon's area and perimeter.
 void gather_tables(GatheredCoverage& cover);
@@ -108,6 +113,7 @@ void gather_tics(GatheredCoverage& cover);
 void gather_masks(GatheredCoverage& cover);
 
 /// The polygons, links and spatial indexes, and from them the polygon state. Needs the masks.
-void gather_polygons(GatheredCoverage& cover);
+/// Fails, naming the file, when a polygon file is there but cannot be read.
+[[nodiscard]] Status gather_polygons(GatheredCoverage& cover);
 
 }  // namespace zor::describe

@@ -57,11 +57,12 @@ DescribeStatus RPTCOV(std::string_view name, Printing printing) {
   cover.precision = *precision;
   coverage_description().name = EFILE(cover.path);
   coverage_description().path = cover.path;
-  gather_counts(cover, printing == Printing::on ? ArcCounting::full : ArcCounting::quick);
+  const ArcCounting counting = printing == Printing::on ? ArcCounting::full : ArcCounting::quick;
+  if (gather_counts(cover, counting) != Status::ok) return DescribeStatus::failed;
   gather_tables(cover);
   if (gather_all_subclasses(cover) != Status::ok) return DescribeStatus::failed;
   gather_masks(cover);
-  gather_polygons(cover);
+  if (gather_polygons(cover) != Status::ok) return DescribeStatus::failed;
   keep_description(cover);
   if (printing == Printing::off) return DescribeStatus::ok;
   return print_description(cover) ? DescribeStatus::ok : DescribeStatus::stopped;

@@ -95,8 +95,15 @@ const std::array<Session::Entry, 40> Session::handlers{{
 }};
 
 void Session::run() {
+  // Until the login, every frame is small and all of them must come within the time limit; after
+  // it, a client may sit idle between requests, but not halfway through one.
+  const auto login_by = FrameLimits::Clock::now() + settings_.time_limit;
+  const auto limits = [&] {
+    return connected_ ? FrameLimits{.to_finish = settings_.time_limit}
+                      : FrameLimits{.largest = login_frame_limit, .by = login_by};
+  };
   std::string request;
-  while (receive_frame(socket_, request)) {
+  while (receive_frame(socket_, request, limits())) {
     ByteReader in(request, wire_order);
     const auto operation = in.read<ServerOperation>();
     const Served served = serve(operation, in);

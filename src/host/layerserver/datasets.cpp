@@ -61,26 +61,32 @@ std::optional<std::filesystem::path> dataset_file(const std::filesystem::path& f
 std::string create_dataset(const std::filesystem::path& file, const ServerDatasetInfo& dataset,
                            std::string_view user, std::string_view password, int rounds) {
   if (rounds < 1) return "no hash rounds";
-  if (std::filesystem::exists(file)) return "the dataset exists";
+  std::error_code error;
+  if (std::filesystem::exists(file, error)) return file.string() + ": the dataset exists";
   std::array<unsigned char, salt_size> salt{};
   if (RAND_bytes(salt.data(), salt_size) != 1) return "no random salt";
   const std::string_view salt_bytes(reinterpret_cast<const char*>(salt.data()), salt.size());
   const std::string hash = password_hash(password, salt_bytes, rounds);
   if (hash.empty()) return "no password hash";
-  Database database;
-  if (database.open(file.string(), true) != SQLITE_OK ||
-      database.execute("BEGIN;" + std::string(schema)) != SQLITE_OK)
-    return "the file cannot be made";
-  Statement settings = database.prepare("INSERT INTO dataset VALUES(?, ?, ?, ?)");
-  settings.bind_text(1, dataset.name).bind(2, std::int64_t{dataset.scale});
-  settings.bind(3, dataset.origin_x).bind(4, dataset.origin_y);
-  Statement login = database.prepare("INSERT INTO users VALUES(?, ?, ?, ?)");
-  login.bind_text(1, user).bind_blob(2, salt_bytes).bind(3, std::int64_t{rounds});
-  login.bind_blob(4, hash);
-  if (settings.run() != SQLITE_DONE || login.run() != SQLITE_DONE ||
-      database.execute("COMMIT") != SQLITE_OK)
-    return "the file cannot be written";
-  return {};
+  const std::string failure = [&]() -> std::string {
+    Database database;
+    if (database.open(file.string(), true) != SQLITE_OK ||
+        database.execute("BEGIN;" + std::string(schema)) != SQLITE_OK)
+      return file.string() + ": the file cannot be made: " + database.message();
+    Statement settings = database.prepare("INSERT INTO dataset VALUES(?, ?, ?, ?)");
+    settings.bind_text(1, dataset.name).bind(2, std::int64_t{dataset.scale});
+    settings.bind(3, dataset.origin_x).bind(4, dataset.origin_y);
+    Statement login = database.prepare("INSERT INTO users VALUES(?, ?, ?, ?)");
+    login.bind_text(1, user).bind_blob(2, salt_bytes).bind(3, std::int64_t{rounds});
+    login.bind_blob(4, hash);
+    if (settings.run() != SQLITE_DONE || login.run() != SQLITE_DONE ||
+        database.execute("COMMIT") != SQLITE_OK)
+      return file.string() + ": the file cannot be written: " + database.message();
+    return {};
+  }();
+  // A dataset that could not be finished is not left behind for a server to find.
+  if (!failure.empty()) std::filesystem::remove(file, error);
+  return failure;
 }
 
 std::int32_t check_login(Database& database, std::string_view user, std::string_view password) {

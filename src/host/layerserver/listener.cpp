@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -16,18 +17,23 @@
 namespace zor::layerserver {
 namespace {
 
-/// Writes the port beside the file and renames it, so that a reader never sees half of it.
-bool write_port_file(const std::filesystem::path& file, std::uint16_t port) {
+/// Writes the port beside the file and renames it, so that a reader never sees half of it;
+/// empty, or the system's reason for failing.
+std::string write_port_file(const std::filesystem::path& file, std::uint16_t port) {
   const std::filesystem::path beside = file.string() + ".new";
   {
+    errno = 0;
     std::ofstream out(beside, std::ios::trunc);
     out << port << '\n';
     out.close();
-    if (!out) return false;
+    if (!out) return errno != 0 ? std::strerror(errno) : "it cannot be written";
   }
   std::error_code error;
   std::filesystem::rename(beside, file, error);
-  return !error;
+  if (!error) return {};
+  std::error_code ignored;
+  std::filesystem::remove(beside, ignored);
+  return error.message();
 }
 
 }  // namespace
@@ -50,8 +56,11 @@ int listen_and_serve(ServerSettings& settings, std::uint16_t port,
     ::close(listener);
     return 1;
   }
-  if (!port_file.empty() && !write_port_file(port_file, ntohs(address.sin_port))) {
-    std::fprintf(stderr, "zorlayerserver: the port file cannot be written\n");
+  if (const std::string fault =
+          port_file.empty() ? "" : write_port_file(port_file, ntohs(address.sin_port));
+      !fault.empty()) {
+    std::fprintf(stderr, "zorlayerserver: %s: the port file cannot be written: %s\n",
+                 port_file.c_str(), fault.c_str());
     ::close(listener);
     return 1;
   }

@@ -1,5 +1,9 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -29,6 +33,21 @@ bool parse_version(const std::string& text, zor::ServerVersion& version) {
   return true;
 }
 
+constexpr const char* usage =
+    "Usage: zorlayerserver --datasets FOLDER [OPTIONS]; --help lists the options\n";
+
+/// What keeps `folder` from holding datasets; empty when nothing does.
+std::string folder_fault(const std::filesystem::path& folder) {
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (!std::filesystem::exists(status)) return "the datasets folder does not exist";
+  if (!std::filesystem::is_directory(status)) return "the datasets folder is not a folder";
+  // SQLite makes each dataset's journal beside it.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return std::string("the datasets folder cannot be written: ") + std::strerror(errno);
+  return {};
+}
+
 /// Makes a dataset whose one user's password is the first line of standard input.
 int create(const std::filesystem::path& folder, const std::string& name, std::int32_t scale,
            std::pair<double, double> origin, const std::string& user) {
@@ -52,7 +71,7 @@ int create(const std::filesystem::path& folder, const std::string& name, std::in
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("zorlayerserver: a layer server over SQLite dataset files");
+  CLI::App app("zorlayerserver: a layer server over SQLite dataset files", "zorlayerserver");
   zor::layerserver::ServerSettings settings;
   std::string folder;
   std::string port_file;
@@ -76,9 +95,24 @@ int main(int argc, char** argv) {
   app.add_option("--scale", scale, "system units per world unit of a new dataset");
   app.add_option("--origin", origin, "the origin x y of a new dataset");
   app.add_option("--user", user, "the user of a new dataset");
-  CLI11_PARSE(app, argc, argv);
+  std::int32_t time_limit = static_cast<std::int32_t>(settings.time_limit.count());
+  app.add_option("--time-limit", time_limit,
+                 "seconds a connection has to log in, and a request to arrive once begun")
+      ->check(CLI::Range(1, 86400));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& outcome) {
+    if (outcome.get_exit_code() == 0) return app.exit(outcome);
+    std::fprintf(stderr, "zorlayerserver: %s\n%s", outcome.what(), usage);
+    return 2;
+  }
 
   settings.datasets = folder;
+  settings.time_limit = std::chrono::seconds(time_limit);
+  if (const std::string fault = folder_fault(settings.datasets); !fault.empty()) {
+    std::fprintf(stderr, "zorlayerserver: %s: %s\n", folder.c_str(), fault.c_str());
+    return 1;
+  }
   if (!dataset.empty()) return create(settings.datasets, dataset, scale, origin, user);
   if (!parse_version(version, settings.version)) {
     std::fprintf(stderr, "zorlayerserver: --version takes major.minor.fix\n");

@@ -3,6 +3,7 @@
 // breaks the protocol or goes away; whatever it has not committed is then rolled back.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,7 +20,13 @@ struct ServerSettings {
   std::filesystem::path datasets;
   ServerVersion version;
   FaultPlan faults;
+  /// How long a connection may take to log in, and a frame from its first byte to its last.
+  std::chrono::seconds time_limit{60};
 };
+
+/// What a login's request may hold: its operation word and three counted texts, a dataset name
+/// of at most 64 bytes and a user and a password well inside a kilobyte each.
+inline constexpr std::uint32_t login_frame_limit = 4096;
 
 /// Feature ids handed out for each layer of each dataset, over all connections, so that a load
 /// stream can number its features before they reach the file.

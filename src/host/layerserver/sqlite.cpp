@@ -1,5 +1,6 @@
 #include "host/layerserver/sqlite.h"
 
+#include <cstring>
 #include <utility>
 
 #include "platform/server_client/wire.h"
@@ -90,6 +91,14 @@ int Database::open(const std::string& path, bool create) {
   // No value a caller's condition makes may outgrow what a frame can carry.
   sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, static_cast<int>(max_frame));
   return execute("PRAGMA journal_mode=DELETE; PRAGMA cache_size=-65536");
+}
+
+std::string Database::message() const {
+  if (handle_ == nullptr) return sqlite3_errstr(SQLITE_CANTOPEN);
+  std::string text = sqlite3_errmsg(handle_);
+  if (const int system = sqlite3_system_errno(handle_); system != 0)
+    text += std::string(": ") + std::strerror(system);
+  return text;
 }
 
 Statement Database::prepare(std::string_view sql) {

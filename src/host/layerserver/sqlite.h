@@ -63,6 +63,8 @@ class Database {
   [[nodiscard]] int error() const {
     return handle_ == nullptr ? SQLITE_CANTOPEN : sqlite3_errcode(handle_) & 0xff;
   }
+  /// SQLite's words for the last failure, with the system's reason when there is one.
+  [[nodiscard]] std::string message() const;
   [[nodiscard]] bool in_transaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
  private:

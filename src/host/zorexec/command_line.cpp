@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
+#include <sstream>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "host/zorexec/verbs.h"
 #include "platform/vkbase/messages.h"
@@ -93,9 +96,38 @@ Arguments arguments_of(const Verb& verb, const CLI::App& command) {
   return arguments;
 }
 
-ExitStatus answer_without_running(const CLI::App& root, const CLI::ParseError& outcome) {
+/// For words that stop at a command that takes a verb, or give it one it does not have: which
+/// word was not understood, and the verbs there are. Empty when the words reach a verb.
+std::string unknown_verb(const CLI::App& root, const std::vector<std::string>& words) {
+  const CLI::App* at = &root;
+  std::string path = "zorexec";
+  const auto verbs = [&] { return at->get_subcommands([](const CLI::App*) { return true; }); };
+  for (const std::string& word : words) {
+    const auto under = verbs();
+    if (under.empty()) return {};
+    const auto next = std::ranges::find_if(
+        under, [&](const CLI::App* command) { return command->check_name(word); });
+    if (next == under.end()) {
+      return fmt::format("{}: \"{}\" is not understood; the verbs are {}", path, word,
+                         fmt::join(under | std::views::transform(&CLI::App::get_name), ", "));
+    }
+    at = *next;
+    path += " " + word;
+  }
+  const auto under = verbs();
+  if (under.empty()) return {};
+  return fmt::format("{} needs one of the verbs {}", path,
+                     fmt::join(under | std::views::transform(&CLI::App::get_name), ", "));
+}
+
+ExitStatus answer_without_running(const CLI::App& root, const std::vector<std::string>& words,
+                                  const CLI::ParseError& outcome) {
   std::ostringstream text;
   const bool asked_for = root.exit(outcome, text, text) == 0;
+  if (const std::string unknown = asked_for ? "" : unknown_verb(root, words); !unknown.empty()) {
+    MESLIN(unknown + "\nRun with --help for more information.", Stream::error);
+    return ExitStatus::wrong_usage;
+  }
   const std::string lines = text.str();
   MESLIN(lines.substr(0, lines.find_last_not_of('\n') + 1),
          asked_for ? Stream::output : Stream::error);
@@ -118,10 +150,10 @@ ExitStatus run_command(std::vector<std::string> words) {
     commands.push_back(add_verb(verb, root));
 
   try {
-    std::ranges::reverse(words);  // as CLI11 takes them
-    root.parse(words);
+    std::vector<std::string> reversed(words.rbegin(), words.rend());  // as CLI11 takes them
+    root.parse(reversed);
   } catch (const CLI::ParseError& outcome) {
-    return answer_without_running(root, outcome);
+    return answer_without_running(root, words, outcome);
   }
 
   const auto chosen = std::ranges::find_if(commands, &CLI::App::parsed);

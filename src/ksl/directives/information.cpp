@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "general/describe/coverage_report.h"
+#include "general/describe/grid_report.h"
 #include "general/describe/image_report.h"
 #include "general/describe/projection_values.h"
 #include "general/describe/tin_report.h"
@@ -21,12 +22,12 @@
 #include "ksl/text/directive_names.h"
 #include "ksl/text/function_names.h"
 #include "ksl/text/usage.h"
-#include "pending/describe_reports.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkgridio/description/grid_description.h"
 #include "project/files/projection_file.h"
 #include "support/result.h"
 #include "support/rollback.h"
@@ -57,41 +58,35 @@ Status list_functions(std::string_view pattern) {
   return DSPLST(names, pattern, listing_column);
 }
 
-Status describe_coverage(std::string_view name) {
-  const auto status = describe::RPTCOV(name, describe::Printing::off);
-  return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
+/// The report without its printout; a report that the paged output stopped is none here.
+template <describe::DescribeStatus (*report)(std::string_view, describe::Printing)>
+Status described(std::string_view name) {
+  return report(name, describe::Printing::off) == describe::DescribeStatus::failed ? Status::failed
+                                                                                   : Status::ok;
 }
 
-Status describe_tin(std::string_view name) {
-  const auto status = describe::RPTTIN(name, describe::Printing::off);
-  return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
-}
-
-Status describe_image(std::string_view name) {
-  const auto status = describe::RPTIMG(name, describe::Printing::off);
-  return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
-}
-
+/// A grid is also described as an image, for the IMG$ variables.
 Status describe_grid(std::string_view name) {
-  const Status status = RPTGRD(name);
-  return status == Status::ok ? describe_image(name) : status;
+  const Status status = described<describe::RPTGRD>(name);
+  return status == Status::ok ? described<describe::RPTIMG>(name) : status;
 }
 
 bool image_exists(std::string_view name) { return workspace::IMGEXI(name).status == 1; }
 
 struct DatasetReport {
   std::string_view word;
-  DescribedKind kind;
+  project::DatasetKind kind;
   bool (*exists)(std::string_view name);
   Status (*describe)(std::string_view name);
 };
 
+using project::DatasetKind;
 constexpr auto reports = std::to_array<DatasetReport>({
-    {"coverage", DescribedKind::coverage, CEXIST, describe_coverage},
-    {"grid", DescribedKind::grid, GRDEXI, describe_grid},
-    {"grid stack", DescribedKind::stack, STKEXI, RPTSTK},
-    {"TIN", DescribedKind::tin, TINEXI, describe_tin},
-    {"image", DescribedKind::image, image_exists, describe_image},
+    {"coverage", DatasetKind::coverage, CEXIST, described<describe::RPTCOV>},
+    {"grid", DatasetKind::grid, gridio::GRDEXI, describe_grid},
+    {"grid stack", DatasetKind::stack, gridio::STKEXI, described<describe::RPTSTK>},
+    {"TIN", DatasetKind::tin, TINEXI, described<describe::RPTTIN>},
+    {"image", DatasetKind::image, image_exists, described<describe::RPTIMG>},
 });
 
 Status encrypt(const std::string& name, std::string_view header) {
@@ -166,7 +161,7 @@ Status ADDESC(Statement& statement) {
   for (const DatasetReport& report : reports) {
     if (!report.exists(name)) continue;
     const Status status = report.describe(name);
-    describe::RPTPRJ(name, static_cast<project::DatasetKind>(report.kind));
+    describe::RPTPRJ(name, report.kind);
     return status == Status::ok ? status : fail("Unable to describe %1% %2%", report.word, name);
   }
   // A name that is no dataset leaves the last description as it was and the macro going on, but

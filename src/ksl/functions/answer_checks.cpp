@@ -101,17 +101,24 @@ bool FUNVFL(std::string& answer, const FileChoice& choice) {
 
 /// Whether the table of a dataset has an item of that name and of the wanted type. The name is
 /// then in capitals.
-bool FUNVIT(std::string& answer, const Dataset& dataset, int item_type) {
+bool FUNVIT(std::string& answer, const Dataset& dataset, int item_type, ItemSelection side,
+            ChoiceFlags options) {
   const Table table = FUNOIT(dataset.name, dataset.text, dataset.code);
   if (!table) return false;
-  const auto item = DABEXI(*table, answer);
-  if (!item) return false;
-  const int type = static_cast<int>(item->type);
+  DABXTD(false);
+  const ItemLookup found = DABEX2(*table, answer);
+  DABXTD(true);
+  if (!found) return false;
+  const int type = static_cast<int>(found.item.type);
   const bool is_wanted = item_type == any_item_type || item_type == 1 ? true
                          : item_type == non_character_items           ? type > 2
                                                                       : type == item_type;
-  if (is_wanted) answer = upper(answer);
-  return is_wanted;
+  // A list of one side offers only its items, unless it also offered to type another.
+  const bool on_side = options.other || side == ItemSelection::all ||
+                       (found.kind == ItemKind::redefined) == (side == ItemSelection::redefined);
+  if (!is_wanted || !on_side) return false;
+  answer = upper(answer);
+  return true;
 }
 
 /// Whether some record holds the typed value; a number then becomes the record's, as the item

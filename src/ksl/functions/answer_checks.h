@@ -10,6 +10,7 @@
 
 #include "ksl/functions/existence.h"
 #include "ksl/functions/listers.h"
+#include "ksl/windowed_screen/menu_entries.h"
 
 namespace zor::ksl {
 
@@ -21,8 +22,11 @@ struct Dataset {
 };
 
 /// Whether the table of the dataset has an item of that name and of the wanted type
-/// (`any_item_type`, an `ItemType`, or `non_character_items`). The name is then in capitals.
-[[nodiscard]] bool FUNVIT(std::string& answer, const Dataset& dataset, int item_type);
+/// (`any_item_type`, an `ItemType`, or `non_character_items`), on the side that the list offered:
+/// ordinary items only or redefined ones only, unless the list offered to type another answer.
+/// The name is then in capitals.
+[[nodiscard]] bool FUNVIT(std::string& answer, const Dataset& dataset, int item_type,
+                          ItemSelection side = ItemSelection::all, ChoiceFlags options = {});
 
 /// Whether some record holds the typed value of the item. A number becomes the record's, as the
 /// item shows it.

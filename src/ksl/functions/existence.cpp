@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "pending/describe_reports.h"
 #include "platform/vkbase/call_slots.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -19,6 +18,7 @@
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "platform/vkgridio/description/grid_description.h"
 #include "support/result.h"
 #include "support/text.h"
 #include "workspace/dataset_kinds.h"
@@ -332,13 +332,14 @@ bool FUNEXI(std::string_view name, std::string_view text, DatasetCode code) {
     case kinds::default_layer: return false;  // There are none.
     case kinds::tin: return TINEXI(name);
     case kinds::grid:
-      return GRDEXI(name) && (code.sub_kind == 1 || aexistC(ANAME(name, PathCode::value_table)));
+      return gridio::CLYEXI(name) &&
+             (code.sub_kind == 1 || aexistC(ANAME(name, PathCode::value_table)));
     case kinds::table: return DABEXF(DABPTH(name)) != TableExistence::none;
     case kinds::file_system:
       if (code.sub_kind == 1) return aexistC(ANAME(name, PathCode::file));
       if (code.sub_kind == 3) return workspace_exists(name);
       return dexistC(ANAME(name, PathCode::directory));
-    case kinds::stack: return STKEXI(name);
+    case kinds::stack: return gridio::STKEXI(name);
     case kinds::image: return image_exists(name, code.sub_kind);
     default: return in_managed_database(name, text, code);
   }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
 #include "ksl/report/messages.h"
@@ -37,10 +39,11 @@ Outcome copy_table(std::string_view from, std::string_view to) {
   return status == CopyTableStatus::ok ? Outcome::done : Outcome::failed;
 }
 
-/// What the macro gets is a number; why the copy was refused goes to the user.
-std::string_view refusal_of(CopyWorkspaceStatus status) {
+/// What the macro gets is a number; why the copy of `from` was refused goes to the user.
+std::string refusal_of(CopyWorkspaceStatus status, std::string_view from) {
   switch (status) {
     case CopyWorkspaceStatus::ok: break;
+    case CopyWorkspaceStatus::no_source: return fmt::format("{} does not exist", from);
     case CopyWorkspaceStatus::not_a_workspace: return "the source is not a workspace";
     case CopyWorkspaceStatus::target_exists: return "the target is a directory that exists";
     case CopyWorkspaceStatus::copy_failed: return "its files could not be copied";
@@ -54,7 +57,7 @@ Outcome copy_workspace(std::string_view from, std::string_view to) {
   if (WRKEXI(to)) return Outcome::target_exists;
   const CopyWorkspaceStatus status = WRKCPY(from, to);
   if (status == CopyWorkspaceStatus::ok) return Outcome::done;
-  warn("Unable to copy workspace %1% to %2%: %3%", from, to, refusal_of(status));
+  warn("Unable to copy workspace %1% to %2%: %3%", from, to, refusal_of(status, from));
   return Outcome::failed;
 }
 

@@ -234,12 +234,13 @@ Answer FUNITM(const Arguments& arguments) {
     return invalid_argument(1);
   }
   if (list.status != ListStatus::ok) return FunctionStatus::evaluation_failed;
-  const auto choice =
-      offer_choices({.flags = flags,
-                     .prompt = prompt,
-                     .request = "Enter item",
-                     .accepts = [&](std::string& answer) { return FUNVIT(answer, dataset, type); },
-                     .rejection = "Invalid item"});
+  const auto choice = offer_choices(
+      {.flags = flags,
+       .prompt = prompt,
+       .request = "Enter item",
+       .accepts =
+           [&](std::string& answer) { return FUNVIT(answer, dataset, type, selection, flags); },
+       .rejection = "Invalid item"});
   if (!choice) return choice.error();
   return choice->text;
 }

@@ -250,7 +250,7 @@ FieldCheck check_form_value(int kind, std::string_view line, std::string_view te
     case source::choice: return check_choice(line, text, form_key, field);
     case source::item:
       return check_with(FUNSIT(line), [&](const ItemRequest& request) {
-        return FUNVIT(answer, request.dataset, request.item_type);
+        return FUNVIT(answer, request.dataset, request.item_type, request.selection, request.flags);
       });
     case source::unique:
       return check_with(FUNSUN(line), [&](const UniqueRequest& request) {

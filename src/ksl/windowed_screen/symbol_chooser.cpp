@@ -7,9 +7,11 @@
 #include "ksl/menus/windows/windowed_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/windowed_block.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/window_services.h"
 #include "support/text.h"
 #include "window/form_api/form_api.h"
+#include "window/forms/forms.h"
 
 namespace zor::ksl {
 namespace {
@@ -44,7 +46,11 @@ SymbolChoice SM2SYM(SymbolKind kind, std::string_view range, int number_option, 
     static_cast<void>(FM2BEGIN(id, false));
     window::DISABLEFORMS();
     static_cast<void>(window::ENABLEFORMS(std::array{id}));
+    // What was printed is out before the user is waited for.
+    MESFSH();
     for (;;) {
+      // A close handled while the form was being filled in leaves no window to wait on.
+      if (window::formwin_find(id) == nullptr) break;
       const window::FormEvent event = window::WAITFORM();
       if (event.form != id) continue;
       if (event.value == closed) break;

@@ -1,6 +1,8 @@
 #include "platform/metafiles/recorder.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -23,6 +25,7 @@ enum WindowsFunction : std::uint32_t {
   meta_setpixel = 0x041F,
   meta_polygon = 0x0324,
   meta_polyline = 0x0325,
+  meta_polypolygon = 0x0538,
   meta_selectobject = 0x012D,
   meta_dibcreatepatternbrush = 0x0142,
   meta_deleteobject = 0x01F0,
@@ -149,7 +152,7 @@ void MetafileRecorder::write_header(const LogicalRect& frame, std::u16string_vie
     return;
   }
   f.u32(emr_header).u32(0);
-  put_rect(f, {0, 0, reference_width_pixels - 1, reference_height_pixels - 1});
+  put_rect(f, {0, 0, -1, -1});  // the bounds of what is drawn, known at the end
   put_rect(f, frame);
   f.u32(emf_signature).u32(0x10000).u32(0).u32(0).u16(0).u16(0);
   f.u32(static_cast<std::uint32_t>(description.size()));
@@ -198,6 +201,7 @@ void MetafileRecorder::set_map_mode(std::uint32_t mode) {
 }
 
 void MetafileRecorder::set_window_extent(std::int32_t width, std::int32_t height) {
+  window_ = {width, height};
   Fields f;
   if (kind_ == MetafileKind::windows) {
     record(meta_setwindowext, f.i16(height).i16(width).data());
@@ -218,14 +222,15 @@ void MetafileRecorder::set_viewport_extent(std::int32_t width, std::int32_t heig
 
 std::optional<ObjectHandle> MetafileRecorder::add_object(bool is_pen,
                                                          const std::string& create_record,
-                                                         std::uint32_t function) {
+                                                         std::uint32_t function,
+                                                         std::int32_t pen_width) {
   // A windows metafile's object takes the lowest free slot of the table, as playback assigns them.
-  auto free_slot = std::ranges::find(objects_, std::uint8_t{0});
+  auto free_slot = std::ranges::find(objects_, 0, &ObjectSlot::kind);
   if (free_slot == objects_.end()) {
-    objects_.push_back(0);
+    objects_.emplace_back();
     free_slot = objects_.end() - 1;
   }
-  *free_slot = is_pen ? 1 : 2;
+  *free_slot = {is_pen ? std::uint8_t{1} : std::uint8_t{2}, pen_width};
   const auto handle = static_cast<ObjectHandle>(free_slot - objects_.begin() + 1);
   if (kind_ == MetafileKind::windows) {
     record(function, create_record);
@@ -242,10 +247,10 @@ std::optional<ObjectHandle> MetafileRecorder::create_pen(std::uint32_t style, st
   Fields f;
   if (kind_ == MetafileKind::windows) {
     f.u16(style).i16(width).i16(0).u32(colour);
-    return add_object(true, f.data(), meta_createpenindirect);
+    return add_object(true, f.data(), meta_createpenindirect, width);
   }
   f.u32(style).i32(width).i32(0).u32(colour);
-  return add_object(true, f.data(), emr_createpen);
+  return add_object(true, f.data(), emr_createpen, width);
 }
 
 std::optional<ObjectHandle> MetafileRecorder::ext_create_pen(std::uint32_t style,
@@ -257,7 +262,7 @@ std::optional<ObjectHandle> MetafileRecorder::ext_create_pen(std::uint32_t style
   f.u32(0).u32(0).u32(0).u32(0);
   f.u32(style).u32(static_cast<std::uint32_t>(std::max(width, 0))).u32(brush_solid).u32(colour);
   f.u32(0).u32(0);
-  return add_object(true, f.data(), emr_extcreatepen);
+  return add_object(true, f.data(), emr_extcreatepen, width);
 }
 
 std::optional<ObjectHandle> MetafileRecorder::create_solid_brush(ColourValue colour) {
@@ -305,9 +310,11 @@ std::optional<ObjectHandle> MetafileRecorder::create_pattern_brush(const Monochr
 ObjectHandle MetafileRecorder::select(ObjectHandle object) {
   const bool stock = (object & stock_flag) != 0;
   const auto stock_kind = static_cast<StockObject>(object & ~stock_flag);
-  const bool is_pen = stock ? stock_kind == StockObject::null_pen
-                            : object >= 1 && object <= objects_.size() && objects_[object - 1] == 1;
+  const bool is_pen =
+      stock ? stock_kind == StockObject::null_pen
+            : object >= 1 && object <= objects_.size() && objects_[object - 1].kind == 1;
   ObjectHandle& selected = is_pen ? selected_pen_ : selected_brush_;
+  if (is_pen) pen_width_ = stock ? 0 : std::max(objects_[object - 1].pen_width, 1);
   const ObjectHandle previous = selected;
   selected = object;
   Fields f;
@@ -342,7 +349,7 @@ ObjectHandle MetafileRecorder::select(StockObject object) {
 
 void MetafileRecorder::delete_object(ObjectHandle object) {
   if ((object & stock_flag) != 0 || object < 1 || object > objects_.size()) return;
-  objects_[object - 1] = 0;
+  objects_[object - 1] = {};
   Fields f;
   if (kind_ == MetafileKind::windows) {
     record(meta_deleteobject, f.u16(object - 1).data());
@@ -351,11 +358,37 @@ void MetafileRecorder::delete_object(ObjectHandle object) {
   }
 }
 
+void MetafileRecorder::mark_drawn(std::span<const LogicalPoint> points, std::int32_t reach) {
+  if (points.empty()) return;
+  const LogicalRect box = bounds_of(points);
+  // Logical units reach the device through the window and viewport extents, from origin 0.
+  const auto device = [&](std::int64_t v, int axis, auto round) {
+    const double scale = window_[axis] == 0 ? 1.0
+                                            : static_cast<double>(viewport_[axis]) /
+                                                  static_cast<double>(window_[axis]);
+    return static_cast<std::int32_t>(
+        std::clamp(round(static_cast<double>(v) * scale), -2147483647.0, 2147483647.0));
+  };
+  const auto down = [](double v) { return std::floor(v); };
+  const auto up = [](double v) { return std::ceil(v); };
+  const std::int64_t r = std::max(reach, 0);
+  LogicalRect d{device(box.left - r, 0, down), device(box.top - r, 1, down),
+                device(box.right + r, 0, up), device(box.bottom + r, 1, up)};
+  if (d.left > d.right) std::swap(d.left, d.right);
+  if (d.top > d.bottom) std::swap(d.top, d.bottom);
+  if (drawn_) {
+    d = {std::min(d.left, drawn_->left), std::min(d.top, drawn_->top),
+         std::max(d.right, drawn_->right), std::max(d.bottom, drawn_->bottom)};
+  }
+  drawn_ = d;
+}
+
 void MetafileRecorder::points_record(std::uint32_t windows_function, std::uint32_t enhanced_type,
                                      std::span<const LogicalPoint> points) {
+  mark_drawn(points, pen_width_ / 2);
   Fields f;
   if (kind_ == MetafileKind::windows) {
-    const auto count = std::min<std::size_t>(points.size(), 0x7FFF);
+    const auto count = std::min(points.size(), windows_points);
     f.u16(static_cast<std::uint32_t>(count));
     for (const auto& p : points.first(count))
       f.i16(p.x).i16(p.y);
@@ -374,10 +407,32 @@ void MetafileRecorder::polyline(std::span<const LogicalPoint> points) {
 }
 
 void MetafileRecorder::polygon(std::span<const LogicalPoint> points) {
+  if (kind_ == MetafileKind::windows && points.size() > windows_points)
+    return fanned_polygon(points);
   points_record(meta_polygon, emr_polygon, points);
 }
 
+void MetafileRecorder::fanned_polygon(std::span<const LogicalPoint> points) {
+  // A windows record counts its points in 16 bits. The ring becomes a fan of rings from its first
+  // point, each closing back to it: their seams are traced once each way, so the winding number
+  // of every pixel, which a polypolygon sums over its rings, is the whole ring's.
+  std::vector<std::span<const LogicalPoint>> pieces;
+  for (std::size_t at = 1; at + 1 < points.size(); at += windows_points - 2)
+    pieces.push_back(points.subspan(at, std::min(windows_points - 1, points.size() - at)));
+  Fields f;
+  f.u16(static_cast<std::uint32_t>(pieces.size()));
+  for (const auto& piece : pieces)
+    f.u16(static_cast<std::uint32_t>(piece.size() + 1));
+  for (const auto& piece : pieces) {
+    f.i16(points[0].x).i16(points[0].y);
+    for (const auto& p : piece)
+      f.i16(p.x).i16(p.y);
+  }
+  record(meta_polypolygon, f.data());
+}
+
 void MetafileRecorder::set_pixel(LogicalPoint at, ColourValue colour) {
+  mark_drawn(std::span(&at, 1), 0);
   Fields f;
   if (kind_ == MetafileKind::windows) {
     record(meta_setpixel, f.u32(colour).i16(at.y).i16(at.x).data());
@@ -387,6 +442,8 @@ void MetafileRecorder::set_pixel(LogicalPoint at, ColourValue colour) {
 }
 
 void MetafileRecorder::ellipse(const LogicalRect& box) {
+  const std::array corners{LogicalPoint{box.left, box.top}, LogicalPoint{box.right, box.bottom}};
+  mark_drawn(corners, pen_width_ / 2);
   Fields f;
   if (kind_ == MetafileKind::windows) {
     record(meta_ellipse, f.i16(box.bottom).i16(box.right).i16(box.top).i16(box.left).data());
@@ -397,6 +454,7 @@ void MetafileRecorder::ellipse(const LogicalRect& box) {
 }
 
 void MetafileRecorder::move_to(LogicalPoint at) {
+  position_ = at;
   Fields f;
   if (kind_ == MetafileKind::windows) {
     record(meta_moveto, f.i16(at.y).i16(at.x).data());
@@ -406,6 +464,8 @@ void MetafileRecorder::move_to(LogicalPoint at) {
 }
 
 void MetafileRecorder::line_to(LogicalPoint at) {
+  mark_drawn(std::array{position_, at}, pen_width_ / 2);
+  position_ = at;
   Fields f;
   if (kind_ == MetafileKind::windows) {
     record(meta_lineto, f.i16(at.y).i16(at.x).data());
@@ -441,6 +501,11 @@ std::uint32_t MetafileRecorder::set_raster_operation(std::uint32_t operation) {
 }
 
 void MetafileRecorder::stretch_bitmap(const LogicalRect& destination, const ColourBitmap& bitmap) {
+  // The destination is left, top, width and height.
+  mark_drawn(std::array{LogicalPoint{destination.left, destination.top},
+                        LogicalPoint{destination.left + destination.right,
+                                     destination.top + destination.bottom}},
+             0);
   Fields info;
   put_bitmap_header(info, bitmap.width, -bitmap.height, 24,
                     static_cast<std::uint32_t>(bitmap.bits.size()), 0);
@@ -494,6 +559,10 @@ Status MetafileRecorder::end() {
     sizes.u32(static_cast<std::uint32_t>(written_)).u32(records_);
     sizes.u16(static_cast<std::uint32_t>(objects_.size() + 1)).u16(0);
     (void)file_->write_at(offset_ + 48, sizes.data());
+    // Nothing drawn has the empty bounds.
+    Fields bounds;
+    put_rect(bounds, drawn_.value_or(LogicalRect{0, 0, -1, -1}));
+    (void)file_->write_at(offset_ + 8, bounds.data());
   }
   return file_->flush();
 }

@@ -44,6 +44,9 @@ inline constexpr int reference_height_mm = 254;
 
 inline constexpr std::uint32_t map_anisotropic = 8;
 
+/// The most points one record of a windows metafile holds.
+inline constexpr std::size_t windows_points = 0x7FFF;
+
 // Pen styles and raster operations as the window system numbers them.
 inline constexpr std::uint32_t pen_solid = 0;
 inline constexpr std::uint32_t pen_geometric = 0x10000;
@@ -109,7 +112,10 @@ class MetafileRecorder {
   /// Deletes an object that is not selected.
   void delete_object(ObjectHandle object);
 
+  /// A windows metafile's polyline holds at most `windows_points`; the rest are dropped.
   void polyline(std::span<const LogicalPoint> points);
+  /// A filled ring of any length; in a windows metafile one of more than `windows_points` points
+  /// is one polypolygon record that fills the same pixels.
   void polygon(std::span<const LogicalPoint> points);
   void set_pixel(LogicalPoint at, ColourValue colour);
   void ellipse(const LogicalRect& box);
@@ -134,7 +140,10 @@ class MetafileRecorder {
   /// One record: its function or type and its parameters.
   void record(std::uint32_t function, const std::string& parameters);
   std::optional<ObjectHandle> add_object(bool is_pen, const std::string& create_record,
-                                         std::uint32_t function);
+                                         std::uint32_t function, std::int32_t pen_width = 0);
+  /// Adds the points, widened by `reach` logical units, to what the drawing covers.
+  void mark_drawn(std::span<const LogicalPoint> points, std::int32_t reach);
+  void fanned_polygon(std::span<const LogicalPoint> points);
   void points_record(std::uint32_t windows_function, std::uint32_t enhanced_type,
                      std::span<const LogicalPoint> points);
 
@@ -144,8 +153,11 @@ class MetafileRecorder {
   std::uint64_t written_ = 0;  ///< Bytes of records, the header's included.
   std::uint32_t records_ = 0;
   std::uint32_t largest_record_words_ = 0;
-  /// Slot i holds whether object i is a pen (1), another object (2) or free (0).
-  std::vector<std::uint8_t> objects_;
+  struct ObjectSlot {
+    std::uint8_t kind = 0;  ///< a pen (1), another object (2) or free (0)
+    std::int32_t pen_width = 0;
+  };
+  std::vector<ObjectSlot> objects_;
   ObjectHandle selected_pen_ = 0;
   ObjectHandle selected_brush_ = 0;
   ObjectHandle null_pen_ = 0;  ///< Windows metafiles: the null pen and brush of their own.
@@ -153,7 +165,12 @@ class MetafileRecorder {
   ColourValue text_colour_ = 0;
   ColourValue background_colour_ = 0xFFFFFFU;
   std::uint32_t raster_operation_ = rop_copy_pen;
+  std::array<std::int32_t, 2> window_{reference_width_pixels, reference_height_pixels};
   std::array<std::int32_t, 2> viewport_{reference_width_pixels, reference_height_pixels};
+  std::int32_t pen_width_ = 1;  ///< of the selected pen, in logical units
+  LogicalPoint position_;
+  /// What the drawing covers, in device pixels; an enhanced metafile's header bounds.
+  std::optional<LogicalRect> drawn_;
 };
 
 }  // namespace zor::metafiles

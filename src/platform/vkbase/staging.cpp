@@ -42,6 +42,8 @@ struct Noted {
 
 struct StagedRun {
   std::optional<int> owner;  ///< The process whose id the hidden names carry.
+  /// When the owner started: with its id, what tells the run from a gone one that had the id.
+  std::optional<std::uint64_t> started;
   bool is_owner = false;
   StagedListSettler settler;
 };
@@ -76,9 +78,25 @@ std::optional<int> exchange_owner(std::string_view name) {
   return owner;
 }
 
-std::vector<Noted> read_journal(const std::string& path) {
+/// A journal's first line names when its run's process started; one of the older form has none.
+constexpr std::string_view start_mark = "S\t";
+
+struct Journal {
+  std::optional<std::uint64_t> started;
   std::vector<Noted> noted;
+};
+
+Journal read_journal(const std::string& path) {
+  Journal journal;
+  std::vector<Noted>& noted = journal.noted;
   const std::string text = read_whole_file(path).value_or("");
+  if (text.starts_with(start_mark)) {
+    std::uint64_t ticks = 0;
+    const char* first = text.data() + start_mark.size();
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), ticks);
+    if (error == std::errc() && end != text.data() + text.size() && *end == '\n')
+      journal.started = ticks;
+  }
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view line = std::string_view(text).substr(at, end - at);
@@ -89,15 +107,31 @@ std::vector<Noted> read_journal(const std::string& path) {
     }
     at = end + 1;
   }
-  return noted;
+  return journal;
+}
+
+/// Whether the run that keeps a journal is still at work: its owner is there and is the process
+/// that started the journal. A journal of the older form tells its owner by id alone, and one of
+/// this process's own id cannot be this run's, since this run always writes the first line.
+bool is_at_work(int owner, std::optional<std::uint64_t> started) {
+  if (!is_alive(owner)) return false;
+  if (!started) return owner != ::getpid();
+  const auto now = start_time(owner);
+  return !now || *now == *started;
 }
 
 Status note(Kind kind, std::string_view path) {
   const std::string journal = journal_of(*run.owner, pending_ending);
   auto file = File::open(journal, File::Mode::update);
-  if (!file) file = File::open(journal, File::Mode::create);
+  std::string line;
+  if (!file) {
+    file = File::open(journal, File::Mode::create);
+    if (file && run.started) line = fmt::format("{}{}\n", start_mark, *run.started);
+  }
+  // Another process of the run may have made it meanwhile.
+  if (!file) file = File::open(journal, File::Mode::update);
   if (!file) return Status::failed;
-  const std::string line = fmt::format("{}\t{}\n", static_cast<char>(kind), path);
+  line += fmt::format("{}\t{}\n", static_cast<char>(kind), path);
   return status_of(file->append(line) == Status::ok && file->close() == Status::ok);
 }
 
@@ -184,8 +218,9 @@ void tidy_after_gone_runs() {
     if (!renaming && !rest.ends_with(pending_ending)) continue;
     rest.remove_suffix(renaming ? renaming_ending.size() : pending_ending.size());
     const auto owner = number_in(rest);
-    if (!owner || *owner == ::getpid() || is_alive(*owner)) continue;
-    const std::vector<Noted> noted = read_journal(entry->path());
+    if (!owner) continue;
+    const auto [started, noted] = read_journal(entry->path());
+    if (is_at_work(*owner, started)) continue;
     if (renaming && has_put_any_in_place(noted, *owner)) {
       static_cast<void>(rename_into_place(noted, *owner));
     } else {
@@ -205,6 +240,7 @@ void begin_staged_run() {
     const auto owner = number_in(inherited);
     if (owner && *owner != ::getpid() && is_alive(*owner)) {
       run.owner = owner;
+      run.started = start_time(*owner);
       return;
     }
   }
@@ -213,6 +249,7 @@ void begin_staged_run() {
     tidy_after_gone_runs();
   }
   run.owner = ::getpid();
+  run.started = start_time(*run.owner);
   run.is_owner = true;
   ::setenv(run_variable, fmt::format("{}", *run.owner).c_str(), 1);
 }
@@ -304,7 +341,7 @@ Status finish_staged_run(bool succeeded) {
   const InterruptShield shield;
   const int owner = *std::exchange(run.owner, std::nullopt);
   const std::string pending = journal_of(owner, pending_ending);
-  const std::vector<Noted> noted = read_journal(pending);
+  const std::vector<Noted> noted = read_journal(pending).noted;
   std::error_code ignored;
   if (!succeeded) {
     remove_hidden(noted, owner);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -82,6 +83,26 @@ int digits_value(std::string_view digits) {
   int value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return error == std::errc{} && end == digits.data() + digits.size() ? value : -1;
+}
+
+/// The number that the whole of `text` writes, a leading plus allowed; none for text that is
+/// no number, or only begins with one.
+std::optional<double> number_value(std::string_view text) {
+  if (text.starts_with('+') && text.size() > 1 && text[1] != '-') text.remove_prefix(1);
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(number))
+    return std::nullopt;
+  return number;
+}
+
+/// Whether the year, month and day make a day of the calendar.
+bool is_date(int year, int month, int day) {
+  if (year < 0 || month < 1 || month > 12 || day < 1) return false;
+  const std::chrono::year_month_day date{std::chrono::year(year),
+                                         std::chrono::month(static_cast<unsigned>(month)),
+                                         std::chrono::day(static_cast<unsigned>(day))};
+  return date.ok();
 }
 
 }  // namespace
@@ -160,10 +181,9 @@ void AttributeTable::decode(const ColumnDescriptor& column, std::string_view fie
     case 'C': value.text.assign(field.substr(0, field.find_last_not_of(' ') + 1)); break;
     case 'N':
     case 'F': {
-      double number = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-      value.number = error == std::errc{} && std::isfinite(number) ? number : 0.0;
-      value.nil = value.nil || error != std::errc{};
+      const auto number = number_value(text);
+      value.number = number.value_or(0.0);
+      value.nil = !number;
       break;
     }
     case 'L':
@@ -174,7 +194,7 @@ void AttributeTable::decode(const ColumnDescriptor& column, std::string_view fie
       if (text.size() == 8) {
         const int year = digits_value(text.substr(0, 4)), month = digits_value(text.substr(4, 2)),
                   day = digits_value(text.substr(6, 2));
-        if (year >= 0 && month >= 0 && day >= 0) {
+        if (is_date(year, month, day)) {
           value.year = static_cast<std::int16_t>(year);
           value.month = static_cast<std::uint8_t>(month);
           value.day = static_cast<std::uint8_t>(day);

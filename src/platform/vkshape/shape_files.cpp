@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "platform/vkshape/attribute_tables.h"
 #include "support/bytes.h"
 #include "support/file.h"
@@ -88,6 +90,12 @@ std::int32_t& last_error() {
   return code;
 }
 
+/// What the last failed open found wrong with a file, in words that name it.
+std::string& last_problem() {
+  static std::string problem;
+  return problem;
+}
+
 /// Notes `error` as the last failure and answers its code.
 std::int32_t failure(ShapeError error) {
   last_error() = code_of(error);
@@ -120,11 +128,48 @@ struct HeaderFields {
   std::uint64_t bytes = 0;
 };
 
+/// The kind of the shape types with heights or measures that the format defines beside these.
+std::string_view extended_kind(std::int32_t type) {
+  switch (type) {
+    case 11:
+    case 13:
+    case 15:
+    case 18: return "with Z";
+    case 21:
+    case 23:
+    case 25:
+    case 28: return "with M";
+    case 31: return "a multipatch";
+    default: return {};
+  }
+}
+
+/// `code` after noting `problem` as what is wrong with the file being opened.
+ShapeError refused(ShapeError code, std::string problem) {
+  last_problem() = std::move(problem);
+  return code;
+}
+
+/// What is wrong with a header whose fields all read, or nothing.
+std::optional<std::string> header_problem(std::int32_t code, std::int32_t version,
+                                          const HeaderFields& fields) {
+  if (code != file_code || version != format_version) return "is not a shapefile";
+  if (const auto kind = extended_kind(fields.type); !kind.empty())
+    return fmt::format("has shape type {} ({}), which is not read", fields.type, kind);
+  if (!known_shape_type(fields.type))
+    return fmt::format("has shape type {}, which is unknown", fields.type);
+  if (fields.bytes < header_size) return "gives a length shorter than its header";
+  return std::nullopt;
+}
+
 /// The header of `file`, checked against its size: 4 for a file shorter than it says, 6 for
-/// one that is no shapefile.
+/// one that is no shapefile, each with its problem noted.
 Result<HeaderFields, ShapeError> read_header(File& file) {
   std::string header(header_size, '\0');
-  if (file.read_at(0, header) != File::Read::ok) return ShapeError::not_a_shapefile;
+  if (file.read_at(0, header) != File::Read::ok)
+    return refused(
+        ShapeError::not_a_shapefile,
+        file.path() + (file.size() == 0 ? " is empty" : " is cut short within its header"));
   ByteReader big(header, std::endian::big);
   const auto code = big.read<std::int32_t>();
   big.skip(20);
@@ -136,11 +181,15 @@ Result<HeaderFields, ShapeError> read_header(File& file) {
   fields.box = {little.read<double>(), little.read<double>(), little.read<double>(),
                 little.read<double>()};
   fields.bytes = static_cast<std::uint64_t>(std::max(words, 0)) * 2;
-  if (code != file_code || version != format_version || !known_shape_type(fields.type) ||
-      fields.bytes < header_size)
-    return ShapeError::not_a_shapefile;
-  if (fields.bytes > file.size()) return ShapeError::end_of_file;
-  if (fields.bytes < file.size()) return ShapeError::not_a_shapefile;
+  if (const auto problem = header_problem(code, version, fields))
+    return refused(ShapeError::not_a_shapefile, file.path() + " " + *problem);
+  if (fields.bytes != file.size()) {
+    const bool cut = fields.bytes > file.size();
+    return refused(
+        cut ? ShapeError::end_of_file : ShapeError::not_a_shapefile,
+        fmt::format("{} is {}: its header gives {} bytes, the file holds {}", file.path(),
+                    cut ? "cut short" : "longer than its header says", fields.bytes, file.size()));
+  }
   return fields;
 }
 
@@ -151,9 +200,14 @@ ShapeError read_headers(OpenFile& file) {
   const auto shx = read_header(*file.shx);
   if (!shx) return shx.error();
   const std::uint64_t entries = (shx->bytes - header_size) / index_entry_size;
-  if (shx->type != shp->type || (shx->bytes - header_size) % index_entry_size != 0 ||
+  if (shx->type != shp->type)
+    return refused(ShapeError::not_a_shapefile,
+                   fmt::format("{} gives shape type {}, {} shape type {}", file.shx->path(),
+                               shx->type, file.shp->path(), shp->type));
+  if ((shx->bytes - header_size) % index_entry_size != 0 ||
       entries > static_cast<std::uint64_t>(INT32_MAX))
-    return ShapeError::not_a_shapefile;
+    return refused(ShapeError::not_a_shapefile,
+                   file.shx->path() + " holds no whole number of index entries");
   file.type = static_cast<ShapeType>(shp->type);
   file.extent = shp->box;
   file.count = static_cast<std::int32_t>(entries);
@@ -355,6 +409,7 @@ std::int32_t ShapeFile_Exists(std::string_view path, std::int32_t table) {
 }
 
 ShapeFileHandle ShapeFile_Open(std::string_view path, std::int32_t mode) {
+  last_problem().clear();
   auto file = std::make_unique<OpenFile>();
   file->names = names_of(path);
   file->writable = mode == 2;
@@ -433,6 +488,8 @@ std::int32_t ShapeFile_Delete(std::string_view path, std::int32_t code) {
 }
 
 std::int32_t ShapeFile_ErrorCode() { return last_error(); }
+
+std::string_view ShapeFile_OpenProblem() { return last_problem(); }
 
 std::string_view ShapeIO_Message(std::int32_t code) {
   struct Text {

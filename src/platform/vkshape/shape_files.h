@@ -43,6 +43,9 @@ std::int32_t ShapeFile_Close(ShapeFileHandle handle);
 std::int32_t ShapeFile_Delete(std::string_view path, std::int32_t code);
 /// The code of the last failure of any call.
 [[nodiscard]] std::int32_t ShapeFile_ErrorCode();
+/// What the last failed `ShapeFile_Open` found wrong with a file that is there, naming the file
+/// ("roads.shp is cut short: ..."); empty after an open that failed for a missing file or none.
+[[nodiscard]] std::string_view ShapeFile_OpenProblem();
 /// A short text for a code of the library.
 [[nodiscard]] std::string_view ShapeIO_Message(std::int32_t code);
 

@@ -107,6 +107,22 @@ std::optional<BmpHeader> bmpReadHeader(File& file) {
   return header;
 }
 
+BmpDamage bmp_damage(const BmpHeader& header, std::uint64_t file_size) {
+  constexpr std::array depths{1, 2, 4, 8, 16, 32};
+  if (header.width < 1 || header.height < 1 || header.planes < 1 ||
+      std::find(depths.begin(), depths.end(), header.bits) == depths.end())
+    return BmpDamage::header;
+  const std::int64_t width = header.width, height = header.height;
+  const std::int64_t row = (std::int64_t{header.bits} * header.planes * width + 31) / 32 * 4;
+  // Bit fields (3) only mask plain pixels.
+  if (header.compression != 0 && header.compression != 3)
+    return width * height > bmp_compressed_pixels ? BmpDamage::short_file : BmpDamage::none;
+  const bool held = header.data_offset <= file_size &&
+                    static_cast<std::uint64_t>(row) <=
+                        (file_size - header.data_offset) / static_cast<std::uint64_t>(height);
+  return held ? BmpDamage::none : BmpDamage::short_file;
+}
+
 std::uint32_t bmp_palette_entry_bytes(std::uint32_t info_size) {
   return info_size == core_info_bytes ? 3 : 4;
 }

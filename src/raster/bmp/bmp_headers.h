@@ -58,6 +58,15 @@ struct BmpColour {
 /// Fields that a short information header lacks are 0.
 [[nodiscard]] std::optional<BmpHeader> bmpReadHeader(File& file);
 
+/// How an image is not what its header says: sizes, planes or a depth that no image has, or plain
+/// rows that the file does not hold, or compressed ones of more than `bmp_compressed_pixels`.
+enum class BmpDamage { none, header, short_file };
+inline constexpr std::int64_t bmp_compressed_pixels = std::int64_t{1} << 28;
+
+/// Whether the image of `header` can be that of a file of `file_size` bytes: width, height and
+/// planes from 1, 1, 2, 4, 8, 16 or 32 bits (24 read as 3 planes of 8), and the rows within.
+[[nodiscard]] BmpDamage bmp_damage(const BmpHeader& header, std::uint64_t file_size);
+
 /// The bytes of one palette entry after an information header of that size.
 [[nodiscard]] std::uint32_t bmp_palette_entry_bytes(std::uint32_t info_size);
 

@@ -1,7 +1,10 @@
 #include "raster/headers/fixed_headers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "support/file.h"
 
@@ -49,6 +52,30 @@ std::optional<ImpellHeader> impellReadHeader(std::string_view path) {
 std::optional<ErdasHeader> erdasReadHeader(std::string_view path) {
   const auto bytes = leading_bytes(path, erdas_header_bytes);
   return bytes ? erdasParseHeader(*bytes) : std::nullopt;
+}
+
+std::int64_t erdas_band_row_bytes(std::int16_t pack_type, std::int64_t columns) {
+  switch (pack_type) {
+    case 0: return columns;
+    case 1: return (columns + 1) / 2;
+    default: return 2 * columns;
+  }
+}
+
+std::optional<std::string> erdas_damage(std::string_view path, const ErdasHeader& header,
+                                        std::uint64_t file_size) {
+  constexpr double largest_side = std::numeric_limits<std::int32_t>::max();
+  const double rows = std::trunc(header.rows), columns = std::trunc(header.columns);
+  if (!(rows >= 1 && rows <= largest_side && columns >= 1 && columns <= largest_side &&
+        header.bands >= 1))
+    return fmt::format("Invalid image size in Erdas header of {}\n", path);
+  const std::int64_t row =
+      erdas_band_row_bytes(header.pack_type, static_cast<std::int64_t>(columns)) * header.bands;
+  const std::uint64_t data = file_size - std::min<std::uint64_t>(file_size, erdas_header_bytes);
+  if (row > std::numeric_limits<std::int32_t>::max() ||
+      static_cast<std::uint64_t>(row) > data / static_cast<std::uint64_t>(rows))
+    return fmt::format("Image file {} is shorter than its header says\n", path);
+  return std::nullopt;
 }
 
 std::endian erdas_byte_order(ErdasForm form) {

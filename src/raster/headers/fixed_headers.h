@@ -76,6 +76,17 @@ struct ErdasHeader {
 /// The fields of a 128-byte header by its form; nothing for fewer bytes or another start.
 [[nodiscard]] std::optional<ErdasHeader> erdasParseHeader(std::string_view bytes);
 
+/// Bytes of one band's row by pack type: 8 bits (0), 4 bits (1), else 16 bits.
+[[nodiscard]] std::int64_t erdas_band_row_bytes(std::int16_t pack_type, std::int64_t columns);
+
+/// Why the image of `header` cannot be that of the file at `path`, `file_size` bytes long, as the
+/// message that refuses it and names the file: rows, columns or bands below 1 or past 32-bit
+/// counts (rows and columns count whole), or rows that the file does not hold after its header.
+/// Nothing when it can be.
+[[nodiscard]] std::optional<std::string> erdas_damage(std::string_view path,
+                                                      const ErdasHeader& header,
+                                                      std::uint64_t file_size);
+
 /// The byte order of a header's form: little-endian for "HEAD74", big-endian for "HEADER".
 [[nodiscard]] std::endian erdas_byte_order(ErdasForm form);
 

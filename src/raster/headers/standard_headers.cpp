@@ -1,6 +1,7 @@
 #include "raster/headers/standard_headers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -272,6 +273,23 @@ std::optional<StandardHeader> bilReadHeader(std::string_view path) {
 }
 
 bool bilHasColorsByName(std::string_view path) { return image_colour_lines(path).has_value(); }
+
+std::optional<std::string> bil_damage(std::string_view path, const StandardHeader& h) {
+  if (h.rows < 1 || h.columns < 1 || h.bands < 1 || h.skip_bytes < 0 || h.band_gap_bytes < 0 ||
+      h.band_row_bytes < 0 || h.total_row_bytes < 0)
+    return fmt::format("Header of {} gives no usable image size\n", path);
+  // An image file that is not there is refused where it is opened.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(std::string(path), error);
+  if (error) return std::nullopt;
+  // The least the rows take: every band's cells, packed, without gaps.
+  const std::int64_t band_row = (std::int64_t{h.columns} * std::max(h.bits, 1) + 7) / 8;
+  const std::uint64_t data = size - std::min<std::uint64_t>(size, h.skip_bytes);
+  if (static_cast<std::uint64_t>(band_row) >
+      data / static_cast<std::uint64_t>(h.rows) / static_cast<std::uint64_t>(h.bands))
+    return fmt::format("Image file {} is shorter than its header says\n", path);
+  return std::nullopt;
+}
 
 std::optional<StandardColours> bilReadColorsByName(std::string_view path) {
   const auto found = image_colour_lines(path);

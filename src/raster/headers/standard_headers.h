@@ -77,6 +77,12 @@ struct StandardColours {
 /// header is missing or a value does not scan.
 [[nodiscard]] std::optional<StandardHeader> bilReadHeader(std::string_view path);
 
+/// Why the image at `path` cannot be as `header` says, as the message that refuses it and names
+/// the file: rows, columns or bands below 1, negative skips, gaps or row lengths, or fewer bytes
+/// in the image file, when there is one, than its rows of every band take. Nothing when it can be.
+[[nodiscard]] std::optional<std::string> bil_damage(std::string_view path,
+                                                    const StandardHeader& header);
+
 /// The colour file beside the image at `path`. Nothing as well when a value of the file lies
 /// beyond what a pixel of the image can hold, two to the power of the depth of its header (8 bits
 /// without one), so that no table is larger than the image can use.

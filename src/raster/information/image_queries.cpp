@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "platform/vkbase/messages.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/adrg/general_information.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/headers/fixed_headers.h"
@@ -48,6 +51,37 @@ ImageAnswer<Value> unreadable(std::string_view message) {
 constexpr std::string_view erdas_unreadable = "Unable to read Erdas header\n";
 constexpr std::string_view standard_unreadable = "Unable to read Standard header\n";
 
+/// The header of an ERDAS image that can be as it says; nothing after the message.
+std::optional<ErdasHeader> erdas_header(std::string_view path) {
+  auto header = erdasReadHeader(path);
+  if (!header) {
+    imgInform(erdas_unreadable);
+    return std::nullopt;
+  }
+  std::error_code error;
+  const auto size = std::filesystem::file_size(std::string(path), error);
+  if (const auto damage = erdas_damage(path, *header, error ? 0 : size)) {
+    imgInform(*damage);
+    return std::nullopt;
+  }
+  return header;
+}
+
+/// The header of a band-interleaved image that can be as it says; nothing after the message.
+std::optional<StandardHeader> bil_header(std::string_view path,
+                                         std::string_view unreadable_message) {
+  auto header = bilReadHeader(path);
+  if (!header) {
+    imgInform(unreadable_message);
+    return std::nullopt;
+  }
+  if (const auto damage = bil_damage(path, *header)) {
+    imgInform(*damage);
+    return std::nullopt;
+  }
+  return header;
+}
+
 ImageAnswer<ImageSize> impellReadSize(std::string_view path) {
   const auto header = impellReadHeader(path);
   if (!header) return unreadable<ImageSize>("Unable to read Impell header\n");
@@ -75,8 +109,8 @@ std::optional<std::int32_t> erdas_count(double value) {
 }
 
 ImageAnswer<ImageSize> erdasReadSize(std::string_view path) {
-  const auto header = erdasReadHeader(path);
-  if (!header) return unreadable<ImageSize>(erdas_unreadable);
+  const auto header = erdas_header(path);
+  if (!header) return ImageAnswer<ImageSize>::failed();
   const auto rows = erdas_count(header->rows);
   const auto columns = erdas_count(header->columns);
   if (!rows || !columns) return unreadable<ImageSize>(erdas_unreadable);
@@ -84,20 +118,20 @@ ImageAnswer<ImageSize> erdasReadSize(std::string_view path) {
 }
 
 ImageAnswer<std::int32_t> erdasReadBands(std::string_view path) {
-  const auto header = erdasReadHeader(path);
-  if (!header) return unreadable<std::int32_t>(erdas_unreadable);
+  const auto header = erdas_header(path);
+  if (!header) return ImageAnswer<std::int32_t>::failed();
   return ImageAnswer<std::int32_t>::of(1, header->bands);
 }
 
 ImageAnswer<ImageSize> bilReadSize(std::string_view path) {
-  const auto header = bilReadHeader(path);
-  if (!header) return unreadable<ImageSize>(standard_unreadable);
+  const auto header = bil_header(path, standard_unreadable);
+  if (!header) return ImageAnswer<ImageSize>::failed();
   return ImageAnswer<ImageSize>::of(1, {header->rows, header->columns});
 }
 
 ImageAnswer<std::int32_t> bilReadBands(std::string_view path) {
-  const auto header = bilReadHeader(path);
-  if (!header) return unreadable<std::int32_t>(standard_unreadable);
+  const auto header = bil_header(path, standard_unreadable);
+  if (!header) return ImageAnswer<std::int32_t>::failed();
   return ImageAnswer<std::int32_t>::of(1, header->bands);
 }
 
@@ -165,6 +199,68 @@ ImageAnswer<std::int32_t> jfif_bands(std::string_view path) {
   return ImageAnswer<std::int32_t>::from(jfifReadBands(path), 0);
 }
 
+/// The box and cell size of a stack (the box of all its layers, the first layer's cells) or of a
+/// grid; nothing, after the reason, when they cannot be read.
+struct GridGeometry {
+  gridio::CellBox box;
+  gridio::CellSize cell;
+};
+std::optional<GridGeometry> gridReadGeometry(std::string_view path) {
+  const auto failed = [](std::string_view message) {
+    imgInform(message);
+    return std::nullopt;
+  };
+  if (gridio::GenStackExists(path)) {
+    const auto cell = gridio::GenStackCellSize(path);
+    if (!cell) return failed("Unable to read Stack cellsize\n");
+    const auto box = gridio::GenStackBnd(path);
+    if (!box) return failed("Unable to read Stack box\n");
+    return GridGeometry{*box, *cell};
+  }
+  const std::string grid = gridio::ParseEvalueExp(path).grid;
+  if (!gridio::CellLyrExists(grid)) return failed("Unable to identify Grid\n");
+  const auto header = gridio::CellLyrReadHeader(grid);
+  if (!header) return failed("Unable to read Grid header\n");
+  return GridGeometry{header->extent, {header->cellX, header->cellY}};
+}
+
+/// The cells of `cell` that `length` spans, to the nearest whole one.
+std::optional<std::int32_t> cells_across(double length, double cell) {
+  const double n = std::trunc(length / cell + 0.5);
+  if (!(n >= 0 && n <= double(std::numeric_limits<std::int32_t>::max()))) return std::nullopt;
+  return static_cast<std::int32_t>(n);
+}
+
+ImageAnswer<ImageSize> gridReadSize(std::string_view path) {
+  const auto geometry = gridReadGeometry(path);
+  if (!geometry) return ImageAnswer<ImageSize>::failed();
+  const auto& [box, cell] = *geometry;
+  const auto rows = cells_across(box.ymax - box.ymin, cell.y);
+  const auto columns = cells_across(box.xmax - box.xmin, cell.x);
+  if (!rows || !columns) return ImageAnswer<ImageSize>::failed();
+  return ImageAnswer<ImageSize>::of(1, {*rows, *columns});
+}
+
+/// A band for each layer of a stack; a grid has one.
+ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
+  if (!gridio::GenStackExists(path)) {
+    if (!gridio::CellLyrExists(gridio::ParseEvalueExp(path).grid))
+      return ImageAnswer<std::int32_t>::failed();
+    return ImageAnswer<std::int32_t>::of(1, 1);
+  }
+  const auto layers = gridio::GenStackNamesRead(path);
+  if (!layers) return ImageAnswer<std::int32_t>::failed();
+  return ImageAnswer<std::int32_t>::of(1, static_cast<std::int32_t>(layers->size()));
+}
+
+ImageAnswer<World> gridReadWorld(std::string_view path) {
+  const auto geometry = gridReadGeometry(path);
+  if (!geometry) return ImageAnswer<World>::failed();
+  const auto& [box, cell] = *geometry;
+  return ImageAnswer<World>::of(
+      1, {cell.x, 0, 0, -cell.y, box.xmin + cell.x / 2, box.ymax - cell.y / 2});
+}
+
 template <std::int32_t count>
 ImageAnswer<std::int32_t> fixed_bands(std::string_view) {
   return ImageAnswer<std::int32_t>::of(1, count);
@@ -174,7 +270,7 @@ ImageAnswer<std::int32_t> no_bands(std::string_view) { return ImageAnswer<std::i
 
 constexpr auto with_default = Fallback::default_world;
 
-constexpr std::array<ImageFormat, 12> formats = {{
+constexpr std::array<ImageFormat, 13> formats = {{
     {ImageType::rlc, impellReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::sun_raster, sunReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::erdas, erdasReadSize, erdasReadBands, true, erdasHeaderWorld, with_default},
@@ -182,6 +278,7 @@ constexpr std::array<ImageFormat, 12> formats = {{
     {ImageType::tiff, tiff_size, tiff_bands, true, tiff_world, Fallback::none},
     {ImageType::bil, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::bip, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
+    {ImageType::grid, gridReadSize, gridReadBands, false, gridReadWorld, Fallback::none},
     {ImageType::bsq, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::imagine, no_size, no_bands, true, nullptr, with_default},
     {ImageType::adrg, adrgReadSize, fixed_bands<3>, true, adrgReadWorld, with_default},
@@ -264,8 +361,8 @@ ImageAnswer<World> imgReadWorld(ImageType type, std::string_view path) {
 }
 
 ImageAnswer<World> erdasHeaderWorld(std::string_view path) {
-  const auto header = erdasReadHeader(path);
-  if (!header) return unreadable<World>(erdas_unreadable);
+  const auto header = erdas_header(path);
+  if (!header) return ImageAnswer<World>::failed();
   if (header->map_type != 99 && header->map_type >= 21) {
     return unreadable<World>("Unknown Erdas World Coordinate System\n");
   }
@@ -275,8 +372,8 @@ ImageAnswer<World> erdasHeaderWorld(std::string_view path) {
 }
 
 ImageAnswer<World> bilHeaderWorld(std::string_view path) {
-  const auto header = bilReadHeader(path);
-  if (!header) return unreadable<World>("Unable to read ascii image header\n");
+  const auto header = bil_header(path, "Unable to read ascii image header\n");
+  if (!header) return ImageAnswer<World>::failed();
   if (!header->placed) return ImageAnswer<World>::failed();
   return ImageAnswer<World>::of(
       1, {header->xdim, 0, 0, -double(header->ydim), header->ulx, header->uly});

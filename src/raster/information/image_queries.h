@@ -7,8 +7,10 @@
 //
 // Success is a result of 0 or more; the number is the format's own (BMP and JPEG sizes answer 0,
 // TIFF 1) and callers test its sign only. A format that cannot read its header says so in one line
-// ("Unable to read Erdas header\n"); TIFF, BMP and JPEG say nothing. Unknown codes, and the grid
-// library's types (SVF, lattice, grid), which wait for that library, fail without a word.
+// ("Unable to read Erdas header\n", "Unable to read Grid header\n"); TIFF, BMP and JPEG say
+// nothing. Unknown codes, and the grid library's SVF and lattice types, fail without a word. A
+// grid answers from its header; a stack as the box of all its layers in the cells of its first,
+// with a band for each layer.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,9 @@ namespace zor::raster {
 namespace {
 
 [[noreturn]] void throw_error(j_common_ptr codec) {
+  // The decoder has no backing store: wanting one means passing the memory its stream allows.
+  if (codec->err->msg_code == JERR_NO_BACKING_STORE)
+    throw JpegError{"JPEG stream too short for the image its header describes"};
   std::array<char, JMSG_LENGTH_MAX> text{};
   (*codec->err->format_message)(codec, text.data());
   throw JpegError{text.data()};
@@ -81,6 +84,12 @@ void attach_source(jpeg_decompress_struct& codec, FileSource& source, File& file
   source.manager = {nullptr,   0, source_start, source_fill, source_skip, jpeg_resync_to_restart,
                     source_end};
   codec.src = &source.manager;
+  // The whole-image coefficients of a progressive stream are what a header of a few bytes can
+  // make the decoder take; libjpeg refuses the stream when they would pass this.
+  const std::uint64_t stream = file.size() > offset ? file.size() - offset : 0;
+  codec.mem->max_memory_to_use = static_cast<long>(
+      jpeg_base_memory +
+      std::min<std::uint64_t>(stream, jpeg_most_memory / jpeg_memory_ratio) * jpeg_memory_ratio);
 }
 
 }  // namespace zor::raster

@@ -43,7 +43,15 @@ struct FileSource {
   std::vector<char> chunk = std::vector<char>(jpeg_chunk_bytes);
 };
 
-/// Makes `source`, reading `file` from `offset`, the source of `codec`.
+/// The memory a decoder may take for whole-image buffers: a base and so many times the bytes of
+/// its stream (a coefficient takes two bytes where a stream rarely codes one in less than a
+/// tenth of a byte), at most `jpeg_most_memory`.
+inline constexpr std::uint64_t jpeg_base_memory = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t jpeg_memory_ratio = 256;
+inline constexpr std::uint64_t jpeg_most_memory = std::uint64_t{1} << 40;
+
+/// Makes `source`, reading `file` from `offset`, the source of `codec`, and limits the memory of
+/// the decoder's whole-image buffers by the stream's length.
 void attach_source(jpeg_decompress_struct& codec, FileSource& source, File& file,
                    std::uint64_t offset);
 

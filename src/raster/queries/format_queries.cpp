@@ -38,9 +38,12 @@ std::optional<JfifHeader> jfif_header(std::string_view path) {
   return header;
 }
 
+/// The header of an image that can be as it says.
 std::optional<BmpHeader> bmp_header(std::string_view path) {
   auto file = File::open(std::string(path), File::Mode::read);
-  return file ? bmpReadHeader(*file) : std::nullopt;
+  auto header = file ? bmpReadHeader(*file) : std::nullopt;
+  if (!header || bmp_damage(*header, file->size()) != BmpDamage::none) return std::nullopt;
+  return header;
 }
 
 enum : std::uint16_t { image_width = 256, image_length = 257, compression = 259, t6_options = 293 };

@@ -3,11 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
+#include "raster/library/messages.h"
 #include "raster/nitf/fields.h"
 #include "raster/nitf/image_blocks.h"
 #include "raster/rpf/frames.h"
@@ -38,10 +42,49 @@ bool has_colour_table(const NitfImageSubheader& image) {
   return image.nbands == 1 && image.irep.starts_with("RGB/LUT");
 }
 
+/// The image data that the file holds of its first image: its segment's length, as far as the
+/// file reaches.
+std::uint64_t image_bytes_held(const NitfFile& nitf) {
+  const auto& images = nitf.header.group(NitfSegment::image);
+  const auto at = nitfSegmentOffset(NitfSegment::image, 0, nitf);
+  const std::uint64_t size = nitf.file->size();
+  if (!at || images.count() == 0 || images.subheader_lengths[0] < 0 || images.data_lengths[0] < 0 ||
+      *at > size || std::uint64_t(images.subheader_lengths[0]) > size - *at)
+    return 0;
+  const std::uint64_t start = *at + std::uint64_t(images.subheader_lengths[0]);
+  return std::min(size - start, std::uint64_t(images.data_lengths[0]));
+}
+
+/// A coded block of 8 x 8 samples takes some bits at the least: a stream of n bytes holds fewer
+/// than this many pixels of each band.
+constexpr std::uint64_t coded_pixels_per_byte = 1024;
+/// The longest row of a coded or masked image, whose rows the file's length does not bound.
+constexpr std::uint64_t coded_row_limit = std::uint64_t{64} << 20;
+
+/// Whether the file can hold the image its first subheader sizes: all the samples of a plain
+/// image, and of a coded or masked one no more pixels than its bytes can code, in rows of at most
+/// `coded_row_limit` bytes. Sizes past 32-bit counts are refused.
+bool holds_image(const NitfFile& nitf, const NitfImageSubheader& image) {
+  constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+  if (image.nrows < 1 || image.ncols < 1 || image.nbands < 1 || image.nbpp < 1 ||
+      image.nrows > most || image.ncols > most)
+    return false;
+  const std::uint64_t held = image_bytes_held(nitf);
+  const std::uint64_t rows = image.nrows, columns = image.ncols, bands = image.nbands;
+  const std::uint64_t row_bits = columns * bands * std::uint64_t(image.nbpp);
+  if (image.ic == "NC") return (row_bits + 7) / 8 <= held / rows;
+  return columns <= held * coded_pixels_per_byte / rows && columns * bands * 2 <= coded_row_limit;
+}
+
 /// Opens `path` and reads its first image subheader; the file stays open on success.
 bool open_first_image(std::string_view path, UdfState& udf) {
   if (nitfOpen(path, NitfMode::read, udf.nitf) != Status::ok) return false;
   if (nitfReadImageSubheader(0, udf.nitf, udf.image) != Status::ok) {
+    static_cast<void>(nitfClose(udf.nitf));
+    return false;
+  }
+  if (!holds_image(udf.nitf, udf.image)) {
+    imgInform(fmt::format("Image file {} is shorter than its header says\n", path));
     static_cast<void>(nitfClose(udf.nitf));
     return false;
   }

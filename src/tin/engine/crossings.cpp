@@ -444,6 +444,8 @@ std::optional<float> along_edge(const TinCursor& c) {
 }  // namespace
 
 float TIN_PointZ(TinEnvironment& tin, Point p) {
+  // Nothing lies beside a point that is not finite.
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return TIN_NoData(tin);
   TinCursor& at = TIN_Locate(tin, p);
   const float z = at.outside ? TIN_NoData(tin) : TIN_CursorZ(at);
   if (!TIN_IsNoData(tin, z)) return z;

@@ -403,6 +403,21 @@ void start_near(TinBattery& b, TinCursor& cursor, Point point) {
   }
 }
 
+bool is_finite(std::array<double, 2> point) {
+  return std::isfinite(point[0]) && std::isfinite(point[1]);
+}
+
+/// A point that is not finite is in no triangle. The cursor is not walked, so the next walk
+/// starts again from the triangle it stood in, at the place where it stood.
+void stand_nowhere(TinCursor& c) {
+  if (c.start_request == 0 && c.current > 0) c.start_request = c.current;
+  c.current = 0;
+  c.vertex_hit = 0;
+  c.edge_hit = 0;
+  c.exit_edge = 0;
+  c.outside = true;
+}
+
 }  // namespace
 
 TinCursor TIN_NewCursor(TinEnvironment& tin) {
@@ -412,6 +427,10 @@ TinCursor TIN_NewCursor(TinEnvironment& tin) {
 }
 
 std::int32_t TIN_MoveCursor(TinCursor& c, std::array<double, 2> target) {
+  if (!is_finite(target)) {
+    stand_nowhere(c);
+    return 0;
+  }
   c.target = target;
   if (c.pre_move) c.pre_move(c);
   c.edge_hit = 0;
@@ -443,7 +462,7 @@ TinCursor& TIN_LocateMain(TinEnvironment& tin, std::array<double, 2> point) {
 }
 
 TinCursor& TIN_LocateBattery(TinEnvironment& tin, std::array<double, 2> point) {
-  if (!tin.battery) return TIN_LocateMain(tin, point);
+  if (!tin.battery || !is_finite(point)) return TIN_LocateMain(tin, point);
   TinCursor& cursor = TIN_BatteryCell(*tin.battery, point);
   start_near(*tin.battery, cursor, point);
   static_cast<void>(TIN_MoveCursor(cursor, point));

@@ -20,18 +20,20 @@ namespace zor::tin {
 [[nodiscard]] TinCursor TIN_NewCursor(TinEnvironment& tin);
 
 /// Walks `cursor` to `target`. 0, or the value that an edge hook left when it ended the walk.
-/// A triangle stored anticlockwise ends the program.
+/// A target that is not finite is in no triangle: the cursor is left outside, on triangle 0,
+/// without a walk or a call of its hooks. A triangle stored anticlockwise ends the program.
 std::int32_t TIN_MoveCursor(TinCursor& cursor, std::array<double, 2> target);
 
 /// The weights of `point` in the cursor's triangle, of nodes 1, 2 and 3.
 [[nodiscard]] Weights cursor_weights(const TinCursor& cursor, std::array<double, 2> point);
 
 /// Locates `point` with the TIN's locate slot: its main cursor, or the cursor of a battery cell.
+/// A point that is not finite belongs to no cell and is located with the main cursor.
 TinCursor& TIN_Locate(TinEnvironment& tin, std::array<double, 2> point);
 TinCursor& TIN_LocateMain(TinEnvironment& tin, std::array<double, 2> point);
 TinCursor& TIN_LocateBattery(TinEnvironment& tin, std::array<double, 2> point);
-/// The battery cursor from which location of `point` starts; a point on the right or upper
-/// border of the grid belongs to its last column or row.
+/// The battery cursor from which location of finite `point` starts; a point on the right or
+/// upper border of the grid belongs to its last column or row.
 [[nodiscard]] TinCursor& TIN_BatteryCell(TinBattery& battery, std::array<double, 2> point);
 
 /// Moves the line cursor to `target` after setting its home point.

@@ -167,7 +167,8 @@ bool read_header(TinEnvironment& tin) {
   return true;
 }
 
-/// Whether every count of the header fits the files that hold its records.
+/// Whether every count of the header fits the files that hold its records; those of the data area
+/// are parts of the whole.
 bool counts_fit(const TinEnvironment& tin) {
   const auto fits = [](std::int32_t count, const std::optional<RecordChannel>& channel) {
     return count >= 0 && count <= channel->records();
@@ -175,7 +176,8 @@ bool counts_fit(const TinEnvironment& tin) {
   return fits(tin.nodes, tin.nodes_xy) && fits(tin.nodes, tin.nodes_z) &&
          fits(tin.triangles, tin.triangle_nodes) && fits(tin.triangles, tin.triangle_edges) &&
          fits(tin.ring_records, tin.hull) && tin.outer_ring_nodes >= 0 &&
-         tin.outer_ring_nodes <= tin.ring_records && tin.data_triangles >= 0 && tin.data_nodes >= 0;
+         tin.outer_ring_nodes <= tin.ring_records && tin.data_triangles >= 0 &&
+         tin.data_triangles <= tin.triangles && tin.data_nodes >= 0 && tin.data_nodes <= tin.nodes;
 }
 
 /// The mask words of record 2 of a mask file, checked against the count in record 1.

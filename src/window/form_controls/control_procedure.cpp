@@ -136,7 +136,9 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
       }
       return std::nullopt;
     case ws::MessageKind::right_button_down:
-      widget_event_post(list.form_id(), record.id, event_context);
+      // A label takes no mouse input.
+      if (record.geometry.kind != FormControlKind::text)
+        widget_event_post(list.form_id(), record.id, event_context);
       return std::nullopt;
     default: return std::nullopt;
   }

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "app/vpfsplit/tables/replacement.h"
 #include "app/vpfsplit/tables/rewriting.h"
 #include "app/vpfsplit/tables/rows.h"
+#include "harness/memory_limit.h"
 #include "vpf_test.h"
 
 namespace zor::vpf {
@@ -306,6 +308,41 @@ TEST_F(Tables, DamagedFilesGiveNoTableOrNoRow) {
       EXPECT_TRUE(!opened || (opened->read_next_row() && !opened->read_next_row()));
     };
     EXPECT_THAT(diagnostics_of(read), HasSubstr(c.diagnostic));
+  }
+}
+
+TEST_F(Tables, NoCountOrLengthInATableTakesMoreMemoryThanTheTableCanJustify) {
+  write_table(
+      "good/edg", "ID=I,1 NAME=T,* CODE=T,4 C=C,*",
+      {{1, "one", "abcd", std::vector{1., 2., 3., 4.}}, {2, "two", "efgh", std::vector{5., 6.}}});
+  const std::string table = read_file("good/edg");
+  const std::string index = read_file("good/edx");
+  std::vector<std::pair<std::string, std::string>> damaged;
+  // Each word of either file made huge in either byte order, and each number of the header
+  // made nines.
+  for (std::size_t at = 0; at + 4 <= std::max(table.size(), index.size()); at += 4) {
+    const auto huge = [&](std::string bytes) {
+      return at + 4 <= bytes.size() ? bytes.replace(at, 4, "\x7f\xff\xff\x7f") : bytes;
+    };
+    damaged.emplace_back(huge(table), index);
+    damaged.emplace_back(table, huge(index));
+  }
+  for (std::size_t at = 4; at < table.size() && table[at] != ';'; ++at) {
+    if (!std::isdigit(static_cast<unsigned char>(table[at]))) continue;
+    std::string bytes = table;
+    bytes[at] = '9';
+    damaged.emplace_back(bytes, index);
+  }
+  for (const auto& [table_bytes, index_bytes] : damaged) {
+    write_file("edg", table_bytes);
+    write_file("edx", index_bytes);
+    const test::LimitedEnd end = test::run_within_memory([] {
+      auto opened = vpf_open_table("edg");
+      while (opened && opened->read_next_row()) {
+      }
+      return 0;
+    });
+    EXPECT_EQ(end, test::LimitedEnd::returned(0));
   }
 }
 

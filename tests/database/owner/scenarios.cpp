@@ -168,6 +168,15 @@ void coding_scenario(const Setting& setting) {
   call(db_encode_slot, insert.cursor, 2, area_item, 3.25, "");
   call(db_encode_slot, insert.cursor, 3, code_item, 3e9, "");
   say("row", "{}", call(db_insert_row_slot, insert.cursor));
+  // Two whole batches, and after them a row whose code does not fit, in a slot that held one.
+  for (int code = 1; code <= 100; ++code) {
+    call(db_encode_slot, insert.cursor, 1, name_item, 0.0, fmt::format("r{}", code));
+    call(db_encode_slot, insert.cursor, 3, code_item, code, "");
+    static_cast<void>(call(db_insert_row_slot, insert.cursor));
+  }
+  call(db_encode_slot, insert.cursor, 1, name_item, 0.0, "late");
+  call(db_encode_slot, insert.cursor, 3, code_item, -3e9, "");
+  static_cast<void>(call(db_insert_row_slot, insert.cursor));
   say("loaded", "{}", call(db_end_load_slot, insert.cursor));
 }
 

@@ -3,6 +3,9 @@
 
 #include "display/display_lists/graphic_image.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -157,8 +160,34 @@ TEST_F(GraphicImage, AFailedWriteKeepsTheOlderFileWhole) {
   const std::string said = testing::internal::GetCapturedStderr();
   std::filesystem::permissions(".", std::filesystem::perms::owner_all);
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
-  EXPECT_THAT(said, testing::HasSubstr("Error writing to file"));
+  EXPECT_THAT(said, testing::HasSubstr("Error creating file"));
   EXPECT_EQ(run_script({"dump", "kept.gri"}), before);
+}
+
+// The header words are 100 bytes, the header 152 and the whole capture more.
+TEST_F(GraphicImage, AFailedWriteSaysWhereItFailedAndLeavesNoFile) {
+  capture();
+  testing::internal::CaptureStderr();
+  write_graphic_("no/such/place");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Error creating file"));
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  for (const auto& [size, message] : {std::pair<rlim_t, const char*>{60, "Error writing header"},
+                                      {400, "Error writing to file"}}) {
+    SCOPED_TRACE(size);
+    rlimit small = previous;
+    small.rlim_cur = size;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    write_graphic_("cut");
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    EXPECT_THAT(said, testing::HasSubstr(message));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("Error creating file")));
+    for (const std::string& name : zor::test::names_in())
+      EXPECT_EQ(name.find("cut"), std::string::npos) << name;
+  }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ class DisplayEntriesTest : public CanvasFixture {
   void SetUp() override {
     CanvasFixture::SetUp();
     install_test_formats();
+    // Whatever another test installed, these drawings have no block display.
+    block_display() = {};
     opens = 0;
     // Two rows of eight: 10110000, 01000001.
     test::write_file("mono.bil", std::string{'\xB0', '\x41'});

@@ -8,6 +8,7 @@
 
 #include "canvas_fixture.h"
 #include "display/images/entries/display_entries.h"
+#include "harness/memory_limit.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::images {
@@ -200,6 +201,34 @@ TEST_F(GrassImagesTest, DamagedCellFiles) {
   EXPECT_EQ(imgSavedGrassHeader(record, saved, nullptr), 0);
   EXPECT_EQ(saved.cols, 3);
   EXPECT_EQ(imgOpenRgb(record, "db/loc/PERMANENT/cell/rgb", 4, 1, 2, 3, kind_display), -1);
+}
+
+// Headers that describe more cells than a 200-byte cell file holds are refused before a row of
+// them is allocated.
+TEST_F(GrassImagesTest, HeadersPastTheirCellFileAreRefusedWithinTheFile) {
+  const std::string shorter = "GRASS cell file is shorter than its header says\n";
+  const std::string pointers = "Cannot read row ptrs in GRASS compressed file\n";
+  struct Case {
+    int rows, columns, format, compressed;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {1, 2147483647, 0, 0, shorter},   {2, 2147483647, 0, 1, pointers},
+      {2, 2147483647, 0, -1, pointers}, {2147483647, 1, 0, 0, shorter},
+      {1, 536870911, 3, 0, shorter},
+  };
+  for (const Case& c : cases) {
+    put("cellhd", "rgb", header(c.rows, c.columns, c.format, c.compressed));
+    put("cell", "rgb",
+        c.compressed == -1 ? old_compressed({std::string(181, '\0')})
+                           : compressed({std::string(187, '\0')}));
+    const auto refused = test::run_within_memory([&] {
+      MessageCapture messages;
+      if (IMGDSP(request("db/loc/PERMANENT/cell/rgb")) != not_drawn) return 1;
+      return messages.texts() == std::vector<std::string>{c.message} ? 0 : 2;
+    });
+    EXPECT_EQ(refused, test::LimitedEnd::returned(0)) << c.columns << " columns, " << c.compressed;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "display/images/rows/display_rows.h"
 #include "display/images/rows/grid_work.h"
 #include "display/symbols/colour_models.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
@@ -164,6 +165,32 @@ TEST_F(GridImagesTest, DamagedBlocksEndTheDrawing) {
   make_layer("w", "INTEGER", "VALUES", 8, 4, nominal_cells);
   EXPECT_EQ(IMGDSP(request("w", "IDENTITY", "NOMINAL")), drawn);
   EXPECT_EQ(cell(7, 1), rgb(105, 105, 105));
+}
+
+// The image's size comes from the extent and the cell size: a header whose extent is not its
+// columns and rows of cells is refused before a row of it is allocated.
+TEST_F(GridImagesTest, AHeaderWhoseExtentIsNotItsCellsIsRefused) {
+  make_layer("g", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  const std::string good = test::read_file("g/cell.hdr");
+  const auto with = [&](std::string_view key, std::string_view value) {
+    const auto at = good.find(key);
+    const auto end = good.find('\n', at);
+    return good.substr(0, at) + std::string(key) + " " + std::string(value) + good.substr(end);
+  };
+  for (const std::string& header :
+       {with("EXTENT", "0 0 4294967296 60"), with("CELLSIZE", "0.0000002 10"),
+        with("EXTENT", "0 0 8 5"), with("EXTENT", "0 0 -8 4")}) {
+    test::write_file("g/cell.hdr", header);
+    const auto refused = test::run_within_memory([&] {
+      const MessageCapture capture;
+      if (IMGDSP(request("g", "IDENTITY", "NOMINAL")) != not_drawn) return 1;
+      return joined(capture) == "Grid g has a damaged header\n|" ? 0 : 2;
+    });
+    EXPECT_EQ(refused, test::LimitedEnd::returned(0)) << header;
+  }
+  // Within half a cell the extent is the header's own.
+  test::write_file("g/cell.hdr", with("EXTENT", "0 0 8.4 3.6"));
+  EXPECT_EQ(IMGDSP(request("g", "IDENTITY", "NOMINAL")), drawn);
 }
 
 TEST(GridBlocks, GeometryFollowsTheLayerBlocksAtScale) {

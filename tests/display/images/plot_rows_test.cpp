@@ -1,6 +1,7 @@
 // The plot path through a recording output driver, on a page 200 device rows high.
 #include "display/images/entries/plot_rows.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/images/colours/conversion.h"
@@ -111,6 +112,18 @@ TEST_F(PlotRowsTest, ABreakDropsTheUnfinishedStrip) {
   ASSERT_EQ(imgPlotRows(record, 2, 2, 200, 1, false), 1);
   ASSERT_EQ(strips.size(), 1U);
   EXPECT_EQ(strips[0].where[5], 16);
+}
+
+TEST_F(PlotRowsTest, AnImageOfNoRowsSendsNothing) {
+  ImageRecord enlarged = placed({2, 0, 0, 2, 0, 0});
+  enlarged.windowRows = 0;
+  EXPECT_EQ(imgPlotRows(enlarged, 2, 2, 200, 1, false), 1);
+  resolution = 4;
+  ImageRecord reduced = placed({2, 0, 0, 2, 0, 0});
+  reduced.outputRows = 1;  // a quarter of a row rounds to none
+  EXPECT_EQ(imgPlotRows(reduced, 2, 2, 200, 1, false), 1);
+  EXPECT_THAT(headers, testing::IsEmpty());
+  EXPECT_THAT(strips, testing::IsEmpty());
 }
 
 TEST_F(PlotRowsTest, FailuresAndKinds) {

@@ -205,7 +205,13 @@ TEST_F(StreamImagesTest, ImpellSpansCountFromTheRightEdge) {
 
   ImageRecord record;
   ASSERT_EQ(imgOpen(record, "t.rlc", 1, 1, kind_display), 1);
-  EXPECT_EQ(imgImpellCanReadRuns(record), 1);
+  EXPECT_EQ(imgCanReadRuns(record), 1);
+  record.directColumns = false;
+  imgStartResampling(record);
+  EXPECT_TRUE(record.directColumns);
+  ImageRecord unopened;
+  EXPECT_EQ(imgCanReadRuns(unopened), 0);
+  EXPECT_EQ(imgUseRunReader(unopened), -1);
   ImpellRuns runs;
   ASSERT_EQ(impellReadRuns(record, 2, runs), 1);
   EXPECT_EQ(runs.lengths, (std::vector<std::int32_t>{2, 3, 2, 3}));

@@ -12,6 +12,7 @@
 
 #include "canvas_fixture.h"
 #include "display/images/entries/display_entries.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/x_server.h"
 #include "platform/vkbase/messages.h"
@@ -191,9 +192,10 @@ TEST_F(TiffImagesTest, FacsimileRowsAsRuns) {
   const std::size_t data = pbm.size() - std::size_t{height} * ((width + 7) / 8);
   ImageRecord record;
   ASSERT_EQ(imgOpen(record, "bg4.tif", 7, 1, kind_display), 1);
-  ASSERT_EQ(imgTiffCanReadRuns(record), 1);
+  ASSERT_EQ(imgCanReadRuns(record), 1);
   ASSERT_EQ(imgAllocSampleRows(record), 1);
-  ASSERT_EQ(imgTiffUseRunReader(record), 1);
+  ASSERT_EQ(imgUseRunReader(record), 1);
+  EXPECT_EQ(record.unpack, nullptr);
   std::vector<std::int32_t> starts(width), ends(width);
   for (int r = 0; r < height; r += 2) {
     // The dark runs are the black pixels of the picture.
@@ -382,6 +384,45 @@ TEST_F(TiffImagesTest, DamagedFilesFailAndTheNextIsDrawn) {
     ASSERT_EQ(IMGDSP(request("good.tif")), drawn) << c.name;
     expect_picture(good, Show::colours, "after " + c.name);
   }
+}
+
+// A byte-count array longer than the strips: the counts past them, here the file's other bytes
+// read as counts of a gigabyte and more, size nothing, and the image draws within 256 MB.
+TEST_F(TiffImagesTest, ByteCountsPastTheStripsSizeNothing) {
+  std::string samples;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      samples += static_cast<char>(grey_at(c, r));
+  std::vector<std::uint32_t> counts(128, 0x40000000U);
+  std::fill_n(counts.begin(), 4, 4U);
+  auto grey = grey_tags(4, 4, 0, 0);
+  grey[5] = {273, 4, {0, 4, 8, 12}, true};
+  grey[7] = {278, 4, {1}};
+  grey[8] = {279, 4, counts};
+  test::write_file("counts.tif", tiff_file(std::endian::little, samples, grey));
+  // Three planes of one strip each, every sample the grey picture's.
+  auto planes = grey_tags(4, 4, 0, 0);
+  planes[2] = {258, 3, {8, 8, 8}};
+  planes[4] = {262, 3, {2}};
+  planes[5] = {273, 4, {0, 0, 0}, true};
+  planes[6] = {277, 3, {3}};
+  planes[7] = {278, 4, {4}};
+  std::fill_n(counts.begin(), 3, 16U);
+  planes[8] = {279, 4, counts};
+  planes.push_back({284, 3, {2}});
+  test::write_file("planes.tif", tiff_file(std::endian::little, samples, planes));
+  const auto shows_grey = [&](const ImageRequest& request) {
+    return test::run_within_memory([&] {
+      clear();
+      if (IMGDSP(request) != drawn) return 1;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+          if (at(c, r) != rgb(grey_at(c, r), grey_at(c, r), grey_at(c, r))) return 2;
+      return blue_outside(0, 0, 4, 4) ? 0 : 3;
+    });
+  };
+  EXPECT_EQ(shows_grey(request("counts.tif")), test::LimitedEnd::returned(0));
+  EXPECT_EQ(shows_grey(three_bands("planes.tif")), test::LimitedEnd::returned(0));
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ TEST_F(UdfImagesTest, OneBandAndThreeBandsShowTheirSamples) {
   EXPECT_EQ(imgSavedUdfHeader(none, info, nullptr), -1);
 }
 
+// Three bands stopped by damaged data fail, and the image is not drawn again in one band. The
+// blocks are 8 columns wide: a file cut in the last band's last row still holds as many bytes as
+// its samples take, and is refused only when that row is read.
+TEST_F(UdfImagesTest, ThreeBandsCutShortAreNotDrawnAgainInOne) {
+  make_nitf(R"("out": "rgb.ntf", "cols": 5, "rows": 2, "bands": 3, "nppbh": 8)");
+  const std::string whole = test::read_file("rgb.ntf");
+  test::write_file("cut.ntf", whole.substr(0, whole.size() - 4));
+  ImageRequest three = request("cut.ntf");
+  three.threeBand = true;
+  three.bandParameters = {1, 2, 3};
+  MessageCapture messages;
+  EXPECT_EQ(IMGDSP(three), not_drawn);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Error in image file data\n"}));
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(at(c, 0), rgb(sample(c, 0, 0), sample(c, 0, 1), sample(c, 0, 2))) << c;
+    EXPECT_EQ(at(c, 1), blue) << c;
+  }
+}
+
 TEST_F(UdfImagesTest, DeepSamplesWithoutAStretchAreStretchedOverTheirDepth) {
   make_nitf(R"("out": "deep.ntf", "cols": 3, "rows": 1, "nbpp": 16, "abpp": 16,
                "pattern": "0x1234 + c * 0x100")");

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,10 +84,30 @@ TEST_F(LabelsTest, AnnotationIsPutWithItsBaseline) {
   annotation_put().symbol = 1;
   annotation_put().layer_output = 1;
   annotation_put().layer = "LABELS";
-  // No layer is there: the failure is told, and nothing more goes wrong.
+  // No layer interface is there: the failure is told, and nothing more goes wrong.
   ANNPUT("AB", std::array<double, 2>{2, 3});
   EXPECT_NE(messages.text().find("layer LABELS"), std::string::npos) << messages.text();
+
+  // With it, the layer takes the annotation record as it packs: 136 words, 4 for each point.
+  std::vector<std::tuple<std::string, std::int32_t, std::vector<std::int32_t>>> put;
+  annotation_layer_calls().put_record = [&](std::string_view layer, std::int32_t record,
+                                            std::span<const std::int32_t> words) {
+    put.emplace_back(std::string(layer), record, std::vector(words.begin(), words.end()));
+    return 0;
+  };
+  messages.clear();
+  ANNPUT("AB", std::array<double, 2>{2, 3});
+  annotation_layer_calls() = {};
   annotation_put() = {};
+  EXPECT_TRUE(messages.texts().empty());
+  ASSERT_EQ(put.size(), 1U);
+  const auto& [layer, record, words] = put.front();
+  EXPECT_EQ(layer, "LABELS");
+  EXPECT_EQ(record, 5);
+  ASSERT_EQ(words.size(), 136U + 4 * 3);
+  EXPECT_EQ(words[1], 1);  // the level
+  EXPECT_EQ(words[4], 3);  // the points: the origin twice, then the end of the text
+  EXPECT_EQ(words[6], 2);  // the characters
 }
 
 }  // namespace

@@ -125,3 +125,60 @@ TEST_F(TextSymbols, CodesComeBackAsCharacters) {
 
 }  // namespace
 }  // namespace zor::drawing::labels
+
+namespace zor::drawing::labels {
+namespace {
+
+class InstalledFonts : public test::LabelsTest {};
+
+/// Where the A of `font` is drawn: six to a row, well inside the page.
+Point place_of(int font) { return {1.0 + 1.4 * (font % 6), 1.0 + 1.4 * (font / 6)}; }
+
+TEST_F(InstalledFonts, ASymbolOfEveryFontTheCombinedFileHoldsDrawsItsOwnStrokes) {
+  constexpr int held = 32;
+  MessageCapture messages;
+  const std::array<std::int32_t, 1> a{65};
+  for (int font = 0; font <= held + 1; ++font) {
+    maps::ctxcmn().slots[1].font = font;
+    Point at = place_of(font);
+    CTXPLTV(a, -90, at, Upright::no);  // upright: the characters follow downwards
+  }
+  // Only the number the file does not hold falls back, once, to the built-in font.
+  EXPECT_EQ(messages.texts(MessageKind::nonftl),
+            std::vector<std::string>{"Cannot read font 33 from VGKFNT.  Using font 0 instead."});
+  const auto got = runs();
+  const auto drawn_at = [&](int font) {
+    std::vector<PenRun> there;
+    for (const PenRun& run : got) {
+      const Point p = place_of(font);
+      if (run.front().first > p.x - 0.3 && run.front().first < p.x + 0.9 &&
+          run.front().second > p.y - 0.3 && run.front().second < p.y + 1.3)
+        there.push_back(run);
+    }
+    return there;
+  };
+  const auto shifted = [](std::vector<PenRun> runs, int from, int to) {
+    for (PenRun& run : runs) {
+      for (auto& [x, y] : run) {
+        x += place_of(to).x - place_of(from).x;
+        y += place_of(to).y - place_of(from).y;
+      }
+    }
+    return runs;
+  };
+  const std::vector<PenRun> built_in = drawn_at(0);
+  ASSERT_FALSE(built_in.empty());
+  for (int font = 1; font <= held; ++font) {
+    EXPECT_FALSE(drawn_at(font).empty()) << font;
+  }
+  // The simplex roman A of font 1 is three strokes, the built-in one two.
+  EXPECT_EQ(drawn_at(1).size(), 3U);
+  EXPECT_EQ(built_in.size(), 2U);
+  const std::vector<PenRun> fallback = drawn_at(held + 1);
+  ASSERT_EQ(fallback.size(), built_in.size());
+  for (std::size_t i = 0; i < fallback.size(); ++i)
+    expect_run(fallback[i], shifted(built_in, 0, held + 1)[i]);
+}
+
+}  // namespace
+}  // namespace zor::drawing::labels

@@ -23,15 +23,21 @@
 //                                     canvas of 480 x 240 pixels or into a plot; only arc ARC
 //                                     selected of three unless ARC is 0
 //
-// The exit status is 0 when the drawing was made, 1 when the canvas or the plot would not open
-// or the coverage has no arcs, 2 for a wrong command line.
+// The exit status is 0 when the drawing was made (or for --help), 1 when the canvas or the plot
+// would not open, a picture could not be written or the coverage has no arcs, 2 for a wrong
+// command line.
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -338,22 +344,45 @@ bool open_canvas(int width, int height) {
   return IERRNM(1) == 0 && resize_canvas(width, height);
 }
 
-/// The drawing window's backing store as a binary PPM.
+/// The system's reason why nothing can be made at `path`, as far as its folder tells.
+std::string reason_at(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return "it cannot be made there";
+}
+
+/// The drawing window's backing store as a binary PPM; false, having said why, when it cannot
+/// be written (and nothing of it is left).
 bool write_backing_store(const std::string& path) {
   window::BitmapHandle backing;
-  if (window::canvas_get_backing_store(drawing_window(), backing) != 1 || !backing) return false;
+  if (window::canvas_get_backing_store(drawing_window(), backing) != 1 || !backing) {
+    fmt::print(stderr, "map_driver: the canvas has no backing store to write to {}\n", path);
+    return false;
+  }
   const ws::Surface& surface = *backing->colour_pixels();
-  std::ofstream out(path, std::ios::binary);
-  out << fmt::format("P6\n{} {}\n255\n", surface.width(), surface.height());
+  std::string bytes = fmt::format("P6\n{} {}\n255\n", surface.width(), surface.height());
   for (int y = 0; y < surface.height(); ++y) {
     for (int x = 0; x < surface.width(); ++x) {
       const ws::Pixel pixel = surface.at(x, y);
-      out.put(static_cast<char>(pixel & 0xFFU));
-      out.put(static_cast<char>((pixel >> 8U) & 0xFFU));
-      out.put(static_cast<char>((pixel >> 16U) & 0xFFU));
+      bytes.push_back(static_cast<char>(pixel & 0xFFU));
+      bytes.push_back(static_cast<char>((pixel >> 8U) & 0xFFU));
+      bytes.push_back(static_cast<char>((pixel >> 16U) & 0xFFU));
     }
   }
-  return static_cast<bool>(out.flush());
+  // Written beside and renamed, so that a failure leaves no part of a picture behind.
+  const std::string beside = path + ".new";
+  std::FILE* out = std::fopen(beside.c_str(), "wb");
+  const bool written = out != nullptr &&
+                       std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
+                       std::fflush(out) == 0;
+  const int error = errno;
+  if (out != nullptr && std::fclose(out) == 0 && written &&
+      std::rename(beside.c_str(), path.c_str()) == 0)
+    return true;
+  const std::string reason = std::strerror(written ? errno : error);
+  std::remove(beside.c_str());
+  fmt::print(stderr, "map_driver: {}: the picture cannot be written: {}\n", path, reason);
+  return false;
 }
 
 int on_canvas(int width, int height, const std::function<bool()>& draw, const std::string& picture,
@@ -461,7 +490,12 @@ int replayed_on_canvas(const std::string& base) {
 }
 
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
-  if (PLTOPN(file) != PlotStatus::ok) return 1;
+  // The plot library says so itself when the file cannot be written whole.
+  MESSET(Severity::none);
+  if (PLTOPN(file) != PlotStatus::ok) {
+    fmt::print(stderr, "map_driver: {}: the plot file cannot be made: {}\n", file, reason_at(file));
+    return 1;
+  }
   std::int32_t model = plot_model;
   std::int32_t variant = 2;  // the plotter fills polygons itself
   NEWDEV(model, variant);
@@ -470,7 +504,7 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
   const bool drawn = draw();
   model = 0;
   NEWDEV(model, variant);
-  return drawn ? 0 : 1;
+  return drawn && MESSEV() < Severity::error ? 0 : 1;
 }
 
 int run(std::vector<std::string_view> words) {
@@ -519,13 +553,14 @@ int main(int argc, char** argv) {
   zor::MESIAM("MAP_DRIVER");
   zor::drawing::start_display();
   zor::window_system::set_display_opener(zor::window_system::open_x_display);
-  const int status = zor::drawing::run({argv + 1, argv + argc});
-  if (status == 2) {
+  const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
+  const int status = help ? 0 : zor::drawing::run({argv + 1, argv + argc});
+  if (help || status == 2) {
     std::fputs(
-        "usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
+        "Usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
         "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
         "arcs COVER ARC plot FILE | redraw canvas BASE | replay canvas BASE\n",
-        stderr);
+        help ? stdout : stderr);
   }
   zor::MESFSH();
   return status;

@@ -169,5 +169,34 @@ TEST(KernelCanvas, ThePlotFileHasTheFigureAtTheSamePageCoordinates) {
   EXPECT_EQ(240 - pixel_of(records[5][2]), 37);
 }
 
+TEST(KernelCanvas, APictureOrPlotThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto nowhere = std::filesystem::temp_directory_path() /
+                       fmt::format("kernel_canvas_{}_gone", ::getpid()) / "figure";
+  for (const char* kind : {"canvas", "plot"}) {
+    const auto run =
+        run_on(server, {"map_driver", "figure", kind, nowhere.string()}, [](int) { return true; });
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_NE(run.err.find("map_driver: " + nowhere.string() + ": the "), std::string::npos) << run;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run;
+    EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+  }
+  // A plot cut short by a full disk is a failure, and leaves nothing.
+  const auto plot =
+      std::filesystem::temp_directory_path() / fmt::format("kernel_canvas_{}_full.plt", ::getpid());
+  const auto full =
+      test::run_program({"map_driver", "figure", "plot", plot.string()}, {.file_size_limit = 100});
+  EXPECT_EQ(full.status, 1) << full;
+  EXPECT_NE(full.err.find(plot.string()), std::string::npos) << full;
+  EXPECT_FALSE(std::filesystem::exists(plot));
+  const auto help = test::run_program({"map_driver", "--help"});
+  EXPECT_EQ(help.status, 0) << help;
+  EXPECT_EQ(help.out.rfind("Usage: map_driver figure canvas PICTURE", 0), 0U) << help;
+  const auto wrong = test::run_program({"map_driver", "figure"});
+  EXPECT_EQ(wrong.status, 2) << wrong;
+  EXPECT_NE(wrong.err.find("Usage: map_driver"), std::string::npos) << wrong;
+}
+
 }  // namespace
 }  // namespace zor::drawing

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/plot/postscript/routines.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 
@@ -46,13 +47,14 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-/// The four numbers of the document's bounding box.
+/// The four numbers of the document's bounding box, not those of a document it includes.
 std::array<int, 4> box_of(const std::string& document) {
   std::array<int, 4> box{};
   for (const std::string& line : lines_of(document)) {
     if (!line.starts_with("%%BoundingBox:")) continue;
     std::istringstream in(line.substr(14));
     in >> box[0] >> box[1] >> box[2] >> box[3];
+    break;
   }
   return box;
 }
@@ -120,6 +122,18 @@ MATCHER_P(Near, expected, "") {
   return true;
 }
 
+/// The box of all the ink that `document` paints, the same document put on the whole page.
+std::array<int, 4> ink_on_the_whole_page(const std::string& document) {
+  std::string whole_page;
+  for (const std::string& line : lines_of(document)) {
+    const bool box_line = line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:");
+    whole_page += box_line ? line.substr(0, 15) + "0 0 612 792" : line;
+    whole_page += '\n';
+  }
+  write_file("page.ps", whole_page);
+  return Picture("page.ps").ink(0, 792);
+}
+
 int count_of(const std::string& document, std::string_view line) {
   int n = 0;
   for (const std::string& l : lines_of(document))
@@ -154,13 +168,23 @@ end
   for (const std::string& line : lines) {
     if (line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:")) {
       EXPECT_EQ(line.size(), 44U);
-      EXPECT_THAT(line, HasSubstr(": 71 71 360 360"));
+      // A mitre of the corner at (360, 72) lies half the width of 7.2 points out on both sides.
+      EXPECT_THAT(line, HasSubstr(": 71 68 364 360"));
     }
   }
   const Picture page("a.ps");
   EXPECT_THAT(page.at(200, 73), Near(black));
   EXPECT_THAT(page.at(358, 200), Near(black));
   EXPECT_THAT(page.at(200, 100), Near(white));
+}
+
+TEST(PostScript, ColoursCompareByTheirThreeWords) {
+  using drawing::ColorRecord;
+  using drawing::plot::postscript::PSTCEQ;
+  EXPECT_FALSE(PSTCEQ({1, 2, 3}, {1, 2, 3}));
+  for (const ColorRecord& other :
+       {ColorRecord{9, 2, 3}, ColorRecord{1, 9, 3}, ColorRecord{1, 2, 9}})
+    EXPECT_TRUE(PSTCEQ({1, 2, 3}, other));
 }
 
 TEST(PostScript, ADrawingOffThePageHasAnEmptyBox) {
@@ -377,17 +401,7 @@ TEST_F(DownloadedFonts, TheBoxHoldsTheWholeTextOfEveryKind) {
         fmt::format("FONT 25 {}\n", kind),
         fmt::format("fonts\nopen 2 a.ps\nbegin\n{}text 600 1500 120 120 i:1 Hello, world\nend\n",
                     resident ? "" : "font 25\n"));
-    // The same document on the whole page shows all the ink the box must hold.
-    std::string whole_page;
-    for (const std::string& line : lines_of(run.document)) {
-      const bool box_line =
-          line.starts_with("%%BoundingBox:") || line.starts_with("%%TemplateBox:");
-      whole_page += box_line ? line.substr(0, 15) + "0 0 612 792" : line;
-      whole_page += '\n';
-    }
-    write_file("page.ps", whole_page);
-    const Picture page("page.ps");
-    const auto ink = page.ink(0, 792);
+    const auto ink = ink_on_the_whole_page(run.document);
     const auto box = box_of(run.document);
     EXPECT_GT(ink[2] - ink[0], 100) << kind;
     EXPECT_GE(ink[0], box[0]) << kind;
@@ -415,6 +429,98 @@ end
   EXPECT_EQ(count_of(run.document, "one line"), 1);
   EXPECT_THAT(run.document, Not(HasSubstr("secret")));
   EXPECT_THAT(run.outcome.out + run.outcome.err, HasSubstr("Cannot open include file notes.txt"));
+}
+
+struct StrokeCase {
+  std::string_view name;
+  std::string_view script;
+  std::array<int, 4> box;
+};
+
+TEST(PostScript, TheBoxHoldsTheWholeWidthOfEveryStroke) {
+  TempWorkspace workspace;
+  // 60 steps are 14.40 points: a line along y = 72 covers 64.8 to 79.2, a cap or a miter reaches
+  // 7.2 points beyond its point; a mitre of a right angle lies at both half widths from it.
+  const StrokeCase cases[] = {
+      {"butt caps", "cap 0\nline 300 300 1500 300\n", {71, 64, 360, 80}},
+      {"square caps", "cap 2\nline 300 300 1500 300\n", {64, 64, 368, 80}},
+      {"round caps", "cap 1\nline 300 300 1500 300\n", {64, 64, 368, 80}},
+      {"a mitred corner", "join 0\nline 300 300 1500 300 1500 1500\n", {71, 64, 368, 360}},
+      {"a bevelled corner", "join 2\nline 300 300 1500 300 1500 1500\n", {71, 64, 368, 360}},
+  };
+  for (const StrokeCase& c : cases) {
+    const Written run =
+        plotout("", fmt::format("open 2 a.ps\nbegin\nlinecolour i:1\nwidth 60\n{}end\n", c.script));
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+    const auto box = box_of(run.document);
+    EXPECT_EQ(box, c.box) << c.name;
+    const auto ink = ink_on_the_whole_page(run.document);
+    EXPECT_GE(ink[3] - ink[1], 13) << c.name;
+    EXPECT_GE(ink[0], box[0]) << c.name;
+    EXPECT_GE(ink[1], box[1]) << c.name;
+    EXPECT_LE(ink[2], box[2]) << c.name;
+    EXPECT_LE(ink[3], box[3]) << c.name;
+    // Cropped to its box, the line keeps all of its 14 or 15 rows.
+    const Picture cropped("a.ps");
+    EXPECT_GE(cropped.ink(60, 85)[3] - cropped.ink(60, 85)[1], 13) << c.name;
+  }
+}
+
+TEST(PostScript, APolygonThatDoesNotReturnToItsFirstPointIsFilled) {
+  TempWorkspace workspace;
+  const Written run = plotout("", R"(open 2 a.ps
+begin
+fillcolour i:1
+polygon 300 300 900 300 1200 600 900 900 300 900
+end
+)");
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 288, 216}));
+  const Picture page("a.ps");
+  EXPECT_THAT(page.at(144, 144), Near(black));
+  EXPECT_THAT(page.at(280, 150), Near(black));
+  EXPECT_THAT(page.at(280, 80), Near(white));
+
+  const Written illustration = plotout("", R"(open 3 a.ps
+begin
+fillcolour i:1
+polygon 500 500 1000 500 1000 1000
+end
+)");
+  EXPECT_THAT(illustration.document,
+              HasSubstr("72.00 72.00 m\n144.00 72.00 l\n144.00 144.00 l\n72.00 72.00 l\nF\n"));
+}
+
+TEST(PostScript, AnIncludedEpsIsOneDocumentInsideTheBox) {
+  TempWorkspace workspace;
+  write_file("inc.eps",
+             "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 50 50\n%%EndComments\n"
+             "0 setgray 0 0 50 50 rectfill\nshowpage\n%%EOF\n");
+  // Placed at 216 points and doubled, its box is 216 to 316 on the page.
+  const Written run = plotout("", R"(open 2 a.ps
+begin
+line 300 300 600 300
+epsbegin 900 900 2
+eps %%IncludeFile inc.eps
+epsend
+end
+)");
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 316, 316}));
+  const Picture page("a.ps");
+  EXPECT_THAT(page.at(266, 266), Near(black));
+  EXPECT_THAT(page.at(314, 314), Near(black));
+  EXPECT_THAT(page.at(200, 200), Near(white));
+  // The included file's comments stay inside its own document: one end of file is the outer one.
+  const auto lines = lines_of(run.document);
+  const auto begin = std::ranges::find(lines, "%%BeginDocument: inc.eps");
+  const auto end = std::ranges::find(lines, "%%EndDocument");
+  ASSERT_NE(begin, lines.end());
+  ASSERT_NE(end, lines.end());
+  EXPECT_EQ(*std::next(begin), "%!PS-Adobe-3.0 EPSF-3.0");
+  EXPECT_EQ(*std::prev(end), "%%EOF");
+  EXPECT_EQ(std::count(lines.begin(), begin, "%%EOF") + std::count(end, lines.end(), "%%EOF"), 1);
+  EXPECT_EQ(lines.back(), "%%EOF");
 }
 
 TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {
@@ -500,6 +606,47 @@ end
   const Written off = plotout("PASS C\nEXCLUSIVE 1\n", squares);
   EXPECT_THAT(off.document, Not(HasSubstr(" c F")));
   ::unsetenv("VKCOLORFILE");
+}
+
+struct ImagePlateCase {
+  std::string keywords;
+  std::string mode;
+  std::array<int, 4> greys;
+};
+
+TEST(PostScript, SeparationPlatesCarryTheInksOfEveryImageSample) {
+  TempWorkspace workspace;
+  // Red, green, blue and black cells: cyan, magenta and yellow of each are 1 but for the one
+  // its colour lacks; black is a neutral, whose ink undercolour replacement moves to black.
+  const std::string cells = "cells 2 2 00FFFF00 FF00FF00 FFFF0000 FFFFFF00\nend\n";
+  const ImagePlateCase cases[] = {
+      {"PASS C\n", "0", {255, 0, 0, 255}},
+      {"PASS C\nCOMPRESS 0\n", "0", {255, 0, 0, 255}},
+      {"PASS C\nCOMPRESS 2\n", "0", {255, 0, 0, 255}},
+      {"PASS M\n", "0", {0, 255, 0, 255}},
+      {"PASS Y\nEXCLUSIVE 1\n", "0", {0, 0, 255, 255}},
+      {"PASS B\n", "0", {255, 255, 255, 0}},
+      {"PASS C\nUCR 0\n", "0", {255, 0, 0, 0}},
+      {"PASS B\nUCR 0\n", "0", {255, 255, 255, 255}},
+      {"PASS S Gold\n", "0", {255, 255, 255, 255}},
+      // Grey samples are neutral: 76, 150, 29 and 0 of grey go to black.
+      {"PASS B\n", "1", {76, 150, 29, 0}},
+      {"PASS M\n", "1", {255, 255, 255, 255}},
+      {"PASS B\n", "-1", {0, 0, 0, 0}},
+      {"PASS C\n", "-1", {255, 255, 255, 255}},
+  };
+  const std::array<std::array<double, 2>, 4> at{{{108, 180}, {180, 180}, {108, 108}, {180, 108}}};
+  for (const ImagePlateCase& c : cases) {
+    const Written run = plotout(
+        c.keywords, "open 2 a.ps\nbegin\nimage " + c.mode + " 2 2 600 600 300 300\n" + cells);
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+    EXPECT_EQ(box_of(run.document)[3], 216) << c.keywords;
+    const Picture page("a.ps");
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      const int g = c.greys[i];
+      EXPECT_THAT(page.at(at[i][0], at[i][1]), Near(Rgb{g, g, g})) << c.keywords << c.mode << i;
+    }
+  }
 }
 
 struct ImageCase {
@@ -657,7 +804,8 @@ newdev 0 1
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(lines, 4);
   EXPECT_EQ(count_of(run.document, "S"), 1);
-  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 288, 288}));
+  // The square's sides at 72 and 288 points, widened by half the pen.
+  EXPECT_EQ(box_of(run.document), (std::array{71, 71, 289, 289}));
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/kernel/plot_library.h"
 #include "display/selections/box_selection.h"
 #include "display/selections/box_tests.h"
 #include "display/selections/expression_selection.h"
 #include "harness/program.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "point_bins.h"
 #include "selection_fixture.h"
 #include "zorlib/selection/selection.h"
@@ -151,6 +154,32 @@ TEST_F(Boxes, TheWindowAnswersOfTheSecondForm) {
   EXPECT_EQ(outcome.counts.total, 300);
   EXPECT_EQ(BITCNT(SELBIT(), 300), 40);
   EXPECT_EQ(selcmn().current.counts.selected, 40);
+}
+
+TEST_F(Boxes, AnAnnotationTestLeavesThePlotHoldAtItsLevel) {
+  ASSERT_EQ(CCREAT("lots"), Status::ok);
+  {
+    auto file = ANNCRE("lots", "NAMES");
+    Annotation note;
+    note.text = "Ames";
+    note.points = {{5, 7}, {5, 7}};
+    ASSERT_TRUE(ANNWT(*file, note));
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+  const auto notes = ANNOPN("lots", "NAMES");
+  ASSERT_TRUE(notes);
+  for (const int levels : {0, 1, 2}) {
+    SCOPED_TRACE(levels);
+    for (int i = 0; i < levels; ++i)
+      PLTHLD(true);
+    static_cast<void>(annotation_in_box(*notes, 1, Reach::any_part, {0, 0, 20, 20}));
+    // As many releases as holds leave output free again, and no fewer do.
+    for (int i = 0; i < levels; ++i) {
+      EXPECT_TRUE(PLTHLQ());
+      PLTHLD(false);
+    }
+    EXPECT_FALSE(PLTHLQ());
+  }
 }
 
 }  // namespace

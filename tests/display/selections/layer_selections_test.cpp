@@ -133,19 +133,24 @@ TEST_F(LayerSelections, OnlyClassesWithAnIndexOfTheirOwnCarryTheCrossTileFlag) {
     std::string_view name;
     std::int32_t selection_class;
     bool cross_tile;
+    std::string_view subclass = "";
   };
-  const std::vector<Case> cases = {{"db.lib.roads", 2, true},  {"db.lib.parcels", 3, true},
-                                   {"db.lib.routes", 8, true}, {"db.lib.tics", 5, false},
-                                   {"db.lib.wells", 1, false}, {"db.lib.TILES.INDEX", 3, false},
-                                   {"db.lib.cogo", 10, false}};
+  const std::vector<Case> cases = {
+      {"db.lib.roads", 2, true},  {"db.lib.parcels", 3, true},
+      {"db.lib.routes", 8, true}, {"db.lib.tics", 5, false},
+      {"db.lib.wells", 1, false}, {"db.lib.TILES.INDEX", 3, false},
+      {"db.lib.cogo", 10, false}, {"db.lib.names", 6, false, "streets "}};
   for (const auto& each : cases) {
-    const auto index = S_LSL_Create(each.name, each.selection_class, "", 0, -1);
+    const auto index = S_LSL_Create(each.name, each.selection_class, each.subclass, 0, -1);
     EXPECT_EQ(list_at(index, "test").cross_tile, each.cross_tile) << each.name;
   }
-  // Points ask for the index, which this layer lacks.
+  // Points and annotation ask for the index, which these layers lack; annotation is named with
+  // its subclass.
   EXPECT_THAT(messages.texts(MessageKind::warn),
               ElementsAre("OBJECT__ID cross-tile index not found for layer db.lib.wells for POINT "
-                          "feature class."));
+                          "feature class.",
+                          "OBJECT__ID cross-tile index not found for layer db.lib.names for "
+                          "ANNOTATION.streets feature class."));
 }
 
 TEST_F(LayerSelections, CloningIntoAnOccupiedSetFailsAndDestroyingTakesTheSnapshot) {

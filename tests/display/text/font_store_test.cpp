@@ -32,14 +32,15 @@ TEST_F(FontStore, FontFileIsReadOnceAndFailuresAreReportedOnce) {
   TXFONT(5);
   EXPECT_EQ(kernel().text_font, 5);
 
-  TXFONT(6);
+  // The installed combined file holds no font 36.
+  TXFONT(36);
   EXPECT_EQ(kernel().text_font, 0);
-  TXFONT(6);
+  TXFONT(36);
   EXPECT_EQ(kernel().text_font, 0);
   TXFONT(42);
   EXPECT_EQ(kernel().text_font, 0);
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
-              ElementsAre("Cannot read font 6 from VGKFNT.  Using font 0 instead.",
+              ElementsAre("Cannot read font 36 from VGKFNT.  Using font 0 instead.",
                           "Illegal font number 42"));
   EXPECT_EQ(stroke_font_file(7), "FNT007");
   EXPECT_EQ(stroke_font_file(40), "FNT040");

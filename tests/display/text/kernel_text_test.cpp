@@ -40,6 +40,19 @@ TEST_F(KernelText, LongTextIsCutWithAWarning) {
   EXPECT_EQ(runs().size(), 2U * 320U);
 }
 
+TEST_F(KernelText, TextExtentRefusesEveryNegativeCount) {
+  TXSIZE(0, 0.06F, 0.11F);
+  MOVE(1, 1);
+  for (const std::int32_t n : {-1, -2}) {
+    const TextExtent e = TXTENT2(n, "AB", GapAfterLast::with);
+    EXPECT_EQ(IERRNM(1), 30851) << n;  // error 1 of routine 628
+    EXPECT_EQ(e.x2 - e.x1, 0) << n;
+  }
+  const TextExtent two = TXTENT2(2, "AB", GapAfterLast::with);
+  EXPECT_EQ(IERRNM(1), 0);
+  EXPECT_GT(two.x2, two.x1);
+}
+
 TEST_F(KernelText, EarlierWarningOutlivesASuccessfulText) {
   TXSIZE(-1, 0, 0);
   EXPECT_EQ(IERRNM(0), 14101);

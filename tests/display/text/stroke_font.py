@@ -8,6 +8,8 @@
     stroke_font.py hershey OUT JHF N  font 0 of the first N glyphs of a Hershey file, codes 33 up,
                                       each stroke one polyline of two-word points; prints the
                                       strokes a line each: code x y x y ... in font units
+    stroke_font.py glyph JHF CODE     the strokes of the Hershey glyph of CODE (the file's glyphs
+                                      hold codes 32 up) a line each: x y x y ..., y upwards
     stroke_font.py read FILE N        words 1 and 2, then font N of the file: a line "font first
                                       last p1 p2 p3 p4", then a line for each character the
                                       table defines: code and its stroke words
@@ -109,11 +111,18 @@ def hershey(out, jhf, count):
     print("\n".join(listing))
 
 
+def glyph(jhf, code):
+    for stroke in hershey_glyphs(jhf, code - 31)[code - 32]:
+        print(" ".join("%d %d" % p for p in stroke))
+
+
 def main():
     if sys.argv[1] == "font":
         write(sys.argv[2], layout(json.load(open(sys.argv[3]))))
     elif sys.argv[1] == "hershey":
         hershey(sys.argv[2], sys.argv[3], int(sys.argv[4]))
+    elif sys.argv[1] == "glyph":
+        glyph(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "read":
         read_font(sys.argv[2], int(sys.argv[3]))
     else:

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include "e2e/slf/sample_files.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "vpf_files/vpf_files.h"
@@ -560,6 +561,45 @@ TEST_P(NothingLost, BrokenInput) {
       }
       restore(".", prepared_files_);
       expect_success();
+      restore(".", prepared_files_);
+    }
+  }
+}
+
+/// Damages of a file's header that make one of its counts or lengths huge: each run of digits that
+/// begins among its first bytes turned into nines, and each of its first words made 0x7fffff7f,
+/// which is huge in either byte order.
+std::vector<std::pair<std::string, std::string>> huge_counts(const std::string& original) {
+  constexpr std::size_t header_bytes = 64;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::vector<std::pair<std::string, std::string>> damaged;
+  for (std::size_t at = 0; at < std::min(original.size(), header_bytes); ++at) {
+    if (!is_digit(original[at]) || (at > 0 && is_digit(original[at - 1]))) continue;
+    std::string bytes = original;
+    for (std::size_t i = at; i < bytes.size() && is_digit(bytes[i]); ++i)
+      bytes[i] = '9';
+    damaged.emplace_back(fmt::format("nines at {}", at), std::move(bytes));
+  }
+  for (std::size_t at = 0; at + 4 <= std::min(original.size(), header_bytes); at += 4) {
+    std::string bytes = original;
+    bytes.replace(at, 4, "\x7f\xff\xff\x7f");
+    damaged.emplace_back(fmt::format("a huge word at {}", at), std::move(bytes));
+  }
+  return damaged;
+}
+
+TEST_P(NothingLost, AHugeCountInAHeader) {
+  for (const std::string& input : inputs_) {
+    const std::optional<std::string>& original = prepared_files_.at(input);
+    if (!original) continue;
+    for (const auto& [damage, bytes] : huge_counts(*original)) {
+      SCOPED_TRACE(input + ": " + damage);
+      write_file(input, bytes);
+      const Outcome outcome =
+          run({.file_size_limit = 64 << 20, .memory_limit = default_memory_limit});
+      EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome;
+      EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Unable to allocate memory"))) << outcome;
+      EXPECT_THAT(outcome.err, testing::Not(HasSubstr("File too large"))) << outcome;
       restore(".", prepared_files_);
     }
   }

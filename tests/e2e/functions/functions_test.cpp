@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 class MacroFunctions : public testing::Test {
  protected:
@@ -166,6 +168,36 @@ TEST_F(Describe, PrintsAReport) {
   const Outcome missing = zorexec({"describe", "nosuch"});
   EXPECT_NE(missing.status, 0);
   EXPECT_THAT(missing.err, HasSubstr("Coverage nosuch not found"));
+}
+
+// A file whose count or box cannot be read is damage to report, not a feature class to leave out.
+TEST_F(Describe, ADamagedFileIsReportedAndFailsTheDescription) {
+  const struct {
+    const char* file;
+    std::size_t keep;  ///< Bytes kept; the whole file when it is beyond the end.
+    int changed_at;    ///< A byte turned over there, or -1.
+  } cases[] = {
+      {"arc.adf", 150, -1}, {"arc.adf", 9999, 40}, {"lab.adf", 120, -1},
+      {"bnd.adf", 1, -1},   {"bnd.adf", 0, -1},    {"pal.adf", 0, -1},
+  };
+  for (const auto& [file, keep, changed_at] : cases) {
+    SCOPED_TRACE(fmt::format("{} cut to {} changed at {}", file, keep, changed_at));
+    const TempWorkspace own;
+    make_parcels();
+    const fs::path damaged = fs::path("cov") / file;
+    std::string bytes = read_file(damaged).substr(0, keep);
+    if (changed_at >= 0) bytes.at(changed_at) = static_cast<char>(~bytes.at(changed_at));
+    write_file(damaged, bytes);
+    const Outcome run = zorexec({"describe", "cov"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(fmt::format("{} of coverage cov cannot be read", file))) << run;
+    EXPECT_THAT(run.out, Not(HasSubstr("has not been Edited"))) << run;
+    write_file("m.ksl", "&severity &error &ignore\n&describe cov\n&type after\n");
+    const Outcome macro = zorexec({"run", "m"});
+    EXPECT_THAT(macro.err, HasSubstr(fmt::format("{} of coverage cov cannot be read", file)))
+        << macro;
+    EXPECT_EQ(macro.out, "after\n") << macro;
+  }
 }
 
 TEST_F(MacroFunctions, QuestionsAreAnsweredFromAPipe) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
@@ -72,9 +73,11 @@ MATCHER_P3(IsLabel, id, x, y, "") {
 
 class Moss : public testing::Test {
  protected:
+  /// Within the memory that a small file can justify.
   static Outcome import(const std::string& text, const std::string& feature_class) {
     test::write_file("In.moss", text);
-    return test::zorexec({"moss", "import", "In.moss", "cov", "--class", feature_class});
+    return test::zorexec({"moss", "import", "In.moss", "cov", "--class", feature_class},
+                         {.memory_limit = test::default_memory_limit});
   }
 
   static Outcome run_export(const std::string& feature_class,
@@ -357,6 +360,10 @@ TEST_F(Moss, ABadFileLeavesNoCoverage) {
   };
   for (const Case& c : std::vector<Case>{
            {"", "line", "Coverage cov not created!"},
+           {header(4, "", 999999) + "       1.00       1.00\n       2.00       2.00\n", "line",
+            "Error reading point 3 for arc #4 at line 4."},
+           {header(4, "", 999999) + "       1.00       1.00\n       2.00       2.00\n", "poly",
+            "Error reading point 3 for polygon #4 at line 4."},
            {header(4, "", 2) + "       1.00       1.00\nletters\n", "line",
             "Error reading point 2 for arc #4 at line 3."},
            {line + "letters\n", "line", "Error reading header for arc #5 at line 4."},

@@ -2,11 +2,15 @@
 // writes nothing outside the transfer and the workspace, and leaves no coverage behind when it
 // fails.
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
@@ -14,6 +18,7 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "transfers/parcels.h"
+#include "transfers/plain_modules.h"
 
 namespace zor::test {
 namespace {
@@ -35,9 +40,41 @@ struct Damage {
   std::string message;
 };
 
+/// The parcels with one of every subclass, exported as "out/TR01".
+void export_parcels_with_subclasses() {
+  make_parcels();
+  add_subclasses();
+  if (zorexec({"sdts", "export", "parcels", "out/TR01"}).status != 0)
+    throw std::runtime_error("no export");
+}
+
+/// The size of the largest file below the current directory.
+std::uintmax_t largest_file() {
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+  }
+  return largest;
+}
+
 class HostileImport : public testing::Test {
  protected:
+  /// Exports the parcels afresh, applies `damage` to the transfer and imports it as the coverage
+  /// `copy_`, a new one each time, with no more room on disk and in memory than a small transfer
+  /// can justify.
+  Outcome import_damaged(const std::function<void()>& damage) {
+    std::filesystem::remove_all("out");
+    if (zorexec({"sdts", "export", "parcels", "out/TR01"}).status != 0)
+      throw std::runtime_error("no export");
+    damage();
+    copy_ = "copy" + std::to_string(++runs_);
+    return zorexec({"sdts", "import", "out/TR01", copy_},
+                   {.file_size_limit = 64 << 20, .memory_limit = default_memory_limit});
+  }
+
   TempWorkspace workspace_;
+  std::string copy_;
+  int runs_ = 0;
 };
 
 TEST_F(HostileImport, RefusesWhatItCannotTrust) {
@@ -96,9 +133,7 @@ TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
 }
 
 TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
-  make_parcels();
-  add_subclasses();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  export_parcels_with_subclasses();
   patch("out/TR01ATXT.DDF", "NOTES", "../..");
   const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
   EXPECT_NE(outcome.status, 0) << outcome;
@@ -133,6 +168,119 @@ TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
   EXPECT_THAT(outcome.err, HasSubstr("can not become a table"));
   EXPECT_FALSE(std::filesystem::exists("../x"));
   EXPECT_TRUE(CEXIST("copy"));
+}
+
+/// The parcels' regions LOTS, as the export writes them but for the id of the second.
+void write_lots(std::string_view second_id) {
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "2600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_file("out/TR01FF03.DDF",
+             foreign_module(fields,
+                            {{{"COMP", "FF03|1|FF"}, {"ATID", "AF03|1"}, {"FRID", "PC01|2|PC01|3"}},
+                             {{"COMP", fmt::format("FF03|{}|FF", second_id)},
+                              {"ATID", "AF03|2"},
+                              {"FRID", "PC01|3"}}}));
+}
+
+TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
+  export_parcels_with_subclasses();
+  write_lots("2");
+  ASSERT_EQ(zorexec({"sdts", "import", "out/TR01", "copy"}).status, 0);
+  EXPECT_EQ(all_of(PALOPN3("copy", "LOTS")).size(), 2U);
+
+  write_lots("2000000000");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "again"});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err,
+              HasSubstr(" imp_rxp FF03: Error reading subfield(rec 2, stat 2000000000)."));
+  EXPECT_THAT(outcome.err, HasSubstr(" Region subclass LOTS is left out."));
+  EXPECT_TRUE(CEXIST("again"));
+  EXPECT_FALSE(PALEXI("again") && PALOPN3("again", "LOTS"));
+  EXPECT_LT(largest_file(), 1U << 20);
+}
+
+/// Cuts a module after its description.
+void cut_after_description(const std::string& file) {
+  const std::string bytes = read_file(file);
+  write_file(file, bytes.substr(0, std::stoul(bytes.substr(0, 5))));
+}
+
+TEST_F(HostileImport, SaysACompositeCutAfterItsDescriptionIsEmpty) {
+  const Damage damages[] = {
+      {"regions", [] { cut_after_description("out/TR01FF03.DDF"); },
+       " Composite module FF03 empty record."},
+      {"sections", [] { cut_after_description("out/TR01FF01.DDF"); },
+       "ends after 0 of its 3 records"},
+      {"routes", [] { cut_after_description("out/TR01FF02.DDF"); },
+       "ends after 0 of its 2 records"},
+  };
+  make_parcels();
+  add_subclasses();
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const Outcome outcome = import_damaged(damage.apply);
+    // The statistics promised records: a damaged transfer, which fails.
+    EXPECT_NE(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
+    EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Error Opening"))) << outcome;
+    EXPECT_FALSE(CEXIST(copy_));
+  }
+}
+
+/// Writes `file` again with the record id of its first record's field `tag`, the second value of
+/// the field, set to `id`. The field's texts and numbers lose their fixed widths.
+void rewrite_id(const std::string& file, const std::string& tag, const std::string& id) {
+  PlainModule module = parse_module(read_file(file));
+  std::erase_if(module.ddr, [](const auto& field) { return field.first.starts_with("000"); });
+  for (auto& [field, description] : module.ddr) {
+    if (field == tag)
+      description = std::regex_replace(description, std::regex("([AIR])\\(\\d+\\)"), "$1");
+  }
+  for (PlainFields& record : module.records) {
+    std::erase_if(record, [](const auto& field) { return field.first == "0001"; });
+  }
+  for (auto& [field, value] : module.records.front()) {
+    if (field != tag) continue;
+    const std::size_t from = value.find('|') + 1;
+    value.replace(from, value.find('|', from) - from, id);
+  }
+  write_file(file, foreign_module(module.ddr, module.records));
+}
+
+TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
+  const Damage damages[] = {
+      {"a chain id beyond the chains",
+       [] { patch("out/TR01LE01.DDF", "LE01     1", "LE01999999"); },
+       " Chain id 999999 can not be an arc number."},
+      {"a region id beyond the regions",
+       [] { rewrite_id("out/TR01FF03.DDF", "COMP", "2000000000"); },
+       " imp_rxp FF03: Error reading subfield(rec 1, stat 2000000000)."},
+      {"a route id beyond the routes", [] { rewrite_id("out/TR01FF02.DDF", "COMP", "2000000000"); },
+       " Route id 2000000000 can not be a record number."},
+      {"a polygon id beyond the polygons",
+       [] { rewrite_id("out/TR01PC01.DDF", "POLY", "2000000000"); },
+       " Polygon 2000000000 is not among the polygons of the coverage."},
+  };
+  make_parcels();
+  add_subclasses();
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const Outcome outcome = import_damaged(damage.apply);
+    EXPECT_GE(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
+    EXPECT_LT(largest_file(), 1U << 20);
+  }
+}
+
+TEST_F(HostileImport, RefusesARouteIdBeyondItsCompositeBeforeItsTable) {
+  export_parcels_with_subclasses();
+  rewrite_id("out/TR01FF02.DDF", "COMP", "3");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" Route id 3 can not be a record number."));
+  EXPECT_FALSE(table_exists(DABPTH("COPY.RATBUS")));
+  EXPECT_TRUE(table_exists(DABPTH("COPY.SECBUS")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "coverages/drawing.h"
 #include "e2e/slf/sample_files.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/tables/sample_tables.h"
@@ -40,9 +41,11 @@ inline std::string island_file(int island_top = 270000, std::string_view flags =
 
 class Slf : public testing::Test {
  protected:
+  /// Within the memory that a small file can justify.
   static Outcome import_file(std::string_view contents, std::string cover = "map") {
     write_file("in.slf", contents);
-    return zorexec({"slf", "import", "in.slf", std::move(cover)});
+    return zorexec({"slf", "import", "in.slf", std::move(cover)},
+                   {.memory_limit = default_memory_limit});
   }
 
   /// The contents of the file, or else the messages.

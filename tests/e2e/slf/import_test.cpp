@@ -152,6 +152,7 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
       {with(with(roads, 13, "OTHER"), 173, "0.000"), "Cannot process data"},
       {with(roads, 299, "    -1"), "Negative count"},
       {with(roads, 311, "     0"), "Invalid number of segments in dataset"},
+      {with(roads, 311, "999999"), "Error reading SLF segment < 2 >"},
       {roads.substr(0, block + 70), "Error reading SLF segment < 1 >"},
       {with(roads, block + 24, "   -2"), "Error reading SLF segment < 0 >"},
       {with(roads, block + 24, "2    "), "Illegal integer string format."},

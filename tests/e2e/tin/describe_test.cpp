@@ -114,9 +114,9 @@ TEST_F(DescribeTin, DamagedFilesAreRefusedAtOpen) {
     const char* kind;
     const char* message;
   } cases[] = {
-      {"cut_nodes", "Cannot open Tin"},
-      {"cut_header", "Cannot open Tin"},
-      {"huge_counts", "Cannot open Tin"},
+      {"cut_nodes", "Cannot open Tin"},       {"cut_header", "Cannot open Tin"},
+      {"huge_counts", "Cannot open Tin"},     {"huge_data_triangles", "Cannot open Tin"},
+      {"huge_data_nodes", "Cannot open Tin"},
   };
   for (const auto& [kind, message] : cases) {
     SCOPED_TRACE(kind);

@@ -177,6 +177,49 @@ TEST_P(Prompts, AButtonRunsItsLineAndItsFormStaysUntilItsMenuEnds) {
   EXPECT_EQ(finished(), 0);
 }
 
+// The symbol chooser is a form of its own, 32 columns wide: the symbol list of five entries from
+// row 1, and in the row under it "none" at column 32 / 3 - 2 = 8 and "other" at column
+// 2 * 32 / 3 - 3 = 18. A button is a face with a white edge on its left and top and a grey one on
+// its right and bottom, "none" as wide as its text and two cells.
+TEST_P(Prompts, TheSymbolChooserIsAFormWithItsOwnButtons) {
+  start(
+      "&terminal 9999\n&s a [getsymbol -marker -none -other -range 1-3,7]\n&type got %a%.\n"
+      "&s a [getsymbol -marker -range 1-3,7]\n&type got %a%.\n");
+  const auto chooser = answering("Symbols");
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(chooser->width, 34 * cell_width);
+  const auto shot = server_.screenshot();
+  constexpr testing::Rgb face{192, 192, 192};
+  constexpr testing::Rgb white{255, 255, 255};
+  constexpr testing::Rgb grey{128, 128, 128};
+  // The list holds the first entry chosen, in navy, and white below it.
+  const int x = chooser->x, y = chooser->y;
+  EXPECT_EQ(shot.at(x + column_left(4), y + 10), (testing::Rgb{0, 0, 128}));
+  EXPECT_EQ(shot.at(x + column_left(4), y + 50), white);
+  // The buttons' row starts 111 pixels down, below the list's frame, and is a row high.
+  constexpr int button_top = 111;
+  const int none_left = column_left(8), none_right = none_left + 6 * cell_width - 1;
+  const int other_left = column_left(18);
+  for (const int left : {none_left, other_left}) {
+    EXPECT_EQ(shot.at(x + left, y + button_top + 9), white) << left;
+    EXPECT_EQ(shot.at(x + left + 4, y + button_top), white) << left;
+    EXPECT_EQ(shot.at(x + left + 4, y + button_top + 1), face) << left;
+    EXPECT_EQ(shot.at(x + left + 4, y + button_top + row_height - 1), grey) << left;
+  }
+  EXPECT_EQ(shot.at(x + none_right, y + button_top + 9), grey);
+  EXPECT_EQ(shot.at(x + none_right + 1, y + button_top + 9), face);
+  // "none" answers with a blank, as a cancelled list does.
+  click_until({}, x + none_left + 3 * cell_width, y + button_top + row_height / 2, "got  .");
+  EXPECT_EQ(output_with("got  ."), "got  .\n");
+  // Closed by its window manager, the chooser answers with a blank too.
+  if (GetParam() == XServer::Manager::openbox) {
+    ASSERT_TRUE(answering("Symbols"));
+    close_window("Symbols");
+    EXPECT_EQ(output_with("got  .\ngot  ."), "got  .\ngot  .\n");
+    EXPECT_EQ(finished(), 0);
+  }
+}
+
 TEST_P(Prompts, ALostDisplayIsNamed) {
   start("&terminal 9999\n&s a [getchoice red green]\n");
   ASSERT_TRUE(window_sized(326, 216));

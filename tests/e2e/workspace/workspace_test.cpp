@@ -131,10 +131,10 @@ TEST_F(WorkspaceCopies, RefusalsLeaveNothingNew) {
   EXPECT_EQ(run.out, "101\n101\n101\n101\n102\n101\n101\n101\n") << run;
   EXPECT_THAT(run.err, testing::Not(HasSubstr("Externalled"))) << "no message of their own";
   // Each refused copy says why; the macro decides what follows.
-  for (const char* said : {"ws1 to ws1/inner: its files could not be copied",
-                           "ws1 to plain: the target is a directory that exists",
-                           "nosuch to ws4: the source is not a workspace",
-                           "plain to ws4: the source is not a workspace"}) {
+  for (const char* said :
+       {"ws1 to ws1/inner: its files could not be copied",
+        "ws1 to plain: the target is a directory that exists",
+        "nosuch to ws4: nosuch does not exist", "plain to ws4: the source is not a workspace"}) {
     EXPECT_THAT(run.err, HasSubstr(fmt::format("KSL WARNING - Unable to copy workspace {}", said)));
   }
   Snapshot after = snapshot(".");
@@ -186,6 +186,44 @@ TEST_F(WorkspaceCopies, LinksAreCopiedButNotSearched) {
   EXPECT_EQ(std::ranges::count(lines_of(run.err), true,
                                [](const auto& l) { return l.starts_with("Externalled"); }),
             3);
+}
+
+TEST_F(WorkspaceCopies, GridsAndStacksAreCopiedAndMarkedExternal) {
+  ASSERT_EQ(run_program({"gridmake", "layer", "ws1/elev", "INTEGER", "VALUES", "2", "2", "2", "2",
+                         "10", "0", "0"},
+                        {.input = "1 2 3 4\n"})
+                .status,
+            0);
+  ASSERT_EQ(run_program({"gridmake", "stack", "ws1/both", "elev"}).status, 0);
+  const Snapshot source = snapshot("ws1");
+  const Outcome copy = answers({"[COPY ws1 ws2 -WORKSPACE]"});
+  EXPECT_EQ(copy.out, "0\n") << copy;
+  for (const char* dataset : {"elev", "both"}) {
+    EXPECT_THAT(copy.err, HasSubstr(fmt::format("Externalled geo_dataset {} ",
+                                                (fs::current_path() / "ws2" / dataset).string())));
+    EXPECT_THAT(lines_of(read_file(fmt::format("ws2/{}/log", dataset))).back(),
+                MatchesRegex(fmt::format("[0-9]{{8}}[ 0-9]{{3}}[0-9]   0     0     0external "
+                                         ".*/ws2/{}",
+                                         dataset)));
+  }
+  EXPECT_EQ(read_file("ws2/elev/cell.dat"), read_file("ws1/elev/cell.dat"));
+  EXPECT_EQ(snapshot("ws1"), source) << "the source is untouched";
+}
+
+TEST_F(WorkspaceCopies, TheKeepCopyMacroNamesASourceThatDoesNotExist) {
+  const std::string macro = source_path("examples/macros/keep-copy.ksl").string();
+  const Outcome missing = zorexec({"run", macro, "maps", "maps-copy"});
+  EXPECT_EQ(missing.status, 1) << missing;
+  EXPECT_THAT(missing.err, HasSubstr("Unable to copy workspace maps to maps-copy: maps does not "
+                                     "exist"));
+  EXPECT_THAT(missing.err, HasSubstr("Could not copy maps to maps-copy (101)."));
+
+  const Snapshot source = without_logs("ws1");
+  const Outcome kept = zorexec({"run", macro, "ws1", "ws2"});
+  EXPECT_EQ(kept.status, 0) << kept;
+  EXPECT_THAT(kept.out, HasSubstr("Copied ws1 to ws2, and deleting ws1 gave 0."));
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"ws2"}));
+  EXPECT_EQ(without_logs("ws2"), source);
 }
 
 }  // namespace

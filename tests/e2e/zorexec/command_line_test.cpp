@@ -76,8 +76,16 @@ TEST_F(CommandLine, TheExitStatusTellsSuccessFailureAndWrongUsage) {
     const char* err;
   } cases[] = {
       {{"--version"}, 0, "zorexec 7.1.2\n", ""},
-      {{}, 2, "", "A subcommand is required"},
-      {{"mos", "import"}, 2, "", "A subcommand is required"},
+      {{}, 2, "", "zorexec needs one of the verbs moss, slf, sdts, vpf, topology"},
+      {{"mos", "import", "x", "y"},
+       2,
+       "",
+       "zorexec: \"mos\" is not understood; the verbs are moss, slf, sdts, vpf, topology"},
+      {{"--bogus"}, 2, "", "zorexec: \"--bogus\" is not understood; the verbs are moss"},
+      {{"moss", "imprt", "x", "y"},
+       2,
+       "",
+       "zorexec moss: \"imprt\" is not understood; the verbs are import, export"},
       {{"moss", "import", "a.moss"}, 2, "", "COVER is required"},
       {{"moss", "import", "a.moss", "a", "--class", "area"}, 2, "", "area is not one of"},
       {{"topology", "a"}, 2, "", "--class is required"},

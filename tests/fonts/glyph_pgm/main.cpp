@@ -10,17 +10,19 @@
 // current directory, with mapping on so that its plug-in fonts serve it. PPEM written as "N/8"
 // is a point size of N eighths (at 72 dpi) instead of 8 x PPEM. The glyph's origin and escapement
 // are printed: "origin X Y escapement E UNIT" (X, Y in sixteenths of a pixel from the page's
-// top left corner). Exit status 0 written, 1 the font or character could not be
-// made (its status is printed), 2 a bad argument, 3 the page could not be written.
+// top left corner). Exit status 0 written (or --help), 1 the font or character could not be made
+// (with the font manager's status) or the page could not be written, 2 a wrong command line.
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../pgm_page.h"
 #include "fonts/manager/font_manager.h"
 
 namespace {
@@ -33,8 +35,13 @@ bool parse(std::string_view text, T& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-int fail(FontStatus status) {
-  std::printf("status %d\n", static_cast<int>(status));
+constexpr const char* usage = "Usage: glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm\n";
+
+/// Ends a run whose font or character could not be made.
+int fail(const std::string& font, FontStatus status) {
+  std::fprintf(stderr,
+               "glyph_pgm: %s: the font or its character cannot be made (font manager status %d)\n",
+               font.c_str(), static_cast<int>(status));
   static_cast<void>(fm_exit());
   return 1;
 }
@@ -42,13 +49,18 @@ int fail(FontStatus status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   std::uint16_t code = 0, ppem = 0;
   std::string_view size_text = argc == 5 ? argv[3] : "";
   const bool eighths = size_text.ends_with("/8");
   if (eighths) size_text.remove_suffix(2);
   if (argc != 5 || !parse(argv[2], code) || !parse(size_text, ppem) || ppem == 0 ||
       ppem > (eighths ? 32000 : 4000)) {
-    std::fprintf(stderr, "usage: glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm\n");
+    std::fprintf(stderr, "glyph_pgm: four arguments are needed, a code and a size in range\n%s",
+                 usage);
     return 2;
   }
   const std::string font = argv[1];
@@ -64,6 +76,14 @@ int main(int argc, char** argv) {
     spec.symbol_set = 0;
   } else {
     const std::filesystem::path path(font);
+    // The font manager tells only that a file would not open; the system tells why.
+    if (std::FILE* file = std::fopen(font.c_str(), "rb")) {
+      std::fclose(file);
+    } else {
+      std::fprintf(stderr, "glyph_pgm: %s: the font file cannot be opened: %s\n", font.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
     config.font_directory = path.parent_path().empty() ? "." : path.parent_path().string();
     spec.name = path.filename().string();
     const bool truetype = path.extension() == ".ttf";
@@ -71,12 +91,12 @@ int main(int argc, char** argv) {
     // Symbol set 0 asks a TrueType font for its Unicode character map.
     if (truetype) spec.symbol_set = 0;
   }
-  if (const auto s = fm_init(); s != FontStatus::ok) return fail(s);
-  if (const auto s = fm_config(config); s != FontStatus::ok) return fail(s);
-  if (const auto s = fm_enter(); s != FontStatus::ok) return fail(s);
-  if (const auto s = fm_set_font(spec); s != FontStatus::ok) return fail(s);
+  if (const auto s = fm_init(); s != FontStatus::ok) return fail(font, s);
+  if (const auto s = fm_config(config); s != FontStatus::ok) return fail(font, s);
+  if (const auto s = fm_enter(); s != FontStatus::ok) return fail(font, s);
+  if (const auto s = fm_set_font(spec); s != FontStatus::ok) return fail(font, s);
   const auto [status, glyph] = fm_get_char(code, 0);
-  if (status != FontStatus::ok || !glyph->bitmap) return fail(status);
+  if (status != FontStatus::ok || !glyph->bitmap) return fail(font, status);
   const BitmapRecord& bitmap = *glyph->bitmap;
   const auto& m = bitmap.metrics;
   const int margin = 2;
@@ -92,9 +112,10 @@ int main(int argc, char** argv) {
   std::printf("origin %d %d escapement %d %d\n", 16 * margin - m.x_origin, m.y_origin + 16 * margin,
               m.escapement, m.x_escapement_unit);
   static_cast<void>(fm_exit());
-  std::ofstream out(argv[4], std::ios::binary);
-  out << "P5\n" << width << ' ' << rows << "\n255\n";
-  out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
-  out.close();
-  return out ? 0 : 3;
+  if (const std::string failure = write_pgm_page(argv[4], width, rows, page); !failure.empty()) {
+    std::fprintf(stderr, "glyph_pgm: %s: the page cannot be written: %s\n", argv[4],
+                 failure.c_str());
+    return 1;
+  }
+  return 0;
 }

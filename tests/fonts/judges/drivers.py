@@ -2,7 +2,8 @@
 a TrueType file by their Unicode code points, with the ink the second renderer gives them (hinted,
 monochrome: the same box within a pixel, every ink pixel within a pixel of the other's ink);
 text_pgm names each character it cannot make, and when it can make none exits 1 and writes no
-page.
+page; both name the file and the system's reason when a font or a page fails (1), and give their
+usage line for a wrong command line (2) or --help (0).
 
     drivers.py GLYPH_PGM TEXT_PGM CODESET"""
 import os
@@ -73,11 +74,42 @@ def text_failures(program, codeset, directory):
     return failures
 
 
+def usage_failures(glyph_pgm, text_pgm, codeset, directory):
+    """What each driver says and ends with when it is used wrongly or cannot write or read."""
+    index = os.path.join(directory, "fontindex")
+    font = os.path.join(directory, "LS.ttf")
+    nowhere = os.path.join(directory, "gone", "page.pgm")
+    cases = [
+        ([text_pgm, "--help"], 0, "Usage: text_pgm INDEX", "stdout"),
+        ([glyph_pgm, "--help"], 0, "Usage: glyph_pgm FILE-OR-NUMBER", "stdout"),
+        ([text_pgm, index, codeset, "SANS", "tall", "AB", nowhere], 2,
+         'the height "tall" is not a number above 0\nUsage: text_pgm', "stderr"),
+        ([text_pgm, index, codeset, "SANS"], 2, "Usage: text_pgm", "stderr"),
+        ([glyph_pgm, font, "65"], 2, "Usage: glyph_pgm", "stderr"),
+        ([text_pgm, index, codeset, "SANS", "30", "AB", nowhere], 1,
+         f"text_pgm: {nowhere}: the page cannot be written: No such file or directory", "stderr"),
+        ([glyph_pgm, font, "65", "20", nowhere], 1,
+         f"glyph_pgm: {nowhere}: the page cannot be written: No such file or directory", "stderr"),
+        ([glyph_pgm, os.path.join(directory, "nosuch.ttf"), "65", "20", nowhere], 1,
+         "nosuch.ttf: the font file cannot be opened: No such file or directory", "stderr"),
+    ]
+    failures = []
+    for command, status, said, stream in cases:
+        run = subprocess.run(command, capture_output=True, text=True, timeout=60)
+        if run.returncode != status or said not in getattr(run, stream):
+            failures.append(f"{' '.join(command[1:])}: exit {run.returncode}, "
+                            f"said {run.stdout.strip()!r} {run.stderr.strip()!r}")
+    if os.path.exists(os.path.dirname(nowhere)):
+        failures.append("a page was written where none could be")
+    return failures, len(cases)
+
+
 def main(glyph_pgm, text_pgm, codeset):
     with tempfile.TemporaryDirectory(prefix="zf") as directory:
         os.symlink(judge.FONTS["LS"], os.path.join(directory, "LS.ttf"))
         judge.report(glyph_failures(glyph_pgm, directory), len(CHARACTERS), "TrueType glyphs")
         judge.report(text_failures(text_pgm, codeset, directory), 4, "text_pgm's refusals")
+        judge.report(*usage_failures(glyph_pgm, text_pgm, codeset, directory), "wrong uses")
 
 
 if __name__ == "__main__":

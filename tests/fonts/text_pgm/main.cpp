@@ -4,18 +4,21 @@
 //   text_pgm INDEX CODESET FONT HEIGHT TEXT OUT.pgm [--angle DEGREES]
 //
 // HEIGHT is the character height in pixels at 72 dots per inch. A character that cannot be made is
-// named on standard error with its status and left out. Exit status 0 written, 1 the engine or
-// the font could not be opened, or every character of TEXT with ink failed (no page is written), 2 a
-// bad argument, 3 the page could not be written.
+// named on standard error with its status and left out. Exit status 0 written (or --help), 1 the
+// engine or the font could not be opened, every character of TEXT with ink failed (no page is
+// written) or the page could not be written, 2 a wrong command line.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "../pgm_page.h"
 #include "fonts/index/code_set.h"
 #include "fonts/text_engine/engine.h"
 #include "fonts/text_engine/glyph_geometry.h"
@@ -30,6 +33,23 @@ struct PlacedInk {
   std::int32_t width = 0;
 };
 
+constexpr const char* usage =
+    "Usage: text_pgm INDEX CODESET FONT HEIGHT TEXT OUT.pgm [--angle DEGREES]\n";
+
+/// The number that all of `text` is; nothing otherwise.
+std::optional<double> number_in(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+int wrong_usage(const std::string& what) {
+  std::fprintf(stderr, "text_pgm: %s\n%s", what.c_str(), usage);
+  return 2;
+}
+
 const char* failure_text(int status) {
   switch (status) {
     case 2: return "the font manager could not make it (too big for its cache, or not in the font)";
@@ -43,13 +63,18 @@ const char* failure_text(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7 && !(argc == 9 && std::string(argv[7]) == "--angle")) {
-    std::fprintf(stderr, "usage: text_pgm INDEX CODESET FONT HEIGHT TEXT OUT.pgm [--angle A]\n");
-    return 2;
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
   }
-  const double height = std::atof(argv[4]);
-  const double angle = argc == 9 ? std::atof(argv[8]) * std::numbers::pi / 180 : 0;
-  if (!(height > 0)) return 2;
+  if (argc != 7 && !(argc == 9 && std::string_view(argv[7]) == "--angle"))
+    return wrong_usage("six arguments are needed, then --angle DEGREES if the text is turned");
+  const auto height = number_in(argv[4]);
+  if (!height || *height <= 0)
+    return wrong_usage(std::string("the height \"") + argv[4] + "\" is not a number above 0");
+  const auto degrees = argc == 9 ? number_in(argv[8]) : std::optional(0.0);
+  if (!degrees) return wrong_usage(std::string("the angle \"") + argv[8] + "\" is not a number");
+  const double angle = *degrees * std::numbers::pi / 180;
   setenv("VKFONTINDEX", argv[1], 1);
   setenv("VKCODESET", argv[2], 1);
   if (const int status = gtx_open(10); status != 0) {
@@ -59,7 +84,7 @@ int main(int argc, char** argv) {
   }
   gtx_set_resolution(72, 72);
   TextState state = gtx_get_state();
-  state.height = state.width = static_cast<float>(height);
+  state.height = state.width = static_cast<float>(*height);
   state.angle = static_cast<float>(angle);
   state.spacing = 1;
   gtx_set_state(state);
@@ -119,9 +144,11 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::ofstream out(argv[6], std::ios::binary);
-  out << "P5\n" << width << ' ' << rows << "\n255\n";
-  out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
-  out.close();
-  return out ? 0 : 3;
+  if (const std::string failure = zor::fonts::write_pgm_page(argv[6], width, rows, page);
+      !failure.empty()) {
+    std::fprintf(stderr, "text_pgm: %s: the page cannot be written: %s\n", argv[6],
+                 failure.c_str());
+    return 1;
+  }
+  return 0;
 }

@@ -6,6 +6,8 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table.h"
 
 namespace zor::describe {
 namespace {
@@ -43,6 +45,22 @@ TEST_F(CoverageReport, SubclassListsStayAlignedAndRouteSystemsPairUp) {
   EXPECT_EQ(RPTINT(CoverageCount::arcs), 2);
   EXPECT_EQ(RPTINT(CoverageCount::polygon_state), 0);
   EXPECT_EQ(RPTCHR(CoverageText::name), "cov");
+}
+
+TEST_F(CoverageReport, AnEmptyPolygonFileStillMakesItsTableThatOfPolygons) {
+  draw("cov", {{{0, 0}, {1, 0}}});
+  auto polygons = PALCRE("cov");
+  ASSERT_TRUE(polygons);
+  ASSERT_EQ(polygons.close(), Status::ok);
+  auto table = DABCAT("cov", FeatureClass::polygon);
+  ASSERT_TRUE(table);
+  const std::int32_t bytes = record_length(*table);
+  ASSERT_EQ(table.close(), Status::ok);
+  ASSERT_EQ(RPTCOV("cov", Printing::off), DescribeStatus::ok);
+  EXPECT_EQ(RPTINT(CoverageCount::polygon_bytes), bytes);
+  EXPECT_EQ(RPTINT(CoverageCount::point_bytes), 0);
+  EXPECT_EQ(RPTINT(CoverageCount::polygon_topology), 0);
+  EXPECT_EQ(RPTINT(CoverageCount::polygon_state), 0);
 }
 
 TEST_F(CoverageReport, AMissingCoverageLeavesTheLastDescription) {

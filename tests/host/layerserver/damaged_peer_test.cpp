@@ -1,14 +1,21 @@
 // Peers that break the protocol: a test peer whose replies are cut short, too long or hold
 // counts and lengths that do not fit their frame, and requests of that kind sent to the server.
-// Each ends the conversation with a failure; nothing is read past a frame.
+// Each ends the conversation with a failure; nothing is read past a frame. Peers that announce
+// more than they send, or send nothing, hold no more of the server than what they sent, and only
+// for the time limit.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "harness/workspace.h"
@@ -214,6 +221,16 @@ class RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
   ~RawConnection() { ::close(socket_); }
 
+  /// Whether the server closes the connection within `wait`, with nothing sent to it meanwhile.
+  [[nodiscard]] bool closed_within(std::chrono::seconds wait) const {
+    pollfd ready{.fd = socket_, .events = POLLIN, .revents = 0};
+    if (::poll(&ready, 1, static_cast<int>(wait.count() * 1000)) != 1) return false;
+    char byte = 0;
+    const ssize_t got = ::recv(socket_, &byte, 1, MSG_DONTWAIT);
+    // A server that closes with bytes of ours unread resets the connection.
+    return got == 0 || (got < 0 && errno == ECONNRESET);
+  }
+
   void send(std::string_view bytes) const {
     static_cast<void>(::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL));
   }
@@ -312,6 +329,91 @@ TEST(DamagedPeer, AStreamInsertOutsideItsBlockOfIdsEndsTheConnection) {
   finish_frame(insert);
   connection.send(insert);
   EXPECT_EQ(connection.reply(), std::nullopt);
+}
+
+/// A length word that announces `size` bytes to follow.
+std::string length_word(std::uint32_t size) {
+  std::string word(4, '\0');
+  store(word.data(), size, wire_order);
+  return word;
+}
+
+/// Of /proc/PID/status, in bytes: "VmRSS" or "VmHWM".
+std::int64_t memory_of(pid_t process, std::string_view field) {
+  const std::string status = test::read_file(fmt::format("/proc/{}/status", process));
+  const std::size_t at = status.find(std::string(field) + ":");
+  if (at == std::string::npos) throw std::runtime_error("no " + std::string(field));
+  return std::stoll(status.substr(at + field.size() + 1)) * 1024;
+}
+
+TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer) {
+  const test::TempWorkspace workspace;
+  test::LayerServer server(workspace.path() / "sets");
+  const std::string dataset = server.make_dataset();
+  const std::uint16_t port = port_of(server.address());
+  {
+    // One served client first, so that the idle figure holds SQLite and a served thread.
+    const RawConnection warm(port);
+    warm.send(login(dataset));
+    ASSERT_EQ(warm.reply(), 0);
+  }
+  const std::int64_t idle = memory_of(server.process(), "VmRSS");
+
+  // Before the login a frame may be no longer than a login; after it, one that announces the
+  // limit holds what came of it.
+  constexpr int silent = 200;
+  constexpr int logged_in = 10;
+  std::vector<std::unique_ptr<RawConnection>> peers;
+  for (int i = 0; i < silent; ++i) {
+    peers.push_back(std::make_unique<RawConnection>(port));
+    peers.back()->send(length_word(i % 2 == 0 ? 1U << 20U : 4000));
+  }
+  for (int i = 0; i < logged_in; ++i) {
+    peers.push_back(std::make_unique<RawConnection>(port));
+    peers.back()->send(login(dataset));
+    ASSERT_EQ(peers.back()->reply(), 0);
+    peers.back()->send(length_word(max_frame) + "half");
+  }
+  // The server has read every length word once a later client is answered.
+  SocketClient client;
+  ASSERT_EQ(client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password), 0);
+  EXPECT_TRUE(peers.front()->closed_within(std::chrono::seconds(20)));
+
+  // What a connection may hold: a thread's stack as far as serving reaches into it and the frame
+  // so far, at most one step of reading ahead; a logged-in one its SQLite connection besides.
+  constexpr std::int64_t per_connection = (128 << 10) + (64 << 10);
+  constexpr std::int64_t per_login = 2 << 20;
+  const std::int64_t bound = idle + silent * per_connection + logged_in * per_login;
+  EXPECT_LT(memory_of(server.process(), "VmHWM"), bound) << "idle " << idle;
+  EXPECT_LT(memory_of(server.process(), "VmRSS"), bound) << "idle " << idle;
+}
+
+TEST(DamagedPeer, AHalfSentFrameAndASilentLoginAreClosedButAnIdleClientIsKept) {
+  const test::TempWorkspace workspace;
+  test::LayerServer server(workspace.path() / "sets", {.more = {"--time-limit", "1"}});
+  const std::string dataset = server.make_dataset();
+  const std::uint16_t port = port_of(server.address());
+
+  std::string version = begin_frame(ServerOperation::get_version);
+  finish_frame(version);
+  const RawConnection silent(port);
+  const RawConnection half_login(port);
+  half_login.send(login(dataset).substr(0, 10));
+  const RawConnection half_request(port);
+  half_request.send(login(dataset));
+  ASSERT_EQ(half_request.reply(), 0);
+  half_request.send(version.substr(0, 6));
+  const RawConnection idle(port);
+  idle.send(login(dataset));
+  ASSERT_EQ(idle.reply(), 0);
+
+  EXPECT_TRUE(silent.closed_within(std::chrono::seconds(20)));
+  EXPECT_TRUE(half_login.closed_within(std::chrono::seconds(20)));
+  EXPECT_TRUE(half_request.closed_within(std::chrono::seconds(20)));
+  // The idle client has waited past the limit twice over by now, and is served.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  idle.send(version);
+  EXPECT_EQ(idle.reply(), 0);
 }
 
 }  // namespace

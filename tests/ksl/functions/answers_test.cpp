@@ -15,6 +15,11 @@ std::string checked(Check check, std::string answer, const Context&... context) 
   return check(answer, context...) ? answer : "rejected";
 }
 
+/// `FUNVIT` with its defaults.
+const auto item_check = [](std::string& answer, const auto&... context) {
+  return FUNVIT(answer, context...);
+};
+
 TEST_F(Answers, ItemsAndValuesAreCheckedAgainstTheTable) {
   make_table("t",
              {{"NAME", ItemType::character, 8, 8},
@@ -22,12 +27,12 @@ TEST_F(Answers, ItemsAndValuesAreCheckedAgainstTheTable) {
               {"DAY", ItemType::date, 8, 10}},
              {{"b", "3.5", "20240102"}, {"x y", "12", ""}});
   const Dataset table{"t", "", {kinds::table, 1}};
-  EXPECT_EQ(checked(FUNVIT, "size", table, any_item_type), "SIZE");
-  EXPECT_EQ(checked(FUNVIT, "name", table, non_character_items), "rejected");
-  EXPECT_EQ(checked(FUNVIT, "day", table, non_character_items), "rejected");
-  EXPECT_EQ(checked(FUNVIT, "size", table, static_cast<int>(ItemType::numeric)), "SIZE");
-  EXPECT_EQ(checked(FUNVIT, "nosuch", table, any_item_type), "rejected");
-  EXPECT_EQ(checked(FUNVIT, "size", Dataset{"u", "", {kinds::table, 1}}, 0), "rejected");
+  EXPECT_EQ(checked(item_check, "size", table, any_item_type), "SIZE");
+  EXPECT_EQ(checked(item_check, "name", table, non_character_items), "rejected");
+  EXPECT_EQ(checked(item_check, "day", table, non_character_items), "rejected");
+  EXPECT_EQ(checked(item_check, "size", table, static_cast<int>(ItemType::numeric)), "SIZE");
+  EXPECT_EQ(checked(item_check, "nosuch", table, any_item_type), "rejected");
+  EXPECT_EQ(checked(item_check, "size", Dataset{"u", "", {kinds::table, 1}}, 0), "rejected");
 
   EXPECT_EQ(checked(FUNVUN, "3.5", table, "size"), "3.50");
   EXPECT_EQ(checked(FUNVUN, "3.6", table, "size"), "rejected");
@@ -35,6 +40,38 @@ TEST_F(Answers, ItemsAndValuesAreCheckedAgainstTheTable) {
   EXPECT_EQ(checked(FUNVUN, "X Y", table, "name"), "rejected");
   EXPECT_EQ(checked(FUNVUN, "01/02/2024", table, "day"), "01/02/2024");
   EXPECT_EQ(checked(FUNVUN, "no date", table, "day"), "rejected");
+}
+
+TEST_F(Answers, ATypedItemIsOfTheSideListedUnlessAnotherAnswerWasOffered) {
+  make_table("r",
+             {{"NAME", ItemType::character, 8, 8},
+              {.name = "INITIAL",
+               .type = ItemType::character,
+               .width = 1,
+               .output_width = 1,
+               .redefined = true,
+               .position = 1}},
+             {{"b"}});
+  const Dataset table{"r", "", {kinds::table, 1}};
+  const ChoiceFlags other{.other = true};
+  const struct {
+    const char* typed;
+    ItemSelection side;
+    ChoiceFlags options;
+    const char* answer;
+  } cases[] = {
+      {"name", ItemSelection::ordinary, {}, "NAME"},
+      {"initial", ItemSelection::ordinary, {}, "rejected"},
+      {"initial", ItemSelection::redefined, {}, "INITIAL"},
+      {"name", ItemSelection::redefined, {}, "rejected"},
+      {"name", ItemSelection::redefined, other, "NAME"},
+      {"initial", ItemSelection::ordinary, other, "INITIAL"},
+      {"initial", ItemSelection::all, {}, "INITIAL"},
+  };
+  for (const auto& [typed, side, options, answer] : cases) {
+    EXPECT_EQ(checked(item_check, typed, table, any_item_type, side, options), answer)
+        << typed << " " << static_cast<int>(side) << " " << options.other;
+  }
 }
 
 TEST_F(Answers, FilesAreCompletedToTheirFullName) {

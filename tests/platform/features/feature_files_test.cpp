@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/construction.h"
@@ -237,6 +238,24 @@ TEST_F(FeatureFiles, EveryCutAndEveryChangedByteIsNoticed) {
   }
   write_file("roads/dbltic.adf", "half a tic");
   EXPECT_FALSE(TICOPN("roads"));
+}
+
+TEST_F(FeatureFiles, NoNumberInAFeatureFileTakesMoreMemoryThanItCanJustify) {
+  draw("roads", {{{0, 0}, {1, 1}}, {{1, 1}, {2, 0}, {3, 3}}});
+  const std::string sound = read_file("roads/arc.adf");
+  for (std::size_t at = 0; at + 4 <= sound.size(); at += 4) {
+    std::string damaged = sound;
+    damaged.replace(at, 4, "\x7f\xff\xff\x7f");  // huge in either byte order
+    write_file("roads/arc.adf", damaged);
+    const LimitedEnd end = run_within_memory([] {
+      try {
+        if (const auto arcs = ARCOPN("roads")) static_cast<void>(records(*arcs));
+      } catch (const CommandAborted&) {
+      }
+      return 0;
+    });
+    EXPECT_EQ(end, LimitedEnd::returned(0)) << "at " << at;
+  }
 }
 
 TEST_F(FeatureFiles, ADamagedRecordDoesNotPassForTheEnd) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/iso8211/binary.h"
 #include "platform/iso8211/cursor.h"
@@ -395,6 +396,34 @@ TEST_F(Iso8211, DamageIsNeverTakenForTheEnd) {
   }
   for (const auto formats : {"(A(4)", "(999(999(999A)))", "(A(99999999999))", "(4)"}) {
     EXPECT_FALSE(open(ddr({{"TEST", "1600;&N|P|"s + formats}}))) << formats;
+  }
+}
+
+TEST_F(Iso8211, NoNumberInAModuleTakesMoreMemoryThanTheModuleCanJustify) {
+  const std::string module =
+      ddr({{"SADR", "2600;&N|*X!Y|(2B(32))"}, {"NAME", "1600;&N|T!U|(A(3),I)"}}) +
+      data({{"0001", "1"}, {"SADR", "ABCDEFGH"}, {"NAME", "abc12|"}}) +
+      data({{"0001", "2"}, {"SADR", "ABCDEFGHIJKLMNOP"}, {"NAME", "def345|"}});
+  const auto read_all = [](const std::string& bytes) {
+    const auto reader = open(bytes);
+    if (!reader) return 1;
+    while (const Record* record = reader->read123rec()) {
+      for (const Field& field : record->fields()) {
+        for (std::size_t i = 0; i < field.subfield_count(); ++i)
+          static_cast<void>(field.subfield(i));
+      }
+    }
+    return 0;
+  };
+  // Each run of digits, in the leaders, the directories, the formats and the data, made nines.
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t at = 0; at < module.size(); ++at) {
+    if (!is_digit(module[at]) || (at > 0 && is_digit(module[at - 1]))) continue;
+    std::string damaged = module;
+    for (std::size_t i = at; i < damaged.size() && is_digit(damaged[i]); ++i)
+      damaged[i] = '9';
+    const test::LimitedEnd end = test::run_within_memory([&] { return read_all(damaged); });
+    EXPECT_EQ(end.kind, test::LimitedEnd::Kind::returned) << at << ": " << end;
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "harness/workspace.h"
 #include "platform/vkbase/process.h"
+#include "support/process_state.h"
 
 namespace zor {
 namespace {
@@ -90,6 +91,88 @@ INSTANTIATE_TEST_SUITE_P(
                     KilledRun{"BeforeItsFirstRename", ".renaming", false, std::nullopt, "old b"},
                     KilledRun{"AfterItsFirstRename", ".renaming", true, "new a", "new b"}),
     [](const auto& info) { return info.param.moment; });
+
+TEST(Staging, AJournalOpensWithWhenItsRunStarted) {
+  const test::TempWorkspace workspace;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    begin_staged_run();
+    const bool staged = stage((fs::current_path() / "c").string()).has_value();
+    const std::string journal =
+        test::read_file(fmt::format("{}/staging-{}.pending", private_directory(), ::getpid()));
+    const bool opens = journal.starts_with(fmt::format("S\t{}\nE\t", *start_time(::getpid())));
+    ::_exit(staged && opens && finish_staged_run(false) == Status::ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+}
+
+/// A journal left with a process id that is in use again: by the next run itself, as in a container
+/// restarted after a kill, or by another process. What its first line says of the run's start
+/// decides whether the run is gone.
+struct ReusedId {
+  std::string owner;
+  bool by_next_run;
+  /// The journal's first line: none (the older form), the owner's own start, or another.
+  enum class Start { none, owners, other } start;
+  bool tidied;
+};
+
+std::ostream& operator<<(std::ostream& stream, const ReusedId& id) { return stream << id.owner; }
+
+class AReusedId : public testing::TestWithParam<ReusedId> {};
+
+TEST_P(AReusedId, TellsAGoneRunFromOneAtWorkByItsStart) {
+  const test::TempWorkspace workspace;
+  const fs::path a = fs::current_path() / "a";
+  const fs::path b = fs::current_path() / "b";
+  test::write_file(b, "old b");
+  const auto hidden = [](const fs::path& path, int owner) {
+    return path.parent_path() / fmt::format(".{}.staging-{}", path.filename().string(), owner);
+  };
+  const auto lay_out = [&](int owner) {
+    test::write_file(hidden(a, owner), "new a");
+    test::write_file(hidden(b, owner), "new b");
+    std::string first;
+    if (GetParam().start == ReusedId::Start::owners)
+      first = fmt::format("S\t{}\n", *start_time(owner));
+    if (GetParam().start == ReusedId::Start::other) first = "S\t1\n";
+    test::write_file(fmt::format("{}/staging-{}.pending", private_directory(), owner),
+                     fmt::format("{}E\t{}\nE\t{}\n", first, a.string(), b.string()));
+  };
+  // The next run lays out the journal of its own id itself, begins, and succeeds at once.
+  const int owner = GetParam().by_next_run ? 0 : ::getpid();
+  if (owner != 0) lay_out(owner);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (owner == 0) lay_out(::getpid());
+    begin_staged_run();
+    ::_exit(finish_staged_run(true) == Status::ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(status, 0);
+  const int id = owner != 0 ? owner : child;
+  const std::string journal = fmt::format("{}/staging-{}.pending", private_directory(), id);
+
+  EXPECT_FALSE(fs::exists(a)) << "a gone run's entries are never taken for the next run's";
+  EXPECT_EQ(contents(b), "old b");
+  EXPECT_EQ(fs::exists(hidden(a, id)), !GetParam().tidied);
+  EXPECT_EQ(fs::exists(hidden(b, id)), !GetParam().tidied);
+  EXPECT_EQ(fs::exists(journal), !GetParam().tidied);
+  for (const fs::path& left : {hidden(a, id), hidden(b, id), fs::path(journal)})
+    fs::remove(left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Staging, AReusedId,
+    testing::Values(ReusedId{"TheNextRunWithAnotherStart", true, ReusedId::Start::other, true},
+                    ReusedId{"TheNextRunInTheOlderForm", true, ReusedId::Start::none, true},
+                    ReusedId{"AnotherProcessWithAnotherStart", false, ReusedId::Start::other, true},
+                    ReusedId{"ARunAtWork", false, ReusedId::Start::owners, false},
+                    ReusedId{"ARunAtWorkInTheOlderForm", false, ReusedId::Start::none, false}),
+    [](const auto& info) { return info.param.owner; });
 
 }  // namespace
 }  // namespace zor

@@ -2,7 +2,9 @@
 // library writes is read back by that module and judged by shapely.
 #include "platform/vkshape/shape_files.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,49 @@ TEST(ShapeFiles, ReadsFilesOfAnotherWriter) {
   EXPECT_EQ(ShapeFile_ReadRandom(file, 0, *shape), 4);
   EXPECT_EQ(ShapeFile_ReadRandom(file, 3, *shape), 4);
   EXPECT_EQ(ShapeFile_ErrorCode(), 4);
+  EXPECT_EQ(ShapeFile_Close(file), 0);
+}
+
+TEST(ShapeFiles, FieldsThatAreNoNumberOrDateReadEmpty) {
+  struct Field {
+    const char* text;
+    std::optional<double> number;
+  };
+  const std::vector<Field> numbers{{"12", 12},  {"-3.5", -3.5}, {"+4", 4},   {"12abc", {}},
+                                   {"1 2", {}}, {"1.2.3", {}},  {"--1", {}}, {"", {}}};
+  struct Date {
+    const char* text;
+    bool valid;
+  };
+  const std::vector<Date> dates{{"20240229", true},  {"16000229", true},  {"19000101", true},
+                                {"20241301", false}, {"20230229", false}, {"19000229", false},
+                                {"20240100", false}, {"2024010x", false}, {"00000000", false}};
+  test::TempWorkspace workspace;
+  std::string rows, shapes;
+  for (std::size_t i = 0; i < std::max(numbers.size(), dates.size()); ++i) {
+    shapes += "{'points': [[0, 0]]},";
+    rows += "['" + std::string(i < numbers.size() ? numbers[i].text : "") + "', '" +
+            (i < dates.size() ? dates[i].text : "") + "'],";
+  }
+  python("write({'base': 'f', 'type': 1, 'shapes': [" + shapes +
+         "], 'fields': [['N','N',8,0], ['D','D',8,0]], 'rows': [" + rows + "]})\n");
+  const auto file = open_with_table("f.shp");
+  auto shape = Shape_Allocate(file, 1, 1);
+  ColumnValue value;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(numbers[i].text);
+    ASSERT_EQ(ShapeFile_ReadRandom(file, static_cast<std::int32_t>(i) + 1, *shape), 0);
+    ASSERT_EQ(ShapeAttribute_GetColumn(*shape, 1, value), 0);
+    EXPECT_EQ(value.nil, !numbers[i].number);
+    EXPECT_EQ(value.number, numbers[i].number.value_or(0));
+  }
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    SCOPED_TRACE(dates[i].text);
+    ASSERT_EQ(ShapeFile_ReadRandom(file, static_cast<std::int32_t>(i) + 1, *shape), 0);
+    ASSERT_EQ(ShapeAttribute_GetColumn(*shape, 2, value), 0);
+    EXPECT_EQ(value.nil, !dates[i].valid);
+    EXPECT_EQ(value.year != 0, dates[i].valid);
+  }
   EXPECT_EQ(ShapeFile_Close(file), 0);
 }
 

@@ -159,6 +159,12 @@ TEST_F(ControlsTest, AnEditTypesAtItsCaret) {
   for (const char c : std::string("yz"))
     (void)send_message(edit, MessageKind::character, static_cast<unsigned char>(c));
   EXPECT_EQ(window_text(edit), "xyad");
+  // The limit governs what is typed, not what the program sets.
+  EXPECT_TRUE(set_control_text(edit, "abcdefgh"));
+  EXPECT_EQ(window_text(edit), "abcdefgh");
+  (void)send_message(edit, MessageKind::character, 'i');
+  EXPECT_EQ(window_text(edit), "abcdefgh");
+  EXPECT_TRUE(set_control_text(edit, "xyad"));
   // Tab and Return are left to the procedure's caller.
   key(edit, Key::tab);
   key(edit, Key::enter);

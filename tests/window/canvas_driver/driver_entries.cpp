@@ -3,6 +3,7 @@
 #include "window/entries/driver_entries.h"
 
 #include <array>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -25,13 +26,36 @@ void create(const Arguments& a, bool pixmap) {
   say(fmt::format("{} {}", made.number, made.status));
 }
 
+/// `VKWININIT type`: a layer that did not start ends the script.
+void start(const Arguments& a) {
+  const int status = VKWININIT(a.integer(0));
+  say(fmt::format("{}", status));
+  if (status != 0) {
+    throw ScriptStops{
+        fmt::format("VKWININIT answered {}: the window layer did not start, as no "
+                    "display could be opened (DISPLAY is \"{}\")",
+                    status, std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")};
+  }
+}
+
+/// `PICKS`: the picks until a cancelling one (Ctrl with the right button), or until an empty one
+/// says that none can come.
+void picks(const Arguments&) {
+  for (;;) {
+    const Pick pick = GETPICKLOCATION();
+    say(fmt::format("{} {} {} {}", pick.button, pick.x, pick.y, pick.canvas));
+    if (pick.button == 9) return;
+    if (pick.button == 0) throw ScriptStops{"PICKS: no pick can come, as there is no display"};
+  }
+}
+
 template <class Pair>
 void print_pair(const Pair& pair) {
   if (pair) say(fmt::format("{} {}", pair->first, pair->second));
 }
 
 constexpr std::array entries{
-    Entry{"VKWININIT", [](const Arguments& a) { say(fmt::format("{}", VKWININIT(a.integer(0)))); }},
+    Entry{"VKWININIT", start},
     Entry{"VKWINCLOSE", [](const Arguments& a) { VKWINCLOSE(a.integer(0)); }},
     Entry{"CREATECANVAS", [](const Arguments& a) { create(a, false); }},
     Entry{"CREATEPIXMAP", [](const Arguments& a) { create(a, true); }},
@@ -78,14 +102,7 @@ constexpr std::array entries{
             const Pick pick = GETPICKLOCATION();
             say(fmt::format("{} {} {} {}", pick.button, pick.x, pick.y, pick.canvas));
           }},
-    Entry{"PICKS",
-          [](const Arguments&) {
-            // Picks until a cancelling one (Ctrl with the right button).
-            for (Pick pick = GETPICKLOCATION();; pick = GETPICKLOCATION()) {
-              say(fmt::format("{} {} {} {}", pick.button, pick.x, pick.y, pick.canvas));
-              if (pick.button == 9) break;
-            }
-          }},
+    Entry{"PICKS", picks},
     Entry{"TIMERSYNC", [](const Arguments&) { TIMERSYNC(); }},
     Entry{"DISPLAYSYNC", [](const Arguments&) { DISPLAYSYNC(); }},
     Entry{"FLUSHPOINTSBUFFER", [](const Arguments&) { FLUSHPOINTSBUFFER(); }},

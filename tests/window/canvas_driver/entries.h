@@ -34,6 +34,11 @@ class Arguments {
 
 struct BadArguments {};
 
+/// Ends the script with status 1: what follows could only fail, or wait for what never comes.
+struct ScriptStops {
+  std::string reason;
+};
+
 /// One entry: what it is called and how a line's arguments run it; it prints its results.
 struct Entry {
   std::string_view name;
@@ -42,6 +47,8 @@ struct Entry {
 
 [[nodiscard]] std::span<const Entry> driver_entries();
 [[nodiscard]] std::span<const Entry> drawing_entries();
+/// The map display behind the driver: a map on the workstation canvas.
+[[nodiscard]] std::span<const Entry> map_entries();
 /// The driver's own commands: pictures to files, settings, the message loop.
 [[nodiscard]] std::span<const Entry> driver_commands();
 

@@ -128,12 +128,18 @@ void print_value(int form_id, int field_id, int declared) {
   fmt::print("value {} {} \"{}\"\n", status, length, text);
 }
 
+/// Ends the script with status 1: what follows could only fail, or wait for what never comes.
+struct ScriptStops {
+  std::string reason;
+};
+
 /// Prints the events of the form loop, and the value of the field an event names, until the
-/// form is closed.
+/// form is closed; an empty event says that none can come.
 void watch(int form_id) {
   for (;;) {
     const FormEvent event = WAITFORM();
     print_event(event);
+    if (event == FormEvent{}) throw ScriptStops{"watch: no event can come, as there is no display"};
     if (event.form == form_id && event.code == -99) return;
     if (event.form == form_id && field_kind_of(form_id, event.value)) {
       print_value(form_id, event.value, 80);
@@ -318,6 +324,9 @@ int drive(std::istream& script) {
         fmt::print(stderr, "Unknown entry call: {}\n", text);
         status = 2;
       }
+    } catch (const ScriptStops& stop) {
+      fmt::print(stderr, "form_driver: {}\n", stop.reason);
+      return 1;
     } catch (const std::exception&) {
       fmt::print(stderr, "Bad arguments: {}\n", text);
       status = 2;
@@ -336,7 +345,12 @@ int main(int argc, char** argv) {
   const bool headless = !arguments.empty() && arguments.front() == "--headless";
   if (headless) arguments.erase(arguments.begin());
   if (const char* name = std::getenv("DISPLAY"); !headless && name && *name) {
-    window_system::install_display(window_system::open_x_display(name));
+    auto display = window_system::open_x_display(name);
+    if (!display) {
+      fmt::print(stderr, "form_driver: the display \"{}\" cannot be opened\n", name);
+      return 1;
+    }
+    window_system::install_display(std::move(display));
   }
   // Symbol fields are canvases: the window layer numbers and serves them as a program's start-up
   // does.

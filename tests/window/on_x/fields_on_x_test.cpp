@@ -248,6 +248,8 @@ TEST_F(FieldsOnX, ClicksAndKeysGiveTheFieldsEvents) {
   EXPECT_EQ(number(radio), 3);
   EXPECT_EQ(click(subcontrol_id_find(form, radio, 3), "3"), (FormEvent{form, radio, 1002}));
   EXPECT_EQ(click(press, "3"), (FormEvent{form, press, 1002}));
+  EXPECT_EQ(click(name_label, "3"), FormEvent{}) << "a label takes no mouse input";
+  EXPECT_EQ(click(subcontrol_id_find(form, scale, 2), "3"), FormEvent{});
   // The list's first row, then Down.
   const PixelRect rows = rect_of(list);
   (void)click_at(rows.left + 10, rows.top + 6);

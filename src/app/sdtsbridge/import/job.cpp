@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/vkbase/paths.h"
 #include "support/text.h"
@@ -24,6 +25,24 @@ std::string ImportJob::cover_name() const { return upper(EFILE(cover)); }
 
 bool is_record_number(std::int64_t id) {
   return id >= 1 && id <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::optional<CompositeIds> scan_composite_ids(InputModule& module) {
+  CompositeIds found;
+  std::vector<std::int64_t> ids;
+  while (const iso8211::Record* record = module.next()) {
+    ids.push_back(integer_of(*record, "COMP", "RCID").value_or(0));
+  }
+  if (module.failed()) return std::nullopt;
+  module.rewind();
+  found.records = static_cast<std::int64_t>(ids.size());
+  const auto stray = std::ranges::find_if(
+      ids, [&](std::int64_t id) { return id < 1 || id > found.records || !is_record_number(id); });
+  if (stray != ids.end()) {
+    found.stray_place = stray - ids.begin() + 1;
+    found.stray_id = *stray;
+  }
+  return found;
 }
 
 }  // namespace zor::sdts

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/spatial_reference.h"
 #include "app/sdtsbridge/transfer/transfer.h"
@@ -92,5 +93,17 @@ void imp_totals(const ImportJob& job);
 
 /// Ids from a transfer become record numbers: they must lie in 1 to 2^31 - 1.
 [[nodiscard]] bool is_record_number(std::int64_t id);
+
+/// What the COMP/RCID of a composite's records become when they are record numbers.
+struct CompositeIds {
+  std::int64_t records = 0;  ///< In the module.
+  /// Of the first record, from 1, whose id is none of 1 to `records`; 0 when there is none.
+  std::int64_t stray_place = 0;
+  std::int64_t stray_id = 0;
+};
+
+/// Reads a composite through and back to its first record, so that no id sizes a table before it
+/// is known to lie among the records. Nothing when the module is damaged, which its reader reports.
+[[nodiscard]] std::optional<CompositeIds> scan_composite_ids(InputModule& module);
 
 }  // namespace zor::sdts

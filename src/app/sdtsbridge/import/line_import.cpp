@@ -151,7 +151,8 @@ Owned<ArcChannel> create_arcs(const ImportJob& job) {
 bool read_own_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::Record& record,
                     Chain& chain) {
   if (!read_chain(job, keys, record, chain)) return false;
-  if (!is_record_number(chain.id)) {
+  // The arc's attribute record has the number of its id.
+  if (chain.id < 1 || static_cast<std::size_t>(chain.id) > job.lines.ids.size()) {
     NONFTL(" Chain id %1% can not be an arc number.", chain.id);
     return false;
   }

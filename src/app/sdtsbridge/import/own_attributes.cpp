@@ -57,8 +57,11 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
   const iso8211::Record* first = objects.next();
   const std::string named = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
   objects.reader().restore(start);
+  // A module without records names no attribute module, nor one whose first record names none.
+  if (first == nullptr && own_module.empty()) return std::optional<OwnAttributes>();
   if (first != nullptr && named.empty()) {
     INFORM(" Error reading subfield ATID->MODN from record 1.");
+    if (own_module.empty()) return Status::failed;
   }
   Result<OwnAttributes> attributes =
       of(job, std::move(target), own_module.empty() ? std::string_view(named) : own_module);

@@ -185,6 +185,16 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   }
   auto module = open_module(find_catd_file(job.transfer, composite.name), {"imp_rxp"});
   if (!module) return Status::failed;
+  const std::optional<CompositeIds> ids = scan_composite_ids(*module);
+  const bool empty = ids ? ids->records == 0 : module->records_read() == 0;
+  if (empty) INFORM(" Composite module %1% empty record.", composite.name);
+  if (!ids || empty) return status_of(ids.has_value());
+  if (ids->stray_place != 0) {
+    // Each region's attribute record has the number of its id.
+    NONFTL(" imp_rxp %1%: Error reading subfield(rec %2%, stat %3%).", composite.name,
+           ids->stray_place, ids->stray_id);
+    return Status::failed;
+  }
   if (RXPEXI(job.cover, subclass)) {
     INFORM(" imp_rxp: Region subclass %1% already exist.", subclass);
     return Status::ok;
@@ -211,10 +221,6 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   while (const iso8211::Record* record = module->next()) {
     const std::int64_t region = integer_of(*record, "COMP", "RCID").value_or(0);
     if (own) own->next(*record);
-    if (!is_record_number(region)) {
-      NONFTL(" Region id %1% can not be a record number.", region);
-      return Status::failed;
-    }
     member_polygons(job, *record, polygon_module, composite.name, references, polygons);
     if (polygons.empty()) continue;
     for (const std::int32_t polygon : polygons) {

@@ -74,14 +74,20 @@ struct CompositeWords {
   std::string_view announcement;  ///< %1% the composite, %2% the subclass
   std::string_view routine;
   std::string_view failure;  ///< %1% the subclass, %2% the record
+  /// For a composite whose rows in our own transfers have the numbers of their ids, which must lie
+  /// among its records: %1% the first that does not. Empty for one numbered by its rows.
+  std::string_view stray_id = {};
 };
 
 constexpr CompositeWords section_words{FeatureClass::section, "Section",
                                        " Composite module %1% as section table %2%.", "imp_section",
                                        " imp_section: Error writing SECTION table %1% record %2%."};
-constexpr CompositeWords route_words{FeatureClass::route, "Route",
-                                     " Composite module %1% as route table %2%.", "imp_route",
-                                     " imp_route: Error writing ROUTE table %1% record %2%. "};
+constexpr CompositeWords route_words{FeatureClass::route,
+                                     "Route",
+                                     " Composite module %1% as route table %2%.",
+                                     "imp_route",
+                                     " imp_route: Error writing ROUTE table %1% record %2%. ",
+                                     " Route id %1% can not be a record number."};
 
 /// A composite, and the rows of the table that it becomes.
 struct OpenComposite {
@@ -99,6 +105,15 @@ Result<std::optional<OpenComposite>> open_composite(ImportJob& job, const Module
   }
   auto module = open_module(find_catd_file(job.transfer, composite.name), {words.routine});
   if (!module) return Status::failed;
+  if (!words.stray_id.empty() && job.transfer.is_own()) {
+    // Read through first, so that a stray id is refused before there is a table.
+    const std::optional<CompositeIds> ids = scan_composite_ids(*module);
+    if (!ids) return Status::failed;
+    if (ids->stray_place != 0) {
+      NONFTL(words.stray_id, ids->stray_id);
+      return Status::failed;
+    }
+  }
   auto rows =
       CompositeRows::begin(job, *module, composite_target(job, words.feature_class, subclass));
   if (!rows) return Status::failed;
@@ -150,17 +165,6 @@ void check_route_members(const iso8211::Record& record, std::string_view composi
   }
 }
 
-/// Our own routes are numbered by their ids, the others' by their places in the composite.
-std::optional<std::int32_t> route_number(const CompositeRows& rows, std::int64_t id,
-                                         std::int32_t position) {
-  if (!rows.is_own()) return position;
-  if (!is_record_number(id)) {
-    NONFTL(" Route id %1% can not be a record number.", id);
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(id);
-}
-
 }  // namespace
 
 Status imp_section(ImportJob& job, const ModuleEntry& composite, std::string_view lines,
@@ -206,10 +210,10 @@ Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view 
     check_route_members(*record, composite.name, sections, members);
     Record* row = rows.row(*record, id);
     if (row == nullptr) return Status::failed;
-    const std::optional<std::int32_t> number = route_number(rows, id, position);
-    if (!number) return Status::failed;
-    const bool numbered = put(*row, rows.table(), subclass + "#", *number);
-    if (rows.write(*number, route_words.failure, numbered) != Status::ok) return Status::failed;
+    // Our own routes are numbered by their ids, the others' by their places in the composite.
+    const std::int32_t number = rows.is_own() ? static_cast<std::int32_t>(id) : position;
+    const bool numbered = put(*row, rows.table(), subclass + "#", number);
+    if (rows.write(number, route_words.failure, numbered) != Status::ok) return Status::failed;
   }
   if (module.failed()) return Status::failed;
   return rows.finish();

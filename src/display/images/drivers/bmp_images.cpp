@@ -35,18 +35,17 @@ std::optional<raster::BmpHeader> open_header(ImageRecord& record, std::string_vi
   auto file = File::open(std::string(path), File::Mode::read);
   if (!file) return std::nullopt;
   auto header = raster::bmpReadHeader(*file);
-  if (!header || header->width < 1 || header->height < 1 || header->planes < 1 ||
-      header->bits < 1) {
+  const auto damage =
+      header ? raster::bmp_damage(*header, file->size()) : raster::BmpDamage::header;
+  if (damage == raster::BmpDamage::header) {
     raster::imgInform(MESSUB("Unable to read the BMP header of %1%\n", path));
     return std::nullopt;
   }
   const auto& h = *header;
   const std::int64_t row = (std::int64_t{h.bits} * h.width * h.planes + 31) / 32 * 4;
-  // Compressed pixels are refused below with their own message; plain ones must all be there.
-  if (h.compression == 0 &&
-      (row > std::int64_t{1} << 30 ||
-       h.data_offset + static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(h.height) >
-           file->size())) {
+  // Compressed pixels are refused below with their own message; plain rows must be buffers.
+  if (damage == raster::BmpDamage::short_file ||
+      (h.compression == 0 && row > std::int64_t{1} << 30)) {
     raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
     return std::nullopt;
   }

@@ -23,7 +23,6 @@ constexpr std::int32_t little_endian_order = 0x4949;
 constexpr std::int32_t big_endian_order = 0x4D4D;
 constexpr std::uint64_t statistics_record_bytes = 1152;
 constexpr std::uint64_t trailer_colours_at = 128;
-constexpr std::int64_t largest_side = std::numeric_limits<std::int32_t>::max();
 
 std::optional<raster::ErdasHeader>& saved_header() {
   static std::optional<raster::ErdasHeader> header;
@@ -31,15 +30,6 @@ std::optional<raster::ErdasHeader>& saved_header() {
 }
 
 bool is_trailer(std::string_view seven) { return seven == "TRAILER" || seven == "TRAIL74"; }
-
-/// Bytes of one band's row by pack type: 8, 4 and 16 bits.
-std::int64_t band_row_bytes(std::int16_t packType, std::int64_t columns) {
-  switch (packType) {
-    case 0: return columns;
-    case 1: return (columns + 1) / 2;
-    default: return 2 * columns;
-  }
-}
 
 std::int32_t depth_of(std::int16_t packType) {
   switch (packType) {
@@ -62,22 +52,13 @@ bool read_header(ImageRecord& record, File& file, std::string_view path,
   record.byteOrder = raster::erdas_byte_order(header.form) == std::endian::little
                          ? little_endian_order
                          : big_endian_order;
-  const double rows = std::trunc(header.rows), columns = std::trunc(header.columns);
-  const std::int64_t row = band_row_bytes(header.pack_type, largest_side) * header.bands;
-  if (!(rows >= 1 && rows <= double(largest_side) && columns >= 1 &&
-        columns <= double(largest_side) && header.bands >= 1 && row > 0)) {
-    raster::imgInform(MESSUB("Invalid image size in Erdas header of %1%\n", path));
+  if (const auto damage = raster::erdas_damage(path, header, file.size())) {
+    raster::imgInform(*damage);
     return false;
   }
-  record.rows = static_cast<std::int32_t>(rows);
-  record.columns = static_cast<std::int32_t>(columns);
+  record.rows = static_cast<std::int32_t>(header.rows);
+  record.columns = static_cast<std::int32_t>(header.columns);
   record.bands = header.bands;
-  const std::int64_t stored = band_row_bytes(header.pack_type, record.columns) * record.bands;
-  if (stored > largest_side || (std::uint64_t(stored) * std::uint64_t(record.rows) >
-                                file.size() - raster::erdas_header_bytes)) {
-    raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
-    return false;
-  }
   return true;
 }
 
@@ -213,7 +194,7 @@ int imgOpenErdas(ImageRecord& record, std::string_view path, std::int32_t band) 
     band = 1;
   }
   if (band < 1 || !depth_supported(record, header)) return -1;
-  const std::int64_t f = band_row_bytes(header.pack_type, record.columns);
+  const std::int64_t f = raster::erdas_band_row_bytes(header.pack_type, record.columns);
   record.rowBytes = record.bands * f;
   record.bandOffset = (band - 1) * f;
   if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
@@ -248,7 +229,7 @@ int imgOpenErdasRgb(ImageRecord& record, std::string_view path, std::int32_t red
   for (const std::int32_t b : bands)
     if (b < 1 || b > record.bands) return -1;
   if (!depth_supported(record, header)) return -1;
-  const std::int64_t f = band_row_bytes(header.pack_type, record.columns);
+  const std::int64_t f = raster::erdas_band_row_bytes(header.pack_type, record.columns);
   record.rowBytes = record.bands * f;
   record.redBandOffset = (redBand - 1) * f;
   record.greenBandOffset = (greenBand - 1) * f;

@@ -237,7 +237,7 @@ bool set_cells(ImageRecord& record, const raster::CellHead& header) {
   record.rows = header.rows;
   record.columns = header.cols;
   record.rowBytes = k * header.cols;
-  return allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes));
+  return true;
 }
 
 /// How the rows are stored, with the offsets of compressed rows; false after the message.
@@ -258,16 +258,16 @@ bool prepare_rows(ImageRecord& record, GrassState& state, std::int32_t compresse
       raster::imgInform("GRASS cell file is shorter than its header says\n");
       return false;
     }
-    return true;
+    return allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes));
   }
   record.readRow = read_compressed_row;
   // An item of a compressed row stands for at most 255 cells.
-  if (!read_row_offsets(record, state, table_at) ||
-      std::uint64_t(record.columns) > 255 * state.file.size()) {
+  if (std::uint64_t(record.columns) > 255 * state.file.size() ||
+      !read_row_offsets(record, state, table_at)) {
     raster::imgInform("Cannot read row ptrs in GRASS compressed file\n");
     return false;
   }
-  return true;
+  return allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes));
 }
 
 bool colours_from_table(ImageRecord& record, GrassState& state, raster::GrassColors& colours) {

@@ -220,7 +220,11 @@ void direct_stretch(ImageRecord& record, bool zeroOne) {
 int open_layer(ImageRecord& record, std::string_view layer, std::string& fullName) {
   GridWindowState& g = *record.gridState;
   const auto opened = gridio::CellLyrOpen(layer);
-  if (!opened) return -1;
+  if (!opened) {
+    if (!gridio::CellLyrReadHeader(layer) && gridio::CellLyrExists(layer))
+      raster::imgInform(fmt::format("Grid {} has a damaged header\n", layer));
+    return -1;
+  }
   record.handle = g.layerHandles[0] = opened->handle;
   g.layerHeader = opened->header;
   g.cellType = opened->header.type;

@@ -72,9 +72,8 @@ std::optional<Layout> open_layout(ImageRecord& record, std::string_view path,
     return std::nullopt;
   Layout l{*header, static_cast<StandardLayout>(imageType), 0};
   const StandardHeader& h = l.header;
-  if (h.rows < 1 || h.columns < 1 || h.bands < 1 || h.skip_bytes < 0 || h.band_gap_bytes < 0 ||
-      h.band_row_bytes < 0 || h.total_row_bytes < 0) {
-    raster::imgInform(MESSUB("Header of %1% gives no usable image size\n", path));
+  if (const auto damage = raster::bil_damage(path, h)) {
+    raster::imgInform(*damage);
     return std::nullopt;
   }
   const auto f = band_row_bytes(h.bits, h.columns);

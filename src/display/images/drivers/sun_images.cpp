@@ -180,6 +180,8 @@ void install_sun_images() {
   driver.open = open_sun;
   install_image_driver(static_cast<std::int32_t>(raster::ImageType::sun_raster), driver);
   driver.open = open_impell;
+  driver.useRunReader = imgImpellUseRunReader;
+  driver.canReadRuns = [](ImageRecord& record) { return imgImpellCanReadRuns(record); };
   install_image_driver(static_cast<std::int32_t>(raster::ImageType::rlc), driver);
 }
 

@@ -261,12 +261,17 @@ bool stored_plain(const TiffImageInfo& info) {
          (info.compression == group_4 && (info.t6Options & t6_uncompressed) != 0);
 }
 
+/// The strips the rows of every plane need.
+std::size_t needed_strips(const TiffImageInfo& info) {
+  const std::int64_t planes =
+      info.planarConfiguration == tiff_separate_planes ? info.samplesPerPixel : 1;
+  return static_cast<std::size_t>(strips_per_plane(info) * planes);
+}
+
 /// Every strip the rows need is given and starts in the file; plain strips hold their rows.
 std::optional<std::string> strip_refusal(const TiffImageInfo& info, std::uint64_t size) {
   const std::int64_t per_plane = strips_per_plane(info);
-  const std::int64_t planes =
-      info.planarConfiguration == tiff_separate_planes ? info.samplesPerPixel : 1;
-  const auto needed = static_cast<std::size_t>(per_plane * planes);
+  const std::size_t needed = needed_strips(info);
   if (info.stripOffsets.size() < needed || info.stripByteCounts.size() < needed)
     return "TIFF file %1% has no strips for its rows\n";
   for (std::size_t t = 0; t < needed; ++t) {
@@ -480,7 +485,11 @@ int imgCheckTiffInfo(TiffHandle& tiff, TiffImageInfo& info) {
   }
   if (!repair_byte_counts(tiff, info) || !decodable(info)) return -1;
   settle(info);
-  return refuse(tiff, strip_refusal(info, imgTiffFileSize(tiff))) ? -1 : 0;
+  if (refuse(tiff, strip_refusal(info, imgTiffFileSize(tiff)))) return -1;
+  // Offsets and counts past the strips of the image are not the image's: they size nothing.
+  info.stripOffsets.resize(needed_strips(info));
+  info.stripByteCounts.resize(needed_strips(info));
+  return 0;
 }
 
 std::optional<std::vector<std::uint32_t>> imgTiffLongArray(TiffHandle& tiff,
@@ -614,6 +623,8 @@ void install_tiff_images() {
   driver.open = imgOpenTiff;
   driver.openRgb = imgOpenTiffRgb;
   driver.close = imgCloseTiff;
+  driver.useRunReader = imgTiffUseRunReader;
+  driver.canReadRuns = imgTiffCanReadRuns;
   install_image_driver(tiff_image_type, driver);
 }
 

@@ -51,7 +51,7 @@ void imgForgetTiffHeader();
 /// the file.
 [[nodiscard]] std::optional<std::vector<std::uint32_t>> imgTiffLongArray(
     raster::TiffHandle& tiff, raster::TiffDirectoryId directory, const raster::TiffEntry& entry);
-/// The largest strip byte count.
+/// The largest byte count of the strips the image has: after imgCheckTiffInfo(), those its rows need.
 [[nodiscard]] std::uint32_t imgTiffMaxStripBytes(const TiffImageInfo& info);
 /// The length of the open file.
 [[nodiscard]] std::uint64_t imgTiffFileSize(const raster::TiffHandle& tiff);

@@ -55,16 +55,21 @@ std::optional<Placement> place(const ImageRequest& request, std::string_view mes
 
 int status_of(int result) { return result < 0 ? not_drawn : drawn; }
 
+/// Whether a three-band drawing that answered `result` is tried again in one band: not when
+/// damaged rows stopped it, which would draw the same image over the rows it had drawn.
+bool falls_back(int result) { return result == -1; }
+
 int one_band_row(const ImageRequest& r, const Placement& p, DisplayMode mode) {
   if (!texts_fit(r)) return not_drawn;
   return status_of(imgDisplayImage(trimmed(r.name), r.imageType, p, mode, r.band,
                                    trimmed(r.remapText), trimmed(r.colourText)));
 }
 
+/// The result of imgDisplayImageRgb().
 int three_band_row(const ImageRequest& r, const Placement& p) {
-  if (!texts_fit(r)) return not_drawn;
-  return status_of(imgDisplayImageRgb(trimmed(r.name), r.imageType, p, r.bandParameters,
-                                      trimmed(r.remapText), trimmed(r.colourText)));
+  if (!texts_fit(r)) return -1;
+  return imgDisplayImageRgb(trimmed(r.name), r.imageType, p, r.bandParameters, trimmed(r.remapText),
+                            trimmed(r.colourText));
 }
 
 int one_band_block(const ImageRequest& r, const Placement& p, DisplayMode mode) {
@@ -119,7 +124,7 @@ RecordSlot convert_of(const ImageRecord& record, bool transparent, bool raw) {
   return by_depth(record, imgConvIdx8, imgConvIdx16, imgConvIdx32);
 }
 
-/// The drawing's steps after the open, common to one and three bands; 1 or -1.
+/// The drawing's steps after the open, common to one and three bands; 1, -1 or damaged_rows.
 int draw_opened(ImageRecord& record, const Placement& placed, DisplayMode mode, bool threeBand) {
   if (imgSetDisplayDepth(record) == -1) return -1;
   if (imgSetWindow(record, record.imageType, placed) == -1) return 1;  // nothing visible
@@ -138,12 +143,12 @@ int draw_opened(ImageRecord& record, const Placement& placed, DisplayMode mode, 
   imgStartRows(record);
   if (imgDisplayRows(record, placed.sx, placed.sy, mode) == -1) {
     raster::imgInform("Error in image file data\n");
-    return -1;
+    return damaged_rows;
   }
   return 1;
 }
 
-/// The plot's steps after the open; 1 or -1.
+/// The plot's steps after the open; 1, -1 or damaged_rows.
 int plot_opened(ImageRecord& record, const Placement& placed, std::int32_t deviceHeight,
                 bool threeBand) {
   imgSetPlotDepth(record);
@@ -165,7 +170,7 @@ int plot_opened(ImageRecord& record, const Placement& placed, std::int32_t devic
   imgStartRows(record);
   if (imgPlotRows(record, placed.sx, placed.sy, deviceHeight, kind, threeBand) == -1) {
     raster::imgInform("Error in image file data\n");
-    return -1;
+    return damaged_rows;
   }
   return 1;
 }
@@ -185,8 +190,9 @@ int ROWDSP(const ImageRequest& request) {
   const auto placed = place(request, rotation_message);
   if (!placed) return rotated;
   if (!request.threeBand) return one_band_row(request, *placed, mode_of(request.bandParameters[0]));
-  if (three_band_row(request, *placed) == drawn) return drawn;
-  return one_band_row(request, *placed, DisplayMode::normal);
+  const int result = three_band_row(request, *placed);
+  return falls_back(result) ? one_band_row(request, *placed, DisplayMode::normal)
+                            : status_of(result);
 }
 
 int IMGPLT(const ImageRequest& request, std::int32_t deviceHeight) {
@@ -209,10 +215,9 @@ int IMGPLT(const ImageRequest& request, std::int32_t deviceHeight) {
     }
     return one_band(mode);
   }
-  if (status_of(imgPlotImageRgb(name, request.imageType, *placed, deviceHeight,
-                                request.bandParameters, remap, colours)) == drawn)
-    return drawn;
-  return one_band(DisplayMode::normal);
+  const int result = imgPlotImageRgb(name, request.imageType, *placed, deviceHeight,
+                                     request.bandParameters, remap, colours);
+  return falls_back(result) ? one_band(DisplayMode::normal) : status_of(result);
 }
 
 int GRDDSP(const ImageRequest& request) {
@@ -246,8 +251,9 @@ int BLKDSP(const ImageRequest& request) {
   if (!request.threeBand)
     return one_band_block(request, *placed, mode_of(request.bandParameters[0]));
   if (three_band_block(request, *placed) == drawn) return drawn;
-  if (three_band_row(request, *placed) == drawn) return drawn;
-  return one_band_block(request, *placed, DisplayMode::normal);
+  const int result = three_band_row(request, *placed);
+  return falls_back(result) ? one_band_block(request, *placed, DisplayMode::normal)
+                            : status_of(result);
 }
 
 int imgPlotImage(std::string_view name, std::int32_t imageType, const Placement& placed,

@@ -37,6 +37,9 @@ struct ImageRequest {
 
 /// The entry statuses.
 inline constexpr int drawn = 0, not_drawn = -1, rotated = -2;
+/// What a drawing answers when rows of the image proved damaged while it drew, after the
+/// message "Error in image file data": a three-band drawing so stopped is not tried in one band.
+inline constexpr int damaged_rows = -3;
 
 /// Grids, Imagine and ADRG images block by block, every other type row by row.
 [[nodiscard]] int IMGDSP(const ImageRequest& request);
@@ -72,7 +75,7 @@ struct BlockDisplay {
                                   std::array<std::int32_t, 3> bands, std::string_view remapText,
                                   std::string_view colourText);
 
-/// Opens, places and draws one band; 1 (also when nothing is visible) or -1.
+/// Opens, places and draws one band; 1 (also when nothing is visible), -1, or damaged_rows.
 [[nodiscard]] int imgDisplayImage(std::string_view name, std::int32_t imageType,
                                   const Placement& placed, DisplayMode mode, std::int32_t band,
                                   std::string_view remapText, std::string_view colourText);

@@ -47,6 +47,10 @@ void header(std::int32_t kind, std::int32_t columns, std::int32_t rows, std::int
 
 std::int32_t last_rows(std::int32_t j) { return j % strip_rows == 0 ? strip_rows : j % strip_rows; }
 
+/// An output image without a row or a column has no pixel to send: neither its header nor a strip
+/// goes out, and drawing nothing succeeds.
+bool is_empty(std::int32_t columns, std::int32_t rows) { return columns <= 0 || rows <= 0; }
+
 /// The enlarged path's row: pixel values of the window's columns, without the column map.
 bool plot_row(ImageRecord& record, bool threeBand, std::int32_t j) {
   const std::int32_t n = record.windowColumns;
@@ -120,6 +124,7 @@ int imgPlotEnlarged(ImageRecord& record, float sx, float sy, std::int32_t height
   record.outputX = round_cell(record.outputX - (record.columnFraction + 0.5) * sx);
   const std::int32_t width = round_cell(record.windowColumns * double{sx});
   const std::int32_t tall = round_cell(record.windowRows * double{sy});
+  if (is_empty(record.windowColumns, record.windowRows)) return 0;
   header(plot_kind(record, colourKind), record.windowColumns, record.windowRows, width, tall,
          record.outputX, height - record.outputY - tall);
   if (record.outputRow.size() < static_cast<std::size_t>(std::max(record.windowColumns, 0)))
@@ -186,6 +191,7 @@ int imgPlotReduced(ImageRecord& record, float u, float v, std::int32_t resolutio
   if (f > 1 || !(u > 0) || !(v > 0)) return -1;
   if (resolution > 1 && !reduce_output(record, f, u)) return -1;
   const std::int32_t columns = record.outputColumns;
+  if (is_empty(columns, record.outputRows)) return 0;
   header(plot_kind(record, colourKind), columns, record.outputRows, resolution * columns,
          resolution * record.outputRows, record.outputX,
          height - record.outputY - resolution * record.outputRows);

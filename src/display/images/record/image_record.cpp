@@ -254,6 +254,18 @@ void imgStopResampling(ImageRecord& record) {
   if (driver != nullptr && driver->stopResampling != nullptr) driver->stopResampling(record);
 }
 
+void imgStartResampling(ImageRecord& record) { record.directColumns = true; }
+
+int imgUseRunReader(ImageRecord& record) {
+  const ImageDriver* driver = driver_of(record.imageType);
+  return driver != nullptr && driver->useRunReader != nullptr ? driver->useRunReader(record) : -1;
+}
+
+int imgCanReadRuns(ImageRecord& record) {
+  const ImageDriver* driver = driver_of(record.imageType);
+  return driver != nullptr && driver->canReadRuns != nullptr ? driver->canReadRuns(record) : 0;
+}
+
 int imgDriverWindow(ImageRecord& record) {
   const ImageDriver* driver = driver_of(record.imageType);
   if (driver == nullptr || driver->setWindow == nullptr) return 1;

@@ -157,6 +157,11 @@ struct ImageDriver {
   RecordSlot stopResampling = nullptr;
   /// Tells a library-based source the source window once it is set; -1 when it refuses.
   int (*setWindow)(ImageRecord&) = nullptr;
+  /// Reads rows as runs from now on; 1, or -1 when the open image has none. Null where the format
+  /// has no run reader.
+  int (*useRunReader)(ImageRecord&) = nullptr;
+  /// 1 when `useRunReader` would succeed, else 0.
+  int (*canReadRuns)(ImageRecord&) = nullptr;
 };
 
 /// Installs the driver of image type `imageType` (1 to 99, or graphics_file_image).
@@ -209,6 +214,14 @@ inline void imgSetPlotDepth(ImageRecord& record) {
 void imgStartRows(ImageRecord& record);
 /// Rows are read into the sample row again, not resampled by the reader.
 void imgStopResampling(ImageRecord& record);
+/// Rows go straight into the index row through the column map from now on, with readers that
+/// can deliver them so.
+void imgStartResampling(ImageRecord& record);
+/// Rows of an Impell image, or of a one-band bilevel TIFF image with facsimile compression, are
+/// read as runs from now on; 1, or -1 for any other image.
+[[nodiscard]] int imgUseRunReader(ImageRecord& record);
+/// 1 when `imgUseRunReader` would succeed, else 0.
+[[nodiscard]] int imgCanReadRuns(ImageRecord& record);
 /// Hands the source window to a driver that reads through a library; 1, or -1 when it refuses.
 [[nodiscard]] int imgDriverWindow(ImageRecord& record);
 

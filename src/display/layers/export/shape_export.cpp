@@ -24,6 +24,8 @@ constexpr std::int32_t no_memory = 5;
 constexpr std::int32_t bad_column = 21;
 constexpr std::int32_t own_file = 12;
 constexpr std::size_t widest_text = 254;
+/// The drivers' answer for a feature whose shape is not built, a null shape of a shapefile.
+constexpr LayerStatus shape_not_built = -22;
 
 /// The shapefile's name as the file system resolves it.
 std::filesystem::path resolved(std::string_view path) {
@@ -117,7 +119,8 @@ void set_attributes(Export& out) {
     if (column.type == 'N') {
       set.number = value.number;
     } else if (column.type == 'D') {
-      const bool dated = value.date.year > 0;
+      // Only a date wholly unset is written blank: years before 1900 count from it below zero.
+      const bool dated = value.date.number() != 0;
       set.year = static_cast<std::int16_t>(dated ? value.date.year + 1900 : 0);
       set.month = static_cast<std::uint8_t>(dated ? value.date.month + 1 : 0);
       set.day = static_cast<std::uint8_t>(dated ? value.date.day : 0);
@@ -207,6 +210,15 @@ std::int32_t write_shape(Export& out, const LayerShape& shape, shapeio::ShapeTyp
   return write_record(out);
 }
 
+/// Writes a feature without a shape as the format's null shape, so that its attributes are kept.
+std::int32_t write_null_shape(Export& out) {
+  ShapeRecord& record = *out.record;
+  record.shapeType = shapeio::ShapeType::none;
+  record.pointCount = record.partCount = 0;
+  record.extent = {};
+  return write_record(out);
+}
+
 std::int32_t write_features(Export& out, shapeio::ShapeType type) {
   std::int32_t feature = 0;
   auto status = LAYER_CursorFirst(out.cursor, feature);
@@ -216,7 +228,12 @@ std::int32_t write_features(Export& out, shapeio::ShapeType type) {
   std::optional<LayerShape> shape;
   for (; status == layer_ok; status = LAYER_CursorNext(out.cursor, feature)) {
     set_attributes(out);
-    if (const auto got = LAYER_CursorShape(out.cursor, shape); got != layer_ok) return got;
+    const auto got = LAYER_CursorShape(out.cursor, shape);
+    if (got == shape_not_built) {
+      if (const auto written = write_null_shape(out); written != 0) return written;
+      continue;
+    }
+    if (got != layer_ok) return got;
     if (!shape) continue;
     if (const auto written = write_shape(out, *shape, type); written != 0) return written;
   }

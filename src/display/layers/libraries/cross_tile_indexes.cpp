@@ -230,6 +230,15 @@ std::size_t free_place(CtiChannel& channel) {
   return static_cast<std::size_t>(oldest - places.begin());
 }
 
+/// Forgets the mapsection at `place`, whose index is refused, so that naming it again reads it
+/// anew and is refused again; `status` is the refusal's.
+std::int32_t refuse_mapsection(CtiChannel& channel, std::size_t place, std::int32_t status) {
+  channel.mapsections[place] = {};
+  channel.current = no_mapsection;
+  channel.mapsection = {};
+  return status;
+}
+
 /// Reads the index of a coverage that the channel does not keep.
 std::int32_t read_mapsection(CtiChannel& channel, const std::string& wanted) {
   const Table table = DABOAT(wanted, channel.feature_class, channel.subclass);
@@ -247,20 +256,18 @@ std::int32_t read_mapsection(CtiChannel& channel, const std::string& wanted) {
   const auto item = DABEXI(*table, channel.item);
   if (!item) {
     NONFTL("Item %1% not found.", channel.item);
-    return -4;
+    return refuse_mapsection(channel, place, -4);
   }
   if (is_related(*item)) {
     NONFTL("Illegal index item!");
-    return -5;
+    return refuse_mapsection(channel, place, -5);
   }
   read.table = MTOPEN(*item, DABCNM(*table, DABORD(*table, channel.item)), channel.access);
   enter_mapsection(channel, place);
   if (read.table) return 1;
   if (channel.feature_class == FeatureClass::point && read.records == 1) return 2;
-  read = {};
-  channel.current = no_mapsection;
   NONFTL("Unable to open Cross-tile index for mapsection %1%.", wanted);
-  return -6;
+  return refuse_mapsection(channel, place, -6);
 }
 
 std::int32_t open_mapsection(CtiChannel& channel, const std::string& wanted) {

@@ -15,6 +15,7 @@
 #include "display/layers/shapes/relations.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkshape/shape_files.h"
 #include "support/text.h"
 
@@ -276,14 +277,12 @@ std::int32_t candidate(const ShapeCursor& cursor, std::int32_t from) {
   return 0;
 }
 
-/// Reads the candidate at or after `from` and positions the cursor on it.
+/// Reads the candidate at or after `from` and positions the cursor on it: 1 past the last
+/// candidate, -23 after the message for one that cannot be read, which is no end of the records.
 LayerStatus move_to(ShapeCursor& cursor, std::int32_t from, std::int32_t& feature) {
   const std::int32_t n = candidate(cursor, from);
   if (n == 0) return no_record;
-  if (const auto code = shapeio::ShapeFile_ReadRandom(cursor.file, n, *cursor.record); code != 0) {
-    ShapeLayer_Error(code);
-    return no_record;
-  }
+  if (const auto read = read_record(cursor, n); read != layer_ok) return read;
   cursor.current = feature = n;
   cursor.positioned = true;
   return layer_ok;
@@ -306,9 +305,10 @@ shapeio::ColumnValue value_for(ColumnType type, double number, std::string_view 
     value.text = std::string(text.substr(0, 255));
   } else if (type == ColumnType::date) {
     const LayerDate date = LayerDate::of(number);
+    const bool dated = date.number() != 0;
     value.type = 'D';
-    value.year = static_cast<std::int16_t>(date.year == 0 ? 0 : date.year + 1900);
-    value.month = static_cast<std::uint8_t>(date.year == 0 ? 0 : date.month + 1);
+    value.year = static_cast<std::int16_t>(dated ? date.year + 1900 : 0);
+    value.month = static_cast<std::uint8_t>(dated ? date.month + 1 : 0);
     value.day = static_cast<std::uint8_t>(date.day);
   } else {
     value.type = 'N';
@@ -328,7 +328,12 @@ class ShapefileDriver final : public LayerDriver {
                           std::string_view /*subclass*/) override {
     if (!state().started) return not_started;
     const auto file = shapeio::ShapeFile_Open(datasource, 1);
-    if (!file) return 0;
+    if (!file) {
+      // A file that is there but cannot be read is told from one that is missing.
+      if (const auto problem = shapeio::ShapeFile_OpenProblem(); !problem.empty())
+        NONFTL("%1%.", problem);
+      return 0;
+    }
     shapeio::ShapeMetaData meta;
     static_cast<void>(shapeio::ShapeFile_MetaData(file, meta));
     static_cast<void>(shapeio::ShapeFile_Close(file));

@@ -590,10 +590,7 @@ std::array<int, 3> cgm_record_rgb(const ColorRecord& record) {
 }
 
 PolygonSet cgm_polygon_set(std::span<const OutputPoint> ring, bool visible) {
-  std::vector<symbols::LoopPoint<std::int32_t>> points;
-  points.reserve(ring.size());
-  for (const auto& p : ring)
-    points.push_back({p.x, p.y});
+  auto points = symbols::closed_ring(ring);
   const auto loops =
       symbols::LOOPSI(points, {.dedupe = true, .close = true, .outer_first = true, .orient = true});
   PolygonSet set;

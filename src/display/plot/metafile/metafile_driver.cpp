@@ -21,7 +21,6 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/scratch.h"
-#include "window/checked_calls/api_error.h"
 #include "window/checked_calls/trace.h"
 #include "window/colours/colours.h"
 
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int default_resolution = 500;
 constexpr std::size_t polyline_points = 510;
-constexpr std::size_t windows_polygon_points = 32766;  // and the closing point
 constexpr std::size_t tile_buffer = 8192;
 constexpr int largest_tile = 256;
 constexpr ColourValue palette_relative = 0x02000000U;
@@ -165,10 +163,6 @@ void wmf_polyline(std::span<const OutputPoint> points) {
 }
 
 void wmf_polygon(std::span<const OutputPoint> points) {
-  if (driver().kind == 7 && points.size() > windows_polygon_points) {
-    window::assert_failed(window::source_name(__FILE__), __LINE__);
-    return;
-  }
   (void)wmf_fill_polygon(points, driver().fill, false);
 }
 

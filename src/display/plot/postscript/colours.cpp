@@ -163,13 +163,13 @@ std::optional<ResolvedColour> PSTCLR(const ColorRecord& record) {
   return c;
 }
 
-bool PSTCEQ(const ColorRecord& a, const ColorRecord& b) { return a == b; }
+bool PSTCEQ(const ColorRecord& a, const ColorRecord& b) { return a != b; }
 
 void PSTLCL(const ColorRecord& colour) {
   Drawing& d = pstcmn().drawing;
   stroke_pending();
   const auto c = PSTCLR(colour);
-  if (!c || PSTCEQ(colour, d.line_colour)) return;
+  if (!c || !PSTCEQ(colour, d.line_colour)) return;
   d.line_colour = colour;
   if (c->pen_width >= 0 && c->pen_width * 72 != d.line_width) {
     d.line_width = c->pen_width * 72;
@@ -184,7 +184,7 @@ void PSTFCL(const ColorRecord& colour) {
   stroke_pending();
   d.tile_active = false;
   const auto c = PSTCLR(colour);
-  if (!c || PSTCEQ(colour, d.fill_colour)) return;
+  if (!c || !PSTCEQ(colour, d.fill_colour)) return;
   d.fill_colour = colour;
   colour_line(*c, {"g", "x", "k", &d.fill_off_plate, &d.spot_fill_seen});
 }

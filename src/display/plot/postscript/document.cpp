@@ -262,8 +262,10 @@ void setup_lines() {
   if (o.ucr == 0) PSTOUT("/ucrem {} def");
   if (o.negative != 0) PSTOUT("gsave 1 setgray clippath fill grestore");
   mark_lines();
-  for (const std::string_view line : {"gsave", "0 j", "0 J", "3.85 M", "0.72 w"})
+  for (const std::string_view line : {"gsave", "0 j", "0 J"})
     PSTOUT(line);
+  PSTOUT(fmt::format("{:.2f} M", miter_limit));
+  PSTOUT(fmt::format("{:.2f} w", initial_line_width));
 }
 
 /// A patch line padded to its placeholder's length.
@@ -288,10 +290,11 @@ void patch_placeholders() {
   const std::array<double, 4>& e = s.options.extent;
   std::array<std::int32_t, 4> box{};
   if (e[0] <= e[2] && e[1] <= e[3]) {
-    box = {fitting(std::max(e[0], to_points(page[0])), -99999, 999999),
-           fitting(std::max(e[1], to_points(page[1])), -99999, 999999),
-           fitting(std::min(e[2], to_points(page[2])) + 0.5, -99999, 999999),
-           fitting(std::min(e[3], to_points(page[3])) + 0.5, -99999, 999999)};
+    // Whole points outward, so that the box holds every fraction of a point that is painted.
+    box = {fitting(std::floor(std::max(e[0], to_points(page[0]))), -99999, 999999),
+           fitting(std::floor(std::max(e[1], to_points(page[1]))), -99999, 999999),
+           fitting(std::ceil(std::min(e[2], to_points(page[2]))), -99999, 999999),
+           fitting(std::ceil(std::min(e[3], to_points(page[3]))), -99999, 999999)};
   }
   // What was drawn only off the page leaves no box, not one turned inside out.
   if (box[0] > box[2] || box[1] > box[3]) box = {};

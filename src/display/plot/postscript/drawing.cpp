@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "display/plot/postscript/driver_state.h"
 #include "display/plot/postscript/image_writer.h"
 #include "display/plot/postscript/routines.h"
+#include "display/plot/postscript/stroke_extent.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/loops.h"
 #include "platform/vkbase/messages.h"
@@ -41,10 +43,7 @@ void path_point(OutputPoint p, std::string_view op) { point_line(path_x(p.x), pa
 
 /// The points of a polygon as simple rings; repeated points dropped.
 std::vector<std::vector<OutputPoint>> rings_of(std::span<const OutputPoint> points) {
-  std::vector<symbols::LoopPoint<std::int32_t>> ring;
-  ring.reserve(points.size());
-  for (const OutputPoint& p : points)
-    ring.push_back({p.x, p.y});
+  auto ring = symbols::closed_ring(points);
   const auto loops =
       symbols::LOOPSI(ring, {.dedupe = true, .close = true, .outer_first = true, .orient = false});
   std::vector<std::vector<OutputPoint>> rings;
@@ -95,7 +94,30 @@ void finish_polygon() {
   }
 }
 
-/// Copies an included file named in an EPS record: only a regular file that begins "%!".
+/// The box of an included EPS file's own comments, not of a document nested in it; the
+/// trailer's box when the header defers it with "(atend)".
+struct IncludedBox {
+  std::optional<std::array<double, 4>> box;
+  bool deferred = false;
+  int depth = 0;
+
+  void read(std::string_view line) {
+    if (line.starts_with("%%BeginDocument")) ++depth;
+    if (line.starts_with("%%EndDocument") && depth > 0) --depth;
+    if (depth > 0 || !line.starts_with("%%BoundingBox:") || (box && !deferred)) return;
+    const auto numbers = read_numbers<double, 4>(line.substr(14));
+    if (!numbers) {
+      deferred = deferred || line.find("(atend)") != std::string_view::npos;
+      return;
+    }
+    if (std::ranges::all_of(numbers->first, [](double v) { return std::isfinite(v); }))
+      box = numbers->first;
+  }
+};
+
+/// Copies an included file named in an EPS record, only a regular file that begins "%!", as a
+/// document of its own inside this one; the box its comments give, as the EPS record places and
+/// scales it, joins the document's extent.
 void include_file(std::string_view name) {
   const std::string path = ANAME(name, PathCode::file);
   std::error_code failure;
@@ -107,11 +129,44 @@ void include_file(std::string_view name) {
     return;
   }
   in.seekg(0);
+  // A line end inside the name would end the comment early.
+  std::string title(name);
+  std::ranges::replace_if(
+      title, [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+  PSTOUT("%%BeginDocument: " + title);
+  IncludedBox box;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    box.read(line);
     PSTOUT(line);
   }
+  PSTOUT("%%EndDocument");
+  if (!box.box) return;
+  const Drawing& d = drawing();
+  const auto [x1, y1, x2, y2] = *box.box;
+  PSTBBX(d.eps_origin[0] + x1 * d.eps_scale, d.eps_origin[1] + y1 * d.eps_scale);
+  PSTBBX(d.eps_origin[0] + x2 * d.eps_scale, d.eps_origin[1] + y2 * d.eps_scale);
+}
+
+constexpr std::int32_t spot_plate = 5;
+
+/// The process plate, 1 cyan to 4 black, that the document separates; 0 for any other document.
+std::int32_t process_plate() {
+  const std::int32_t pass = pstcmn().options.pass;
+  return pass >= 1 && pass <= 4 ? pass : 0;
+}
+
+/// A pixel word (cyan, magenta, yellow from the top byte) as the neutral grey of its ink on
+/// `plate`. A grey or monochrome image's sample is its grey; a neutral sample's ink goes to the
+/// black plate under undercolour replacement, as a neutral line's or fill's does.
+std::int32_t plate_pixel(std::int32_t pixel, std::int32_t plate) {
+  const auto w = static_cast<std::uint32_t>(pixel);
+  std::array<std::uint32_t, 4> ink{(w >> 24U) & 0xFFU, (w >> 16U) & 0xFFU, (w >> 8U) & 0xFFU, 0};
+  if (pstcmn().drawing.image_colour_mode != 0) ink.fill(255U - psimg_grey(pixel)), ink[3] = 0;
+  if (pstcmn().options.ucr != 0 && ink[0] == ink[1] && ink[1] == ink[2]) ink = {0, 0, 0, ink[0]};
+  const std::uint32_t on_plate = ink[static_cast<std::size_t>(plate - 1)];
+  return static_cast<std::int32_t>(on_plate << 24U | on_plate << 16U | on_plate << 8U);
 }
 
 /// One ring of a polygon, a point a line; painted on its own in an illustration document.
@@ -129,6 +184,11 @@ void stroke_pending() {
   if (d.path_end[0] == no_path) return;
   PSTOUT("S");
   d.path_end[0] = no_path;
+  if (!d.stroke) return;
+  const auto [x1, y1, x2, y2] = d.stroke->box();
+  PSTBBX(x1, y1);
+  PSTBBX(x2, y2);
+  d.stroke.reset();
 }
 
 void PSTCLA() {
@@ -156,9 +216,20 @@ void PSTLIN(std::span<const OutputPoint> points) {
   const std::array apart{points[0], OutputPoint{points[0].x + 1, points[0].y + 1}};
   const std::span<const OutputPoint> line =
       points.size() == 2 && points[0] == points[1] ? std::span<const OutputPoint>(apart) : points;
-  if (d.path_end[0] == no_path) path_point(line[0], "m");
+  // The pen cannot change within a path: each of its attributes strokes the pending path first.
+  if (d.path_end[0] == no_path) {
+    d.stroke.emplace(StrokeStyle{.width = d.line_width < 0 ? initial_line_width : d.line_width,
+                                 .cap = d.line_cap,
+                                 .join = d.line_join,
+                                 .miter_limit = miter_limit});
+  }
+  const auto stroke_point = [&d](OutputPoint p, std::string_view op) {
+    path_point(p, op);
+    d.stroke->add({path_x(p.x), path_y(p.y)});
+  };
+  if (d.path_end[0] == no_path) stroke_point(line[0], "m");
   for (std::size_t i = 1; i < line.size(); ++i)
-    path_point(line[i], "l");
+    stroke_point(line[i], "l");
   d.path_end = {line.back().x, line.back().y};
 }
 
@@ -175,12 +246,14 @@ void PSTLWD(std::int32_t& width) {
 
 void PSTCAP(std::int32_t& cap) {
   stroke_pending();
-  PSTOUT(cap == 1 ? "1 J" : cap == 2 ? "2 J" : "0 J");
+  drawing().line_cap = cap == 1 || cap == 2 ? cap : 0;
+  PSTOUT(fmt::format("{} J", drawing().line_cap));
 }
 
 void PSTJON(std::int32_t& join) {
   stroke_pending();
-  PSTOUT(join == 1 ? "1 j" : join == 2 ? "2 j" : "0 j");
+  drawing().line_join = join == 1 || join == 2 ? join : 0;
+  PSTOUT(fmt::format("{} j", drawing().line_join));
 }
 
 void PSTFLS(std::int32_t /*edges*/) { stroke_pending(); }
@@ -278,15 +351,22 @@ void PSTDOT(OutputPoint at, std::int32_t size, const ColorRecord& colour) {
 }
 
 void PSTIMG(const ImageHeader& header) {
-  const DriverState& s = pstcmn();
+  DriverState& s = pstcmn();
   const Options& o = s.options;
   stroke_pending();
   PSTCLA();
   if (!s.drawing.postscript) return;
   std::int32_t mode = header.colour_mode;
   if (mode == 0 && !o.model_name.empty() && s.model.colour == 0 && o.pass == 0) mode = 1;
+  // A plate carries one ink of every sample, a grey; the spot plate none of an image's.
+  s.drawing.image_colour_mode = mode;
+  if (process_plate() != 0 && mode == 0) mode = 1;
   const ImagePlace place{point_x(header.x), point_y(header.y), header.width / o.resolution * 72,
                          header.height / o.resolution * 72};
+  PSTBBX(place.x, place.y);
+  PSTBBX(place.x + place.width, place.y + place.height);
+  s.drawing.image_off_plate = o.pass == spot_plate;
+  if (s.drawing.image_off_plate) return;
   if (o.caddox != 0) {
     std::string name;
     if (psimg_open_file(name) == 0) PSTOUT("%%Caddox Images: " + name);
@@ -294,15 +374,23 @@ void PSTIMG(const ImageHeader& header) {
   } else {
     psimg_begin(place, header.columns, header.rows, mode, 0, o.monothresh, o.compress, o.imgbits);
   }
-  PSTBBX(place.x, place.y);
-  PSTBBX(place.x + place.width, place.y + place.height);
 }
 
 void PSTCEL(const ImageCells& cells) {
-  if (pstcmn().options.caddox != 0) {
-    psimg_file_rows(cells.columns, cells.rows, cells.pixels);
+  const DriverState& s = pstcmn();
+  if (s.drawing.image_off_plate) return;
+  std::span<const std::int32_t> pixels = cells.pixels;
+  std::vector<std::int32_t> inks;
+  if (const std::int32_t plate = process_plate(); plate != 0) {
+    inks.reserve(pixels.size());
+    for (const std::int32_t pixel : pixels)
+      inks.push_back(plate_pixel(pixel, plate));
+    pixels = inks;
+  }
+  if (s.options.caddox != 0) {
+    psimg_file_rows(cells.columns, cells.rows, pixels);
   } else {
-    psimg_rows(cells.columns, cells.rows, cells.pixels);
+    psimg_rows(cells.columns, cells.rows, pixels);
   }
 }
 
@@ -316,6 +404,8 @@ void PSTEPB(OutputPoint at, double scale) {
   PSTOUT(fmt::format("{} {} translate", x, y));
   PSTOUT(fmt::format("{:f} {:f} scale", scale, scale));
   PSTBBX(x, y);
+  drawing().eps_origin = {static_cast<double>(x), static_cast<double>(y)};
+  drawing().eps_scale = scale;
 }
 
 void PSTEPI(std::span<const std::int32_t> characters) {

@@ -6,15 +6,20 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "display/kernel/state.h"
+#include "display/plot/postscript/stroke_extent.h"
 
 namespace zor::drawing::plot::postscript {
 
 inline constexpr std::int32_t no_path = -10000;
+/// The line width (points) and the miter limit that the setup writes before any drawing.
+inline constexpr double initial_line_width = 0.72;
+inline constexpr double miter_limit = 3.85;
 
 struct Options {
   std::string output_name;
@@ -60,9 +65,12 @@ struct Model {
 struct Drawing {
   bool postscript = true;  ///< Kind 2; false for an illustration document.
   std::array<std::int32_t, 2> path_end{no_path, 0};
+  std::optional<StrokeExtent> stroke;  ///< The paint of the pending path.
   bool group_open = false;
   double line_width = -1;
   bool width_from_pen = false;
+  std::int32_t line_cap = 0;   ///< The cap code last written, 0 to 2.
+  std::int32_t line_join = 0;  ///< The join code last written, 0 to 2.
   ColorRecord line_colour{-1, -1, -1};
   ColorRecord fill_colour{-1, -1, -1};
   ColorRecord saved_line_colour{-1, -1, -1};
@@ -88,6 +96,10 @@ struct Drawing {
   bool type3 = false;
   std::array<double, 4> glyph_extent{};  ///< x1, y1, x2, y2 of the glyph measured last
   double glyph_offset_x = 0;
+  std::int32_t image_colour_mode = 0;  ///< Of the image being written, as its samples are read.
+  bool image_off_plate = false;        ///< The image being written has no ink on the plate.
+  std::array<double, 2> eps_origin{};  ///< Points where the EPS being included is placed.
+  double eps_scale = 1;                ///< Its scale.
   std::int32_t channel = -1;
   bool output_open = false;
   std::uint64_t box_position = 0;

@@ -68,20 +68,11 @@ std::uint8_t byte_of(std::uint32_t word, unsigned shift) {
   return static_cast<std::uint8_t>((word >> shift) & 0xFFU);
 }
 
-std::uint8_t grey_of(std::int32_t pixel) {
-  const auto w = static_cast<std::uint32_t>(pixel);
-  const int cyan = byte_of(w, 24);
-  const int magenta = byte_of(w, 16);
-  const int yellow = byte_of(w, 8);
-  return static_cast<std::uint8_t>(
-      (30 * (255 - cyan) + 59 * (255 - magenta) + 11 * (255 - yellow) + 1) / 100);
-}
-
 /// The bytes of a pixel as the mode paints it: one grey byte, or red, green and blue.
 void components(std::int32_t pixel, std::int32_t mode, std::vector<std::uint8_t>& out) {
   const auto w = static_cast<std::uint32_t>(pixel);
   if (mode > 0) {
-    out.push_back(grey_of(pixel));
+    out.push_back(psimg_grey(pixel));
     return;
   }
   for (const unsigned shift : {24U, 16U, 8U})
@@ -106,7 +97,7 @@ void pack_row(Image& image, std::span<const std::int32_t> pixels) {
   std::vector<std::uint8_t> bytes;
   for (const std::int32_t pixel : pixels) {
     if (image.mode < 0) {
-      put(grey_of(pixel) >= t ? 1U : 0U, 1);
+      put(psimg_grey(pixel) >= t ? 1U : 0U, 1);
       continue;
     }
     bytes.clear();
@@ -210,6 +201,15 @@ void procedure_lines(const Image& image) {
 }
 
 }  // namespace
+
+std::uint8_t psimg_grey(std::int32_t pixel) {
+  const auto w = static_cast<std::uint32_t>(pixel);
+  const int cyan = byte_of(w, 24);
+  const int magenta = byte_of(w, 16);
+  const int yellow = byte_of(w, 8);
+  return static_cast<std::uint8_t>(
+      (30 * (255 - cyan) + 59 * (255 - magenta) + 11 * (255 - yellow) + 1) / 100);
+}
 
 void psimg_set_line_writer(void (*line_writer)(std::string_view line)) {
   writer().line_writer = line_writer;

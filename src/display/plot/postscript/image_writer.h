@@ -33,6 +33,8 @@ void psimg_begin(const ImagePlace& place, std::int32_t columns, std::int32_t row
 /// Only the announced rows and columns are taken; short rows are white. The last row ends the
 /// image.
 void psimg_rows(std::int32_t columns, std::int32_t count, std::span<const std::int32_t> pixels);
+/// The grey 0 (black) to 255 (white) that a pixel word paints in a grey or monochrome image.
+[[nodiscard]] std::uint8_t psimg_grey(std::int32_t pixel);
 /// Completes an image whose rows have not all come with white rows; nothing when none is open.
 void psimg_finish();
 /// A bitmap glyph as an image mask: its top-left corner and size in points, `bit_width` bits a

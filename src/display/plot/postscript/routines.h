@@ -59,6 +59,7 @@ struct ResolvedColour {
   std::string pen_font;
 };
 [[nodiscard]] std::optional<ResolvedColour> PSTCLR(const ColorRecord& record);
+/// True when the two colour records differ in any of their three words.
 [[nodiscard]] bool PSTCEQ(const ColorRecord& a, const ColorRecord& b);
 void PSTLCL(const ColorRecord& colour);
 void PSTFCL(const ColorRecord& colour);

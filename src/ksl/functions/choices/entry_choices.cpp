@@ -7,10 +7,12 @@
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/choices/value_lists.h"
+#include "ksl/screen/screen_manager.h"
 #include "ksl/state/host_program.h"
 #include "ksl/text/limits.h"
 #include "ksl/windowed_screen/symbol_chooser.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkbase/translation.h"
 #include "support/text.h"
 
 namespace zor::ksl {
@@ -187,23 +189,43 @@ Result<SymbolRequest, FunctionStatus> FUNASY(const Arguments& arguments) {
   return words.request;
 }
 
+namespace {
+
+/// The symbols shown in the chooser's window: the one picked, nothing, or one typed when the
+/// chooser offered to type another.
+std::string chosen_by_sight(const SymbolRequest& request, const ChoiceOffer& offer) {
+  const int shows_numbers = request.numbered ? 1 : 2;
+  const int flags = (request.flags.none ? 1 : 0) + (request.flags.other ? 2 : 0);
+  const std::string title = I18NSUB(TextOwner::macros, CHRUNQ(request.prompt));
+  for (;;) {
+    const SymbolChoice choice = SM2SYM(request.kind, request.range, shows_numbers, flags, title);
+    if (choice.status == 1) return std::string(trim(choice.text));
+    if (choice.status != wants_to_type) return {};
+    if (auto typed = typed_choice(offer)) return std::move(*typed);
+  }
+}
+
+}  // namespace
+
 Answer FUNSYM(const SymbolRequest& request) {
+  const ChoiceOffer offer{.flags = request.flags,
+                          .prompt = request.prompt,
+                          .request = "Enter a symbol number",
+                          .accepts =
+                              [&](std::string& answer) {
+                                const auto typed = SMGSNO(answer, request.kind, request.range);
+                                if (typed) answer = *typed;
+                                return typed.has_value();
+                              },
+                          .rejection = "Invalid symbol number"};
+  // The window terminal shows the symbols themselves.
+  if (display_class() == DisplayClass::windowed) return chosen_by_sight(request, offer);
   const SymbolList list = SMGSLS(request.kind, request.range);
   if (list.status != 0) return FunctionStatus::evaluation_failed;
   CHLCLR();
   for (const std::string& entry : list.entries)
     append_choice(entry);
-  const auto choice = offer_choices({.flags = request.flags,
-                                     .prompt = request.prompt,
-                                     .request = "Enter a symbol number",
-                                     .accepts =
-                                         [&](std::string& answer) {
-                                           const auto typed =
-                                               SMGSNO(answer, request.kind, request.range);
-                                           if (typed) answer = *typed;
-                                           return typed.has_value();
-                                         },
-                                     .rejection = "Invalid symbol number"});
+  const auto choice = offer_choices(offer);
   if (!choice) return choice.error();
   return choice->text;
 }

@@ -54,7 +54,10 @@ double covered_height(std::span<const EditMask> masks_by_ymin, double left, doub
 std::optional<Box> BOXGET(std::string_view cover) {
   const auto boxes = read_all<Box>(cover, CoverageFile::boundary);
   if (!boxes) return std::nullopt;
-  return boxes->empty() ? Box{} : boxes->front();
+  if (!boxes->empty()) return boxes->front();
+  // The file is written whole with its one box, so a file without one has been cut short.
+  if (has_coverage_file(cover, CoverageFile::boundary)) return std::nullopt;
+  return Box{};
 }
 
 Status BOXSET(std::string_view cover, const Box& box) {

@@ -77,11 +77,20 @@ std::map<std::string, std::vector<std::string_view>, std::less<>> keyed_lines(
   return lines;
 }
 
+/// Whether `low` to `high` spans `cells` cells of `size`, within half a cell: readers size the
+/// layer's rows by its extent, the data by its columns and rows.
+bool spans(double low, double high, std::int32_t cells, double size) {
+  return std::isfinite(low) && std::isfinite(high) &&
+         std::abs(high - low - cells * size) <= size / 2;
+}
+
 bool plausible(const CellLayerHeader& h) {
   const auto side = [](std::int32_t n, std::int32_t most) { return n >= 1 && n <= most; };
   return side(h.columns, largest_side) && side(h.rows, largest_side) &&
          side(h.blockColumns, largest_block) && side(h.blockRows, largest_block) && h.cellX > 0 &&
-         h.cellY > 0 && std::isfinite(h.cellX) && std::isfinite(h.cellY);
+         h.cellY > 0 && std::isfinite(h.cellX) && std::isfinite(h.cellY) &&
+         spans(h.extent.xmin, h.extent.xmax, h.columns, h.cellX) &&
+         spans(h.extent.ymin, h.extent.ymax, h.rows, h.cellY);
 }
 
 struct Window {
@@ -198,6 +207,11 @@ Layer* layer_of(std::int32_t handle) {
 /// Reads the block index of the data file; false when it does not fit the header or the file.
 bool read_index(Layer& layer) {
   const std::int64_t blocks = layer.block_count();
+  // The index is read only when the file can hold it, so that a header cannot ask for more.
+  if (static_cast<std::uint64_t>(blocks) >
+      (layer.data.size() - std::min<std::uint64_t>(layer.data.size(), data_magic.size())) /
+          index_entry)
+    return false;
   std::vector<char> index(data_magic.size() + static_cast<std::size_t>(blocks) * index_entry);
   if (layer.data.read_at(0, index) != File::Read::ok ||
       std::string_view(index.data(), data_magic.size()) != data_magic)
@@ -482,6 +496,42 @@ int StaGetDbl(std::int32_t handle, CellStatistics& statistics) {
   if (!read) return -1;
   statistics = *read;
   return 0;
+}
+
+std::optional<CountedStatistics> CellLyrCountStatistics(std::int32_t handle) {
+  Layer* layer = layer_of(handle);
+  if (layer == nullptr) return std::nullopt;
+  const CellLayerHeader& h = layer->header;
+  // Welford's running mean and sum of squared differences, which lose nothing to cancellation.
+  double low = 0, high = 0, mean = 0, squares = 0;
+  std::int64_t n = 0;
+  const auto take = [&](double v) {
+    low = n == 0 ? v : std::min(low, v);
+    high = n == 0 ? v : std::max(high, v);
+    ++n;
+    const double step = v - mean;
+    mean += step / static_cast<double>(n);
+    squares += step * (v - mean);
+  };
+  for (std::int32_t r = 0; r < h.rows; ++r) {
+    for (std::int32_t c = 0; c < h.columns;) {
+      const auto words = layer->words_from(c, r);
+      if (!words) return std::nullopt;
+      const auto count = std::min<std::int64_t>(std::ssize(*words), h.columns - c);
+      for (const std::uint32_t word : words->first(static_cast<std::size_t>(count))) {
+        if (h.type == CellType::integer) {
+          if (static_cast<std::int32_t>(word) != missing_integer)
+            take(static_cast<std::int32_t>(word));
+          continue;
+        }
+        const float f = std::bit_cast<float>(word);
+        if (!std::isnan(f) && f != missing_float) take(f);
+      }
+      c += static_cast<std::int32_t>(count);
+    }
+  }
+  const double deviation = n > 0 ? std::sqrt(squares / static_cast<double>(n)) : 0;
+  return CountedStatistics{{low, high, mean, deviation}, n};
 }
 
 std::optional<BlockSize> CellLyrBlockSize(std::int32_t handle) {

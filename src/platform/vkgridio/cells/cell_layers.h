@@ -80,7 +80,8 @@ struct GridExpression {
 /// "stack.lst") or the pre-7.0 form (0, "stack"). A list that the other form already has is left.
 void stawsconvC(std::string_view workspace, int to_new);
 
-/// The header of a layer; nothing when it is none or is damaged.
+/// The header of a layer; nothing when it is none or is damaged, as a header is whose extent is
+/// not its columns and rows of cells (within half a cell).
 [[nodiscard]] std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name);
 [[nodiscard]] std::optional<CellStatistics> CellLyrReadStatistics(std::string_view name);
 [[nodiscard]] std::optional<CellBox> BndCellRead(std::string_view name);
@@ -96,6 +97,14 @@ void CellLyrClose(std::int32_t handle);
 [[nodiscard]] std::string CellLyrName(std::int32_t handle);
 /// 0, or -1 for a handle that is not open or statistics that cannot be read.
 [[nodiscard]] int StaGetDbl(std::int32_t handle, CellStatistics& statistics);
+/// The statistics of the cells that hold data, worked out from the cells themselves (the
+/// deviation is that of the whole population), with their number; all 0 when no cell holds data.
+/// Nothing for a handle that is not open or a damaged block. One pass over every block.
+struct CountedStatistics {
+  CellStatistics statistics;
+  std::int64_t cells = 0;
+};
+[[nodiscard]] std::optional<CountedStatistics> CellLyrCountStatistics(std::int32_t handle);
 
 struct BlockSize {
   std::int32_t columns = 0, rows = 0;

@@ -234,12 +234,10 @@ const std::optional<Font>& control_font(Window control) {
 
 bool set_control_text(Window control, std::string_view text) {
   auto* record = detail::control_record(control);
-  std::string_view kept = text;
-  if (record && record->kind == ControlKind::edit && record->edit.limit > 0)
-    kept = text.substr(0, static_cast<std::size_t>(record->edit.limit));
-  if (!set_window_text(control, kept)) return false;
+  // An edit's limit governs only what is typed.
+  if (!set_window_text(control, text)) return false;
   if (record) {
-    record->edit.caret = static_cast<int>(kept.size());
+    record->edit.caret = static_cast<int>(text.size());
     record->edit.scroll = 0;
   }
   (void)invalidate(control);

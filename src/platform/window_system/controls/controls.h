@@ -68,7 +68,8 @@ void set_control_font(Window control, std::uint32_t handle, bool redraw = true);
 /// The control's font: the one set, else the standard face.
 [[nodiscard]] const std::optional<Font>& control_font(Window control);
 
-/// Sets the text and repaints; an edit's caret goes to the end.
+/// Sets the text whole and repaints; an edit's caret goes to the end, and its limit governs only
+/// what is typed.
 bool set_control_text(Window control, std::string_view text);
 void set_text_limit(Window edit, int characters);
 /// The edit's caret, in characters from its start.

@@ -19,7 +19,9 @@
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/keyed_tables.h"
+#include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "zorlib/libraries/cross_tile_entry.h"
@@ -68,6 +70,7 @@ class Libraries : public ::testing::Test {
   }
 
   test::TempWorkspace workspace_;
+  test::HomeGuard home_guard_;
   test::LibraryFixture fixture_;
 };
 
@@ -288,6 +291,31 @@ TEST_F(Libraries, AMapsectionNamedAgainReadsAsIfNew) {
   EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(9, "parcels")), 0);
   EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(9, "parcels")), 0);
   EXPECT_EQ(first_of(3), std::pair(13.0, 2));
+  CTICLS(opened.channel);
+}
+
+TEST_F(Libraries, ATileWithoutTheIndexItemIsRefusedEachTimeItIsNamed) {
+  // The wells' template takes the item and a cross-tile index of it; the tiles' wells lack both.
+  {
+    auto table =
+        DABOAT((fixture_.towns / "wells").string(), FeatureClass::point, {}, TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"OBJECT__ID", ItemType::binary, 4, 11, 0}), AddItemStatus::ok);
+    const auto item = DABEXI(*table, "OBJECT__ID");
+    ASSERT_TRUE(item);
+    auto index = MTCRE(DABCNM(*table, DABORD(*table, "OBJECT__ID")), *item);
+    ASSERT_TRUE(index);
+    ASSERT_EQ(MTCLS(index.release()), Status::ok);
+  }
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  const auto opened = CTIOPN("towns.wells", FeatureClass::point, "", "OBJECT__ID", 1);
+  ASSERT_EQ(opened.status, 0);
+  MessageCapture messages;
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    EXPECT_EQ(CTIFORCEMS(opened.channel, towns_tile(1, "wells")), -4);
+    EXPECT_EQ(messages.texts().back(), "Item object__id not found.");
+  }
   CTICLS(opened.channel);
 }
 

@@ -376,6 +376,18 @@ void make_coverage(const fs::path& cover, std::string_view feature_class,
   }
 }
 
+HomeGuard::HomeGuard() {
+  if (const char* home = std::getenv("ZORHOME")) previous_ = home;
+}
+
+HomeGuard::~HomeGuard() {
+  if (previous_) {
+    ::setenv("ZORHOME", previous_->c_str(), 1);
+  } else {
+    ::unsetenv("ZORHOME");
+  }
+}
+
 LibraryFixture build_library_fixture(const LibraryLayout& layout) {
   const fs::path root = fs::current_path();
   ::unsetenv("ZORHOME");  // the programs are found through it, so not in a fixture built before

@@ -24,6 +24,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,22 @@ struct LibraryFixture {
   TileFeatures wells;
 };
 
-/// Builds the libraries and points ZORHOME at `home`, which the fixture does not undo: build it
-/// inside a `TempWorkspace`. Fails the test and throws when a step fails.
+/// Puts ZORHOME back as it was when the guard was made: a test that builds the fixture holds one,
+/// so that the tests after it find the programs where they did before.
+class HomeGuard {
+ public:
+  HomeGuard();
+  ~HomeGuard();
+  HomeGuard(const HomeGuard&) = delete;
+  HomeGuard& operator=(const HomeGuard&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+/// Builds the libraries and points ZORHOME at `home`, which the fixture does not undo (a
+/// `HomeGuard` does): build it inside a `TempWorkspace`. Fails the test and throws when a step
+/// fails.
 [[nodiscard]] LibraryFixture build_library_fixture(const LibraryLayout& layout = {});
 
 /// Runs `zorexec moss import` of polygons, lines or points written here, and the topology of

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/labels/annotation.h"
+#include "display/layers/interface/layer_records.h"
 #include "display/layers/server/column_definitions.h"
 #include "platform/server_client/client.h"
 #include "platform/vkbase/messages.h"
@@ -318,6 +320,40 @@ TEST_F(LoadedLayers, AnnotationsTravelAsTaggedBigEndianValues) {
   std::optional<LayerShape> shape;
   ASSERT_EQ(LAYER_CursorShape(cursor, shape), 0);
   EXPECT_EQ(shape->type, ShapeType::line);
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+}
+
+TEST_F(LoadedLayers, AnAnnotationRecordPutToALayerIsStoredWhole) {
+  import_coverage("notes", "point", moss_feature(1, {{1, 1}}));
+  Annotation note;
+  note.level = 2;
+  note.text = "Mill Road";
+  note.height = 2.5;
+  note.points = {{1, 1}, {1, 1}, {6, 2}};
+  const std::vector<std::int32_t> words = drawing::labels::pack_annotation(note);
+  const std::int32_t layer = create_layer("Notes", "anno");
+  add_attribute_table(layer, "VK_ANNO_TEXT long raw");
+  EXPECT_EQ(LAYPUT("Nowhere", layer_record::annotation, words), unknown_layer);
+  EXPECT_EQ(LAYPUT("Notes", 3, words), not_supported);
+  // Put while an insert is open, as the name comes padded from annotation put.
+  ASSERT_EQ(LAYER_AnnoStart("Notes", "VK_ANNO_TEXT"), 0);
+  EXPECT_EQ(LAYPUT("Notes" + std::string(123, ' '), layer_record::annotation, words), 0);
+  ASSERT_EQ(LAYER_AnnoEnd("Notes"), 0);
+
+  const std::vector<std::string> columns{"VK_ANNO_TEXT"};
+  std::int32_t cursor = 0;
+  std::int32_t id = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Notes", columns, cursor), 0);
+  ASSERT_EQ(LAYER_CursorFirst(cursor, id), 0);
+  LayerValue value;
+  ASSERT_EQ(LAYER_CursorGetValue(cursor, "VK_ANNO_TEXT", value), 0);
+  Annotation stored;
+  ASSERT_EQ(RecordPacking<Annotation>::unpack(value.text, Precision::double_, stored), Status::ok);
+  EXPECT_EQ(stored.text, "Mill Road");
+  EXPECT_EQ(stored.level, 2);
+  EXPECT_EQ(stored.height, 2.5);
+  EXPECT_THAT(stored.points, ElementsAre(Point{1, 1}, Point{1, 1}, Point{6, 2}));
+  EXPECT_NE(LAYER_CursorNext(cursor, id), 0);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 

@@ -102,5 +102,41 @@ TEST_F(ShapeExport, RefusesAndLeavesNoFile) {
   EXPECT_EQ(test::snapshot(), before);
 }
 
+TEST_F(ShapeExport, KeepsNullShapesAndOldDates) {
+  python(
+      "write({'base': 'dated', 'type': 1, 'shapes': [{'points': [[1, 1]]}, None,"
+      " {'points': [[2, 2]]}, {'points': [[3, 3]]}, {'points': [[4, 4]]}, {'points': [[5, 5]]}],"
+      " 'fields': [['NAME','C',4,0], ['SEEN','D',8,0]],"
+      " 'rows': [['a', '16000229'], ['b', '18991231'], ['c', '19000101'], ['d', '19001113'],"
+      " ['e', '19010101'], ['f', None]]})\n");
+  ASSERT_EQ(LAYER_Define("Dated", DatasourceKind::shapefile, "dated.shp", "", "point"), 0);
+  ASSERT_EQ(LAYER_ExportShape("Dated", "out.shp", {}), 0);
+  python(
+      "d = read('out')\n"
+      "assert [r['shape'] for r in d['records']][:3] == [{'points': [[1, 1]]}, None,"
+      " {'points': [[2, 2]]}], d['records']\n"
+      "assert d['dbf']['values'] == [['a   ', '16000229'], ['b   ', '18991231'],"
+      " ['c   ', '19000101'], ['d   ', '19001113'], ['e   ', '19010101'], ['f   ', ' ' * 8]],"
+      " d['dbf']['values']\n");
+}
+
+TEST_F(ShapeExport, AnUnreadableRecordFailsTheExportAndLeavesNoFile) {
+  python(
+      "import struct\n"
+      "write({'base': 'twelve', 'type': 1, 'shapes': [{'points': [[i, i]]} for i in range(12)],"
+      " 'fields': [['N','N',6,0]], 'rows': [[i] for i in range(12)]})\n"
+      "shx = bytearray(open('twelve.shx', 'rb').read())\n"
+      "shx[100 + 6 * 8:104 + 6 * 8] = struct.pack('>i', 4000)\n"
+      "open('twelve.shx', 'wb').write(shx)\n");
+  ASSERT_EQ(LAYER_Define("Twelve", DatasourceKind::shapefile, "twelve.shp", "", "point"), 0);
+  const auto before = test::snapshot();
+  const MessageCapture messages;
+  EXPECT_EQ(LAYER_ExportShape("Twelve", "out.shp", {}), -23);
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_EQ(messages.texts().back(),
+            "SHAPE Error(4) Hit end of file on read, more than one record past EOF on write.");
+  EXPECT_EQ(test::snapshot(), before);
+}
+
 }  // namespace
 }  // namespace zor::layers

@@ -202,5 +202,48 @@ TEST_F(ShapefileLayers, DamagedFilesAreReported) {
   EXPECT_EQ(messages.texts().back(), "SHAPE Error(43) ");
 }
 
+TEST_F(ShapefileLayers, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+  struct Damage {
+    const char* name;
+    const char* script;
+    const char* message;
+  };
+  // poly.shp is 440 bytes long.
+  const std::vector<Damage> cases{
+      {"cut shp", "shp = shp[:-8]",
+       "bad.shp is cut short: its header gives 440 bytes, the file holds 432."},
+      {"header length that lies", "shp[24:28] = struct.pack('>i', 200)",
+       "bad.shp is longer than its header says: its header gives 400 bytes, the file holds 440."},
+      {"empty shp", "shp = b''", "bad.shp is empty."},
+      {"empty shx", "shx = b''", "bad.shx is empty."},
+      {"header cut", "shp = shp[:60]", "bad.shp is cut short within its header."},
+      {"not a shapefile", "shp[2] = 7", "bad.shp is not a shapefile."},
+      {"heights", "shp[32:36] = shx[32:36] = struct.pack('<i', 15)",
+       "bad.shp has shape type 15 (with Z), which is not read."},
+      {"measures", "shp[32:36] = shx[32:36] = struct.pack('<i', 23)",
+       "bad.shp has shape type 23 (with M), which is not read."},
+      {"unknown type", "shp[32:36] = shx[32:36] = struct.pack('<i', 7)",
+       "bad.shp has shape type 7, which is unknown."},
+      {"types differ", "shx[32:36] = struct.pack('<i', 3)",
+       "bad.shx gives shape type 3, bad.shp shape type 5."},
+  };
+  for (const auto& damage : cases) {
+    SCOPED_TRACE(damage.name);
+    python(
+        "import struct\n"
+        "shp, shx = (bytearray(open('poly.' + e, 'rb').read()) for e in ('shp', 'shx'))\n" +
+        std::string(damage.script) +
+        "\nopen('bad.shp', 'wb').write(shp)\nopen('bad.shx', 'wb').write(shx)\n");
+    const MessageCapture messages;
+    EXPECT_EQ(LAYER_Define("Bad", DatasourceKind::shapefile, "bad.shp", "", "poly"), -2);
+    ASSERT_EQ(messages.texts().size(), 1U);
+    EXPECT_EQ(messages.texts().back(), damage.message);
+  }
+  // A missing file stays as quiet as before.
+  const MessageCapture messages;
+  EXPECT_EQ(LAYER_Define("Gone", DatasourceKind::shapefile, "gone.shp", "", "poly"), -2);
+  EXPECT_TRUE(messages.texts().empty());
+}
+
 }  // namespace
 }  // namespace zor::layers

@@ -30,7 +30,9 @@
 #include "display/symbols/colour_models.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/plot_files.h"
+#include "window/colours/colours.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -332,6 +334,28 @@ TEST_F(CgmDriver, CellArraysGoInBandsOfRows) {
   EXPECT_EQ(headers[4][7], 1);
 }
 
+TEST_F(CgmDriver, APolygonOfManyPointsThatDoesNotReturnToItsFirstIsDrawn) {
+  ASSERT_EQ(UPDOPN(6, "ring.cgm"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDFLS(0);
+  UPDPGN(points({{0, 0}, {400, 0}, {800, 200}, {800, 600}, {400, 800}, {0, 800}, {-200, 400}}));
+  UPDEND();
+  std::vector<std::int64_t> set;
+  std::vector<int> flags;
+  for (const auto& e : elements_of(test::read_file("ring.cgm"))) {
+    if (e.element_class != 4 || e.id != 8) continue;
+    for (std::size_t at = 0; at + 10 <= e.data.size(); at += 10) {
+      set.push_back(int32_at(e.data.substr(at, 8), 0));
+      set.push_back(int32_at(e.data.substr(at, 8), 1));
+      flags.push_back(static_cast<int>(word_at(e.data, at + 8)));
+    }
+  }
+  ASSERT_EQ(set.size(), 16U);
+  EXPECT_EQ(set.front(), set[14]);
+  EXPECT_EQ(set[1], set[15]);
+  EXPECT_THAT(flags, ElementsAre(0, 0, 0, 0, 0, 0, 0, 2));
+}
+
 TEST_F(CgmDriver, LongPolylinesGoInPartitions) {
   ASSERT_EQ(UPDOPN(6, "long.cgm"), 0);
   ASSERT_TRUE(UPDBEG());
@@ -373,6 +397,77 @@ TEST_F(CgmDriver, PensGiveDeviceIndexesTheirColours) {
   UPDLCL(device_index(5));
   UPDEND();
   EXPECT_THAT(hex(test::read_file("p.cgm")), HasSubstr("50 86 00 FF 00 00 00 7F"));
+}
+
+/// The colours of the LINE COLOUR and FILL COLOUR elements of a direct-colour binary metafile as
+/// red, green and blue 0 to 255, scaled by its COLOUR PRECISION (an integer at the INTEGER
+/// PRECISION) and COLOUR VALUE EXTENT.
+std::vector<std::array<int, 3>> direct_colours(const std::string& bytes) {
+  unsigned integers = 16;
+  unsigned precision = 8;
+  std::array<long, 6> extent{0, 0, 0, 255, 255, 255};
+  std::vector<std::array<int, 3>> colours;
+  const auto component = [&](const std::string& data, std::size_t i) -> long {
+    if (precision == 8) return static_cast<unsigned char>(data.at(i));
+    if (precision == 16) return word_at(data, 2 * i);
+    return (static_cast<long>(word_at(data, 4 * i)) << 16) | word_at(data, 4 * i + 2);
+  };
+  for (const auto& e : elements_of(bytes)) {
+    if (e.element_class == 2 && e.id == 2) {
+      EXPECT_EQ(word_at(e.data, 0), 1U) << "direct colour";
+    }
+    if (e.element_class == 1 && e.id == 4) integers = word_at(e.data, 0);
+    if (e.element_class == 1 && e.id == 7)
+      precision = integers == 32 ? static_cast<unsigned>(int32_at(e.data, 0)) : word_at(e.data, 0);
+    if (e.element_class == 1 && e.id == 10)
+      for (std::size_t i = 0; i < extent.size(); ++i)
+        extent[i] = component(e.data, i);
+    if (e.element_class == 5 && (e.id == 4 || e.id == 23)) {
+      std::array<int, 3> rgb{};
+      for (std::size_t i = 0; i < 3; ++i)
+        rgb[i] = static_cast<int>(
+            std::lround(255.0 * (component(e.data, i) - extent[i]) / (extent[i + 3] - extent[i])));
+      colours.push_back(rgb);
+    }
+  }
+  return colours;
+}
+
+TEST_F(CgmDriver, DeviceIndexesTakeTheDisplaysColoursOutOfTheBox) {
+  ::unsetenv("ZORHOME");  // the installed pen file beside the programs
+  ASSERT_EQ(UPDOPN(6, "i.cgm"), 0);
+  ASSERT_TRUE(UPDBEG());
+  for (const int index : {2, 3, 4, 7}) {
+    UPDLCL(device_index(index));
+    UPDLIN(points({{100, 200}, {1100, 200}}));
+  }
+  UPDFCL(device_index(6));
+  UPDPGN(points({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}));
+  UPDEND();
+  EXPECT_THAT(direct_colours(test::read_file("i.cgm")),
+              ElementsAre(std::array{255, 0, 0}, std::array{0, 255, 0}, std::array{0, 0, 255},
+                          std::array{255, 255, 0}, std::array{255, 0, 255}));
+}
+
+TEST_F(CgmDriver, TheInstalledPensAreTheDisplaysColours) {
+  ::unsetenv("ZORHOME");
+  std::istringstream lines(test::read_file(ANAME("CGM.CLR", PathCode::symbols)));
+  int next = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("#")) continue;
+    std::istringstream fields(line);
+    std::string keyword;
+    std::string model;
+    int pen = -1;
+    window::Rgb listed;
+    fields >> keyword >> pen >> model >> listed.red >> listed.green >> listed.blue;
+    ASSERT_EQ(keyword + " " + model, "PEN RGB") << line;
+    ASSERT_EQ(pen, next++);
+    window::Rgb shown;
+    (void)window::palette_color_of(pen, shown);
+    EXPECT_EQ(listed, shown) << line;
+  }
+  EXPECT_EQ(next, 256);
 }
 
 TEST_F(CgmDriver, TheKernelDrawsThroughDeviceOneHundredAndSeven) {

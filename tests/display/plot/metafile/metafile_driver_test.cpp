@@ -148,6 +148,45 @@ TEST_F(MetafileDriver, LongLinesDrawWhole) {
   EXPECT_EQ(image.of(4150, 500), (std::array<int, 3>{255, 0, 0}));
 }
 
+/// A U open at the top, its outline in `per_edge` steps along each of its eight edges.
+std::vector<OutputPoint> dense_u(int per_edge) {
+  const std::vector<OutputPoint> corners{{1000, 1000}, {3000, 1000}, {3000, 3000}, {2500, 3000},
+                                         {2500, 1500}, {1500, 1500}, {1500, 3000}, {1000, 3000}};
+  std::vector<OutputPoint> ring;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const OutputPoint a = corners[i];
+    const OutputPoint b = corners[(i + 1) % corners.size()];
+    for (int k = 0; k < per_edge; ++k)
+      ring.push_back({a.x + (b.x - a.x) * k / per_edge, a.y + (b.y - a.y) * k / per_edge});
+  }
+  return ring;
+}
+
+TEST_F(MetafileDriver, PolygonsBeyondARecordFillWhole) {
+  for (const int kind : {7, 8}) {
+    SCOPED_TRACE(kind);
+    const std::string name = kind == 7 ? "u.wmf" : "u.emf";
+    ASSERT_EQ(UPDOPN(kind, name), 0);
+    ASSERT_TRUE(UPDBEG());
+    UPDFCL(rgb(0, 0, 255));
+    UPDPGN(dense_u(7000));  // 56,000 points, two rings of a fan
+    UPDEND();
+    if (kind == 8) {
+      const auto run = test::run_program({"emf2svg-conv", "-i", name, "-o", "u.svg"});
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_THAT(test::read_file("u.svg"), HasSubstr("#0000FF"));
+      continue;
+    }
+    const Image image = rendered(name);
+    const std::array<int, 3> blue{0, 0, 255};
+    EXPECT_EQ(image.of(1250, 3500), blue);  // the left arm
+    EXPECT_EQ(image.of(2750, 3500), blue);  // the right arm
+    EXPECT_EQ(image.of(2000, 4250), blue);  // the base
+    EXPECT_NE(image.of(2000, 3000), blue);  // the notch, which the fan of rings covers twice
+    EXPECT_NE(image.of(500, 3500), blue);
+  }
+}
+
 TEST_F(MetafileDriver, APageTooLargeForAPlaceableMetafileFails) {
   maps::PGEEXT(0, 0, 70, 70);
   EXPECT_LT(UPDOPN(7, "big.wmf"), 0);
@@ -168,6 +207,40 @@ TEST_F(MetafileDriver, EnhancedMetafileFramesThePicture) {
   const std::string svg = test::read_file("a.svg");
   EXPECT_THAT(svg, HasSubstr("#FF0000"));
   EXPECT_THAT(svg, HasSubstr("#0000FF"));
+}
+
+std::string words(std::initializer_list<std::int32_t> values) {
+  std::string out;
+  for (const std::int32_t v : values)
+    for (int i = 0; i < 4; ++i)
+      out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFFU);
+  return out;
+}
+
+TEST_F(MetafileDriver, EnhancedMetafileBoundsAreWhatWasDrawn) {
+  // Letter at 500 dots an inch is 4250 by 5500 dots; at the reference screen's 96 pixels an inch
+  // a dot is 24/125 of a pixel. The square is the bottom inch's middle: 192 to 384 across, 960 to
+  // 1056 down.
+  ASSERT_EQ(UPDOPN(8, "b.emf"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDFCL(rgb(0, 0, 255));
+  UPDPGN(std::vector<OutputPoint>{{1000, 0}, {2000, 0}, {2000, 500}, {1000, 500}});
+  UPDEND();
+  const std::string bytes = test::read_file("b.emf");
+  EXPECT_EQ(hex(bytes.substr(8, 16)), hex(words({192, 960, 384, 1056})));
+  EXPECT_EQ(hex(bytes.substr(24, 16)), hex(words({0, 0, 21590, 27940})));
+  const auto run = test::run_program({"emf2svg-conv", "-i", "b.emf", "-o", "b.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The reader sizes its canvas from the bounds: the square fills it.
+  const std::string svg = test::read_file("b.svg");
+  EXPECT_THAT(svg, HasSubstr(R"(width="192.0000" height="96.0000")"));
+  EXPECT_THAT(svg, HasSubstr("translate(-192.0000, -960.0000)"));
+  EXPECT_THAT(svg, HasSubstr("#0000FF"));
+
+  ASSERT_EQ(UPDOPN(8, "empty.emf"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDEND();
+  EXPECT_EQ(hex(test::read_file("empty.emf").substr(8, 16)), hex(words({0, 0, -1, -1})));
 }
 
 TEST_F(MetafileDriver, AFailedWriteLeavesNoFile) {

@@ -41,6 +41,8 @@ class LayerServer {
   /// "127.0.0.1:port".
   [[nodiscard]] std::string address() const;
   [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+  /// The process of a server of the test's own.
+  [[nodiscard]] pid_t process() const { return process_; }
   /// Makes a dataset of a new name (scale, origin, the test user) and gives its name.
   [[nodiscard]] std::string make_dataset(std::int32_t scale = 100, double origin_x = 0,
                                          double origin_y = 0) const;

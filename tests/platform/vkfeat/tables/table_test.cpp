@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
@@ -325,6 +326,24 @@ TEST_F(Tables, DamagedFilesGiveAStatus) {
       if (DABOPN(DABPTH("t"))) {
         EXPECT_EQ(rows_of("t").size(), 2) << path << " at " << at;
       }
+    }
+    write_file(path, bytes);
+  }
+}
+
+TEST_F(Tables, NoNumberInATablesFilesTakesMoreMemoryThanTheyCanJustify) {
+  make_table("t", id_and_name, {{"1", "one"}, {"2", "two"}});
+  for (const auto& [path, bytes] : snapshot()) {
+    // Each word made huge in either byte order.
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+      std::string damaged = bytes;
+      damaged.replace(at, 4, "\x7f\xff\xff\x7f");
+      write_file(path, damaged);
+      const LimitedEnd end = run_within_memory([] {
+        if (DABOPN(DABPTH("t"))) static_cast<void>(rows_of("t"));
+        return 0;
+      });
+      EXPECT_EQ(end, LimitedEnd::returned(0)) << path << " at " << at;
     }
     write_file(path, bytes);
   }
