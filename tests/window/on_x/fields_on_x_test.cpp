@@ -205,12 +205,13 @@ TEST_F(FieldsOnX, EveryFieldLiesInTheClientAreaAndNoTwoOverlap) {
 
 TEST_F(FieldsOnX, EachLabelsTextLiesInsideItsRectangle) {
   const testing::Screenshot shot = server_.screenshot();
-  // Kept beside the test's output (or where ZOR_KEEP_SCREENSHOT says) for a person to look at.
-  const char* keep = std::getenv("ZOR_KEEP_SCREENSHOT");
-  std::ofstream picture(keep ? keep : "every_field.ppm", std::ios::binary);
-  picture << "P6\n" << shot.width << ' ' << shot.height << "\n255\n";
-  for (const Rgb& pixel : shot.pixels)
-    picture << pixel.red << pixel.green << pixel.blue;
+  // Kept where ZOR_KEEP_SCREENSHOT says, when it is set, for a person to look at.
+  if (const char* keep = std::getenv("ZOR_KEEP_SCREENSHOT")) {
+    std::ofstream picture(keep, std::ios::binary);
+    picture << "P6\n" << shot.width << ' ' << shot.height << "\n255\n";
+    for (const Rgb& pixel : shot.pixels)
+      picture << pixel.red << pixel.green << pixel.blue;
+  }
   for (const int id : {name_label, code_label, subcontrol_id_find(form, scale, 2),
                        subcontrol_id_find(form, scale, 3)}) {
     const PixelRect p = rect_of(id);
