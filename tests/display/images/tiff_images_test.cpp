@@ -349,6 +349,9 @@ TEST_F(TiffImagesTest, DamagedFilesFailAndTheNextIsDrawn) {
   no_rows[7] = {278, 4, {0}};
   auto vast = grey_tags(70000, 70000, 0, 16);
   vast[2] = {258, 3, {32}};
+  // Width and samples a pixel whose product passes every 64-bit integer.
+  auto samples_wide = grey_tags(4294967295U, 4, 0, 16);
+  samples_wide[6] = {277, 4, {4294967295U}};
   auto bad_lzw = grey_tags(4, 4, 0, 3);
   bad_lzw[3] = {259, 3, {5}};
   auto bad_packbits = grey_tags(4, 4, 0, 3);
@@ -363,6 +366,8 @@ TEST_F(TiffImagesTest, DamagedFilesFailAndTheNextIsDrawn) {
        "TIFF file vast.tif is shorter than its strips say\n"},
       {"short.tif", tiff_file(std::endian::little, samples, two_strips(7)),
        "TIFF file short.tif is shorter than its strips say\n"},
+      {"samples.tif", tiff_file(std::endian::little, samples, samples_wide),
+       "TIFF file samples.tif gives no usable image size\n"},
       // 9-bit codes: 300, which is not yet in the table, after the clear code.
       {"above.tif", tiff_file(std::endian::little, std::string("\x80\x4B\x00", 3), bad_lzw),
        "Error in image file data\n"},

@@ -239,7 +239,7 @@ bool repair_byte_counts(TiffHandle& tiff, TiffImageInfo& info) {
 std::optional<std::string> refusal(const TiffImageInfo& info) {
   if (info.imageWidth == 0 || info.imageLength == 0 || info.samplesPerPixel == 0 ||
       info.imageLength > std::uint32_t{std::numeric_limits<std::int32_t>::max()} ||
-      std::int64_t{info.imageWidth} * info.samplesPerPixel > most_row_samples)
+      info.imageWidth > most_row_samples / info.samplesPerPixel)
     return "TIFF file %1% gives no usable image size\n";
   if (info.rowsPerStrip == 0) return "TIFF file %1% has no strips for its rows\n";
   return std::nullopt;
