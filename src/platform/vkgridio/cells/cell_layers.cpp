@@ -498,6 +498,20 @@ int StaGetDbl(std::int32_t handle, CellStatistics& statistics) {
   return 0;
 }
 
+namespace {
+
+/// The value a stored cell word holds, or none for NODATA.
+std::optional<double> stored_value(CellType type, std::uint32_t word) {
+  if (type == CellType::integer) {
+    const auto value = static_cast<std::int32_t>(word);
+    return value != missing_integer ? std::optional<double>(value) : std::nullopt;
+  }
+  const float value = std::bit_cast<float>(word);
+  return !std::isnan(value) && value != missing_float ? std::optional<double>(value) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CountedStatistics> CellLyrCountStatistics(std::int32_t handle) {
   Layer* layer = layer_of(handle);
   if (layer == nullptr) return std::nullopt;
@@ -518,15 +532,8 @@ std::optional<CountedStatistics> CellLyrCountStatistics(std::int32_t handle) {
       const auto words = layer->words_from(c, r);
       if (!words) return std::nullopt;
       const auto count = std::min<std::int64_t>(std::ssize(*words), h.columns - c);
-      for (const std::uint32_t word : words->first(static_cast<std::size_t>(count))) {
-        if (h.type == CellType::integer) {
-          if (static_cast<std::int32_t>(word) != missing_integer)
-            take(static_cast<std::int32_t>(word));
-          continue;
-        }
-        const float f = std::bit_cast<float>(word);
-        if (!std::isnan(f) && f != missing_float) take(f);
-      }
+      for (const std::uint32_t word : words->first(static_cast<std::size_t>(count)))
+        if (const auto value = stored_value(h.type, word)) take(*value);
       c += static_cast<std::int32_t>(count);
     }
   }
