@@ -142,6 +142,7 @@ TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
                   {14, "depth.bmp"},
                   {3, "wide.lan"},
                   {3, "bands.lan"},
+                  {3, "wide.lan", true},
                   {8, "wide.bil"},
                   {11, "tall.bil"},
                   {9, "tall.bil", true},
