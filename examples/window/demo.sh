@@ -19,6 +19,20 @@ done
 finish "$driver" "canvas_driver canvas.txt, after a Ctrl+right click on its canvas"
 show cat picks.txt
 say "The screenshot is $(pwd)/canvas.png"
+
+say "A map on the workstation canvas, zoomed in at its centre by Ctrl+I and listed by Ctrl+G"
+canvas_driver map.txt >map-listing.txt 2>&1 &
+driver=$!
+corner "CANVAS_DRIVER" >/dev/null
+sleep 0.5
+snapshot map.png
+timeout 10 xdotool search --name '^CANVAS_DRIVER$' windowfocus --sync key ctrl+i
+sleep 0.5
+snapshot map-zoomed.png
+timeout 10 xdotool key ctrl+g
+finish "$driver" "canvas_driver map.txt, after Ctrl+I and Ctrl+G"
+show cat map-listing.txt
+say "The screenshots are $(pwd)/map.png and $(pwd)/map-zoomed.png"
 stop_x
 
 say "A form with every kind of field, under a window manager, typed into and closed"

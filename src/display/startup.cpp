@@ -28,6 +28,7 @@
 #include "display/layers/installation.h"
 #include "display/layers/libraries/installation.h"
 #include "display/layers/library_drawing/group_routines.h"
+#include "display/maps/canvas_views.h"
 #include "display/maps/canvases.h"
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
@@ -36,6 +37,7 @@
 #include "display/plot/cgm/cgm_driver.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
+#include "display/plot/options/colour_file.h"
 #include "display/plot/postscript/postscript_driver.h"
 #include "display/plot/replay/replayed_requests.h"
 #include "display/routes/segment_drawing.h"
@@ -112,6 +114,20 @@ void install_window_layer() {
   hooks.recompute_map = maps::CMAP;
   hooks.canvas_bounds = [](int canvas_class) -> std::optional<std::array<double, 4>> {
     return maps::GTOBND(canvas_class);
+  };
+  hooks.canvas_pan = maps::CANPN2;
+  hooks.canvas_zoom_to = maps::CANZM2;
+  hooks.canvas_scale_one = maps::CANS12;
+  hooks.canvas_from_box = [](const window::BoxCanvasRequest& r) {
+    // The new canvas reports itself through the window layer; its number is not asked for.
+    (void)maps::CANSP2(r.title, r.position, r.size, 0, r.ax, r.ay, r.bx, r.by, r.canvas_class,
+                       r.redraw);
+  };
+  hooks.canvas_information = maps::CANINW;
+  hooks.colorfile_lookup = [](std::string_view name, double intensity,
+                              window::ColorRecord& record) {
+    return static_cast<window::ColorFileStatus>(
+        plot::colorfile_lookup(name, static_cast<float>(intensity), record));
   };
   hooks.symbol_selected = maps::SYMWIN;
   hooks.symbol_pick = maps::SYMPCK;

@@ -70,6 +70,13 @@ TEST_F(CanvasViewTest, DynamicPanKeepsTheMiddleThirdOffTheWorkstation) {
   expect_extent({15, 5, 75, 25});
 }
 
+TEST_F(CanvasViewTest, ScaleOneShowsTheWholePageAboutAPoint) {
+  // A map unit is a page unit: the 107.9844 by 34.8 page of map units, centred on (50, 20).
+  CANS12(0, 0, 50, 20);
+  expect_extent({50 - 53.9922, 20 - 17.4, 50 + 53.9922, 20 + 17.4}, 1e-4);
+  EXPECT_EQ(repainted, (std::vector<std::int32_t>{workstation_window}));
+}
+
 TEST_F(CanvasViewTest, ListsTheCanvas) {
   const MessageCapture capture;
   CANINW(0, "main");

@@ -27,6 +27,7 @@
 #include "display/labels/annotation.h"
 #include "display/maps/canvases.h"
 #include "display/maps/label_calls.h"
+#include "display/maps/maps.h"
 #include "display/maps/services.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
@@ -37,8 +38,10 @@
 #include "display/symbols/patterns.h"
 #include "harness/workspace.h"
 #include "window/canvases/canvas_record.h"
+#include "window/colours/colours.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
+#include "window/settings/display_settings.h"
 #include "window/startup/startup.h"
 #include "workspace/digitizer.h"
 #include "zorlib/display/display_services.h"
@@ -139,6 +142,8 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   const window::MapLayer& window = window::map_layer();
   EXPECT_TRUE(window.viewport_resized && window.recompute_map && window.canvas_cleared &&
               window.canvas_zoom && window.canvas_units && window.canvas_bounds);
+  EXPECT_TRUE(window.canvas_pan && window.canvas_zoom_to && window.canvas_scale_one &&
+              window.canvas_from_box && window.canvas_information && window.colorfile_lookup);
   EXPECT_TRUE(window.cmap_layout && window.cmap_match && window.pattern);
   const maps::WindowCalls& calls = maps::window_calls();
   EXPECT_TRUE(calls.select_canvas && calls.create_canvas && calls.set_callback &&
@@ -213,6 +218,29 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   undo_start();
 }
 
+TEST(DisplayStartUp, TheCrosshairTakesTheColourThatTheInstalledColourFileNames) {
+  ::unsetenv("VKCOLORFILE");
+  ::unsetenv("ZORHOME");
+  start_display();
+  // The installed file names the display's own colours of indexes 2 to 15.
+  constexpr std::array names{"red",    "Green",     "BLUE",       "cyan",       "magenta",
+                             "yellow", "orange",    "pale-green", "chartreuse", "navy",
+                             "purple", "Deep Pink", "silver",     "dim_grey"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ::setenv("CROSSHAIRCOLOR", names[i], 1);
+    window::read_display_settings(window::colorrec_to_pixel);
+    window::Rgb rgb;
+    (void)window::palette_color_of(static_cast<int>(i) + 2, rgb);
+    EXPECT_EQ(window::display_settings().crosshair_color, rgb.red | rgb.green << 8 | rgb.blue << 16)
+        << names[i];
+  }
+  ::setenv("CROSSHAIRCOLOR", "mauve", 1);
+  window::read_display_settings(window::colorrec_to_pixel);
+  EXPECT_EQ(window::display_settings().crosshair_color, 0xFFFFFF);
+  ::unsetenv("CROSSHAIRCOLOR");
+  undo_start();
+}
+
 TEST(DisplayStartUp, TheMapDisplayMakesItsCanvasesOnTheWindowLayer) {
   window::allow_headless_start(true);
   start_display();
@@ -231,6 +259,29 @@ TEST(DisplayStartUp, TheMapDisplayMakesItsCanvasesOnTheWindowLayer) {
   ASSERT_TRUE(outer);
   EXPECT_EQ(outer->first, 208);
   EXPECT_EQ(outer->second, 144);
+  model = 0;
+  NEWDEV(model, variant);
+  undo_start();
+}
+
+TEST(DisplayStartUp, CreateOfThePanZoomMenuOpensAMapCanvasOnThePickedBox) {
+  window::allow_headless_start(true);
+  start_display();
+  std::int32_t model = 9999, variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(IERRNM(1), 0);
+  window::BoxCanvasRequest request{
+      .title = "Picked", .ax = 80, .ay = 40, .bx = 20, .by = 10, .canvas_class = 1};
+  request.position[0] = -99999;
+  window::map_layer().canvas_from_box(request);
+  const int window = window::GETFRAME4LABEL("Picked");
+  ASSERT_GT(window, 0);
+  // The new canvas is current, and its map shows the box with its corners sorted.
+  const maps::CanvasTable& canvases = maps::tables().canvases;
+  EXPECT_EQ(canvases.window[static_cast<std::size_t>(canvases.current)], window);
+  const std::array<double, 4> extent{maps::VALMAP(37), maps::VALMAP(38), maps::VALMAP(39),
+                                     maps::VALMAP(40)};
+  EXPECT_EQ(extent, (std::array<double, 4>{20, 10, 80, 40}));
   model = 0;
   NEWDEV(model, variant);
   undo_start();

@@ -96,6 +96,13 @@ def main(source, programs):
         red, blue = colour_counts(os.path.join(results, "window", "canvas.png"))
         # The canvas's line is 40 pixels long and its filled box 40 by 40.
         check(red >= 40 and blue >= 1600, f"the canvas shows {red} red and {blue} blue pixels")
+        # The map's square, 80 by 60 pixels, shows 160 by 120 once zoomed in at the centre.
+        square, _ = colour_counts(os.path.join(results, "window", "map.png"))
+        zoomed, _ = colour_counts(os.path.join(results, "window", "map-zoomed.png"))
+        check(4700 <= square <= 5000 and 18900 <= zoomed <= 19500,
+              f"the map's square of {square} red pixels shows {zoomed} zoomed in")
+        with open(os.path.join(results, "window", "map-listing.txt")) as listing:
+            check(" Map extent: " in listing.read(), "the zoomed map's box is listed")
         with open(os.path.join(results, "window", "form-events.txt")) as events:
             check('value 0 14 "Harbour Street"' in events.read(), "the form got what was typed")
         with open(os.path.join(results, "menus", "form.txt")) as form:

@@ -35,10 +35,14 @@ TEST(Colours, IndexesWithoutAPaletteAndRecordsAsPixels) {
     int index;
     Rgb rgb;
   };
+  // After the named colours, a grey ramp from black to white and a cube of six levels a component,
+  // blue varying fastest; every value within 0 to 255.
   constexpr std::array cases{
-      Case{0, {255, 255, 255}},  Case{1, {0, 0, 0}},    Case{8, {255, 165, 0}},
-      Case{15, {105, 105, 105}}, Case{300, {0, 0, 0}},  Case{16, {168, 168, 168}},
-      Case{216, {0, 0, 0}},      Case{217, {0, 0, 51}},
+      Case{0, {255, 255, 255}},   Case{1, {0, 0, 0}},         Case{8, {255, 165, 0}},
+      Case{15, {105, 105, 105}},  Case{300, {0, 0, 0}},       Case{16, {0, 0, 0}},
+      Case{23, {119, 119, 119}},  Case{31, {255, 255, 255}},  Case{32, {0, 0, 0}},
+      Case{33, {0, 0, 51}},       Case{38, {0, 51, 0}},       Case{68, {51, 0, 0}},
+      Case{139, {102, 255, 255}}, Case{247, {255, 255, 255}}, Case{248, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     Rgb rgb;

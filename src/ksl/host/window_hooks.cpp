@@ -32,10 +32,6 @@ void install_window_hooks() {
     VGKRESIZE(width, height, canvas_number);
   };
   hooks.recompute_map = [] {};
-  hooks.canvas_pan = [](int, double, double) {};
-  hooks.canvas_zoom_to = [](int, int, double, double, double, double) {};
-  hooks.canvas_scale_one = [](int, int, double, double) {};
-  hooks.canvas_from_box = [](const window::BoxCanvasRequest&) {};
   // The symbol windows: none is ever open, so nothing is selected, picked or closed.
   hooks.symbol_selected = [](int) { return -1; };
   hooks.symbol_pick = [](int, double, double) { return -1; };

@@ -118,21 +118,29 @@ void palette_create() {
   state.palette = std::move(entries);
 }
 
-int low_byte(int value) { return value & 0xFF; }
+constexpr int grey_ramp_start = 16;
+constexpr int cube_start = 32;
+constexpr int cube_levels = 6;
+constexpr int cube_end = cube_start + cube_levels * cube_levels * cube_levels;  ///< 248
 
+/// The colours of the indexes without a palette: after the named ones a ramp of sixteen greys
+/// from black to white, then a cube of six levels a component with blue varying fastest, so that
+/// every index gives a colour within 0 to 255; the rest is the foreground.
 Rgb fixed_colour_of(int index) {
   const bool black = display_black_background() == 1;
   const Rgb background = black ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
   const Rgb foreground = black ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
   if (index == 0) return background;
-  if (index == 1 || index >= 249 || index < 0) return foreground;
-  if (index <= 15) return named_colours[static_cast<std::size_t>(index - 2)];
-  if (index <= 31) {
-    const int grey = low_byte((index - 24) * 11);
+  if (index == 1 || index >= cube_end || index < 0) return foreground;
+  if (index < grey_ramp_start) return named_colours[static_cast<std::size_t>(index - 2)];
+  if (index < cube_start) {
+    const int grey = (index - grey_ramp_start) * 255 / (cube_start - grey_ramp_start - 1);
     return {grey, grey, grey};
   }
-  const int v = index - 216;
-  return {low_byte(v / 36 * 51), low_byte(v / 36 % 6 * 51), low_byte(v % 6 * 51)};
+  constexpr int step = 255 / (cube_levels - 1);
+  const int v = index - cube_start;
+  return {v / (cube_levels * cube_levels) * step, v / cube_levels % cube_levels * step,
+          v % cube_levels * step};
 }
 
 std::uint32_t rgb_pixel(int red, int green, int blue) {

@@ -91,6 +91,7 @@ TEST_F(AttributeIndexes, ArcChannelsIndexTheirTableWithTheOptionsThatAskForIt) {
 }
 
 TEST_F(AttributeIndexes, EachSubclassChannelIndexesItsOwnTable) {
+  const auto open_before = indexes_holding(1, 1);
   std::int32_t sections = 0;
   const auto section_indexes = made_by([&] {
     const auto created = SCTCRE("map", "ff03", 0, 1, 1, 0);
@@ -122,14 +123,14 @@ TEST_F(AttributeIndexes, EachSubclassChannelIndexesItsOwnTable) {
   SCTCLD(sections);
   RCTCLD(routes);
   RGTCLS(regions);
-  EXPECT_THAT(indexes_holding(1, 1), IsEmpty());
+  EXPECT_EQ(indexes_holding(1, 1), open_before);
   EXPECT_THAT(messages.texts(), IsEmpty());
 }
 
 TEST_F(AttributeIndexes, RecordsAppendedToTheExtraTableJoinTheIndex) {
-  const auto labels = LCTCRE("map", 1, 1);
+  ChannelAnswer labels;
+  const auto label_indexes = made_by([&] { labels = LCTCRE("map", 1, 1); });
   ASSERT_EQ(labels.status, 0);
-  const auto label_indexes = indexes_holding(1, 1);
   ASSERT_EQ(label_indexes.size(), 1);
   const auto number_item = *DABITM(TableHandle{VALLCT(labels.channel, 6)}, "MAP#");
   std::string row(static_cast<std::size_t>(VALLCT(labels.channel, 8)), ' ');
@@ -139,9 +140,10 @@ TEST_F(AttributeIndexes, RecordsAppendedToTheExtraTableJoinTheIndex) {
   EXPECT_THAT(indexed_records(label_indexes[0], 99), ElementsAre(total + 1));
   LCTCLS(labels.channel);
 
-  const auto regions = RGTCRE("map", "FF01", 0, 0, 1);
+  ChannelAnswer regions;
+  const auto regions_index =
+      region_index(made_by([&] { regions = RGTCRE("map", "FF01", 0, 0, 1); }));
   ASSERT_EQ(regions.status, 0);
-  const auto regions_index = region_index(indexes_holding(1, 1));
   std::string region_row(static_cast<std::size_t>(VALRGT(regions.channel, 8)), ' ');
   ASSERT_EQ(RGTGTR(regions.channel, 2, region_row).status, 0);
   EXPECT_EQ(RGTPUT(regions.channel, region_row, 7, 5), 3);

@@ -1,6 +1,7 @@
 // The plot path through a recording output driver, on a page 200 device rows high.
 #include "display/images/entries/plot_rows.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/images/colours/conversion.h"

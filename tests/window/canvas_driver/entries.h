@@ -47,6 +47,8 @@ struct Entry {
 
 [[nodiscard]] std::span<const Entry> driver_entries();
 [[nodiscard]] std::span<const Entry> drawing_entries();
+/// The map display behind the driver: a map on the workstation canvas.
+[[nodiscard]] std::span<const Entry> map_entries();
 /// The driver's own commands: pictures to files, settings, the message loop.
 [[nodiscard]] std::span<const Entry> driver_commands();
 

@@ -2,7 +2,8 @@
 // the file named as the argument or from standard input. It prints each entry's results and each
 // call that leaves the layer for the map layer above it, and writes the pixels of a canvas's
 // window or backing store to a picture file on request. With --headless the layer starts on the
-// headless screen when there is no display.
+// headless screen when there is no display. After MAPLAYER the map display answers those calls,
+// as in a program, and MAPOPEN puts a map on the workstation canvas.
 
 #include <charconv>
 #include <chrono>
@@ -46,7 +47,7 @@ namespace {
 namespace ws = window_system;
 
 /// Every family of entries the driver knows, looked through in this order.
-constexpr std::array families{driver_entries, drawing_entries, driver_commands};
+constexpr std::array families{driver_entries, drawing_entries, map_entries, driver_commands};
 
 /// The words of a line; a word in double quotes may hold blanks or be empty.
 std::vector<std::string> words_of(std::string_view line) {

@@ -10,6 +10,8 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/drawing_calls.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -118,52 +120,32 @@ void find_anno_item(AnnotationChannelRecord& record) {
 
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPXCT(const AnnotationChannelRecord& record) {
-  ChannelState state{.coverage = record.coverage, .kind = StateKind::annotation};
+  auto state = feature_state(record, StateKind::annotation);
   state.subclass = record.subclass;
-  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
-  state.word(1) = record.number_word;
   state.word(2) = record.main_attributes;
   state.word(3) = record.highest();
-  state.word(5) = record.highest();
-  state.word(7) = record.record_length;
-  state.word(8) = record.main_attributes;
-  state.word(9) = -1;
-  state.word(11) = record.id_word;
-  state.word(12) = record.record_length;
   write_channel_state(state);
 }
 
-[[nodiscard]] ReadStatus read_attribute_record(AnnotationChannelRecord& record, std::int32_t n,
-                                               std::span<char> into) {
-  if (n > record.main_attributes) {
-    if (!record.extra.open()) return ReadStatus::no_record;
-    return DABGET(*record.extra.table, n - record.main_attributes, into);
-  }
-  if (!record.table.open()) return ReadStatus::no_record;
-  return DABGET(*record.table.table, n, into);
-}
+struct AnnotationFiles {
+  using Record = AnnotationChannelRecord;
+  static constexpr auto features = &Record::notes;
+  static constexpr std::string_view file_kind = "ANNO";
+  static ChannelClass<Record>& channels() { return annotation_class(); }
+  static bool exists(const Record& record) { return ANNEXI(record.coverage, record.subclass); }
+  static auto open(const Record& record) { return ANNOPN(record.coverage, record.subclass); }
+  static void write_state(const Record& record) { OOPXCT(record); }
+  static constexpr DrawClass drawing = DrawClass::annotation;
+  static constexpr auto read_feature = XCTGTR;
+  static constexpr auto read_attributes = XCTAGE;
+};
 
-}  // namespace
-
-ChannelAnswer XCTCRE(std::string_view cover, std::string_view subclass, std::int32_t) {
-  auto& channels = annotation_class();
-  const auto taken = take_subclass_slot(channels, cover, subclass, "XCT");
-  if (taken.record == nullptr) return {taken.channel, failed};
-  AnnotationChannelRecord& record = *taken.record;
-  const auto fail = [&] {
-    XCTMGR(taken.channel, ManagerOp::reset);
-    return ChannelAnswer{taken.channel, failed};
-  };
-  if (ANNEXI(record.coverage, record.subclass)) {
-    record.notes.file = ANNOPN(record.coverage, record.subclass);
-    if (!record.notes.file) {
-      NONFTL("Cannot open the %1% file for %2%", "ANNO", cover);
-      return fail();
-    }
-  }
+/// Reads the annotation and its attribute table into a new channel. False, with NONFTL, at a
+/// damaged annotation file or an attribute table of another number of records.
+bool fill_annotation(AnnotationChannelRecord& record, std::string_view cover) {
   record.boxes = BCTCRE(record.coverage);
   if (record.notes.file) {
-    if (!read_annotation(record, cover)) return fail();
+    if (!read_annotation(record, cover)) return false;
     open_attributes(record);
   }
   if (record.table.open() && record.main_attributes != record.highest()) {
@@ -171,13 +153,20 @@ ChannelAnswer XCTCRE(std::string_view cover, std::string_view subclass, std::int
         "ANNO.%1% file for %2% is corrupt./&The number of records between the TXT and TAT do not "
         "agree.",
         record.subclass, cover);
-    return fail();
+    return false;
   }
   find_anno_item(record);
-  record.open_word = OpenWord::open;
-  record.open_count = 1;
-  OOPXCT(record);
-  return {taken.channel, ok};
+  return true;
+}
+
+}  // namespace
+
+ChannelAnswer XCTCRE(std::string_view cover, std::string_view subclass, std::int32_t) {
+  const auto taken = take_subclass_slot(annotation_class(), cover, subclass, "XCT");
+  if (taken.record == nullptr) return {taken.channel, failed};
+  return fill_feature_channel<AnnotationFiles>(
+      taken.channel, *taken.record, cover,
+      [&](auto& record) { return fill_annotation(record, cover); });
 }
 
 ChannelAnswer XCTOPN(std::string_view cover, std::string_view subclass) {
@@ -205,13 +194,7 @@ ChannelAnswer XCTOPN(std::string_view cover, std::string_view subclass) {
       [](std::int32_t slot) { XCTMGR(slot, ManagerOp::reset); });
 }
 
-void XCTCLS(std::int32_t channel) {
-  close_channel(annotation_class(), channel, [](AnnotationChannelRecord& record) {
-    record.notes.suspend();
-    record.table.suspend();
-    record.extra.suspend();
-  });
-}
+void XCTCLS(std::int32_t channel) { close_feature_channel<AnnotationFiles>(channel); }
 
 AnnotationRead XCTGTR(std::int32_t channel, std::int32_t number) {
   auto& record = annotation_class().select(channel);
@@ -225,55 +208,34 @@ AnnotationRead XCTGTR(std::int32_t channel, std::int32_t number) {
   if (read.note.text.size() > most_text) read.note.text.resize(most_text);
   read.length = fixed_words + 4 * static_cast<std::int32_t>(read.note.points.size());
   read.symbol = read.note.symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }
 
 AnnotationAttributes XCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
-  auto& record = annotation_class().select(channel);
-  if (!record.table.open() && !record.extra.open()) return {0, not_open};
-  if (number < 1) return {0, below_one};
-  if (read_attribute_record(record, number, into) != ReadStatus::ok) return {0, not_open};
-  const auto length =
-      std::min<std::size_t>(into.size(), static_cast<std::size_t>(record.record_length));
-  XCTPSL(channel, number, std::string_view(into.data(), length));
-  return {record.record_length, ok};
+  return read_class_attributes<AnnotationFiles, AnnotationAttributes>(channel, number, into);
 }
 
 void XCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::annotation)) return;
-  put_symbols(annotation_class().select(channel).symbols, number, row);
+  put_class_symbols(annotation_class(), DrawClass::annotation, channel, number, row);
 }
 
 std::int32_t XCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
                     std::string_view text) {
-  auto& record = annotation_class().select(channel);
-  if (upper(trim(subclass)) != record.subclass) return bad_channel;
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  auto& channels = annotation_class();
+  if (upper(trim(subclass)) != channels.select(channel).subclass) return bad_channel;
+  return choose_symbols(channels, channel, symbol, text);
 }
 
 ReselectionOutcome XCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                           std::int32_t count, Bitmap selection) {
-  auto& record = annotation_class().select(channel);
-  const auto flag = draw_flag(DrawClass::annotation);
-  XCTGRF(0);
-  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-  const ReselectionClass notes{
-      .table = attribute_table(record.table, record.extra),
-      .table_records = std::max(record.main_attributes, record.highest()),
-      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (XCTRES)",
-      .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); },
-      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        if (XCTGTR(channel, n).status != ok || XCTAGE(channel, n, row).status != ok) {
-          return std::nullopt;
-        }
-        return row;
-      },
-  };
-  const auto outcome = reselect(notes, mode, expression, count, selection);
-  XCTGRF(flag);
-  return outcome;
+  const auto& record = annotation_class().select(channel);
+  return reselect_features<AnnotationFiles>(
+      {.table_records = std::max(record.main_attributes, record.highest()),
+       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (XCTRES)",
+       .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); }},
+      channel, mode, expression, count, selection);
 }
 
 FeatureHistory XCTHIS(std::int32_t channel, std::int32_t number) {
@@ -286,12 +248,8 @@ FeatureHistory XCTHIS(std::int32_t channel, std::int32_t number) {
 std::int32_t VALXCT(std::int32_t channel, std::int32_t item) {
   auto& channels = annotation_class();
   if (item == 39) return draw_flag(DrawClass::annotation) != 0 ? 1 : 0;
-  if (item == 100) return channels.current_slot();
   if (item == 50) return 0;
-  if (item == 75) {
-    XCTMGR(channel, ManagerOp::select_unchecked);
-    return channels.current().open_word == OpenWord::open ? 1 : 0;
-  }
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   auto& r = channels.select(channel);
   switch (item) {
     case 1: return r.note_count;

@@ -8,10 +8,13 @@
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/aliases/alias_tables.h"
+#include "display/channels/arcs/arc_record.h"
 #include "display/channels/arcs/node_directory.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -27,6 +30,18 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 
 namespace zor::channels {
+
+ChannelClass<ArcChannelRecord>& arc_class() {
+  static ChannelClass<ArcChannelRecord> channels("ACT channel %1% not valid");
+  return channels;
+}
+
+std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
+  if (record.merges == 0) return arc;
+  const auto last = AMTGAL(record.merges, arc);
+  return last == 0 ? arc : last;
+}
+
 namespace {
 
 using namespace channel_status;
@@ -40,71 +55,6 @@ constexpr std::array<ItemDescriptor, 4> topology_items{{
     {9, 4, ItemType::binary, 0},
     {13, 4, ItemType::binary, 0},
 }};
-
-struct ArcState {
-  std::int32_t state = 0;
-  std::int32_t mark = 0;
-  std::int32_t symbol = 0;
-};
-
-/// A point or box search in progress.
-struct ArcSearch {
-  Box box{};
-  Point point{};
-  double squared_tolerance = 0;
-  bool all_arcs = false;
-  bool point_search = false;
-  std::int32_t cursor = 1;
-  /// With a bin index: the arcs that it or the box table gives, walked in number order.
-  Owned<Bitmap> candidates;
-};
-
-struct ArcChannelRecord {
-  OpenWord open_word = OpenWord::free;
-  std::string coverage;
-  FeatureUnit<Arc> arcs;
-  TableUnit table;
-  TableUnit extra;
-  std::vector<std::optional<ArcState>> states;
-  BoxTable boxes;
-  std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
-  std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
-  std::int32_t merges = 0;                      ///< the coverage's AMT alias file
-  std::int32_t replacements = 0;                ///< the coverage's SMT alias file (item 32)
-  std::int32_t node_alias_list = 0;             ///< the alias table of the nodes; 0 none
-  double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
-  std::int32_t highest_node = 0;
-  std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the arcs
-  Box extent{9e27, 9e27, -9e27, -9e27};
-  std::int32_t main_count = 0;
-  std::int32_t arc_count = 0;
-  std::int32_t main_attributes = 0;
-  std::int32_t record_length = 0;
-  std::int32_t highest_id = 0;
-  std::int32_t id_word = 0;
-  std::int32_t number_word = 0;
-  std::optional<ItemDescriptor> object_id;
-  bool double_precision = false;
-  std::int32_t state_value = 0;
-  std::int32_t open_count = 0;
-  SymbolSettings symbols;
-  SymbolSettings node_symbols;
-  ArcSearch search;
-  /// The last arc read, given again for its number.
-  std::int32_t cached_number = 0;
-  ArcRead cached;
-
-  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
-  [[nodiscard]] ArcState* state_of(std::int32_t number) {
-    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
-};
-
-ChannelClass<ArcChannelRecord>& arc_class() {
-  static ChannelClass<ArcChannelRecord> channels("ACT channel %1% not valid");
-  return channels;
-}
 
 std::int32_t length_of(const Arc& arc) {
   return 6 + 4 * static_cast<std::int32_t>(arc.points.size());
@@ -121,7 +71,7 @@ ArcRead read_arc(ArcChannelRecord& record, std::int32_t number) {
   }
   read.length = length_of(read.arc);
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   return read;
 }
 
@@ -222,19 +172,10 @@ std::int32_t replacement_file(const std::string& cover) {
   return found.channel;
 }
 
-/// The last arc that `arc` was merged into, or `arc` itself.
-std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
-  if (record.merges == 0) return arc;
-  const auto last = AMTGAL(record.merges, arc);
-  return last == 0 ? arc : last;
-}
-
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPACT(const ArcChannelRecord& record) {
-  ChannelState state{.coverage = record.coverage, .kind = StateKind::arc};
-  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
+  auto state = feature_state(record, StateKind::arc);
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
-  state.word(1) = record.number_word;
   if (record.node_directory) {
     state.word(2) = record.node_directory->count();
     state.word(10) = record.node_directory->count();
@@ -243,48 +184,47 @@ void OOPACT(const ArcChannelRecord& record) {
   }
   state.word(3) = record.main_count;
   state.word(4) = record.arc_count;
-  state.word(5) = record.highest();
-  state.word(7) = record.record_length;
-  state.word(8) = record.main_attributes;
-  state.word(9) = -1;
-  state.word(11) = record.id_word;
-  state.word(12) = record.record_length;
   write_channel_state(state);
 }
 
-}  // namespace
+/// Sets the first four items of AAT record `into` from arc `number`, when it can be read.
+void set_topology(ArcChannelRecord& record, std::int32_t number, std::span<char> into) {
+  const auto arc = read_arc(record, number);
+  if (arc.status != ok) return;
+  const std::array<std::int32_t, 4> words{arc.arc.from_node, arc.arc.to_node, arc.arc.left_polygon,
+                                          arc.arc.right_polygon};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    static_cast<void>(DABENC(into, topology_items[i], static_cast<double>(words[i])));
+  }
+}
 
-ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
-  auto& channels = arc_class();
-  const auto slot = channels.take_slot();
-  const auto number = channels.number_of(slot);
-  auto& record = channels.current();
-  record.state_value = 1;
-  const auto fail = [&] {
-    ACTMGR(slot, ManagerOp::reset);
-    return ChannelAnswer{number, failed};
-  };
-  const auto path = channel_path(cover);
-  if (!path) {
-    NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
-    return fail();
-  }
-  record.coverage = *path;
-  if (ARCEXI(*path)) {
-    record.arcs.file = ARCOPN(*path);
-    if (!record.arcs.file) {
-      NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
-      return fail();
-    }
-  }
-  record.boxes = BCTCRE(*path);
+struct ArcFiles {
+  using Record = ArcChannelRecord;
+  static constexpr auto features = &Record::arcs;
+  static constexpr FeatureClass table_class = FeatureClass::arc;
+  static constexpr std::string_view file_kind = "ARC";
+  static ChannelClass<Record>& channels() { return arc_class(); }
+  static bool exists(const Record& record) { return ARCEXI(record.coverage); }
+  static auto open(const Record& record) { return ARCOPN(record.coverage); }
+  static void write_state(const Record& record) { OOPACT(record); }
+  static constexpr DrawClass drawing = DrawClass::arcs;
+  static constexpr auto read_feature = ACTGTR;
+  static constexpr auto read_attributes = ACTAGE;
+};
+
+/// Reads the arcs and their tables into a new channel on `record.coverage`. False, with NONFTL,
+/// at a damaged arc file or an AAT of another number of records.
+bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbol,
+               std::string_view cover) {
+  const auto& path = record.coverage;
+  record.boxes = BCTCRE(path);
   const auto symbols = symbol_source(symbol);
-  if (keeps_nodes(option)) record.nodes = NCTCRE(*path);
+  if (keeps_nodes(option)) record.nodes = NCTCRE(path);
   record.node_alias_list = symbols.node_aliases;
-  record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs.file && !BCTBD1(record, symbols, cover)) return fail();
+  record.double_precision = CTYPE(path) == Precision::double_;
+  if (record.arcs.file && !BCTBD1(record, symbols, cover)) return false;
   if (record.nodes && record.arcs.file) {
-    record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
+    record.node_directory = NodeDirectory::read(path, symbols.node_aliases);
   }
   open_attributes(record, option);
   if (record.table.open() && record.main_attributes != record.highest()) {
@@ -292,52 +232,43 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
         "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "
         "agree.",
         cover);
-    return fail();
+    return false;
   }
-  record.tolerance = fuzzy_tolerance(*path);
-  record.merges = merge_file(*path);
-  record.replacements = replacement_file(*path);
-  record.open_word = OpenWord::open;
-  record.open_count = 1;
-  OOPACT(record);
-  return {number, ok};
+  record.tolerance = fuzzy_tolerance(path);
+  record.merges = merge_file(path);
+  record.replacements = replacement_file(path);
+  return true;
+}
+
+}  // namespace
+
+ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
+  return create_feature_channel<ArcFiles>(
+      cover, [&](ArcChannelRecord& record) { return fill_arcs(record, option, symbol, cover); });
 }
 
 ChannelAnswer ACTOPN(std::string_view cover) {
-  const auto path = channel_path(cover);
-  return open_channel(
-      arc_class(), [&](const ArcChannelRecord& record) { return path && record.coverage == *path; },
-      [&](ArcChannelRecord& record) {
-        if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
-            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
-            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
-          if (record.node_directory && !record.node_directory->table().resume([&] {
-                return DABOAT(record.coverage, FeatureClass::node);
-              })) {
-            NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
-            return false;
-          }
-          if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
-          if (record.replacements != 0 && SMTOPN(record.coverage).status != ok) {
-            NONFTL("Cannot re-open the SMT file");
-            return false;
-          }
-          return true;
-        }
-        NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
-        return false;
-      },
-      [](std::int32_t slot) { ACTMGR(slot, ManagerOp::reset); });
+  return open_feature_channel<ArcFiles>(cover, [&](ArcChannelRecord& record) {
+    if (record.node_directory && !record.node_directory->table().resume(
+                                     [&] { return DABOAT(record.coverage, FeatureClass::node); })) {
+      NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
+      return false;
+    }
+    if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
+    if (record.replacements != 0 && SMTOPN(record.coverage).status != ok) {
+      NONFTL("Cannot re-open the SMT file");
+      return false;
+    }
+    return true;
+  });
 }
 
 void ACTCLS(std::int32_t channel) {
-  close_channel(arc_class(), channel, [](ArcChannelRecord& record) {
-    record.arcs.suspend();
-    record.table.suspend();
-    record.extra.suspend();
+  close_feature_channel<ArcFiles>(channel, [](ArcChannelRecord& record) {
     if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
     if (record.replacements != 0) SMTCLS(record.replacements);
+    return true;
   });
 }
 
@@ -353,29 +284,7 @@ ArcRead ACTGTR(std::int32_t channel, std::int32_t number) {
 }
 
 ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
-  auto& record = arc_class().select(channel);
-  if (!record.table.open() && !record.extra.open()) return {0, not_open};
-  if (number < 1) return {0, below_one};
-  ReadStatus read = ReadStatus::no_record;
-  if (number > record.main_attributes) {
-    if (record.extra.open())
-      read = DABGET(*record.extra.table, number - record.main_attributes, into);
-  } else if (record.table.open()) {
-    read = DABGET(*record.table.table, number, into);
-  }
-  if (read != ReadStatus::ok) return {0, not_open};
-  const auto arc = read_arc(record, number);
-  if (arc.status == ok) {
-    const std::array<std::int32_t, 4> words{arc.arc.from_node, arc.arc.to_node,
-                                            arc.arc.left_polygon, arc.arc.right_polygon};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      static_cast<void>(DABENC(into, topology_items[i], static_cast<double>(words[i])));
-    }
-  }
-  const auto length = record.record_length;
-  ACTPSL(channel, number,
-         std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
-  return {length, ok};
+  return read_class_attributes<ArcFiles, ArcAttributes>(channel, number, into, set_topology);
 }
 
 void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
@@ -437,69 +346,6 @@ void ACTCOD(std::int32_t channel, std::span<char> into) {
   if (record.object_id) static_cast<void>(DABENC(into, *record.object_id, 0.0));
 }
 
-ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (!record.node_directory) return {node, not_open};
-  if (node < 1) return {0, below_one};
-  return {record.node_directory->resolve(node), ok};
-}
-
-std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
-                    std::int32_t& length) {
-  auto& record = arc_class().select(channel);
-  length = 0;
-  if (!record.node_directory) return not_open;
-  if (node < 1) return below_one;
-  auto& nodes = *record.node_directory;
-  const auto* found = nodes.record(nodes.resolve(node));
-  if (found == nullptr) return failed;
-  if (!nodes.table().open() ||
-      DABGET(*nodes.table().table, found->nat_record, into) != ReadStatus::ok) {
-    return not_open;
-  }
-  length = nodes.record_length();
-  ACTPNL(channel, node, std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
-  return ok;
-}
-
-NodeHistory ACTNHS(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
-  const auto* found = record.node_directory->record(node < 0 ? -node : node);
-  if (found == nullptr) return {.status = failed};
-  const bool earlier = node < 0 && found->state != found->mark;
-  return {found->symbol,     found->state, earlier ? found->earlier_mark : found->mark,
-          found->nat_record, found->word5, ok};
-}
-
-std::int32_t ACTNA2(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (!record.node_directory || node < 1) return node;
-  return record.node_directory->resolve(node);
-}
-
-ArcAndNode ACTGAN(std::int32_t channel, std::int32_t arc, std::int32_t node) {
-  return {ACTGAL(channel, arc), ACTNA2(channel, node)};
-}
-
-std::int32_t ACTNGF(std::int32_t channel, std::int32_t node) {
-  const auto& record = arc_class().select(channel);
-  if (record.node_alias_list == 0 || node < 1) return node;
-  const auto resolved = record.node_directory ? record.node_directory->resolve(node) : node;
-  const auto aliased = AKAGET(record.node_alias_list, resolved);
-  return aliased == 0 ? resolved : aliased;
-}
-
-void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b) {
-  auto& record = arc_class().select(channel);
-  if (record.node_directory) record.node_directory->join(a, b);
-}
-
-void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t to) {
-  auto& record = arc_class().select(channel);
-  if (record.node_directory) record.node_directory->set_equivalent(from, to);
-}
-
 void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp) {
   arc_class().select(channel).state_value = stamp;
 }
@@ -521,58 +367,23 @@ ArcRead ACTGTN(std::int32_t channel, std::int32_t number) {
 }
 
 std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = arc_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(arc_class(), channel, symbol, text);
 }
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::arcs)) return;
-  put_symbols(arc_class().select(channel).symbols, number, row);
-}
-
-std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = arc_class().select(channel);
-  const auto table = record.node_directory && record.node_directory->table().open()
-                         ? *record.node_directory->table().table
-                         : TableHandle{};
-  return select_symbols(record.node_symbols, table, symbol, text);
-}
-
-void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
-  if (suppression_flag(DrawClass::arcs) != 0) return;
-  put_symbols(arc_class().select(channel).node_symbols, node, row);
-}
-
-FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node, std::int32_t default_symbol) {
-  auto& record = arc_class().select(channel);
-  const auto length = record.node_directory ? record.node_directory->record_length() : 0;
-  return get_symbols(record.node_symbols, node, default_symbol, length, [&](std::span<char> row) {
-    std::int32_t read_length = 0;
-    return ACTNGE(channel, node, row, read_length);
-  });
+  put_class_symbols(arc_class(), DrawClass::arcs, channel, number, row);
 }
 
 FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
-  auto& record = arc_class().select(channel);
-  return get_symbols(record.symbols, number, default_symbol, record.record_length,
-                     [&](std::span<char> row) {
-                       const auto flag = draw_flag(DrawClass::arcs);
-                       ACTGRF(0);
-                       const auto read = ACTAGE(channel, number, row);
-                       ACTGRF(flag);
-                       return read.status;
-                     });
+  return class_symbols(arc_class(), DrawClass::arcs, ACTAGE, channel, number, default_symbol);
 }
 
 Box ACTBND(std::int32_t channel) { return arc_class().select(channel).extent; }
 
 std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
   auto& channels = arc_class();
-  if (item == 39) return draw_flag(DrawClass::arcs) != 0 ? 1 : 0;
-  if (item == 100) return channels.current_slot();
-  if (item == 75) {
-    const auto* record = channels.find(slot_of(channel, Numbering::based));
-    return record != nullptr && record->open_word == OpenWord::open ? 1 : 0;
+  if (const auto answer = drawing_class_item(channels, DrawClass::arcs, channel, item)) {
+    return *answer;
   }
   const auto& record = channels.select(channel);
   switch (item) {
@@ -606,88 +417,19 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
   }
 }
 
-ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                      std::int32_t count, Bitmap selection) {
-  auto& record = arc_class().select(channel);
-  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
-  const auto flag = draw_flag(DrawClass::arcs);
-  ACTGRF(0);
-  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-  const ReselectionClass arcs{
-      .table = attribute_table(record.table, record.extra),
-      .table_records = std::max(record.main_attributes, record.main_count),
-      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
-      .chosen =
-          [channel](std::int32_t n, Bitmap chosen) {
-            auto* state = arc_class().select(channel).state_of(n);
-            return state != nullptr && state->mark == 0 && BITGET(chosen, n);
-          },
-      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        if (ACTGTR(channel, n).status != ok || ACTAGE(channel, n, row).status != ok) {
-          return std::nullopt;
-        }
-        return row;
-      },
-  };
-  const auto outcome = reselect(arcs, mode, expression, count, selection);
-  ACTGRF(flag);
-  return {outcome.selected, outcome.status};
-}
-
-ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                      std::int32_t count, Bitmap selection) {
-  auto& record = arc_class().select(channel);
-  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
-  auto& directory = *record.node_directory;
-  std::string row(static_cast<std::size_t>(std::max(directory.record_length(), 1)), ' ');
-  const auto present = [channel](std::int32_t n) {
-    const auto node = ACTNHS(channel, n);
-    return node.status == ok && node.mark < 1;
-  };
-  const ReselectionClass nodes{
-      .table = directory.table().open() ? *directory.table().table : TableHandle{},
-      .table_records = directory.count(),
-      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
-      .chosen = [&](std::int32_t n, Bitmap chosen) { return present(n) && BITGET(chosen, n); },
-      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        std::int32_t length = 0;
-        if (!present(n) || ACTNGE(channel, n, row, length) != ok) return std::nullopt;
-        return std::string_view(row).substr(0, static_cast<std::size_t>(length));
-      },
-  };
-  const auto outcome = reselect(nodes, mode, expression, count, selection);
-  return {outcome.selected, outcome.status};
-}
-
-/// The node search of the channel's node table at (x, y) within its tolerance: arcs under their
-/// last merge, those deleted or replaced left out.
-template <class Search>
-auto search_nodes(std::int32_t channel, double x, double y, std::int32_t most, Search&& search) {
-  auto& record = arc_class().select(channel);
-  using Found =
-      decltype(search(std::declval<const NodeTable&>(), NodeSearch{}, ArcAlias{}, ArcExcluded{}));
-  if (!record.nodes) return Found{};
-  const auto alias = [&record](std::int32_t arc) { return merged_arc(record, arc); };
-  const auto removed = [&record](std::int32_t arc) {
-    const auto* state = record.state_of(arc);
-    return state != nullptr && state->mark > 0;
-  };
-  return search(*record.nodes, NodeSearch{{x, y}, record.tolerance, most}, alias, removed);
-}
-
-std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
-  return search_nodes(channel, x, y, most, NCTNOD);
-}
-
-std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y, std::int32_t most) {
-  return search_nodes(channel, x, y, most, NCTALT);
-}
-
-std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel).highest_node; }
-
-const NodeTable* node_table(std::int32_t channel) {
+ReselectionOutcome ACTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                          std::int32_t count, Bitmap selection) {
   const auto& record = arc_class().select(channel);
-  return record.nodes ? &*record.nodes : nullptr;
+  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
+  return reselect_features<ArcFiles>(
+      {.table_records = std::max(record.main_attributes, record.main_count),
+       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
+       .chosen =
+           [channel](std::int32_t n, Bitmap chosen) {
+             auto* state = arc_class().select(channel).state_of(n);
+             return state != nullptr && state->mark == 0 && BITGET(chosen, n);
+           }},
+      channel, mode, expression, count, selection);
 }
 
 std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc) {
@@ -695,10 +437,7 @@ std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc) {
 }
 
 FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number) {
-  auto& record = arc_class().select(channel);
-  const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return unreadable_history;
-  return history_of(number, state->state, state->mark, state->symbol);
+  return class_history(arc_class(), channel, number);
 }
 
 ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
@@ -714,10 +453,7 @@ ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
           resolved(read.arc.from_node), resolved(read.arc.to_node)};
 }
 
-std::int32_t ACTFCH(std::string_view cover) {
-  const auto* record = arc_class().on_coverage(channel_path(cover));
-  return record != nullptr ? record->edit_stamp : -1;
-}
+std::int32_t ACTFCH(std::string_view cover) { return edit_stamp_on(arc_class(), cover); }
 
 std::int32_t ACTMGR(std::int32_t channel, ManagerOp op) { return arc_class().manage(channel, op); }
 

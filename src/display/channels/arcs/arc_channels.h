@@ -20,6 +20,7 @@
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/selection_modes.h"
 #include "display/channels/points/node_table.h"
 #include "platform/vkbase/bitmaps.h"
@@ -161,20 +162,16 @@ struct ArcHistory {
 /// open, 100 the current slot.
 [[nodiscard]] std::int32_t VALACT(std::int32_t channel, std::int32_t item);
 
-struct ArcReselection {
-  std::int32_t selected = 0;
-  std::int32_t status = 0;
-};
-[[nodiscard]] ArcReselection ACTRES(std::int32_t channel, SelectionMode mode,
-                                    std::string_view expression, std::int32_t count,
-                                    Bitmap selection);
+[[nodiscard]] ReselectionOutcome ACTRES(std::int32_t channel, SelectionMode mode,
+                                        std::string_view expression, std::int32_t count,
+                                        Bitmap selection);
 
 /// Reselects the nodes of the channel's node directory over its NAT; a fresh selection is not
 /// cleared first, and nodes deleted or replaced are passed over. FATAL "%1% channel %2% not
 /// open" without a node directory.
-[[nodiscard]] ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode,
-                                    std::string_view expression, std::int32_t count,
-                                    Bitmap selection);
+[[nodiscard]] ReselectionOutcome ACTNRS(std::int32_t channel, SelectionMode mode,
+                                        std::string_view expression, std::int32_t count,
+                                        Bitmap selection);
 
 /// The edit stamp of the arc channel on the coverage, open or suspended; -1 when there is none.
 [[nodiscard]] std::int32_t ACTFCH(std::string_view cover);

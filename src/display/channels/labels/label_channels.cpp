@@ -11,6 +11,8 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -75,10 +77,7 @@ struct LabelChannelRecord {
   SymbolSettings symbols;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
-  [[nodiscard]] LabelState* state_of(std::int32_t number) {
-    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
+  [[nodiscard]] LabelState* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
 ChannelClass<LabelChannelRecord>& label_class() {
@@ -165,60 +164,38 @@ std::int32_t attribute_number(LabelChannelRecord& record, std::int32_t number,
   return a > 0 ? follow_polygon_aliases(record, a) : a;
 }
 
-ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std::span<char> into) {
-  if (a > record.main_attributes && record.extra.open()) {
-    return DABGET(*record.extra.table, a - record.main_attributes, into);
-  }
-  if (a < 1 || a > record.main_attributes || !record.table.open()) return ReadStatus::no_record;
-  return DABGET(*record.table.table, a, into);
-}
-
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPLCT(const LabelChannelRecord& record) {
-  ChannelState state{.coverage = record.coverage, .kind = StateKind::label};
-  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
-  state.word(1) = record.number_word;
+  auto state = feature_state(record, StateKind::label);
   state.word(2) = record.main_attributes + record.added_attributes;
   state.word(3) = record.main_count;
   state.word(4) = record.highest() - record.main_count;
-  state.word(5) = record.highest();
   state.word(6) = record.added_attributes;
-  state.word(7) = record.record_length;
-  state.word(8) = record.main_attributes;
-  state.word(9) = record.link_flag ? record.offset : -1;
-  state.word(11) = record.id_word;
-  state.word(12) = record.record_length;
+  if (record.link_flag) state.word(9) = record.offset;
   write_channel_state(state);
 }
 
-}  // namespace
+struct LabelFiles {
+  using Record = LabelChannelRecord;
+  static constexpr auto features = &Record::labels;
+  static constexpr FeatureClass table_class = FeatureClass::point;
+  static constexpr std::string_view file_kind = "LAB";
+  static ChannelClass<Record>& channels() { return label_class(); }
+  static bool exists(const Record& record) { return LABEXI(record.coverage); }
+  static auto open(const Record& record) { return LABOPN(record.coverage); }
+  static void write_state(const Record& record) { OOPLCT(record); }
+  static constexpr DrawClass drawing = DrawClass::labels;
+  static constexpr auto read_feature = LCTGTR;
+  static constexpr auto read_attributes = LCTAGE;
+};
 
-ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
-  auto& channels = label_class();
-  const auto slot = channels.take_slot();
-  const auto number = channels.number_of(slot);
-  auto& record = channels.current();
-  record.state_value = 1;
-  const auto path = channel_path(cover);
-  const auto fail = [&] {
-    LCTMGR(slot, ManagerOp::reset);
-    return ChannelAnswer{number, failed};
-  };
-  if (!path) {
-    NONFTL("Cannot open the %1% file for %2%", "LAB", cover);
-    return fail();
-  }
-  record.coverage = *path;
-  if (LABEXI(*path)) {
-    record.labels.file = LABOPN(*path);
-    if (!record.labels.file) {
-      NONFTL("Cannot open the %1% file for %2%", "LAB", cover);
-      return fail();
-    }
-  }
-  record.points = PCTCRE(*path, 0);
-  record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.labels.file && !read_label_file(record, symbol, cover)) return fail();
+/// Reads the labels and, with option 1, the PAT into a new channel on `record.coverage`. False,
+/// with NONFTL, at a damaged label file or a PAT of point labels of another number of records.
+bool fill_labels(LabelChannelRecord& record, std::int32_t option, std::int32_t symbol,
+                 std::string_view cover) {
+  record.points = PCTCRE(record.coverage, 0);
+  record.double_precision = CTYPE(record.coverage) == Precision::double_;
+  if (record.labels.file && !read_label_file(record, symbol, cover)) return false;
   if (option == 1) open_attributes(record);
   if (record.highest() == 0) record.link_flag = true;
   if (!record.link_flag && record.table.open() && record.main_attributes != record.highest()) {
@@ -226,40 +203,28 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
         "LAB file for %1% is corrupt./&The number of records between the LAB and PAT do not "
         "agree.",
         cover);
-    return fail();
+    return false;
   }
   record.offset = record.main_attributes - record.highest();
-  record.open_word = OpenWord::open;
-  record.open_count = 1;
-  OOPLCT(record);
-  return {number, ok};
+  return true;
+}
+
+}  // namespace
+
+ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
+  return create_feature_channel<LabelFiles>(cover, [&](LabelChannelRecord& record) {
+    return fill_labels(record, option, symbol, cover);
+  });
 }
 
 ChannelAnswer LCTOPN(std::string_view cover) {
-  const auto path = channel_path(cover);
-  return open_channel(
-      label_class(),
-      [&](const LabelChannelRecord& record) { return path && record.coverage == *path; },
-      [&](LabelChannelRecord& record) {
-        if (record.labels.resume([&] { return LABOPN(record.coverage); }) &&
-            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::point); }) &&
-            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
-          record.symbols.forget();
-          return true;
-        }
-        NONFTL("Cannot re-open the %1% file for %2%", "LAB", cover);
-        return false;
-      },
-      [](std::int32_t slot) { LCTMGR(slot, ManagerOp::reset); });
-}
-
-void LCTCLS(std::int32_t channel) {
-  close_channel(label_class(), channel, [](LabelChannelRecord& record) {
-    record.labels.suspend();
-    record.table.suspend();
-    record.extra.suspend();
+  return open_feature_channel<LabelFiles>(cover, [](LabelChannelRecord& record) {
+    record.symbols.forget();
+    return true;
   });
 }
+
+void LCTCLS(std::int32_t channel) { close_feature_channel<LabelFiles>(channel); }
 
 LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
   auto& record = label_class().select(channel);
@@ -273,16 +238,13 @@ LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
   read.label = *label;
   read.length = label_record_words;
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }
 
 FeatureHistory LCTHIS(std::int32_t channel, std::int32_t number) {
-  auto& record = label_class().select(channel);
-  const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return unreadable_history;
-  return history_of(number, state->state, state->mark, state->symbol);
+  return class_history(label_class(), channel, number);
 }
 
 std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {
@@ -336,7 +298,10 @@ AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char
     if (!readable) {
       answer.status = failed;
     } else {
-      answer.status = read_attribute_record(record, a, into) == ReadStatus::ok ? ok : no_attributes;
+      const auto read = a < 1 ? ReadStatus::no_record
+                              : read_attribute_record(record.table, record.extra,
+                                                      record.main_attributes, a, into);
+      answer.status = read == ReadStatus::ok ? ok : no_attributes;
       answer.length = record.record_length;
       if (answer.status == ok && mark > 0) answer.status = inactive;
     }
@@ -402,13 +367,11 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
 }
 
 std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = label_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(label_class(), channel, symbol, text);
 }
 
 void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::labels)) return;
-  put_symbols(label_class().select(channel).symbols, number, row);
+  put_class_symbols(label_class(), DrawClass::labels, channel, number, row);
 }
 
 FeatureSymbol LCTGSR(std::int32_t channel, std::string_view row, std::int32_t status) {
@@ -423,26 +386,15 @@ FeatureSymbol LCTGSR(std::int32_t channel, std::string_view row, std::int32_t st
 }
 
 FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
-  auto& record = label_class().select(channel);
-  return get_symbols(record.symbols, number, default_symbol, record.record_length,
-                     [&](std::span<char> row) {
-                       const auto flag = draw_flag(DrawClass::labels);
-                       LCTGRF(0);
-                       const auto read = LCTAGE(channel, number, row);
-                       LCTGRF(flag);
-                       return read.status;
-                     });
+  return class_symbols(label_class(), DrawClass::labels, LCTAGE, channel, number, default_symbol);
 }
 
 Box LCTBND(std::int32_t channel) { return label_class().select(channel).extent; }
 
 std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
   auto& channels = label_class();
-  if (item == 39) return draw_flag(DrawClass::labels) != 0 ? 1 : 0;
-  if (item == 100) return channels.current_slot();
-  if (item == 75) {
-    const auto* record = channels.find(slot_of(channel, Numbering::based));
-    return record != nullptr && record->open_word == OpenWord::open ? 1 : 0;
+  if (const auto answer = drawing_class_item(channels, DrawClass::labels, channel, item)) {
+    return *answer;
   }
   const auto& record = channels.select(channel);
   switch (item) {
@@ -466,40 +418,24 @@ std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
   }
 }
 
-LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
-                        std::int32_t count, Bitmap selection) {
-  auto& record = label_class().select(channel);
+ReselectionOutcome LCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                          std::int32_t count, Bitmap selection) {
+  const auto& record = label_class().select(channel);
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
-  const auto flag = draw_flag(DrawClass::labels);
-  LCTGRF(0);
-  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-  const ReselectionClass labels{
-      .table = attribute_table(record.table, record.extra),
-      .table_records = std::max(record.main_count, record.main_attributes),
-      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (LCTRES)",
-      .chosen =
-          [channel](std::int32_t n, Bitmap chosen) {
-            auto& current = label_class().select(channel);
-            const auto* state = current.state_of(n);
-            return state != nullptr && state->mark == 0 &&
-                   BITGET(chosen, attribute_number(current, n, *state));
-          },
-      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        if (LCTGTR(channel, n).status != ok || LCTAGE(channel, n, row).status != ok) {
-          return std::nullopt;
-        }
-        return row;
-      },
-  };
-  const auto outcome = reselect(labels, mode, expression, count, selection);
-  LCTGRF(flag);
-  return {outcome.selected, outcome.status};
+  return reselect_features<LabelFiles>(
+      {.table_records = std::max(record.main_count, record.main_attributes),
+       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (LCTRES)",
+       .chosen =
+           [channel](std::int32_t n, Bitmap chosen) {
+             auto& current = label_class().select(channel);
+             const auto* state = current.state_of(n);
+             return state != nullptr && state->mark == 0 &&
+                    BITGET(chosen, attribute_number(current, n, *state));
+           }},
+      channel, mode, expression, count, selection);
 }
 
-std::int32_t LCTFCH(std::string_view cover) {
-  const auto* record = label_class().on_coverage(channel_path(cover));
-  return record != nullptr ? record->edit_stamp : -1;
-}
+std::int32_t LCTFCH(std::string_view cover) { return edit_stamp_on(label_class(), cover); }
 
 std::int32_t LCTMGR(std::int32_t channel, ManagerOp op) {
   return label_class().manage(channel, op);

@@ -14,6 +14,7 @@
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/selection_modes.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/geometry.h"
@@ -115,14 +116,10 @@ void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// draw flag, 40 double precision, 70 the state value, 75 whether open, 100 the current slot.
 [[nodiscard]] std::int32_t VALLCT(std::int32_t channel, std::int32_t item);
 
-struct LabelReselection {
-  std::int32_t selected = 0;
-  std::int32_t status = 0;
-};
 /// Reselects the labels 1 to `count` by an expression over their attribute records.
-[[nodiscard]] LabelReselection LCTRES(std::int32_t channel, SelectionMode mode,
-                                      std::string_view expression, std::int32_t count,
-                                      Bitmap selection);
+[[nodiscard]] ReselectionOutcome LCTRES(std::int32_t channel, SelectionMode mode,
+                                        std::string_view expression, std::int32_t count,
+                                        Bitmap selection);
 
 /// The edit stamp of the label channel on the coverage, open or suspended; -1 when there is
 /// none.

@@ -6,6 +6,7 @@
 
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/manager/channel_states.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -138,7 +139,7 @@ LinkRead LNTGTR(std::int32_t channel, std::int32_t number) {
   read.length = link_record_words;
   read.words = state->words;
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }

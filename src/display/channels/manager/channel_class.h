@@ -111,6 +111,12 @@ class ChannelClass {
     return found == saved_.end() ? nullptr : &found->second;
   }
 
+  /// Whether the channel is open, without making it current.
+  [[nodiscard]] bool is_open(std::int32_t channel) {
+    const auto* record = find(slot_of(channel, numbering_));
+    return record != nullptr && record->open_word == OpenWord::open;
+  }
+
   /// The first free slot, else a new one, reset and current.
   std::int32_t take_slot() {
     std::int32_t slot = 1;

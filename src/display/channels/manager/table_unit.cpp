@@ -15,6 +15,17 @@ constexpr std::size_t max_name_length = 128;
 
 }  // namespace
 
+ReadStatus read_attribute_record(const TableUnit& main, const TableUnit& extra,
+                                 std::int32_t main_records, std::int32_t number,
+                                 std::span<char> into) {
+  if (number > main_records) {
+    if (!extra.open()) return ReadStatus::no_record;
+    return DABGET(*extra.table, number - main_records, into);
+  }
+  if (!main.open()) return ReadStatus::no_record;
+  return DABGET(*main.table, number, into);
+}
+
 bool TableUnit::make_extra_of(const TableUnit& model) {
   if (!model.open()) return false;
   const ProgressText waiting;

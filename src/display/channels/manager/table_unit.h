@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,13 @@ struct TableUnit {
   if (extra.number > 0) return *extra.table;
   return main.number > 0 ? *main.table : TableHandle{};
 }
+
+/// Reads attribute record `number` of a channel into `into`: record `number` of `main` up to its
+/// first `main_records`, record `number - main_records` of `extra` past them; no record where the
+/// table needed is closed.
+[[nodiscard]] ReadStatus read_attribute_record(const TableUnit& main, const TableUnit& extra,
+                                               std::int32_t main_records, std::int32_t number,
+                                               std::span<char> into);
 
 /// A feature file of the coverage that the channel holds; closed while the channel is suspended.
 template <class FeatureRecord>

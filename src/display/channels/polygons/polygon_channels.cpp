@@ -10,6 +10,8 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/feature_channels.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
@@ -161,7 +163,7 @@ PolygonRead read_polygon(std::int32_t channel, std::int32_t number) {
   if (read.polygon.arcs.empty()) read.polygon.arcs.push_back({});
   read.length = 9 + 3 * static_cast<std::int32_t>(read.polygon.arcs.size());
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   if (read.state < 0) read.status = inactive;
   return read;
 }
@@ -344,8 +346,7 @@ std::int32_t PFTGFL(std::int32_t channel, std::int32_t number) {
 }
 
 void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::polygons)) return;
-  put_symbols(polygon_class().select(channel).symbols, number, row);
+  put_class_symbols(polygon_class(), DrawClass::polygons, channel, number, row);
 }
 
 FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
@@ -362,7 +363,7 @@ FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
   });
 }
 
-PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                           std::int32_t count, Bitmap selection) {
   auto& record = polygon_class().select(channel);
   if (!record.polygons.file) return {};
@@ -387,14 +388,11 @@ PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_
   };
   const auto outcome = reselect(polygons, mode, expression, count, selection);
   PFTGRF(flag);
-  return {outcome.selected, outcome.status};
+  return outcome;
 }
 
 FeatureHistory PFTHIS(std::int32_t channel, std::int32_t number) {
-  const auto& record = polygon_class().select(channel);
-  const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return unreadable_history;
-  return history_of(number, state->state, state->mark, state->symbol);
+  return class_history(polygon_class(), channel, number);
 }
 
 std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {

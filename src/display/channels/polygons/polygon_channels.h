@@ -17,6 +17,7 @@
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/selection_modes.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/geometry.h"
@@ -91,13 +92,9 @@ void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// when it fails.
 [[nodiscard]] FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number);
 
-struct PolygonReselection {
-  std::int32_t selected = 0;
-  std::int32_t status = 0;
-};
 /// Reselects the polygons 1 to `count` by an expression over their attribute records; none while
 /// the polygon file is closed.
-[[nodiscard]] PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode,
+[[nodiscard]] ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode,
                                         std::string_view expression, std::int32_t count,
                                         Bitmap selection);
 

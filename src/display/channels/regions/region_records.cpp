@@ -26,12 +26,7 @@ using namespace channel_status;
 /// table's beyond.
 [[nodiscard]] ReadStatus read_attributes(const RegionChannelRecord& record, std::int32_t number,
                                          std::span<char> into) {
-  if (number > record.main_count) {
-    if (!record.extra.open()) return ReadStatus::no_record;
-    return DABGET(*record.extra.table, number - record.main_count, into);
-  }
-  if (!record.table.open()) return ReadStatus::no_record;
-  return DABGET(*record.table.table, number, into);
+  return read_attribute_record(record.table, record.extra, record.main_count, number, into);
 }
 
 [[nodiscard]] RegionRead read_region(std::int32_t channel, std::int32_t number,

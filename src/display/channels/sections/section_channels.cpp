@@ -8,6 +8,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/table_unit.h"
@@ -220,12 +221,8 @@ void carry_sections_over(std::int32_t channel) {
 }  // namespace
 
 bool read_attributes(const RouteSystemRecord& record, std::int32_t number, std::span<char> into) {
-  if (number > record.main_count) {
-    return record.extra.open() &&
-           DABGET(*record.extra.table, number - record.main_count, into) == ReadStatus::ok;
-  }
-  return number >= 1 && record.table.open() &&
-         DABGET(*record.table.table, number, into) == ReadStatus::ok;
+  return number >= 1 && read_attribute_record(record.table, record.extra, record.main_count, number,
+                                              into) == ReadStatus::ok;
 }
 
 std::int32_t append_feature(RouteSystemRecord& record, std::span<char> row, std::int32_t carried,
@@ -379,23 +376,19 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
 }
 
 std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = section_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(section_class(), channel, symbol, text);
 }
 
 std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = route_class().select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return choose_symbols(route_class(), channel, symbol, text);
 }
 
 void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::sections)) return;
-  put_symbols(section_class().select(channel).symbols, number, row);
+  put_class_symbols(section_class(), DrawClass::sections, channel, number, row);
 }
 
 void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (!puts_symbols(DrawClass::routes)) return;
-  put_symbols(route_class().select(channel).symbols, number, row);
+  put_class_symbols(route_class(), DrawClass::routes, channel, number, row);
 }
 
 FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number) {

@@ -8,6 +8,7 @@
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "platform/vkbase/messages.h"
@@ -51,10 +52,7 @@ struct TableChannelRecord {
   std::optional<ItemDescriptor> object_id;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
-  [[nodiscard]] StateRecord* state_of(std::int32_t number) {
-    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
+  [[nodiscard]] StateRecord* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
 ChannelClass<TableChannelRecord>& table_class() {
@@ -95,11 +93,7 @@ void release(std::int32_t slot) {
 
 /// Reads record `number` of the channel, from the table or from the extra table.
 ReadStatus read_record(TableChannelRecord& record, std::int32_t number, std::span<char> into) {
-  if (number > record.main_count) {
-    return record.extra.open() ? DABGET(*record.extra.table, number - record.main_count, into)
-                               : ReadStatus::no_record;
-  }
-  return record.table.open() ? DABGET(*record.table.table, number, into) : ReadStatus::no_record;
+  return read_attribute_record(record.table, record.extra, record.main_count, number, into);
 }
 
 /// What `ICTEND` wrote, for its report.

@@ -18,6 +18,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
@@ -77,11 +78,8 @@ void record_state(const TicChannelRecord& record) {
 
 /// Reads the attribute record of tic `number` from the tic table or the extra table.
 bool read_attributes(TicChannelRecord& record, std::int32_t number, std::span<char> into) {
-  if (number > record.initial_count) {
-    return record.extra.open() &&
-           DABGET(*record.extra.table, number - record.initial_count, into) == ReadStatus::ok;
-  }
-  return record.table.open() && DABGET(*record.table.table, number, into) == ReadStatus::ok;
+  return read_attribute_record(record.table, record.extra, record.initial_count, number, into) ==
+         ReadStatus::ok;
 }
 
 /// The items that every tic table has; NONFTL for the first one missing.
@@ -110,7 +108,7 @@ bool fill_read(TicChannelRecord& record, std::int32_t number, std::span<char> in
   read.number = number;
   read.position = decode(record.items, std::string_view(into.data(), into.size()));
   read.symbol = state->symbol;
-  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.state = read_state(*state);
   read.status = ok;
   encode_pseudo_items(read, into);
   return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_states.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/point_table.h"
@@ -53,10 +54,7 @@ struct TicChannelRecord {
   [[nodiscard]] std::int32_t record_count() const {
     return static_cast<std::int32_t>(states.size());
   }
-  [[nodiscard]] TicStateRecord* state_of(std::int32_t number) {
-    if (number < 1 || number > record_count() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
+  [[nodiscard]] TicStateRecord* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
 ChannelClass<TicChannelRecord>& tic_class();
