@@ -1,5 +1,6 @@
 // Layer selection lists, scans, feature-ID scans, key cursors and layer selection files over
 // coverages and lists held in memory; files judged by a reader of their bytes.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,15 +22,18 @@
 #include "display/selections/layer_sets.h"
 #include "display/selections/selection_file.h"
 #include "display/selections/set_maintenance.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "platform/vkbase/binary_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "selection_fixture.h"
+#include "support/bytes.h"
 #include "support/text.h"
 
 namespace zor::drawing::selections::test {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -602,6 +606,67 @@ TEST_F(LayerFiles, DamagedFilesLeaveEveryListAsItWas) {
   write_pair("fine.sel", -5, words({1, 2, 3, 4}));
   EXPECT_EQ(lslrdfC("fine.sel", 1), 0);
   EXPECT_EQ(stored(roads), std::pair(-5, std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
+// The record numbers and lengths of the four pairs, their classes, counts and set numbers and
+// their stored keys, made huge, zero or negative in turn: each file is refused, or read within
+// 256 MB into lists that hold no more keys than the file and memory held before. A record numbered
+// below 1, a length past the file's end or below -1 and a count of keys the key record does not
+// hold are always refused.
+TEST_F(LayerFiles, DamagedNumbersAndCountsStayWithinTheFile) {
+  ASSERT_EQ(lslwtsC("saved.sel", 0, "", 0, "", 0), 0);
+  const std::string bytes = zor::test::read_file("saved.sel");
+  enum class Word { number, length, count, other };
+  std::vector<std::pair<std::size_t, Word>> words;
+  constexpr std::size_t file_header = 48;
+  for (std::size_t at = file_header; at + 8 <= bytes.size();) {
+    const auto record = load<std::int32_t>(bytes.data() + at, std::endian::big);
+    const auto length = load<std::int32_t>(bytes.data() + at + 4, std::endian::big);
+    if (record > 8) break;
+    words.insert(words.end(), {{at, Word::number}, {at + 4, Word::length}});
+    const std::size_t body = at + 8;
+    if (record % 2 == 1) {
+      words.insert(
+          words.end(),
+          {{body + 128, Word::other}, {body + 132, Word::count}, {body + 136, Word::other}});
+    } else if (record <= 4) {
+      for (std::size_t key = 0; key < static_cast<std::size_t>(length); key += 4)
+        words.emplace_back(body + key, Word::other);
+    }
+    at = body + static_cast<std::size_t>(std::max(length, 0));
+  }
+  ASSERT_EQ(words.size(), 8 * 2 + 4 * 3 + 3 + 1);
+
+  const auto read_damaged = [] {
+    const auto read = lslrdfC("bad.sel", 0);
+    std::size_t keys = 0;
+    const auto& slots = layer_lists().slots;
+    for (std::size_t at = 0; at < slots.size(); ++at) {
+      if (slots[at]) keys += stored(static_cast<std::int32_t>(at)).second.size();
+    }
+    // Three keys of roads, one of parcels and the three of the snapshot of roads.
+    if (keys > 7) return 3;
+    return read == 0 ? 0 : 1;
+  };
+  using zor::test::LimitedEnd;
+  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
+    for (const auto& [at, word] : words) {
+      std::string damaged = bytes;
+      store(damaged.data() + at, value, std::endian::big);
+      zor::test::write_file("bad.sel", damaged);
+      const auto signed_value = static_cast<std::int32_t>(value);
+      const bool refused = (word == Word::number && signed_value < 1) ||
+                           (word == Word::length && signed_value != -1 && value > 5U) ||
+                           (word == Word::count && signed_value != 0 && signed_value != -1);
+      const LimitedEnd end = zor::test::run_within_memory(read_damaged);
+      if (refused) {
+        EXPECT_EQ(end, LimitedEnd::returned(1)) << "at " << at << ", " << value;
+      } else {
+        EXPECT_THAT(end, AnyOf(LimitedEnd::returned(0), LimitedEnd::returned(1)))
+            << "at " << at << ", " << value;
+      }
+    }
+  }
 }
 
 TEST_F(LayerFiles, TheIncrementalWriterLeavesNoGapForASetThatIsNotThere) {
