@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/m_files.h"
@@ -15,6 +16,7 @@
 #include "platform/vkbase/plot_files.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkbase/streams.h"
+#include "support/bytes.h"
 
 namespace zor {
 namespace {
@@ -62,6 +64,55 @@ TEST(VFiles, AreRefusedWhenCutOrForged) {
        {"\0\0\0\1\x7F\0\0\0"s, "\0\0\0\1\xFF\xFF\xFF\xF8"s, "\0\0\0\0\0\0\0\0"s}) {
     test::write_file("v", header + entry);
     EXPECT_FALSE(VOPEN("v", FileAccess::read));
+  }
+}
+
+// Each record number and length of a file of three records and a bitmap made huge, zero,
+// negative or small in turn: the file is refused, or every record reads within 256 MB and holds
+// no more than the file. A number below 1, or a length past the end or below -1, is refused.
+TEST(VFiles, DamagedNumbersAndLengthsStayWithinTheFile) {
+  const test::TempWorkspace workspace;
+  {
+    auto file = VCREAT("v", -1);
+    const auto bitmap = BITCRE();
+    ASSERT_EQ(BITSET(*bitmap, 100, true), Status::ok);
+    for (const char* record : {"one", "", "three"})
+      ASSERT_EQ(VWRITE(*file, record), Status::ok);
+    ASSERT_EQ(BITWTR(*file, 4, *bitmap), Status::ok);
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+  const std::string bytes = test::read_file("v");
+  const auto read_damaged = [size = bytes.size()] {
+    const auto file = VOPEN("bad", FileAccess::read);
+    if (!file) return 1;
+    std::size_t held = 0;
+    std::string record;
+    while (VREAD(*file, record) == RecordStatus::ok)
+      held += record.size();
+    const auto bitmap = BITCRE();
+    static_cast<void>(BITRDR(*file, 4, *bitmap));
+    return held <= size ? 0 : 3;
+  };
+  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
+    for (std::size_t at = 48; at + 8 <= bytes.size();) {
+      const auto length = load<std::int32_t>(bytes.data() + at + 4, std::endian::big);
+      for (const bool number : {true, false}) {
+        std::string damaged = bytes;
+        store(damaged.data() + at + (number ? 0 : 4), value, std::endian::big);
+        test::write_file("bad", damaged);
+        const auto signed_value = static_cast<std::int32_t>(value);
+        const bool refused = number ? signed_value < 1 : signed_value < -1 || value == 0x7FFFFF7FU;
+        const test::LimitedEnd end = test::run_within_memory(read_damaged);
+        if (refused) {
+          EXPECT_EQ(end, test::LimitedEnd::returned(1)) << "at " << at << ", " << value;
+        } else {
+          EXPECT_THAT(end,
+                      testing::AnyOf(test::LimitedEnd::returned(0), test::LimitedEnd::returned(1)))
+              << "at " << at << ", " << value;
+        }
+      }
+      at += 8 + static_cast<std::size_t>(std::max(length, 0));
+    }
   }
 }
 
