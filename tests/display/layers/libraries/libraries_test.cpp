@@ -15,6 +15,7 @@
 #include "display/layers/library_fixture/library_fixture.h"
 #include "display/maps/maps.h"
 #include "display/maps/tables.h"
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
@@ -414,6 +415,39 @@ TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
   EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LAYERS for PLAIN, Library not set"));
   EXPECT_EQ(LIBFND("PLAIN").slot, 0);
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).status, NameStatus::layer_not_found);
+}
+
+// Every word of the rows of the "layers" table and the INDEX coverage's table of the tiled
+// library, made huge in either byte order in turn: the library is set or refused, and a scan of
+// a layer walks no more tiles than the tiling holds, within 256 MB.
+TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
+  std::vector<fs::path> rows;
+  for (const auto& entry : fs::directory_iterator(fixture_.towns / "database" / "dabl")) {
+    if (entry.path().extension() == ".dat") rows.push_back(entry.path());
+  }
+  ASSERT_FALSE(rows.empty());
+  const auto scan_damaged = [] {
+    if (LIBOPN(names({"DB.TOWNS"})) != OpenStatus::ok || LIBFND("DB.TOWNS").slot == 0) return 1;
+    if (LIBSTA("towns.parcels") != ScanStatus::started) return 1;
+    int tiles = 0;
+    for (auto step = LIBNXT(); !step.at_end; step = LIBNXT()) {
+      if (++tiles > 4) return 3;
+    }
+    LIBEND();
+    return 0;
+  };
+  for (const fs::path& path : rows) {
+    const std::string bytes = test::read_file(path.string());
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+      std::string damaged = bytes;
+      damaged.replace(at, 4, "\x7f\xff\xff\x7f");
+      test::write_file(path.string(), damaged);
+      const test::LimitedEnd end = test::run_within_memory(scan_damaged);
+      EXPECT_THAT(end, testing::AnyOf(test::LimitedEnd::returned(0), test::LimitedEnd::returned(1)))
+          << path << " at " << at;
+    }
+    test::write_file(path.string(), bytes);
+  }
 }
 
 TEST_F(Libraries, ATileWithoutALocationIsReportedAndPassedOver) {
