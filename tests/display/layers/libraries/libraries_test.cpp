@@ -25,6 +25,7 @@
 #include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/bytes.h"
 #include "zorlib/libraries/cross_tile_entry.h"
 #include "zorlib/libraries/table_specification.h"
 
@@ -448,6 +449,50 @@ TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
     }
     test::write_file(path.string(), bytes);
   }
+}
+
+// A cross-tile index that names an INDEX record past the library's last, or a feature past its
+// tile's last, is refused where it is opened: its value never becomes a bit of a bitmap, which
+// for a record number of 2^31 - 1 would take 256 MB.
+TEST_F(Libraries, IndexesThatNameRecordsBeyondTheirTablesAreRefused) {
+  // Damages the last entry, that of the highest key (17 in the template, 11 in tile 1), and
+  // answers the index file with its bytes before.
+  const auto damage = [](const fs::path& cover) {
+    const auto table = DABOAT(cover.string(), FeatureClass::polygon, "");
+    EXPECT_TRUE(table);
+    if (!table) return std::pair<std::string, std::string>{};
+    const std::string path = DABCNM(*table, DABORD(*table, "OBJECT__ID"));
+    const std::string bytes = test::read_file(path);
+    std::string damaged = bytes;
+    store(damaged.data() + damaged.size() - 4, std::int32_t{0x7FFFFFFF}, std::endian::big);
+    test::write_file(path, damaged);
+    return std::pair(path, bytes);
+  };
+  const auto [template_index, template_bytes] = damage(fixture_.towns / "parcels");
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  MessageCapture messages;
+  EXPECT_EQ(CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1).status, -1);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Unable to open Cross-tile index for layer db.towns.parcels."));
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  const auto preselected = test::run_within_memory([] {
+    if (LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, "") != 0) return 1;
+    // No pre-selection bitmap: every tile is visited.
+    return LIBVAL(11).number == -1 ? 0 : 2;
+  });
+  EXPECT_EQ(preselected, test::LimitedEnd::returned(0));
+  LIBEND();
+  test::write_file(template_index, template_bytes);
+
+  static_cast<void>(damage(fixture_.towns / "tile_1" / "parcels"));
+  const auto opened = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1);
+  ASSERT_EQ(opened.status, 0);
+  messages.clear();
+  EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(1, "parcels")), 0);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to open Cross-tile index for mapsection " +
+                                            towns_tile(1, "parcels") + "."));
+  EXPECT_EQ(CTIFORCEMS(opened.channel, towns_tile(2, "parcels")), 0);
+  CTICLS(opened.channel);
 }
 
 TEST_F(Libraries, ATileWithoutALocationIsReportedAndPassedOver) {
