@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/driver.h"
-#include "harness/memory_limit.h"
+#include "harness/damaged_words.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "support/bytes.h"
@@ -15,7 +15,6 @@
 namespace zor::layers {
 namespace {
 
-using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
@@ -143,29 +142,26 @@ TEST_F(DefinitionFile, DamagedCountsStayWithinTheFile) {
   ASSERT_EQ(LAYER_Save("roads.def"), 0);
   const std::string bytes = test::read_file("roads.def");
   constexpr std::size_t shape = 2296;
-  constexpr std::size_t point_count = shape + 4;
-  const std::size_t words[] = {128,         1028,       2056,       2136,        2224,       shape,
-                               point_count, shape + 72, shape + 96, shape + 100, shape + 104};
+  const test::DamagedWord words[] = {{128},
+                                     {1028},
+                                     {2056},
+                                     {2136},
+                                     {2224},
+                                     {shape},
+                                     {shape + 4, test::refused_always},
+                                     {shape + 72},
+                                     {shape + 96},
+                                     {shape + 100},
+                                     {shape + 104}};
   LAYER_Init();
-  const auto restore_damaged = [] {
-    const auto restored = LAYER_Restore("bad.def");
-    if (LAYER_GetAll().size() > 1 || restored > 1) return 3;
-    return restored == -2 ? 1 : 0;
-  };
-  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
-    for (const std::size_t at : words) {
-      std::string damaged = bytes;
-      store(damaged.data() + at, value, std::endian::big);
-      test::write_file("bad.def", damaged);
-      const test::LimitedEnd end = test::run_within_memory(restore_damaged);
-      if (at == point_count) {
-        EXPECT_EQ(end, test::LimitedEnd::returned(1)) << value;
-      } else {
-        EXPECT_THAT(end, AnyOf(test::LimitedEnd::returned(0), test::LimitedEnd::returned(1)))
-            << "at " << at << ", " << value;
-      }
-    }
-  }
+  test::expect_damage_held(
+      "bad.def", bytes, words,
+      [] {
+        const auto restored = LAYER_Restore("bad.def");
+        if (LAYER_GetAll().size() > 1 || restored > 1) return 3;
+        return restored == -2 ? 1 : 0;
+      },
+      1);
 }
 
 }  // namespace

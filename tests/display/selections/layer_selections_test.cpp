@@ -22,7 +22,7 @@
 #include "display/selections/layer_sets.h"
 #include "display/selections/selection_file.h"
 #include "display/selections/set_maintenance.h"
-#include "harness/memory_limit.h"
+#include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "platform/vkbase/binary_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -33,7 +33,6 @@
 namespace zor::drawing::selections::test {
 namespace {
 
-using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -616,57 +615,40 @@ TEST_F(LayerFiles, DamagedFilesLeaveEveryListAsItWas) {
 TEST_F(LayerFiles, DamagedNumbersAndCountsStayWithinTheFile) {
   ASSERT_EQ(lslwtsC("saved.sel", 0, "", 0, "", 0), 0);
   const std::string bytes = zor::test::read_file("saved.sel");
-  enum class Word { number, length, count, other };
-  std::vector<std::pair<std::size_t, Word>> words;
-  constexpr std::size_t file_header = 48;
-  for (std::size_t at = file_header; at + 8 <= bytes.size();) {
-    const auto record = load<std::int32_t>(bytes.data() + at, std::endian::big);
-    const auto length = load<std::int32_t>(bytes.data() + at + 4, std::endian::big);
-    if (record > 8) break;
-    words.insert(words.end(), {{at, Word::number}, {at + 4, Word::length}});
-    const std::size_t body = at + 8;
-    if (record % 2 == 1) {
+  // A count of keys other than 0 (none) or -1 (every key) needs keys that the record lacks.
+  constexpr auto count_refused = [](std::uint32_t value) {
+    return static_cast<std::int32_t>(value) != 0 && static_cast<std::int32_t>(value) != -1;
+  };
+  std::vector<zor::test::DamagedWord> words;
+  for (const auto& entry : zor::test::record_entries(bytes)) {
+    if (entry.number > 8) break;
+    const auto numbered = zor::test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
+    if (entry.number % 2 == 1) {
       words.insert(
           words.end(),
-          {{body + 128, Word::other}, {body + 132, Word::count}, {body + 136, Word::other}});
-    } else if (record <= 4) {
-      for (std::size_t key = 0; key < static_cast<std::size_t>(length); key += 4)
-        words.emplace_back(body + key, Word::other);
+          {{entry.body() + 128}, {entry.body() + 132, count_refused}, {entry.body() + 136}});
+    } else if (entry.number <= 4) {
+      for (std::size_t key = 0; key < static_cast<std::size_t>(entry.length); key += 4)
+        words.push_back({entry.body() + key});
     }
-    at = body + static_cast<std::size_t>(std::max(length, 0));
   }
   ASSERT_EQ(words.size(), 8 * 2 + 4 * 3 + 3 + 1);
 
-  const auto read_damaged = [] {
-    const auto read = lslrdfC("bad.sel", 0);
-    std::size_t keys = 0;
-    const auto& slots = layer_lists().slots;
-    for (std::size_t at = 0; at < slots.size(); ++at) {
-      if (slots[at]) keys += stored(static_cast<std::int32_t>(at)).second.size();
-    }
-    // Three keys of roads, one of parcels and the three of the snapshot of roads.
-    if (keys > 7) return 3;
-    return read == 0 ? 0 : 1;
-  };
-  using zor::test::LimitedEnd;
-  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
-    for (const auto& [at, word] : words) {
-      std::string damaged = bytes;
-      store(damaged.data() + at, value, std::endian::big);
-      zor::test::write_file("bad.sel", damaged);
-      const auto signed_value = static_cast<std::int32_t>(value);
-      const bool refused = (word == Word::number && signed_value < 1) ||
-                           (word == Word::length && signed_value != -1 && value > 5U) ||
-                           (word == Word::count && signed_value != 0 && signed_value != -1);
-      const LimitedEnd end = zor::test::run_within_memory(read_damaged);
-      if (refused) {
-        EXPECT_EQ(end, LimitedEnd::returned(1)) << "at " << at << ", " << value;
-      } else {
-        EXPECT_THAT(end, AnyOf(LimitedEnd::returned(0), LimitedEnd::returned(1)))
-            << "at " << at << ", " << value;
-      }
-    }
-  }
+  zor::test::expect_damage_held(
+      "bad.sel", bytes, words,
+      [] {
+        const auto read = lslrdfC("bad.sel", 0);
+        std::size_t keys = 0;
+        const auto& slots = layer_lists().slots;
+        for (std::size_t at = 0; at < slots.size(); ++at) {
+          if (slots[at]) keys += stored(static_cast<std::int32_t>(at)).second.size();
+        }
+        // Three keys of roads, one of parcels and the three of the snapshot of roads.
+        if (keys > 7) return 3;
+        return read == 0 ? 0 : 1;
+      },
+      1);
 }
 
 TEST_F(LayerFiles, TheIncrementalWriterLeavesNoGapForASetThatIsNotThere) {

@@ -13,7 +13,7 @@
 #include "display/selections/expression_selection.h"
 #include "display/selections/group_rules.h"
 #include "display/selections/set_maintenance.h"
-#include "harness/memory_limit.h"
+#include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "selection_fixture.h"
 #include "support/bytes.h"
@@ -22,7 +22,6 @@
 namespace zor::drawing::selections::test {
 namespace {
 
-using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -208,68 +207,49 @@ TEST_F(SelectionFiles, DamagedNumbersAndCountsStayWithinTheFile) {
   SELWTF("saved.sel");
   const std::string bytes = zor::test::read_file("saved.sel");
 
-  enum class Word { number, length, other };
-  std::vector<std::pair<std::size_t, Word>> words;
-  constexpr std::size_t file_header = 48;
-  std::int32_t record = 0;
-  for (std::size_t at = file_header; at + 8 <= bytes.size();) {
-    record = load<std::int32_t>(bytes.data() + at, std::endian::big);
-    words.insert(words.end(), {{at, Word::number}, {at + 4, Word::length}});
-    const std::size_t body = at + 8;
+  std::vector<zor::test::DamagedWord> words;
+  const auto entries = zor::test::record_entries(bytes);
+  for (const auto& entry : entries) {
+    const auto numbered = zor::test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
     const std::initializer_list<std::size_t> set_header = {128, 132, 136, 156};
     const std::initializer_list<std::size_t> bitmap = {0, 4, 8};
     const std::initializer_list<std::size_t> none = {};
     const std::initializer_list<std::size_t> rule_count = {0};
     const std::initializer_list<std::size_t> rule = {128, 388};
+    const std::int32_t record = entry.number;
     const auto& fields = record == 1 || record == 4   ? set_header
                          : record == 2 || record == 5 ? bitmap
                          : record == 8                ? rule_count
                          : record == 9                ? rule
                                                       : none;
     for (const std::size_t field : fields)
-      words.emplace_back(body + field, Word::other);
-    const auto length = load<std::int32_t>(bytes.data() + at + 4, std::endian::big);
-    at = body + static_cast<std::size_t>(std::max(length, 0));
+      words.push_back({entry.body() + field});
   }
   // Two sets, the end of the sets (written, then deleted), the rule count and one rule.
-  ASSERT_EQ(record, 9);
-  ASSERT_EQ(words.size(), 2 * 10 + 4 + 3 + 4 + 3 + 1 + 2);
+  ASSERT_EQ(entries.size(), 10U);
+  ASSERT_EQ(entries.back().number, 9);
 
-  const auto read_damaged = [this] {
-    SELRDF("bad.sel", MergeMode::both);
-    SELRDF("bad.sel", MergeMode::replace);
-    for (const std::int32_t set_number : {0, 1}) {
-      SELSTA(set_number);
-      static_cast<void>(SELMEM("pts", 1, ""));
-      for (int walked = 0; selcmn().active && SELNXT() != 0;) {
-        if (++walked > 300) return 1;
-      }
-    }
-    const auto refusals = messages.texts(MessageKind::nonftl);
-    return std::ranges::any_of(
-               refusals,
-               [](const std::string& text) { return text.starts_with("Cannot open bad.sel."); })
-               ? 2
-               : 0;
-  };
-  using zor::test::LimitedEnd;
-  // Huge, zero, -1 (a deletion) and negative in either byte order, and small.
-  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
-    for (const auto& [at, word] : words) {
-      std::string damaged = bytes;
-      store(damaged.data() + at, value, std::endian::big);
-      zor::test::write_file("bad.sel", damaged);
-      const bool refused = (word == Word::number && static_cast<std::int32_t>(value) < 1) ||
-                           (word == Word::length && value != 0xFFFFFFFFU && value > 5U);
-      const LimitedEnd end = zor::test::run_within_memory(read_damaged);
-      if (refused) {
-        EXPECT_EQ(end, LimitedEnd::returned(2)) << "at " << at << ", " << value;
-      } else {
-        EXPECT_THAT(end, AnyOf(LimitedEnd::returned(0), LimitedEnd::returned(2)))
-            << "at " << at << ", " << value;
-      }
-    }
-  }
+  zor::test::expect_damage_held(
+      "bad.sel", bytes, words,
+      [this] {
+        SELRDF("bad.sel", MergeMode::both);
+        SELRDF("bad.sel", MergeMode::replace);
+        for (const std::int32_t set_number : {0, 1}) {
+          SELSTA(set_number);
+          static_cast<void>(SELMEM("pts", 1, ""));
+          for (int walked = 0; selcmn().active && SELNXT() != 0;) {
+            if (++walked > 300) return 3;
+          }
+        }
+        const auto refusals = messages.texts(MessageKind::nonftl);
+        return std::ranges::any_of(
+                   refusals,
+                   [](const std::string& text) { return text.starts_with("Cannot open bad.sel."); })
+                   ? 1
+                   : 0;
+      },
+      1);
 }
 
 TEST_F(SelectionFiles, ACoverageChangedSinceIsNotMatched) {

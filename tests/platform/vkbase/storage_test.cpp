@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-#include "harness/memory_limit.h"
+#include "harness/damaged_words.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/m_files.h"
@@ -16,7 +16,6 @@
 #include "platform/vkbase/plot_files.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkbase/streams.h"
-#include "support/bytes.h"
 
 namespace zor {
 namespace {
@@ -82,38 +81,26 @@ TEST(VFiles, DamagedNumbersAndLengthsStayWithinTheFile) {
     ASSERT_EQ(file.close(), Status::ok);
   }
   const std::string bytes = test::read_file("v");
-  const auto read_damaged = [size = bytes.size()] {
-    const auto file = VOPEN("bad", FileAccess::read);
-    if (!file) return 1;
-    std::size_t held = 0;
-    std::string record;
-    while (VREAD(*file, record) == RecordStatus::ok)
-      held += record.size();
-    const auto bitmap = BITCRE();
-    static_cast<void>(BITRDR(*file, 4, *bitmap));
-    return held <= size ? 0 : 3;
-  };
-  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
-    for (std::size_t at = 48; at + 8 <= bytes.size();) {
-      const auto length = load<std::int32_t>(bytes.data() + at + 4, std::endian::big);
-      for (const bool number : {true, false}) {
-        std::string damaged = bytes;
-        store(damaged.data() + at + (number ? 0 : 4), value, std::endian::big);
-        test::write_file("bad", damaged);
-        const auto signed_value = static_cast<std::int32_t>(value);
-        const bool refused = number ? signed_value < 1 : signed_value < -1 || value == 0x7FFFFF7FU;
-        const test::LimitedEnd end = test::run_within_memory(read_damaged);
-        if (refused) {
-          EXPECT_EQ(end, test::LimitedEnd::returned(1)) << "at " << at << ", " << value;
-        } else {
-          EXPECT_THAT(end,
-                      testing::AnyOf(test::LimitedEnd::returned(0), test::LimitedEnd::returned(1)))
-              << "at " << at << ", " << value;
-        }
-      }
-      at += 8 + static_cast<std::size_t>(std::max(length, 0));
-    }
+  std::vector<test::DamagedWord> words;
+  for (const auto& entry : test::record_entries(bytes)) {
+    const auto numbered = test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
   }
+  ASSERT_EQ(words.size(), 2U * 4);
+  test::expect_damage_held(
+      "bad", bytes, words,
+      [size = bytes.size()] {
+        const auto file = VOPEN("bad", FileAccess::read);
+        if (!file) return 1;
+        std::size_t held = 0;
+        std::string record;
+        while (VREAD(*file, record) == RecordStatus::ok)
+          held += record.size();
+        const auto bitmap = BITCRE();
+        static_cast<void>(BITRDR(*file, 4, *bitmap));
+        return held <= size ? 0 : 3;
+      },
+      1);
 }
 
 /// The names in the current directory.

@@ -7,19 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "harness/memory_limit.h"
+#include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
-#include "support/bytes.h"
 
 namespace zor {
 namespace {
 
-using ::testing::AnyOf;
 using ::testing::ElementsAre;
 
 /// Points of weights `weights` at `points`, in coverage "pts" with the item WEIGHT.
@@ -141,54 +139,39 @@ TEST(Tilings, DamagedNumbersAndCountsStayWithinTheFile) {
   test::TempWorkspace workspace;
   ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 2), TilingCode::ok);
   const std::string bytes = test::read_file("t.ts");
-  enum class Word { header, number, length, other };
-  // The level and the node count end the user's header.
-  std::vector<std::pair<std::size_t, Word>> words = {{40, Word::header}, {44, Word::header}};
-  for (std::size_t at = 48; at + 8 <= bytes.size();) {
-    const auto record = load<std::int32_t>(bytes.data() + at, std::endian::big);
-    const auto length = load<std::int32_t>(bytes.data() + at + 4, std::endian::big);
-    words.insert(words.end(), {{at, Word::number}, {at + 4, Word::length}});
-    if (record == 1) {
-      for (std::size_t word = 0; word < static_cast<std::size_t>(length); word += 4)
-        words.emplace_back(at + 8 + word, Word::other);
+  // The level and the node count end the user's header; huge or below 1, neither fits.
+  constexpr auto header_refused = [](std::uint32_t value) {
+    return test::refused_below_one(value) || value == test::damaged_values.front();
+  };
+  std::vector<test::DamagedWord> words = {{40, header_refused}, {44, header_refused}};
+  for (const auto& entry : test::record_entries(bytes)) {
+    const auto numbered = test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
+    if (entry.number == 1) {
+      for (std::size_t word = 0; word < static_cast<std::size_t>(entry.length); word += 4)
+        words.push_back({entry.body() + word});
     }
-    at += 8 + static_cast<std::size_t>(std::max(length, 0));
   }
   ASSERT_EQ(words.size(), 2 + 6 * 2 + 4);
 
-  const auto load_damaged = [] {
-    const auto tiling = Tiling_Load("bad.ts");
-    if (!tiling) return 1;
-    if (tiling->tile_count > 4) return 3;
-    static_cast<void>(Tiling_OverlapBox(*tiling, tiling->extent));
-    for (std::int32_t tile = 1; tile <= tiling->tile_count; ++tile) {
-      // A tile whose record is gone says so when its place is asked.
-      const auto place = Tiling_TileLocation(*tiling, tile, 255).code;
-      if (!Tiling_TileBox(*tiling, tile) ||
-          (place != TilingCode::ok && place != TilingCode::no_tile)) {
-        return 3;
-      }
-    }
-    return 0;
-  };
-  for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
-    for (const auto& [at, word] : words) {
-      std::string damaged = bytes;
-      store(damaged.data() + at, value, std::endian::big);
-      test::write_file("bad.ts", damaged);
-      const auto signed_value = static_cast<std::int32_t>(value);
-      const bool refused = (word == Word::header && (signed_value < 1 || value == 0x7FFFFF7FU)) ||
-                           (word == Word::number && signed_value < 1) ||
-                           (word == Word::length && signed_value != -1 && value > 5U);
-      const test::LimitedEnd end = test::run_within_memory(load_damaged);
-      if (refused) {
-        EXPECT_EQ(end, test::LimitedEnd::returned(1)) << "at " << at << ", " << value;
-      } else {
-        EXPECT_THAT(end, AnyOf(test::LimitedEnd::returned(0), test::LimitedEnd::returned(1)))
-            << "at " << at << ", " << value;
-      }
-    }
-  }
+  test::expect_damage_held(
+      "bad.ts", bytes, words,
+      [] {
+        const auto tiling = Tiling_Load("bad.ts");
+        if (!tiling) return 1;
+        if (tiling->tile_count > 4) return 3;
+        static_cast<void>(Tiling_OverlapBox(*tiling, tiling->extent));
+        for (std::int32_t tile = 1; tile <= tiling->tile_count; ++tile) {
+          // A tile whose record is gone says so when its place is asked.
+          const auto place = Tiling_TileLocation(*tiling, tile, 255).code;
+          if (!Tiling_TileBox(*tiling, tile) ||
+              (place != TilingCode::ok && place != TilingCode::no_tile)) {
+            return 3;
+          }
+        }
+        return 0;
+      },
+      1);
 }
 
 }  // namespace
