@@ -20,12 +20,16 @@
 #include "display/selections/layer_lists.h"
 #include "display/selections/layer_scans.h"
 #include "display/selections/layer_sets.h"
+#include "display/selections/library_links.h"
 #include "display/selections/selection_file.h"
 #include "display/selections/set_maintenance.h"
 #include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "platform/vkbase/binary_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/keyed_tables.h"
+#include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/table.h"
 #include "selection_fixture.h"
 #include "support/bytes.h"
 #include "support/text.h"
@@ -464,6 +468,34 @@ TEST_F(LayerSelections, AScanWhoseKeysCouldNotAllBeHadChangesNothing) {
   scan.channels.push_back(std::move(channel));
   EXPECT_EQ(S_LSL_Commit(), 0);
   EXPECT_EQ(stored(list), std::pair(2, std::vector<std::int32_t>{2, 5}));
+}
+
+// The object index of a table names its records: one that names a record past the table's last
+// is refused at its open, so that no key of it sets the bit of a record the table lacks, which for
+// a record number near 2^31 takes 256 MB.
+TEST_F(LayerSelections, AnObjectIndexThatNamesARecordPastTheTablesLastIsRefused) {
+  import_points();
+  const TableName points = DABCOV(DABZOR("pts"), FeatureClass::point);
+  std::string index_file;
+  {
+    const auto table = DABOPN(points, TableAccess::write);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"OBJECT__ID", ItemType::binary, 4, 11, 0}), AddItemStatus::ok);
+    const auto item = DABEXI(*table, "OBJECT__ID");
+    ASSERT_TRUE(item);
+    index_file = DABCNM(*table, DABORD(*table, "OBJECT__ID"));
+    auto index = MTCRE(index_file, *item);
+    for (std::int32_t record = 1; record <= record_count(*table); ++record)
+      ASSERT_EQ(MTADD(*index, {1000.0 + record, {}}, record), Status::ok);
+    ASSERT_EQ(MTCLS(index.release()), Status::ok);
+  }
+  const auto opened = object_table_open(points);
+  EXPECT_GT(opened, 0);
+  object_table_close(opened);
+  std::string bytes = zor::test::read_file(index_file);
+  store(bytes.data() + bytes.size() - 4, std::int32_t{301}, std::endian::big);
+  zor::test::write_file(index_file, bytes);
+  EXPECT_EQ(object_table_open(points), 0);
 }
 
 class LayerFiles : public LayerSelections {
