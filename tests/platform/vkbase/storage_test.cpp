@@ -240,7 +240,21 @@ TEST(Bitmaps, HaveNoLength) {
   ASSERT_EQ(BITWTR(*file, 2, *most), Status::ok);
   ASSERT_EQ(BITRDR(*file, 2, *few), RecordStatus::ok);
   EXPECT_EQ(BITLOW(*few), 64);
-  EXPECT_EQ(BITNXT(*few, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(BITNXT(*few, bitmap_highest_bit), bitmap_highest_bit);
+}
+
+// A walk that asks for the bit after the one it found ends at the highest bit, whose next can
+// still be named, rather than overflowing into the bits from 1 again.
+TEST(Bitmaps, AWalkFromBitToNextBitEndsAtTheHighest) {
+  const auto every = BITCRE();
+  ASSERT_EQ(BITNOT(*every), Status::ok);
+  EXPECT_EQ(BITSET(*every, INT32_MAX, true), Status::failed);
+  EXPECT_FALSE(BITGET(*every, INT32_MAX));
+  std::vector<std::int32_t> walked;
+  for (auto n = BITNXT(*every, bitmap_highest_bit - 1); n != 0 && walked.size() < 3;
+       n = BITNXT(*every, n + 1))
+    walked.push_back(n);
+  EXPECT_THAT(walked, ElementsAre(bitmap_highest_bit - 1, bitmap_highest_bit));
 }
 
 TEST(MemoryChannels, SurviveSuspensionAndGiveZerosForUnsetKeys) {
