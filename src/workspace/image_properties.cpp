@@ -257,7 +257,7 @@ Answer from_grid(std::string_view path, Take take) {
   }
   const auto layer = gridio::CellLyrOpen(grid);
   if (!layer) return Answer::failed();
-  const Answer answer = take(*layer);
+  Answer answer = take(*layer);
   gridio::CellLyrClose(layer->handle);
   return answer;
 }

@@ -143,17 +143,22 @@ TEST(DamagedInput, HeadersBeyondTheirFilesAreRefusedWithTheirNames) {
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.header << outcome;
   }
   // Bitmaps of depths no bitmap has, and one of a thousand billion pixels in 1,178 bytes.
-  for (const std::string& bytes :
-       {test::bmp_header_bytes(40, 2, 2, 0) + std::string(16, 'x'),
-        test::bmp_header_bytes(40, 2, 2, 247) + std::string(16, 'x'),
-        test::bmp_header_bytes(40, 2, 2, 65535) + std::string(16, 'x'),
-        test::bmp_header_bytes(40, 2, 0, 8),
-        test::bmp_header_bytes(64, 1048600, 1572865, 8) + std::string(1100, 'x')}) {
+  const std::string bmp_header = "Unable to read the BMP header of bad.bmp";
+  const std::vector<std::pair<std::string, std::string>> bitmaps{
+      {test::bmp_header_bytes(40, 2, 2, 0) + std::string(16, 'x'), bmp_header},
+      {test::bmp_header_bytes(40, 2, 2, 247) + std::string(16, 'x'), bmp_header},
+      {test::bmp_header_bytes(40, 2, 2, 65535) + std::string(16, 'x'), bmp_header},
+      {test::bmp_header_bytes(40, 2, 0, 8), bmp_header},
+      {test::bmp_header_bytes(64, 1048600, 1572865, 8) + std::string(1100, 'x'),
+       "Image file bad.bmp" + shorter},
+  };
+  for (const auto& [bytes, message] : bitmaps) {
     test::write_file("bad.bmp", bytes);
     const auto outcome = test::run_program({"rasterinfo", "14", "bad.bmp"},
                                            {.memory_limit = test::default_memory_limit});
     EXPECT_EQ(outcome.status, 0) << outcome;
     EXPECT_EQ(outcome.out.substr(0, 16), "size -1\nbands -1") << outcome;
+    EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome;
   }
   // What the file holds is still described.
   test::write_file("good.hdr", "NROWS 1.5\nNCOLS 4\n");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "raster/rpf/frames.h"
@@ -93,6 +94,66 @@ TEST(RpfFrames, RefusesDamagedFrames) {
   EXPECT_EQ(rpfReadRowColour(nitf, frame, 1535, {{0, 1, 2}, 3}, planes), Status::failed);
   frame.lookup[0].records = 4;
   EXPECT_EQ(rpfReadRowColour(nitf, frame, 0, {{0, 1, 2}, 3}, planes), Status::failed);
+}
+
+// Every count, length and offset of the frame's sections made huge or zero in turn: the frame is
+// refused or read, within 256 MB.
+TEST(RpfFrames, DamagedCountsAndOffsetsStayWithinTheFrame) {
+  const test::TempWorkspace workspace;
+  make_frame("frame.ntf");
+  const auto bytes = test::read_file("frame.ntf");
+  const std::size_t body = bytes.find("RPFIMG") + 11;
+  const std::size_t compression = bytes.find(std::string("\0\1\0\4\0\0\0\0\0\x0A\0\x0E", 12));
+  const std::size_t mask = bytes.find(std::string("\0\4\0\0\0\x08\xD7", 7));
+  ASSERT_NE(compression, std::string::npos);
+  ASSERT_NE(mask, std::string::npos);
+  // (position, width) of each word: the location section and its five records, the colour
+  // tables, the compression section with its first lookup table, and the mask.
+  std::vector<std::pair<std::size_t, std::size_t>> words{{body, 2},
+                                                         {body + 2, 4},
+                                                         {body + 6, 2},
+                                                         {body + 8, 2},
+                                                         {body + 10, 4},
+                                                         {body + 160, 1},
+                                                         {body + 161, 1},
+                                                         {body + 174, 4},
+                                                         {body + 182, 4},
+                                                         {body + 186, 1},
+                                                         {body + 187, 2},
+                                                         {compression + 2, 2},
+                                                         {compression + 4, 2},
+                                                         {compression + 10, 2},
+                                                         {compression + 14, 4},
+                                                         {compression + 18, 2},
+                                                         {compression + 20, 2},
+                                                         {compression + 22, 4},
+                                                         {mask, 2},
+                                                         {mask + 2, 2},
+                                                         {mask + 4, 2},
+                                                         {mask + 7, 4}};
+  for (std::size_t record = 0; record < 5; ++record)
+    for (const std::size_t at : {2, 6})
+      words.push_back({body + 14 + 10 * record + at, 4});
+  for (const auto& [at, width] : words) {
+    for (const char fill : {'\xFF', '\0', '\x7F'}) {
+      std::string damaged = bytes;
+      damaged.replace(at, width, std::string(width, fill));
+      test::write_file("damaged.ntf", damaged);
+      const test::LimitedEnd end = test::run_within_memory([] {
+        NitfFile nitf;
+        if (nitfOpen("damaged.ntf", NitfMode::read, nitf) != Status::ok) return 0;
+        RpfFrame frame;
+        std::vector<std::uint8_t> planes(3 * 1536);
+        const bool read = rpfOpenFrame(nitf, RpfKind::cadrg, frame) == Status::ok &&
+                          rpfReadRowColour(nitf, frame, 0, {{0, 1, 2}, 3}, planes) == Status::ok &&
+                          rpfReadRowColour(nitf, frame, 1535, {{0, 1, 2}, 3}, planes) == Status::ok;
+        static_cast<void>(nitfClose(nitf));
+        return read ? 1 : 0;
+      });
+      EXPECT_TRUE(end == test::LimitedEnd::returned(0) || end == test::LimitedEnd::returned(1))
+          << at << " " << width << " " << int(fill) << ": " << end;
+    }
+  }
 }
 
 TEST(RpfFrames, ReadsCibFramesAsOneGreyPlane) {

@@ -184,6 +184,13 @@ TEST(Startup, TheDriversEndWithoutADisplayRatherThanWaitForOne) {
        "be opened (DISPLAY is \":4793\")\n"},
       {std::nullopt,
        "canvas_driver",
+       {},
+       "map.txt",
+       "no map\n",
+       "canvas_driver: MAPOPEN: the workstation canvas did not open, so no map can be shown "
+       "(DISPLAY is \"\")\n"},
+      {std::nullopt,
+       "canvas_driver",
        {"--headless"},
        "canvas.txt",
        nullptr,

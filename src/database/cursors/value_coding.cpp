@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -45,7 +46,7 @@ bool store_text(const CursorArea& area, const DbColumn& column, int row, std::st
 /// carries the value of an earlier row.
 CsaReply refuse(int table, const CursorArea& area, const DbColumn& column, int row,
                 CsaReply reply) {
-  return area.set_indicator(column, row, -1) ? reply : damaged_cursor(table);
+  return area.set_indicator(column, row, -1) ? std::move(reply) : damaged_cursor(table);
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ std::int32_t object_table_open(const TableName& table) {
   if (!opened) return 0;
   const auto item = DABEXI(*opened, "OBJECT__ID");
   if (!item) return 0;
-  return MTOPEN(*item, DABCNM(*opened, DABORD(*opened, "OBJECT__ID")), FileAccess::read)
-      .release()
-      .number;
+  auto index = MTOPEN(*item, DABCNM(*opened, DABORD(*opened, "OBJECT__ID")), FileAccess::read);
+  // An index that names a record past the table's last is damaged.
+  if (!index || !no_value_above(*index, record_count(*opened))) return 0;
+  return index.release().number;
 }
 
 void object_table_close(std::int32_t handle) {

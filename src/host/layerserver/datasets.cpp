@@ -68,7 +68,7 @@ std::string create_dataset(const std::filesystem::path& file, const ServerDatase
   const std::string_view salt_bytes(reinterpret_cast<const char*>(salt.data()), salt.size());
   const std::string hash = password_hash(password, salt_bytes, rounds);
   if (hash.empty()) return "no password hash";
-  const std::string failure = [&]() -> std::string {
+  std::string failure = [&]() -> std::string {
     Database database;
     if (database.open(file.string(), true) != SQLITE_OK ||
         database.execute("BEGIN;" + std::string(schema)) != SQLITE_OK)

@@ -97,8 +97,10 @@ int main(int argc, char** argv) {
   app.add_option("--user", user, "the user of a new dataset");
   std::int32_t time_limit = static_cast<std::int32_t>(settings.time_limit.count());
   app.add_option("--time-limit", time_limit,
-                 "seconds a connection has to log in, and a request to arrive once begun")
-      ->check(CLI::Range(1, 86400));
+                 "seconds, 1 to 86400, that a connection has to log in, and a request to arrive "
+                 "once begun; 60 unless set")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(1, 86400).description(""));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& outcome) {

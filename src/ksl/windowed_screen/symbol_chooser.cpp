@@ -43,6 +43,9 @@ SymbolChoice SM2SYM(SymbolKind kind, std::string_view range, int number_option, 
   SM2MNA(chooser_placement);
   SymbolChoice choice{.text = " "};
   if (FM2INI() == 0) {
+    // The begin loads the form again: it must find the list as its widget was made, of numbers
+    // or of drawn symbols.
+    FMSAVE(id);
     static_cast<void>(FM2BEGIN(id, false));
     window::DISABLEFORMS();
     static_cast<void>(window::ENABLEFORMS(std::array{id}));

@@ -31,7 +31,9 @@ struct Bits {
     while (found == 0 && index < words.size())
       found = word(++index) ^ flip;
     const auto bit = index * word_bits + static_cast<std::size_t>(std::countr_zero(found)) + 1;
-    return found != 0 && std::in_range<std::int32_t>(bit) ? static_cast<std::int32_t>(bit) : 0;
+    return found != 0 && bit <= static_cast<std::size_t>(bitmap_highest_bit)
+               ? static_cast<std::int32_t>(bit)
+               : 0;
   }
 };
 
@@ -63,7 +65,7 @@ Status BITCLS(Bitmap bitmap) { return status_of(bitmaps.remove(bitmap) != nullpt
 
 Status BITSET(Bitmap bitmap, std::int32_t bit, bool value) {
   auto* bits = bitmaps.find(bitmap);
-  if (!bits || bit < 1) return Status::failed;
+  if (!bits || bit < 1 || bit > bitmap_highest_bit) return Status::failed;
   if (BITGET(bitmap, bit) == value) return Status::ok;
   const auto place = static_cast<std::size_t>(bit - 1);
   const auto index = place / word_bits;
@@ -73,7 +75,7 @@ Status BITSET(Bitmap bitmap, std::int32_t bit, bool value) {
 }
 
 bool BITGET(Bitmap bitmap, std::int32_t bit) {
-  if (bit < 1) return false;
+  if (bit < 1 || bit > bitmap_highest_bit) return false;
   const auto place = static_cast<std::size_t>(bit - 1);
   return (contents(bitmap).word(place / word_bits) >> place % word_bits & 1) != 0;
 }

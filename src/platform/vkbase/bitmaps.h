@@ -16,6 +16,10 @@ namespace zor {
 /// A bitmap open in this process.
 using Bitmap = Handle<struct BitmapTag>;
 
+/// The highest bit of a bitmap: one below the largest integer, so that the bit after any bit
+/// found can always be named.
+inline constexpr std::int32_t bitmap_highest_bit = INT32_MAX - 1;
+
 /// A new bitmap, with no bit set.
 Owned<Bitmap> BITCRE();
 /// Frees the bitmap. Fails for one that is not open.
@@ -23,9 +27,10 @@ Status BITCLS(Bitmap bitmap);
 /// What `Owned<Bitmap>` calls.
 inline Status close_channel(Bitmap bitmap) { return BITCLS(bitmap); }
 
-/// Sets or clears one bit, from 1. Fails for a bit below 1 and for a bad handle.
+/// Sets or clears one bit, from 1. Fails for a bit below 1 or above `bitmap_highest_bit` and for a
+/// bad handle.
 Status BITSET(Bitmap bitmap, std::int32_t bit, bool value);
-/// Whether one bit is set; false below 1.
+/// Whether one bit is set; false below 1 and above `bitmap_highest_bit`.
 [[nodiscard]] bool BITGET(Bitmap bitmap, std::int32_t bit);
 
 /// The lowest set bit at or above `start`; 0 when there is none.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -121,6 +123,12 @@ BmpDamage bmp_damage(const BmpHeader& header, std::uint64_t file_size) {
                     static_cast<std::uint64_t>(row) <=
                         (file_size - header.data_offset) / static_cast<std::uint64_t>(height);
   return held ? BmpDamage::none : BmpDamage::short_file;
+}
+
+std::string bmp_damage_text(std::string_view path, BmpDamage damage) {
+  if (damage == BmpDamage::header)
+    return fmt::format("Unable to read the BMP header of {}\n", path);
+  return fmt::format("Image file {} is shorter than its header says\n", path);
 }
 
 std::uint32_t bmp_palette_entry_bytes(std::uint32_t info_size) {

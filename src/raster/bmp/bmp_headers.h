@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,9 @@ inline constexpr std::int64_t bmp_compressed_pixels = std::int64_t{1} << 28;
 /// Whether the image of `header` can be that of a file of `file_size` bytes: width, height and
 /// planes from 1, 1, 2, 4, 8, 16 or 32 bits (24 read as 3 planes of 8), and the rows within.
 [[nodiscard]] BmpDamage bmp_damage(const BmpHeader& header, std::uint64_t file_size);
+/// What is said of a damaged image file: its header cannot be read, or its file is shorter than
+/// the header says.
+[[nodiscard]] std::string bmp_damage_text(std::string_view path, BmpDamage damage);
 
 /// The bytes of one palette entry after an information header of that size.
 [[nodiscard]] std::uint32_t bmp_palette_entry_bytes(std::uint32_t info_size);

@@ -28,7 +28,9 @@ using SizeReader = ImageAnswer<ImageSize> (*)(std::string_view path);
 using BandReader = ImageAnswer<std::int32_t> (*)(std::string_view path);
 using WorldReader = ImageAnswer<World> (*)(std::string_view path);
 
-/// What a type's world reader does when neither the world file nor its header place the image.
+/// What a type's world reader does when neither the world file nor its header place the image. A
+/// header refused with its message (a failed answer) is not read again for the default world, whose
+/// size would only repeat the message; a header that places nothing answers empty.
 enum class Fallback { none, default_world };
 
 /// One format's readers. A type whose world comes from its header alone has no world file.
@@ -173,7 +175,7 @@ ImageAnswer<World> adrgReadWorld(std::string_view path) {
     INFORM("Error in read general information data");
     return ImageAnswer<World>::failed();
   }
-  if (*kind == AdrgKind::cph || *kind == AdrgKind::legend) return ImageAnswer<World>::failed();
+  if (*kind == AdrgKind::cph || *kind == AdrgKind::legend) return ImageAnswer<World>::empty();
   return ImageAnswer<World>::from(adrg_world(*general), 1);
 }
 
@@ -355,8 +357,9 @@ ImageAnswer<World> imgReadWorld(ImageType type, std::string_view path) {
   const auto from_header =
       format ? (format->header_world ? format->header_world(path) : ImageAnswer<World>::failed())
              : udfReadWorld(type, path);
-  if (from_header.ok()) return ImageAnswer<World>::of(1, *from_header.value);
+  if (from_header.ok() && from_header.value) return ImageAnswer<World>::of(1, *from_header.value);
   if (format && format->fallback == Fallback::none) return ImageAnswer<World>::failed();
+  if (format && format->header_world && !from_header.ok()) return ImageAnswer<World>::failed();
   return default_world(type, path);
 }
 
@@ -364,9 +367,10 @@ ImageAnswer<World> erdasHeaderWorld(std::string_view path) {
   const auto header = erdas_header(path);
   if (!header) return ImageAnswer<World>::failed();
   if (header->map_type != 99 && header->map_type >= 21) {
-    return unreadable<World>("Unknown Erdas World Coordinate System\n");
+    imgInform("Unknown Erdas World Coordinate System\n");
+    return ImageAnswer<World>::empty();
   }
-  if (header->map_type == 0) return ImageAnswer<World>::failed();
+  if (header->map_type == 0) return ImageAnswer<World>::empty();
   return ImageAnswer<World>::of(
       1, {header->cell_width, 0, 0, -double(header->cell_height), header->map_x, header->map_y});
 }
@@ -374,7 +378,7 @@ ImageAnswer<World> erdasHeaderWorld(std::string_view path) {
 ImageAnswer<World> bilHeaderWorld(std::string_view path) {
   const auto header = bil_header(path, "Unable to read ascii image header\n");
   if (!header) return ImageAnswer<World>::failed();
-  if (!header->placed) return ImageAnswer<World>::failed();
+  if (!header->placed) return ImageAnswer<World>::empty();
   return ImageAnswer<World>::of(
       1, {header->xdim, 0, 0, -double(header->ydim), header->ulx, header->uly});
 }
@@ -382,7 +386,7 @@ ImageAnswer<World> bilHeaderWorld(std::string_view path) {
 ImageAnswer<World> grassHeaderWorld(std::string_view path) {
   const auto header = grsReadCellHeaderPath(path);
   if (!header) return unreadable<World>(grass_unreadable);
-  if (header->proj == 0) return ImageAnswer<World>::failed();
+  if (header->proj == 0) return ImageAnswer<World>::empty();
   return ImageAnswer<World>::of(
       1, {header->ew_res, 0, 0, -header->ns_res, header->west + header->ew_res / 2,
           header->north - header->ns_res / 2});

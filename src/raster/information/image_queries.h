@@ -31,8 +31,11 @@ namespace zor::raster {
 /// type, which has no size, gets the default world of no rows.
 [[nodiscard]] ImageAnswer<World> imgReadWorld(ImageType type, std::string_view path);
 
+/// The header readers fail on a header they refuse, having said why, and answer empty when the
+/// header places nothing.
+///
 /// The world of an ERDAS image from its header's map placement. Map type 0 has none; a type of 21
-/// or more other than 99 is refused with "Unknown Erdas World Coordinate System\n".
+/// or more other than 99 places nothing, after "Unknown Erdas World Coordinate System\n".
 [[nodiscard]] ImageAnswer<World> erdasHeaderWorld(std::string_view path);
 /// The world of a GRASS layer from its cell header; a header of projection 0 places nothing.
 [[nodiscard]] ImageAnswer<World> grassHeaderWorld(std::string_view path);

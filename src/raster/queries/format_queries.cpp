@@ -6,6 +6,7 @@
 
 #include "raster/bmp/bmp_headers.h"
 #include "raster/jfif/jfif_images.h"
+#include "raster/library/messages.h"
 #include "raster/tiff/tiff_handle.h"
 
 namespace zor::raster {
@@ -38,12 +39,15 @@ std::optional<JfifHeader> jfif_header(std::string_view path) {
   return header;
 }
 
-/// The header of an image that can be as it says.
+/// The header of an image that can be as it says; nothing, after saying why, when it is damaged.
 std::optional<BmpHeader> bmp_header(std::string_view path) {
   auto file = File::open(std::string(path), File::Mode::read);
-  auto header = file ? bmpReadHeader(*file) : std::nullopt;
-  if (!header || bmp_damage(*header, file->size()) != BmpDamage::none) return std::nullopt;
-  return header;
+  if (!file) return std::nullopt;
+  auto header = bmpReadHeader(*file);
+  const BmpDamage damage = header ? bmp_damage(*header, file->size()) : BmpDamage::header;
+  if (damage == BmpDamage::none) return header;
+  imgInform(bmp_damage_text(path, damage));
+  return std::nullopt;
 }
 
 enum : std::uint16_t { image_width = 256, image_length = 257, compression = 259, t6_options = 293 };

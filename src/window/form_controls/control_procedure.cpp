@@ -80,6 +80,24 @@ void accept(ControlList& list, const ControlRec& current) {
   }
 }
 
+/// A key pressed on a control: Tab and Enter accept it, Escape posts its escape event, and the
+/// arrows move within its group unless the control keeps them.
+std::optional<std::int64_t> handle_key(ControlList& list, ControlRec& record, ws::Key key) {
+  switch (key) {
+    case ws::Key::tab:
+    case ws::Key::enter: accept(list, record); return 0;
+    case ws::Key::escape: widget_event_post(list.form_id(), record.id, event_escape); return 0;
+    case ws::Key::left:
+    case ws::Key::up:
+    case ws::Key::right:
+    case ws::Key::down:
+      if (keeps_arrows(record.geometry.kind) || list.records().size() < 2) return std::nullopt;
+      move_in_group(list, record, key == ws::Key::right || key == ws::Key::down);
+      return 0;
+    default: return std::nullopt;
+  }
+}
+
 /// The handling of the message, or nothing when it goes on to the former procedure.
 std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
                                    const ws::Message& message) {
@@ -109,22 +127,7 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
       if (icon_exists(list.form_id(), record.id)) return 0;
       return std::nullopt;
     case ws::MessageKind::context_menu: return 0;
-    case ws::MessageKind::key_down:
-      switch (ws::Key{message.word}) {
-        case ws::Key::tab:
-        case ws::Key::enter: accept(list, record); return 0;
-        case ws::Key::escape: widget_event_post(list.form_id(), record.id, event_escape); return 0;
-        case ws::Key::left:
-        case ws::Key::up:
-        case ws::Key::right:
-        case ws::Key::down:
-          if (keeps_arrows(record.geometry.kind) || list.records().size() < 2) return std::nullopt;
-          move_in_group(
-              list, record,
-              ws::Key{message.word} == ws::Key::right || ws::Key{message.word} == ws::Key::down);
-          return 0;
-        default: return std::nullopt;
-      }
+    case ws::MessageKind::key_down: return handle_key(list, record, ws::Key{message.word});
     case ws::MessageKind::character:
       if (message.word == '\t' || message.word == '\r') return 0;
       return std::nullopt;

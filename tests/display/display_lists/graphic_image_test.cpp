@@ -16,6 +16,7 @@
 #include "display/display_lists/listing.h"
 #include "display/display_lists/workstation.h"
 #include "display/maps_fixture.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 
 namespace zor::drawing::display_lists {
@@ -122,6 +123,39 @@ TEST_F(GraphicImage, DataSpoiltAfterTheHeaderLeavesNoCapture) {
     (void)testing::internal::GetCapturedStderr();
     EXPECT_TRUE(captures().lists.empty()) << variant;
     EXPECT_EQ(cap_clist_init_("x", 2, 2, "").status, Status::failed) << variant;
+  }
+}
+
+// Each count, size, class, record number and box word of the header, the list, the coverage and
+// the first feature made huge, zero or negative in turn: the file is read or refused within
+// 256 MB.
+TEST_F(GraphicImage, DamagedWordsAreReadOrRefusedWithinTheirFile) {
+  run_script({"make", "roads.gri", "ok"});
+  const std::string bytes = zor::test::read_file("roads.gri");
+  constexpr std::size_t list = 156, coverage = list + 548, feature = coverage + 268;
+  const std::size_t words[] = {132,          136,          140,          152,
+                               list,         list + 264,   list + 268,   list + 272,
+                               feature,      feature + 4,  feature + 8,  feature + 12,
+                               feature + 16, feature + 20, feature + 24, feature + 28,
+                               feature + 36, feature + 40, feature + 44, feature + 48};
+  for (const std::size_t at : words) {
+    for (const std::uint32_t value : {0x7FFFFFFFU, 0U, 0xFFFFFFFFU, 0x80000000U}) {
+      std::string damaged = bytes;
+      for (std::size_t k = 0; k < 4; ++k)
+        damaged[at + k] = static_cast<char>(value >> (8 * k));
+      zor::test::write_file("bad.gri", damaged);
+      const zor::test::LimitedEnd end = zor::test::run_within_memory([] {
+        testing::internal::CaptureStderr();
+        const int status = read_graphic_("bad.gri").status;
+        for (const CaptureList& each : captures().lists)
+          for (const CapturedCoverage& covered : each.coverages)
+            static_cast<void>(covered.display_list->index.AVLfind(1));
+        return status;
+      });
+      EXPECT_TRUE(end.kind == zor::test::LimitedEnd::Kind::returned && end.code >= -1 &&
+                  end.code <= 1)
+          << at << " " << value << ": " << end;
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "display/images/blocks/block_drivers.h"
 #include "display/images/drivers/header_snapshots.h"
 #include "display/images/entries/display_entries.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "platform/vkbase/messages.h"
 
@@ -202,6 +203,60 @@ TEST_F(AdrgImagesTest, DamagedImagesFailAndTheNextDrawsRight) {
   clear();
   ASSERT_EQ(IMGDSP(rgb_request("GOODIM01.IMG")), drawn);
   expect_image(true);
+}
+
+// Every count, size and offset of the general information and of the image file made huge, zero
+// or negative in turn: each drawing, and each open for plot with its first row, ends within 256 MB
+// as drawn or refused.
+TEST_F(AdrgImagesTest, DamagedCountsAndOffsetsStayWithinTheirFiles) {
+  const std::string general = test::read_file("GOODIM01.GEN");
+  const std::string image = test::read_file("GOODIM01.IMG");
+  const std::size_t area = general.rfind("GOODIM01") - 10;
+  const std::size_t leader = area - 44;
+  struct Case {
+    std::string_view file;
+    std::size_t at;
+    std::string text;
+  };
+  std::vector<Case> cases;
+  for (const std::size_t field : {area + 262, area + 265})
+    for (const char* count : {"999", "000", "-01", "   ", "1x1"})
+      cases.push_back({"GEN", field, count});
+  for (const std::size_t field : {area + 136, area + 144})
+    for (const char* resolution : {"99999999", "00000000", "-0000001"})
+      cases.push_back({"GEN", field, resolution});
+  for (const char* tile : {"99999", "65535", "00004", "-0001"})
+    cases.push_back({"GEN", area + 345, tile});
+  for (const std::size_t field : {leader, leader + 12, std::size_t{0}, std::size_t{12}})
+    for (const char* length : {"99999", "00000", "00024", "-0001"})
+      cases.push_back({"GEN", field, length});
+  for (const std::size_t field :
+       {std::size_t{0}, std::size_t{12}, std::size_t{30}, std::size_t{42}})
+    for (const char* length : {"99999", "00000", "00024", "-0001"})
+      cases.push_back({"IMG", field, length});
+  for (const char* pad : {"999999999", "-00000001", "000000000"})
+    cases.push_back({"IMG", 54 + 3, pad});
+  for (const Case& c : cases) {
+    std::string bytes = c.file == "GEN" ? general : image;
+    bytes.replace(c.at, c.text.size(), c.text);
+    test::write_file(std::string("GOODIM01.") + std::string(c.file), bytes);
+    const test::LimitedEnd end = test::run_within_memory([&] {
+      const int shown = IMGDSP(request("GOODIM01.IMG"));
+      const int shown_rgb = IMGDSP(rgb_request("GOODIM01.IMG"));
+      ImageRecord record;
+      if (imgOpenAdrg(record, "GOODIM01.IMG", 1, kind_plot) == 1) {
+        record.firstColumn = 0;
+        record.windowColumns = record.columns;
+        static_cast<void>(imgAdrgReadRow(record, 0));
+      }
+      return shown == drawn && shown_rgb == drawn ? drawn : not_drawn;
+    });
+    EXPECT_TRUE(end == test::LimitedEnd::returned(drawn) ||
+                end == test::LimitedEnd::returned(not_drawn))
+        << c.file << " at " << c.at << " " << c.text << ": " << end;
+    test::write_file("GOODIM01.GEN", general);
+    test::write_file("GOODIM01.IMG", image);
+  }
 }
 
 TEST_F(AdrgImagesTest, ImagineLayersOpenEmptyAndDrawNothing) {

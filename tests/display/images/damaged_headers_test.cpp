@@ -81,7 +81,7 @@ class DamagedHeadersTest : public CanvasFixture {
     std::string name;
     bool threeBand = false;
   };
-  /// How drawing each case ends in a child of its own.
+  /// How drawing each case ends in a child of its own, which says at most one thing.
   void expect_refused(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       ImageRequest request{.imageType = c.type,
@@ -102,7 +102,8 @@ class DamagedHeadersTest : public CanvasFixture {
                     if (text.find("nsufficient memory") != std::string::npos ||
                         text.find("nable to allocate memory") != std::string::npos)
                       return 1;
-                  return status;
+                  // One damage, one message: a three-band drawing refused is not tried again.
+                  return messages.texts().size() > 1 ? 100 + int(messages.texts().size()) : status;
                 }),
                 test::LimitedEnd::returned(not_drawn))
           << c.name;
@@ -146,6 +147,7 @@ TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
                   {14, "runs.bmp"},
                   {3, "wide.lan"},
                   {3, "bands.lan"},
+                  {3, "wide.lan", true},
                   {8, "wide.bil"},
                   {11, "tall.bil"},
                   {9, "tall.bil", true},

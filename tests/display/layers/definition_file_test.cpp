@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/driver.h"
+#include "harness/damaged_words.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "support/bytes.h"
@@ -131,6 +132,36 @@ TEST_F(DefinitionFile, CutOrLyingFilesAddNothing) {
     EXPECT_EQ(LAYER_ListFile("bad.def"), -2);
     EXPECT_TRUE(LAYER_GetAll().empty());
   }
+}
+
+// The kind, feature type, search relation and shape flags of an entry, and the type, point count,
+// outer ring count and array flags of its search shape, made huge, zero, negative or small in
+// turn: each file is refused or restored within 256 MB, and a point count other than the file's
+// is always refused.
+TEST_F(DefinitionFile, DamagedCountsStayWithinTheFile) {
+  ASSERT_EQ(LAYER_Save("roads.def"), 0);
+  const std::string bytes = test::read_file("roads.def");
+  constexpr std::size_t shape = 2296;
+  const test::DamagedWord words[] = {{128},
+                                     {1028},
+                                     {2056},
+                                     {2136},
+                                     {2224},
+                                     {shape},
+                                     {shape + 4, test::refused_always},
+                                     {shape + 72},
+                                     {shape + 96},
+                                     {shape + 100},
+                                     {shape + 104}};
+  LAYER_Init();
+  test::expect_damage_held(
+      "bad.def", bytes, words,
+      [] {
+        const auto restored = LAYER_Restore("bad.def");
+        if (LAYER_GetAll().size() > 1 || restored > 1) return 3;
+        return restored == -2 ? 1 : 0;
+      },
+      1);
 }
 
 }  // namespace

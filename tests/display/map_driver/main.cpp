@@ -344,6 +344,19 @@ bool open_canvas(int width, int height) {
   return IERRNM(1) == 0 && resize_canvas(width, height);
 }
 
+/// The workstation canvas, opened at a size and released however the drawing on it ends.
+class CanvasInUse {
+ public:
+  CanvasInUse(int width, int height) : open_(open_canvas(width, height)) {}
+  CanvasInUse(const CanvasInUse&) = delete;
+  CanvasInUse& operator=(const CanvasInUse&) = delete;
+  ~CanvasInUse() { release_workstation(); }
+  explicit operator bool() const { return open_; }
+
+ private:
+  bool open_;
+};
+
 /// The system's reason why nothing can be made at `path`, as far as its folder tells.
 std::string reason_at(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
@@ -387,7 +400,8 @@ bool write_backing_store(const std::string& path) {
 
 int on_canvas(int width, int height, const std::function<bool()>& draw, const std::string& picture,
               int hold) {
-  if (!open_canvas(width, height)) {
+  const CanvasInUse canvas(width, height);
+  if (!canvas) {
     fmt::print(stderr, "map_driver: no canvas of {} x {} pixels\n", width, height);
     return 1;
   }
@@ -399,9 +413,6 @@ int on_canvas(int width, int height, const std::function<bool()>& draw, const st
   fmt::print("client {} {}\n", origin ? origin->x : 0, origin ? origin->y : 0);
   std::fflush(stdout);
   pump(hold);
-  std::int32_t model = 0;
-  std::int32_t variant = 1;
-  NEWDEV(model, variant);
   return 0;
 }
 
@@ -450,7 +461,8 @@ bool draw_both(const std::string& direct, const std::string& redrawn,
 }
 
 int redrawn_on_canvas(const std::string& base) {
-  if (!open_canvas(400, 300)) return 1;
+  const CanvasInUse canvas(400, 300);
+  if (!canvas) return 1;
   maps::MAPEXT(0, 0, 4, 3);
   if (!draw_both(base + ".1.ppm", base + ".2.ppm", capture_and_redraw)) return 1;
   if (!resize_canvas(800, 600)) return 1;
@@ -460,15 +472,14 @@ int redrawn_on_canvas(const std::string& base) {
     display_lists::DrawDisplayWindow(1, maps::VGKMAPEXT(), true);
     return true;
   };
-  const bool drawn = draw_both(base + ".3.ppm", base + ".4.ppm", again);
-  release_workstation();
-  return drawn ? 0 : 1;
+  return draw_both(base + ".3.ppm", base + ".4.ppm", again) ? 0 : 1;
 }
 
 /// The figures drawn directly while the kernel records them into a graphics file, then the
 /// canvas cleared and the file replayed.
 int replayed_on_canvas(const std::string& base) {
-  if (!open_canvas(400, 300)) return 1;
+  const CanvasInUse canvas(400, 300);
+  if (!canvas) return 1;
   std::vector<float> state(220);
   text::SVEALL(state);
   state.resize(static_cast<std::size_t>(state[1]));
@@ -484,9 +495,7 @@ int replayed_on_canvas(const std::string& base) {
     plot::REPLAY(file, 1, 0, 0);
     return IERRNM(1) == 0;
   };
-  const bool drawn = draw_both(base + ".1.ppm", base + ".2.ppm", replay);
-  release_workstation();
-  return drawn ? 0 : 1;
+  return draw_both(base + ".1.ppm", base + ".2.ppm", replay) ? 0 : 1;
 }
 
 int into_plot(const std::function<bool()>& draw, const std::string& file) {

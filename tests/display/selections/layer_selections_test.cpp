@@ -1,5 +1,6 @@
 // Layer selection lists, scans, feature-ID scans, key cursors and layer selection files over
 // coverages and lists held in memory; files judged by a reader of their bytes.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,12 +20,18 @@
 #include "display/selections/layer_lists.h"
 #include "display/selections/layer_scans.h"
 #include "display/selections/layer_sets.h"
+#include "display/selections/library_links.h"
 #include "display/selections/selection_file.h"
 #include "display/selections/set_maintenance.h"
+#include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "platform/vkbase/binary_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/keyed_tables.h"
+#include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/table.h"
 #include "selection_fixture.h"
+#include "support/bytes.h"
 #include "support/text.h"
 
 namespace zor::drawing::selections::test {
@@ -463,6 +470,34 @@ TEST_F(LayerSelections, AScanWhoseKeysCouldNotAllBeHadChangesNothing) {
   EXPECT_EQ(stored(list), std::pair(2, std::vector<std::int32_t>{2, 5}));
 }
 
+// The object index of a table names its records: one that names a record past the table's last
+// is refused at its open, so that no key of it sets the bit of a record the table lacks, which for
+// a record number near 2^31 takes 256 MB.
+TEST_F(LayerSelections, AnObjectIndexThatNamesARecordPastTheTablesLastIsRefused) {
+  import_points();
+  const TableName points = DABCOV(DABZOR("pts"), FeatureClass::point);
+  std::string index_file;
+  {
+    const auto table = DABOPN(points, TableAccess::write);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"OBJECT__ID", ItemType::binary, 4, 11, 0}), AddItemStatus::ok);
+    const auto item = DABEXI(*table, "OBJECT__ID");
+    ASSERT_TRUE(item);
+    index_file = DABCNM(*table, DABORD(*table, "OBJECT__ID"));
+    auto index = MTCRE(index_file, *item);
+    for (std::int32_t record = 1; record <= record_count(*table); ++record)
+      ASSERT_EQ(MTADD(*index, {1000.0 + record, {}}, record), Status::ok);
+    ASSERT_EQ(MTCLS(index.release()), Status::ok);
+  }
+  const auto opened = object_table_open(points);
+  EXPECT_GT(opened, 0);
+  object_table_close(opened);
+  std::string bytes = zor::test::read_file(index_file);
+  store(bytes.data() + bytes.size() - 4, std::int32_t{301}, std::endian::big);
+  zor::test::write_file(index_file, bytes);
+  EXPECT_EQ(object_table_open(points), 0);
+}
+
 class LayerFiles : public LayerSelections {
  protected:
   void SetUp() override {
@@ -602,6 +637,50 @@ TEST_F(LayerFiles, DamagedFilesLeaveEveryListAsItWas) {
   write_pair("fine.sel", -5, words({1, 2, 3, 4}));
   EXPECT_EQ(lslrdfC("fine.sel", 1), 0);
   EXPECT_EQ(stored(roads), std::pair(-5, std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
+// The record numbers and lengths of the four pairs, their classes, counts and set numbers and
+// their stored keys, made huge, zero or negative in turn: each file is refused, or read within
+// 256 MB into lists that hold no more keys than the file and memory held before. A record numbered
+// below 1, a length past the file's end or below -1 and a count of keys the key record does not
+// hold are always refused.
+TEST_F(LayerFiles, DamagedNumbersAndCountsStayWithinTheFile) {
+  ASSERT_EQ(lslwtsC("saved.sel", 0, "", 0, "", 0), 0);
+  const std::string bytes = zor::test::read_file("saved.sel");
+  // A count of keys other than 0 (none) or -1 (every key) needs keys that the record lacks.
+  constexpr auto count_refused = [](std::uint32_t value) {
+    return static_cast<std::int32_t>(value) != 0 && static_cast<std::int32_t>(value) != -1;
+  };
+  std::vector<zor::test::DamagedWord> words;
+  for (const auto& entry : zor::test::record_entries(bytes)) {
+    if (entry.number > 8) break;
+    const auto numbered = zor::test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
+    if (entry.number % 2 == 1) {
+      words.insert(
+          words.end(),
+          {{entry.body() + 128}, {entry.body() + 132, count_refused}, {entry.body() + 136}});
+    } else if (entry.number <= 4) {
+      for (std::size_t key = 0; key < static_cast<std::size_t>(entry.length); key += 4)
+        words.push_back({entry.body() + key});
+    }
+  }
+  ASSERT_EQ(words.size(), 8 * 2 + 4 * 3 + 3 + 1);
+
+  zor::test::expect_damage_held(
+      "bad.sel", bytes, words,
+      [] {
+        const auto read = lslrdfC("bad.sel", 0);
+        std::size_t keys = 0;
+        const auto& slots = layer_lists().slots;
+        for (std::size_t at = 0; at < slots.size(); ++at) {
+          if (slots[at]) keys += stored(static_cast<std::int32_t>(at)).second.size();
+        }
+        // Three keys of roads, one of parcels and the three of the snapshot of roads.
+        if (keys > 7) return 3;
+        return read == 0 ? 0 : 1;
+      },
+      1);
 }
 
 TEST_F(LayerFiles, TheIncrementalWriterLeavesNoGapForASetThatIsNotThere) {

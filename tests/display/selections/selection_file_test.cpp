@@ -1,6 +1,7 @@
 // Selection files written, read back, merged, and refused when damaged; the group rules with them.
 #include "display/selections/selection_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "display/selections/expression_selection.h"
 #include "display/selections/group_rules.h"
 #include "display/selections/set_maintenance.h"
+#include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "selection_fixture.h"
 #include "support/bytes.h"
@@ -191,6 +193,63 @@ TEST_F(SelectionFiles, DamagedFilesChangeNothingRecorded) {
   SELRDF("cut.sel", MergeMode::replace);
   EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre(StartsWith("Cannot open cut.sel")));
   EXPECT_EQ(selected_ids(1), range(1, 10));
+}
+
+// Every record number and length of a file of two sets and a rule, and the class, counts and set
+// number of each set, its bitmap's first words and the rule count, made huge, zero or negative in
+// turn: each file is refused at its open, or read within 256 MB into sets that stay within the
+// coverage's 300 points. A record numbered below 1 and a length that runs past the file's end or
+// below -1 are always refused.
+TEST_F(SelectionFiles, DamagedNumbersAndCountsStayWithinTheFile) {
+  select(0, "PTS-ID GT 290");
+  select(1, "PTS-ID LE 10");
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  SELWTF("saved.sel");
+  const std::string bytes = zor::test::read_file("saved.sel");
+
+  std::vector<zor::test::DamagedWord> words;
+  const auto entries = zor::test::record_entries(bytes);
+  for (const auto& entry : entries) {
+    const auto numbered = zor::test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
+    const std::initializer_list<std::size_t> set_header = {128, 132, 136, 156};
+    const std::initializer_list<std::size_t> bitmap = {0, 4, 8};
+    const std::initializer_list<std::size_t> none = {};
+    const std::initializer_list<std::size_t> rule_count = {0};
+    const std::initializer_list<std::size_t> rule = {128, 388};
+    const std::int32_t record = entry.number;
+    const auto& fields = record == 1 || record == 4   ? set_header
+                         : record == 2 || record == 5 ? bitmap
+                         : record == 8                ? rule_count
+                         : record == 9                ? rule
+                                                      : none;
+    for (const std::size_t field : fields)
+      words.push_back({entry.body() + field});
+  }
+  // Two sets, the end of the sets (written, then deleted), the rule count and one rule.
+  ASSERT_EQ(entries.size(), 10U);
+  ASSERT_EQ(entries.back().number, 9);
+
+  zor::test::expect_damage_held(
+      "bad.sel", bytes, words,
+      [this] {
+        SELRDF("bad.sel", MergeMode::both);
+        SELRDF("bad.sel", MergeMode::replace);
+        for (const std::int32_t set_number : {0, 1}) {
+          SELSTA(set_number);
+          static_cast<void>(SELMEM("pts", 1, ""));
+          for (int walked = 0; selcmn().active && SELNXT() != 0;) {
+            if (++walked > 300) return 3;
+          }
+        }
+        const auto refusals = messages.texts(MessageKind::nonftl);
+        return std::ranges::any_of(
+                   refusals,
+                   [](const std::string& text) { return text.starts_with("Cannot open bad.sel."); })
+                   ? 1
+                   : 0;
+      },
+      1);
 }
 
 TEST_F(SelectionFiles, ACoverageChangedSinceIsNotMatched) {

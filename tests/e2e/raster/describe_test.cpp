@@ -6,6 +6,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 
 namespace zor::test {
 namespace {
@@ -93,6 +94,33 @@ TEST(DescribeImage, ANameThatIsNoDatasetIsSaidAndTheMacroGoesOn) {
   EXPECT_EQ(run.status, 0) << run;
   EXPECT_EQ(run.out, "300 after\n");
   EXPECT_THAT(run.err, testing::HasSubstr("KSL WARNING - Unable to describe dataset nothing"));
+}
+
+// A header refused for its damage says so once, though the description asks it for its world,
+// its size and its bands.
+TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
+  const TempWorkspace workspace;
+  struct Case {
+    std::string name, bytes, header, refusal;
+  };
+  const std::vector<Case> cases{
+      {"bad.lan", erdas_header_bytes(-1, 2, 2) + "abcd", "",
+       "Invalid image size in Erdas header of "},
+      {"bad.bil", "abcd", "NROWS -1\nNCOLS 2\n", " gives no usable image size"},
+      {"bad.bil", "abcd", "NROWS 9\nNCOLS 9\n", " is shorter than its header says"},
+  };
+  for (const Case& c : cases) {
+    write_file(c.name, c.bytes);
+    if (!c.header.empty()) write_file("bad.hdr", c.header);
+    const Outcome described = zorexec({"describe", c.name});
+    EXPECT_EQ(described.status, 1) << described;
+    std::size_t count = 0;
+    for (auto at = described.err.find(c.refusal); at != std::string::npos;
+         at = described.err.find(c.refusal, at + 1))
+      ++count;
+    EXPECT_EQ(count, 1) << described;
+    std::filesystem::remove(c.name);
+  }
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ TEST_F(DescribeGrid, ADamagedHeaderIsUnableToDescribeAndUnsetsTheVariables) {
   write_file("g/cell.hdr", "TYPE INTEGER\nCOLUMNS four\n");
   const Outcome verb = zorexec({"describe", "g"});
   EXPECT_EQ(verb.status, 1) << verb;
+  EXPECT_THAT(verb.err, HasSubstr("Grid g has a damaged header"));
   EXPECT_THAT(verb.err, HasSubstr("Unable to describe grid g"));
   const Outcome run =
       run_macro("&describe g\n&type [EXISTS g -GRID]\n&type %GRD$NCOLS%\n&type after\n");

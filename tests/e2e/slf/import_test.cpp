@@ -179,6 +179,25 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
   }
 }
 
+// The header's counts of each kind only decide which tables are made: the report gives what
+// the file holds and names a header that miscounts.
+TEST_F(SlfImport, TheReportCountsWhatWasReadNotWhatTheHeaderSays) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {with(road_file(), 299, "999999"), "in.slf counts 999999 line features; the file holds 1\n"},
+      {with(road_file(), 305, "     7"), "in.slf counts 7 area features; the file holds 0\n"},
+  };
+  for (const auto& [file, warning] : cases) {
+    const Outcome run = import_file(file);
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.err, HasSubstr(warning)) << run;
+    EXPECT_THAT(run.err, HasSubstr("Total Features: 1\n  Point Features:  0\n"
+                                   "  Linear Features: 1\n  Area Features:   0\n"));
+    EXPECT_THAT(numbers_in("MAP.AAT", "FNODE#"), ElementsAre(1, 3));
+    for (const char* name : {"map", "map.RELATE", "map.hdr", "dabl"})
+      std::filesystem::remove_all(name);
+  }
+}
+
 TEST_F(SlfImport, WhatExistsStaysUntouched) {
   const std::string points = header({.points = 1, .segments = 1}) +
                              blocks("SEG", segment(1, {}, {{0, 0}})) +

@@ -220,6 +220,56 @@ TEST_P(Prompts, TheSymbolChooserIsAFormWithItsOwnButtons) {
   }
 }
 
+// Without a prompt the chooser's list is its first field, at row 1, and shows the numbers of the
+// range: a box at row_top(1) = 2 framed by a black line, two pixels of face and the grey line of
+// its sunken edge, so that entry e (from 0) spans the 15 rows from 6 + 15 e, its digit drawn from
+// x = 7 and from 3 rows below the entry's top. The first entry is chosen: white on navy.
+TEST_P(Prompts, TheSymbolChoosersListHoldsTheNumbersOfItsRangeAndAPickAnswersOne) {
+  start(
+      "&terminal 9999\n&s a [getsymbol -marker -range 1-3,7]\n&type got %a%.\n"
+      "&s a [getsymbol -marker -range 1-3,7]\n&type got %a%.\n");
+  const auto chooser = answering("Symbols");
+  ASSERT_TRUE(chooser);
+  const auto shot = server_.screenshot();
+  constexpr testing::Rgb navy{0, 0, 128};
+  constexpr testing::Rgb white{255, 255, 255};
+  constexpr testing::Rgb black{0, 0, 0};
+  const auto at = [&](int x, int y) { return shot.at(chooser->x + x, chooser->y + y); };
+  const auto entry_top = [](int entry) { return 6 + 15 * entry; };
+  // Each entry of 1, 2, 3 and 7 has ink in its first two cells, and no fifth one follows.
+  const auto inked = [&](int entry, testing::Rgb ink) {
+    int count = 0;
+    for (int y = entry_top(entry); y < entry_top(entry + 1); ++y)
+      for (int x = 4; x < 20; ++x)
+        count += at(x, y) == ink ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(at(20, entry_top(0) + 1), navy);
+  EXPECT_GT(inked(0, white), 0);
+  for (const int entry : {1, 2, 3})
+    EXPECT_GT(inked(entry, black), 0) << entry;
+  EXPECT_EQ(inked(4, black), 0);
+  // The digits are told apart by their strokes, their top row 3 and base row 11 of the entry:
+  // "1" a stem over a foot, "2" a base six pixels wide under a rounded top, "7" a top as wide over
+  // a slanted stem.
+  for (int x = 8; x <= 11; ++x)
+    EXPECT_EQ(at(x, entry_top(0) + 11), white) << x;
+  EXPECT_EQ(at(10, entry_top(0) + 6), white);
+  for (int x = 7; x <= 12; ++x) {
+    EXPECT_EQ(at(x, entry_top(1) + 11), black) << x;
+    EXPECT_EQ(at(x, entry_top(3) + 3), black) << x;
+  }
+  EXPECT_EQ(at(7, entry_top(1) + 3), white);
+  EXPECT_EQ(at(12, entry_top(3) + 11), white);
+  // A click on "7" answers it; then the key that moves down the list answers "2".
+  click_until(*chooser, 4 + 20, entry_top(3) + 7, "got 7.");
+  EXPECT_EQ(output_with("got 7."), "got 7.\n");
+  ASSERT_TRUE(answering("Symbols"));
+  keys({"Down"});
+  EXPECT_EQ(output_with("got 2."), "got 7.\ngot 2.\n");
+  EXPECT_EQ(finished(), 0);
+}
+
 TEST_P(Prompts, ALostDisplayIsNamed) {
   start("&terminal 9999\n&s a [getchoice red green]\n");
   ASSERT_TRUE(window_sized(326, 216));

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "harness/damaged_words.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/m_files.h"
@@ -63,6 +64,43 @@ TEST(VFiles, AreRefusedWhenCutOrForged) {
     test::write_file("v", header + entry);
     EXPECT_FALSE(VOPEN("v", FileAccess::read));
   }
+}
+
+// Each record number and length of a file of three records and a bitmap made huge, zero,
+// negative or small in turn: the file is refused, or every record reads within 256 MB and holds
+// no more than the file. A number below 1, or a length past the end or below -1, is refused.
+TEST(VFiles, DamagedNumbersAndLengthsStayWithinTheFile) {
+  const test::TempWorkspace workspace;
+  {
+    auto file = VCREAT("v", -1);
+    const auto bitmap = BITCRE();
+    ASSERT_EQ(BITSET(*bitmap, 100, true), Status::ok);
+    for (const char* record : {"one", "", "three"})
+      ASSERT_EQ(VWRITE(*file, record), Status::ok);
+    ASSERT_EQ(BITWTR(*file, 4, *bitmap), Status::ok);
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+  const std::string bytes = test::read_file("v");
+  std::vector<test::DamagedWord> words;
+  for (const auto& entry : test::record_entries(bytes)) {
+    const auto numbered = test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
+  }
+  ASSERT_EQ(words.size(), 2U * 4);
+  test::expect_damage_held(
+      "bad", bytes, words,
+      [size = bytes.size()] {
+        const auto file = VOPEN("bad", FileAccess::read);
+        if (!file) return 1;
+        std::size_t held = 0;
+        std::string record;
+        while (VREAD(*file, record) == RecordStatus::ok)
+          held += record.size();
+        const auto bitmap = BITCRE();
+        static_cast<void>(BITRDR(*file, 4, *bitmap));
+        return held <= size ? 0 : 3;
+      },
+      1);
 }
 
 /// The names in the current directory.
@@ -202,7 +240,21 @@ TEST(Bitmaps, HaveNoLength) {
   ASSERT_EQ(BITWTR(*file, 2, *most), Status::ok);
   ASSERT_EQ(BITRDR(*file, 2, *few), RecordStatus::ok);
   EXPECT_EQ(BITLOW(*few), 64);
-  EXPECT_EQ(BITNXT(*few, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(BITNXT(*few, bitmap_highest_bit), bitmap_highest_bit);
+}
+
+// A walk that asks for the bit after the one it found ends at the highest bit, whose next can
+// still be named, rather than overflowing into the bits from 1 again.
+TEST(Bitmaps, AWalkFromBitToNextBitEndsAtTheHighest) {
+  const auto every = BITCRE();
+  ASSERT_EQ(BITNOT(*every), Status::ok);
+  EXPECT_EQ(BITSET(*every, INT32_MAX, true), Status::failed);
+  EXPECT_FALSE(BITGET(*every, INT32_MAX));
+  std::vector<std::int32_t> walked;
+  for (auto n = BITNXT(*every, bitmap_highest_bit - 1); n != 0 && walked.size() < 3;
+       n = BITNXT(*every, n + 1))
+    walked.push_back(n);
+  EXPECT_THAT(walked, ElementsAre(bitmap_highest_bit - 1, bitmap_highest_bit));
 }
 
 TEST(MemoryChannels, SurviveSuspensionAndGiveZerosForUnsetKeys) {

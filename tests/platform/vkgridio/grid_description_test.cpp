@@ -132,6 +132,36 @@ TEST(GridDescription, DamagedGridsAreNotDescribed) {
                    "CELLSIZE 1 1\nEXTENT 0 0 1048576 1048576\n");
   test::write_file("elev/cell.dat", data);
   EXPECT_FALSE(GRDDSD("elev"));
+  // A million cells a side in blocks of 4096 x 4096, each index entry naming the one block stored
+  // (a run of 4096 cells a row): refused at open, not read for ever.
+  test::write_file("elev/cell.hdr",
+                   "TYPE INTEGER\nSTORAGE RUNS\nCOLUMNS 1048576\nROWS 1048576\nBLOCK 4096 4096\n"
+                   "CELLSIZE 1 1\nEXTENT 0 0 1048576 1048576\n");
+  const std::uint64_t start = 8 + 256 * 256 * 12;
+  std::string shared = "ZGRIDDAT";
+  for (int b = 0; b < 256 * 256; ++b) {
+    for (const std::uint64_t word : {start & 0xFFFFFFFF, start >> 32, std::uint64_t{4096 * 6}})
+      for (int byte = 0; byte < 4; ++byte)
+        shared += static_cast<char>(word >> (8 * byte));
+  }
+  for (int row = 0; row < 4096; ++row)
+    shared += std::string("\x00\x10\x07\x00\x00\x00", 6);
+  test::write_file("elev/cell.dat", shared);
+  EXPECT_FALSE(GRDDSD("elev"));
+  // Two blocks of one cell whose bytes overlap by two, though each decodes.
+  test::write_file("elev/cell.hdr",
+                   "TYPE INTEGER\nSTORAGE VALUES\nCOLUMNS 2\nROWS 1\nBLOCK 1 1\n"
+                   "CELLSIZE 1 1\nEXTENT 0 0 2 1\n");
+  std::string overlapping = "ZGRIDDAT";
+  for (const std::uint64_t word : {32, 0, 4, 34, 0, 4})
+    for (int byte = 0; byte < 4; ++byte)
+      overlapping += static_cast<char>(word >> (8 * byte));
+  overlapping += std::string("\x07\x00\x00\x00\x09\x00\x00\x00", 8);
+  test::write_file("elev/cell.dat", overlapping);
+  EXPECT_FALSE(GRDDSD("elev"));
+  overlapping[20] = 36;  // the second block just after the first
+  test::write_file("elev/cell.dat", overlapping);
+  EXPECT_TRUE(GRDDSD("elev"));
 }
 
 TEST(GridDescription, TheReportHoldsEveryFigureIn79Columns) {

@@ -51,7 +51,7 @@ def _field_text(field, value):
     elif kind in 'NF':
         text = f'{value:.{decimals}f}' if isinstance(value, float) else str(value)
     elif kind == 'L':
-        text = 'T' if value else 'F'
+        text = value if isinstance(value, str) else 'T' if value else 'F'
     else:
         text = str(value)
     text = text.rjust(width) if kind in 'NF' else text.ljust(width)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <fmt/format.h>
@@ -54,7 +55,7 @@ void draw_map(std::int32_t& /*canvas*/) {
 
 /// `MAPOPEN half-width half-height`: the workstation opened with the map's extent its client area
 /// in pixels and the square of those half sides about its centre drawn; prints "map X Y WIDTH
-/// HEIGHT", the client area's place on the screen and its size, or "no map".
+/// HEIGHT", the client area's place on the screen and its size, or "no map" and ends the script.
 void open_map(const Arguments& a) {
   std::int32_t model = workstation;
   std::int32_t variant = 1;
@@ -66,7 +67,10 @@ void open_map(const Arguments& a) {
   const auto origin = open ? ws::client_to_screen(drawn, {0, 0}) : std::nullopt;
   if (!client || !origin) {
     say("no map");
-    return;
+    const char* display = std::getenv("DISPLAY");
+    throw ScriptStops{fmt::format(
+        "MAPOPEN: the workstation canvas did not open, so no map can be shown (DISPLAY is \"{}\")",
+        display ? display : "")};
   }
   const double width = client->width(), height = client->height();
   square() = {width / 2 - a.real(0), height / 2 - a.real(1), width / 2 + a.real(0),

@@ -74,8 +74,21 @@ void print_controls(int form_id) {
   }
 }
 
+/// The forms the script has made, closed when it stops early as it would close them itself.
+std::vector<int>& forms_made() {
+  static std::vector<int> made;
+  return made;
+}
+
+void close_forms_left_open() {
+  for (const int id : forms_made())
+    if (formwin_find(id) != nullptr) CLOSEFORM(id);
+  forms_made().clear();
+}
+
 /// CREATEFORM form caption code x y anchor anchor-point offset-x offset-y [menu flag]
 void create_form(const Line& a) {
+  forms_made().push_back(a.integer(1));
   const FormPlacement placement{a.integer(3), a.integer(4), a.integer(5), a.integer(6),
                                 a.integer(7), a.integer(8), a.integer(9)};
   fmt::print("status {}\n", CREATEFORM(a.integer(1), a.text(2), placement, {}, a.integer(10)));
@@ -326,6 +339,7 @@ int drive(std::istream& script) {
       }
     } catch (const ScriptStops& stop) {
       fmt::print(stderr, "form_driver: {}\n", stop.reason);
+      close_forms_left_open();
       return 1;
     } catch (const std::exception&) {
       fmt::print(stderr, "Bad arguments: {}\n", text);

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/damaged_words.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -127,6 +128,50 @@ TEST(Tilings, HaveOneCurrentTilingInTheValueForm) {
   tiling_free();
   EXPECT_EQ(tiling_info(0), 0);
   EXPECT_THROW(static_cast<void>(TILING_INFORMATION_F(99, 1)), CommandAborted);
+}
+
+// The level and node count of a scheme of four tiles, the record numbers and lengths of its
+// file and the words of its node bitmap, made huge, zero or negative in turn: each file is
+// refused, or loaded within 256 MB as a scheme of no more tiles than it holds, whose every tile
+// has a box. A level or node count that is huge or below 1, a record numbered below 1 and a
+// length past the file's end are always refused.
+TEST(Tilings, DamagedNumbersAndCountsStayWithinTheFile) {
+  test::TempWorkspace workspace;
+  ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 2), TilingCode::ok);
+  const std::string bytes = test::read_file("t.ts");
+  // The level and the node count end the user's header; huge or below 1, neither fits.
+  constexpr auto header_refused = [](std::uint32_t value) {
+    return test::refused_below_one(value) || value == test::damaged_values.front();
+  };
+  std::vector<test::DamagedWord> words = {{40, header_refused}, {44, header_refused}};
+  for (const auto& entry : test::record_entries(bytes)) {
+    const auto numbered = test::entry_words(entry);
+    words.insert(words.end(), numbered.begin(), numbered.end());
+    if (entry.number == 1) {
+      for (std::size_t word = 0; word < static_cast<std::size_t>(entry.length); word += 4)
+        words.push_back({entry.body() + word});
+    }
+  }
+  ASSERT_EQ(words.size(), 2 + 6 * 2 + 4);
+
+  test::expect_damage_held(
+      "bad.ts", bytes, words,
+      [] {
+        const auto tiling = Tiling_Load("bad.ts");
+        if (!tiling) return 1;
+        if (tiling->tile_count > 4) return 3;
+        static_cast<void>(Tiling_OverlapBox(*tiling, tiling->extent));
+        for (std::int32_t tile = 1; tile <= tiling->tile_count; ++tile) {
+          // A tile whose record is gone says so when its place is asked.
+          const auto place = Tiling_TileLocation(*tiling, tile, 255).code;
+          if (!Tiling_TileBox(*tiling, tile) ||
+              (place != TilingCode::ok && place != TilingCode::no_tile)) {
+            return 3;
+          }
+        }
+        return 0;
+      },
+      1);
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ struct Counts {
     if (kind == FeatureKind::point) return points;
     return kind == FeatureKind::line ? lines : areas;
   }
+  [[nodiscard]] std::int64_t& of(FeatureKind kind) {
+    if (kind == FeatureKind::point) return points;
+    return kind == FeatureKind::line ? lines : areas;
+  }
 };
 
 /// The resolution, in seconds of arc, of a data set of this product that states none.

@@ -30,8 +30,8 @@ void slf_read_feature(Stream& in, Feature& feature) {
 
 }  // namespace
 
-std::string read_features(Stream& in, const Header& header, Theme theme, const Covers& covers,
-                          const SegmentShapes& shapes) {
+FeaturesRead read_features(Stream& in, const Header& header, Theme theme, const Covers& covers,
+                           const SegmentShapes& shapes) {
   std::optional<AreaOutput> areas;
   if (header.counts.areas > 0) {
     areas.emplace(covers.main, shapes, expected_count(in, header.counts.areas));
@@ -41,7 +41,7 @@ std::string read_features(Stream& in, const Header& header, Theme theme, const C
     if (header.counts.of(kind) > 0) tables.try_emplace(kind, covers.of(kind), kind, theme);
   }
 
-  std::string common_part;
+  FeaturesRead read;
   Feature feature;
   for (std::int64_t before = 0; before < header.feature_count; ++before) {
     try {
@@ -49,19 +49,20 @@ std::string read_features(Stream& in, const Header& header, Theme theme, const C
     } catch (const UnreadableFile&) {
       fail_to_read(before);
     }
-    if (before == 0) common_part = common_part_columns.of(feature.attributes);
+    if (before == 0) read.common_part = common_part_columns.of(feature.attributes);
     if (std::ranges::find(kinds, feature.kind) == kinds.end()) {
       fail("Unknown SLF feature type < %1% >", static_cast<char>(feature.kind));
     }
     if (!tables.contains(feature.kind)) fail_to_read(before);
     tables.at(feature.kind).add(feature);
+    ++read.counts.of(feature.kind);
     if (feature.kind == FeatureKind::area) areas->slf_write_area_feature(feature);
   }
 
   for (auto& [kind, of_kind] : tables)
     of_kind.close();
   if (areas) areas->close();
-  return common_part;
+  return read;
 }
 
 }  // namespace zor::slf

@@ -7,8 +7,13 @@
 
 namespace zor::slf {
 
-/// Gives the common part of the first feature, or an empty text when there is none.
-[[nodiscard]] std::string read_features(Stream& in, const Header& header, Theme theme,
-                                        const Covers& covers, const SegmentShapes& shapes);
+struct FeaturesRead {
+  std::string common_part;  ///< of the first feature, empty when there is none
+  Counts counts;            ///< of the features read, by kind; no segments
+};
+
+/// Reads the header's count of features and writes their tables.
+[[nodiscard]] FeaturesRead read_features(Stream& in, const Header& header, Theme theme,
+                                         const Covers& covers, const SegmentShapes& shapes);
 
 }  // namespace zor::slf

@@ -45,11 +45,24 @@ void print_summary(const Header& header) {
   INFORM("\nThematic File Type:      %1%", theme_name(header));
   INFORM("Security Classification: %1%", classification_name(header));
   INFORM("Security Handling:       %1%", header[field::kept_handling]);
-  INFORM("\nTotal Segments: %1%", header.counts.segments);
-  INFORM("Total Features: %1%", header.feature_count);
-  INFORM("  Point Features:  %1%", header.counts.points);
-  INFORM("  Linear Features: %1%", header.counts.lines);
-  INFORM("  Area Features:   %1%", header.counts.areas);
+}
+
+/// The counts of what was read, once it has been: the header's counts of each kind only decide
+/// which tables are made, and a header that miscounts is named.
+void print_counts(std::string_view slf_file, const Header& header, const Counts& read) {
+  constexpr std::array<std::pair<FeatureKind, std::string_view>, 3> kinds{
+      {{FeatureKind::point, "point"}, {FeatureKind::line, "line"}, {FeatureKind::area, "area"}}};
+  for (const auto& [kind, name] : kinds) {
+    if (header.counts.of(kind) != read.of(kind)) {
+      INFORM("Header of %1% counts %2% %3% features; the file holds %4%", slf_file,
+             header.counts.of(kind), name, read.of(kind));
+    }
+  }
+  INFORM("\nTotal Segments: %1%", read.segments);
+  INFORM("Total Features: %1%", read.points + read.lines + read.areas);
+  INFORM("  Point Features:  %1%", read.points);
+  INFORM("  Linear Features: %1%", read.lines);
+  INFORM("  Area Features:   %1%", read.areas);
 }
 
 Theme only_theme(const Header& header) {
@@ -68,7 +81,7 @@ void skip_blocks(Stream& in, std::string_view tag, std::string_view complaint) {
 }
 
 struct MapRead {
-  std::string common_part;  ///< of the first feature
+  FeaturesRead features;
   Box arc_extent;
 };
 
@@ -77,9 +90,10 @@ MapRead read_map(Stream& in, const Header& header, Theme theme, const Covers& co
   if (header.counts.segments < 1) fail("Invalid number of segments in dataset");
   const SegmentPass segments = read_segments(in, header, covers);
   skip_blocks(in, segment_tag, "Error skipping SLF segments.");
-  std::string common_part = read_features(in, header, theme, covers, segments.shapes);
+  FeaturesRead features = read_features(in, header, theme, covers, segments.shapes);
+  features.counts.segments = header.counts.segments;
   skip_blocks(in, feature_tag, "Error skipping SLF features.");
-  return {std::move(common_part), segments.arc_extent};
+  return {std::move(features), segments.arc_extent};
 }
 
 void build_topology(const std::string& cover, const Counts& counts) {
@@ -93,12 +107,14 @@ void build_topology(const std::string& cover, const Counts& counts) {
   }
 }
 
-void fill_coverages(Stream& in, const Header& header, const Covers& covers, Topology topology) {
+void fill_coverages(std::string_view slf_file, Stream& in, const Header& header,
+                    const Covers& covers, Topology topology) {
   print_summary(header);
   for (const std::string& cover : covers.all())
     write_projection(cover, header);
   const Theme theme = only_theme(header);
-  const auto [common_part, arc_extent] = read_map(in, header, theme, covers);
+  const auto [features, arc_extent] = read_map(in, header, theme, covers);
+  print_counts(slf_file, header, features.counts);
 
   const std::string keyword_path = EJOIN(EDIR(covers.main), ENAME(covers.main) + ".hdr");
   auto keyword_file = replace_file(keyword_path);
@@ -111,7 +127,7 @@ void fill_coverages(Stream& in, const Header& header, const Covers& covers, Topo
   if (topology == Topology::build) build_topology(covers.main, header.counts);
 
   // The files beside the coverages may replace older ones, so they come last.
-  const Status written = keyword_file->file().write(keyword_text(header, common_part));
+  const Status written = keyword_file->file().write(keyword_text(header, features.common_part));
   const Status flushed = keyword_file->file().flush();
   if (const auto cause = take_write_failure()) fail("Cannot write %1%", *cause);
   poll_interrupt();
@@ -141,7 +157,7 @@ void convert(const std::string& slf_file, const std::string& cover, Topology top
   }
 
   try {
-    fill_coverages(*in, header, covers, topology);
+    fill_coverages(slf_file, *in, header, covers, topology);
   } catch (const UnreadableFile&) {
     throw;
   } catch (const ConversionFailed&) {

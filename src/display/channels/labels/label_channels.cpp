@@ -278,33 +278,40 @@ void write_polygon_alias(std::int32_t channel, std::int32_t number, std::int32_t
   aliases[number - 1] = next;
 }
 
+namespace {
+
+/// The attribute record of label `number` (of attribute record -`number` when it is negative) of
+/// a channel that has attribute tables.
+AttributeAnswer label_attributes(LabelChannelRecord& record, std::int32_t number,
+                                 std::span<char> into) {
+  std::int32_t a = number < 0 ? -number : number;
+  std::int32_t mark = 0;
+  if (number >= 1) {
+    const auto* state = record.state_of(number);
+    if (state == nullptr || (record.link_flag && !read_label(record, number)))
+      return {.length = 0, .status = failed};
+    mark = state->mark;
+    a = attribute_number(record, number, *state);
+  }
+  const auto read =
+      a < 1 ? ReadStatus::no_record
+            : read_attribute_record(record.table, record.extra, record.main_attributes, a, into);
+  AttributeAnswer answer;
+  answer.status = read == ReadStatus::ok ? ok : no_attributes;
+  answer.length = record.record_length;
+  if (answer.status == ok && mark > 0) answer.status = inactive;
+  return answer;
+}
+
+}  // namespace
+
 AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
   auto& record = label_class().select(channel);
   AttributeAnswer answer;
   if (!record.table.open() && !record.extra.open()) {
     answer.status = no_attributes;
   } else {
-    std::int32_t a = number < 0 ? -number : number;
-    std::int32_t mark = 0;
-    bool readable = true;
-    if (number >= 1) {
-      const auto* state = record.state_of(number);
-      readable = state != nullptr && (!record.link_flag || read_label(record, number));
-      if (readable) {
-        mark = state->mark;
-        a = attribute_number(record, number, *state);
-      }
-    }
-    if (!readable) {
-      answer.status = failed;
-    } else {
-      const auto read = a < 1 ? ReadStatus::no_record
-                              : read_attribute_record(record.table, record.extra,
-                                                      record.main_attributes, a, into);
-      answer.status = read == ReadStatus::ok ? ok : no_attributes;
-      answer.length = record.record_length;
-      if (answer.status == ok && mark > 0) answer.status = inactive;
-    }
+    answer = label_attributes(record, number, into);
   }
   if (answer.status >= 0) {
     LCTPSL(channel, number < 0 ? -number : number,

@@ -94,7 +94,7 @@ int draw_three_bands(std::string_view name, std::int32_t imageType, const Placem
   drawing.threeBand = true;
   ImageRecord& record = *drawing.record;
   if (imgOpenRgb(record, name, imageType, bands[0], bands[1], bands[2], kind_display, remapText,
-                 colourText) == -1 ||
+                 colourText) != 1 ||
       (ioMode != nullptr && ioMode(record) == -1))
     return -1;
   return draw_placed(record, placed, DisplayMode::normal, true);
@@ -154,7 +154,7 @@ int imgBlockDisplay12Rgb(std::string_view name, std::int32_t imageType, const Pl
   drawing.threeBand = true;
   ImageRecord& record = *drawing.record;
   if (imgOpenRgb(record, name, imageType, bands[0], bands[1], bands[2], kind_display, remapText,
-                 colourText) == -1 ||
+                 colourText) != 1 ||
       qlstub_a(record, 1) < 0)
     return -1;
   const int result = draw_placed(record, placed, DisplayMode::normal, true);

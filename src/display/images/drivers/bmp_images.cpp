@@ -38,7 +38,7 @@ std::optional<raster::BmpHeader> open_header(ImageRecord& record, std::string_vi
   const auto damage =
       header ? raster::bmp_damage(*header, file->size()) : raster::BmpDamage::header;
   if (damage == raster::BmpDamage::header) {
-    raster::imgInform(MESSUB("Unable to read the BMP header of %1%\n", path));
+    raster::imgInform(raster::bmp_damage_text(path, damage));
     return std::nullopt;
   }
   const auto& h = *header;
@@ -46,7 +46,7 @@ std::optional<raster::BmpHeader> open_header(ImageRecord& record, std::string_vi
   // Compressed pixels are refused below with their own message; plain rows must be buffers.
   if (damage == raster::BmpDamage::short_file ||
       (h.compression == 0 && row > std::int64_t{1} << 30)) {
-    raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
+    raster::imgInform(raster::bmp_damage_text(path, raster::BmpDamage::short_file));
     return std::nullopt;
   }
   record.imageType = raster::bmp_image_type;

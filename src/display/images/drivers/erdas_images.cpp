@@ -224,11 +224,12 @@ int imgOpenErdasRgb(ImageRecord& record, std::string_view path, std::int32_t red
   if (kind != ErdasFileKind::lan) return -1;
   auto file = open_file(path);
   raster::ErdasHeader header;
-  if (!file || !read_header(record, *file, path, header)) return -1;
+  if (!file) return -1;
+  if (!read_header(record, *file, path, header)) return refused_file;
   const std::array bands{redBand, greenBand, blueBand};
   for (const std::int32_t b : bands)
     if (b < 1 || b > record.bands) return -1;
-  if (!depth_supported(record, header)) return -1;
+  if (!depth_supported(record, header)) return refused_file;
   const std::int64_t f = raster::erdas_band_row_bytes(header.pack_type, record.columns);
   record.rowBytes = record.bands * f;
   record.redBandOffset = (redBand - 1) * f;

@@ -348,7 +348,8 @@ int imgOpenStandardRgb(ImageRecord& record, std::string_view path, std::int32_t 
                        std::int32_t green, std::int32_t blue, std::int32_t /*kind*/,
                        std::int32_t imageType) {
   auto l = open_layout(record, path, imageType);
-  if (!l || l->header.bands == 1) return -1;
+  if (!l) return refused_file;
+  if (l->header.bands == 1) return -1;
   const StandardHeader& h = l->header;
   if (h.bits == 1) return -1;
   for (const std::int32_t n : {red, green, blue})

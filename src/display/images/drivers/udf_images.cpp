@@ -133,9 +133,10 @@ int imgOpenUdfRgb(ImageRecord& record, std::string_view path, std::int32_t redBa
   record.imageType = imageType;
   const raster::UdfDriver* driver = raster::imgUdfByCode(imageType);
   raster::UdfImageInfo info;
-  if (driver == nullptr ||
-      driver->open(path, 0, redBand, greenBand, blueBand, info) != Status::ok || info.bands < 2)
-    return -1;
+  if (driver == nullptr) return -1;
+  // The formats' opens refuse the file, never the bands chosen.
+  if (driver->open(path, 0, redBand, greenBand, blueBand, info) != Status::ok) return refused_file;
+  if (info.bands < 2) return -1;
   saved() = info;
   if (info.bits == 1) return -1;
   std::int64_t f = 0;

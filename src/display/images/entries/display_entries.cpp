@@ -56,7 +56,8 @@ std::optional<Placement> place(const ImageRequest& request, std::string_view mes
 int status_of(int result) { return result < 0 ? not_drawn : drawn; }
 
 /// Whether a three-band drawing that answered `result` is tried again in one band: not when
-/// damaged rows stopped it, which would draw the same image over the rows it had drawn.
+/// damaged rows stopped it, which would draw the same image over the rows it had drawn, nor when
+/// its file was refused (refused_file), which one band would only refuse again.
 bool falls_back(int result) { return result == -1; }
 
 int one_band_row(const ImageRequest& r, const Placement& p, DisplayMode mode) {
@@ -273,10 +274,9 @@ int imgPlotImageRgb(std::string_view name, std::int32_t imageType, const Placeme
                     std::int32_t deviceHeight, std::array<std::int32_t, 3> bands,
                     std::string_view remapText, std::string_view colourText) {
   auto record = std::make_unique<ImageRecord>();
-  int result = -1;
-  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_plot, remapText,
-                 colourText) != -1)
-    result = plot_opened(*record, placed, deviceHeight, true);
+  int result = imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_plot,
+                          remapText, colourText);
+  if (result == 1) result = plot_opened(*record, placed, deviceHeight, true);
   imgReleaseRgb(*record);
   return result;
 }
@@ -298,10 +298,9 @@ int imgDisplayImageRgb(std::string_view name, std::int32_t imageType, const Plac
                        std::array<std::int32_t, 3> bands, std::string_view remapText,
                        std::string_view colourText) {
   auto record = std::make_unique<ImageRecord>();
-  int result = -1;
-  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_display, remapText,
-                 colourText) != -1)
-    result = draw_opened(*record, placed, DisplayMode::normal, true);
+  int result = imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_display,
+                          remapText, colourText);
+  if (result == 1) result = draw_opened(*record, placed, DisplayMode::normal, true);
   imgReleaseRgb(*record);
   return result;
 }

@@ -79,7 +79,7 @@ struct BlockDisplay {
 [[nodiscard]] int imgDisplayImage(std::string_view name, std::int32_t imageType,
                                   const Placement& placed, DisplayMode mode, std::int32_t band,
                                   std::string_view remapText, std::string_view colourText);
-/// The same with red, green and blue bands.
+/// The same with red, green and blue bands; also refused_file, the open's answer.
 [[nodiscard]] int imgDisplayImageRgb(std::string_view name, std::int32_t imageType,
                                      const Placement& placed, std::array<std::int32_t, 3> bands,
                                      std::string_view remapText, std::string_view colourText);

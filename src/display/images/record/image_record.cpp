@@ -30,7 +30,7 @@ const ImageDriver* driver_of(std::int32_t imageType) {
 /// After every open: the value range follows the entries the driver gave.
 int finish_open(ImageRecord& record, int status) {
   imgCompleteColourRange(record.colourTable);
-  return status == -1 ? -1 : 1;
+  return status == -1 || status == refused_file ? status : 1;
 }
 
 void prepare_open(ImageRecord& record, std::int32_t kind) {

@@ -27,6 +27,10 @@ namespace zor::images {
 /// The image type of graphics-file images: rows from image records on a graphics-file channel.
 inline constexpr std::int32_t graphics_file_image = 100;
 
+/// What a three-band open answers when the file itself was refused, after its message, whatever
+/// the bands: the drawing is not tried again in one band, which would only say it again.
+inline constexpr int refused_file = -4;
+
 /// What a drawing opens an image for: window display and size queries, or plot output.
 inline constexpr std::int32_t kind_display = 1;
 inline constexpr std::int32_t kind_plot = 4;
@@ -146,7 +150,8 @@ struct ImageDriver {
   /// Opens band `band` (1-based) of `path`; -1 on failure after its message, else success.
   int (*open)(ImageRecord&, std::string_view path, std::int32_t band, std::int32_t kind,
               std::int32_t imageType) = nullptr;
-  /// Opens three bands for red, green and blue; null where the format has no three-band open.
+  /// Opens three bands for red, green and blue; -1 or refused_file on failure; null where the
+  /// format has no three-band open.
   int (*openRgb)(ImageRecord&, std::string_view path, std::int32_t red, std::int32_t green,
                  std::int32_t blue, std::int32_t kind, std::int32_t imageType) = nullptr;
   /// Closes what the open holds beyond the record's stream; null: the stream is closed.
@@ -178,7 +183,7 @@ void imgInitRecord(ImageRecord& record);
 [[nodiscard]] int imgOpen(ImageRecord& record, std::string_view path, std::int32_t imageType,
                           std::int32_t band, std::int32_t kind, std::string_view remapText = {},
                           std::string_view colourText = {});
-/// Three-band open; -1 where the format has none.
+/// Three-band open; -1 where the format has none, refused_file where the file is refused.
 [[nodiscard]] int imgOpenRgb(ImageRecord& record, std::string_view path, std::int32_t imageType,
                              std::int32_t redBand, std::int32_t greenBand, std::int32_t blueBand,
                              std::int32_t kind, std::string_view remapText = {},

@@ -181,6 +181,7 @@ std::int32_t LAYER_CURSORGETVALUE_F(std::int32_t cursor, std::string_view column
   value.number = read.number;
   value.length = static_cast<std::int32_t>(read.text.size());
   switch (read.type) {
+    case ColumnType::unknown:
     case ColumnType::text: value.text = padded(read.text, value.text.size()); break;
     case ColumnType::binary:
       std::copy_n(read.text.begin(), std::min(read.text.size(), value.text.size()),

@@ -56,7 +56,7 @@ Result<ColumnDescriptor, std::int32_t> descriptor_of(const LayerColumn& column) 
       return bad_column;
     default: break;
   }
-  // Text, and columns of a type no driver names, which are written as text left empty.
+  // Text, and columns of a type no driver names, written as the text their driver gives.
   out.type = 'C';
   const auto width = static_cast<std::size_t>(std::max(column.width, 1));
   if (width > widest_text)
@@ -111,7 +111,9 @@ void set_attributes(Export& out) {
   shapeio::ShapeAttribute_MakeNil(*out.record);
   for (std::size_t i = 0; i < out.columns.size(); ++i) {
     LayerValue value;
-    if (LAYER_CursorGetValue(out.cursor, out.columns[i].name, value) != layer_ok) continue;
+    // A value that cannot be read, or that the feature does not hold, leaves its field empty.
+    if (LAYER_CursorGetValue(out.cursor, out.columns[i].name, value) != layer_ok || value.empty)
+      continue;
     const ColumnDescriptor& column = out.descriptors[i];
     shapeio::ColumnValue set;
     set.type = column.type;

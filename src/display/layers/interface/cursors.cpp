@@ -115,6 +115,11 @@ void close_relates(LayerCursor& cursor) {
 
 /// The related item's value for the key the driver gave.
 LayerStatus related_value(RelateColumn& relate, LayerValue& value) {
+  // An empty key relates to nothing, not to the record whose key is 0 or blank.
+  if (value.empty) {
+    value = {.type = item_column_type(relate.item.type, relate.item.width), .empty = true};
+    return layer_ok;
+  }
   const bool text_key = value.type == ColumnType::text;
   const RelatedValue found = LAYRELGET(relate.related_table, text_key ? 0.0 : value.number,
                                        text_key ? value.text : std::string_view(), relate.item);

@@ -146,10 +146,15 @@ ResolvedLayer resolve_layer(std::string_view layer, FeatureClass feature_class,
   return {0, parsed.slot, lower(full), DABCNM(*table, DABORD(*table, item)), *descriptor};
 }
 
+/// The layer's cross-tile index; none when it cannot be read, or when it names an INDEX record
+/// that the library does not hold.
 Owned<KeyedTable> open_objects(const ResolvedLayer& layer, FileAccess access) {
   const int tries = access == FileAccess::update ? 1 : read_tries;
   for (int attempt = 1; attempt <= tries; ++attempt) {
-    if (auto objects = MTOPEN(layer.item, layer.index_file, access)) return objects;
+    if (auto objects = MTOPEN(layer.item, layer.index_file, access)) {
+      if (!no_value_above(*objects, library_slot(layer.library).index_records())) return {};
+      return objects;
+    }
     if (attempt < tries) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   return {};
@@ -263,6 +268,8 @@ std::int32_t read_mapsection(CtiChannel& channel, const std::string& wanted) {
     return refuse_mapsection(channel, place, -5);
   }
   read.table = MTOPEN(*item, DABCNM(*table, DABORD(*table, channel.item)), channel.access);
+  // An index that names a feature the coverage does not hold is damaged.
+  if (read.table && !no_value_above(*read.table, read.records)) read.table = {};
   enter_mapsection(channel, place);
   if (read.table) return 1;
   if (channel.feature_class == FeatureClass::point && read.records == 1) return 2;

@@ -16,6 +16,7 @@
 #include "platform/vkfeat/expressions/expression.h"
 #include "platform/vkfeat/expressions/key_queries.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/keyed_tables.h"
 #include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/pseudo_items.h"
 #include "platform/vkfeat/tables/record.h"
@@ -250,7 +251,7 @@ std::int32_t LIBEQS(std::string_view expression, FeatureClass feature_class,
   const auto item = DABEXI(*table, query->item);
   if (!item) return 0;
   auto index = MTOPEN(*item, DABCNM(*table, DABORD(*table, query->item)), FileAccess::read);
-  if (!index) return 0;
+  if (!index || !no_value_above(*index, slot.index_records())) return 0;
   auto selection = BITCRE();
   const Key key{query->number, query->text};
   const bool mapped = query->relation == 2
@@ -275,7 +276,7 @@ std::int32_t LIBKYS(FeatureClass feature_class, std::string_view subclass, std::
     return -2;
   }
   auto index = MTOPEN(*descriptor, DABCNM(*table, DABORD(*table, item)), FileAccess::read);
-  if (!index) return 0;
+  if (!index || !no_value_above(*index, slot.index_records())) return 0;
   const auto key_descriptor = DABEXI(keys, key_item);
   if (!key_descriptor) {
     NONFTL("Item %1% not found.", key_item);

@@ -36,6 +36,11 @@ struct LibrarySlot {
   std::int32_t tile_count = 0;
   /// By INDEX record number, 2 to the record count: the record's INDEX-ID.
   std::vector<std::int32_t> tile_ids;
+
+  /// The records of the INDEX table, which the cross-tile indexes of the layers name.
+  [[nodiscard]] std::int32_t index_records() const {
+    return tiled ? static_cast<std::int32_t>(tile_ids.size()) - 1 : tile_count;
+  }
 };
 
 /// The one library-layer scan.

@@ -545,6 +545,10 @@ std::int32_t ServerLayer_CursorGetValue(std::int32_t number, std::string_view na
   const auto type = static_cast<std::int32_t>(found->type);
   value = {};
   value.type = type >= 1 && type <= 7 ? static_cast<ColumnType>(type) : ColumnType::unknown;
+  if (found->indicator < 0) {
+    value.empty = true;
+    return 0;
+  }
   switch (found->type) {
     case ServerColumnType::smallint: value.number = buffer.smallint; break;
     case ServerColumnType::integer: value.number = buffer.integer; break;

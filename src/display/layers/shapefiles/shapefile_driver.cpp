@@ -490,12 +490,14 @@ class ShapefileDriver final : public LayerDriver {
     value = LayerValue{};
     value.type = column_type_of(cursor->meta.columns[static_cast<std::size_t>(index - 1)]);
     const shapeio::ColumnValue& read = cursor->value;
-    if (value.type == ColumnType::text) {
+    value.empty = read.nil;
+    // A column of no layer type, a logical one, gives its value as it is stored: T, F or ?.
+    if (value.type == ColumnType::text || value.type == ColumnType::unknown) {
       value.text = read.text;
     } else if (value.type == ColumnType::date) {
       if (read.year != 0) value.date = {read.day, std::max(read.month - 1, 0), read.year - 1900};
       value.number = value.date.number();
-    } else if (value.type != ColumnType::unknown) {
+    } else {
       value.number = read.number;
     }
     return layer_ok;

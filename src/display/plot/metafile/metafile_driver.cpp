@@ -121,6 +121,13 @@ std::int32_t wmf_open(std::int32_t kind, std::string_view name) {
   }
   if (!extent) return -1;
   d.output = blank ? "stdout" : std::string(name);
+  if (kind == 7 && std::max(extent->window_width, extent->window_height) > windows_metafile_limit) {
+    // The file could be made, but not a placeable metafile of a picture this large.
+    NONFTL(
+        "The picture is %1% x %2% units, more than the %3% a side of a placeable metafile; a "
+        "lower RESOLUTION or a smaller page makes it fit.",
+        extent->window_width, extent->window_height, windows_metafile_limit);
+  }
   const bool scratch = kind == 7 || d.output == "stdout" || wmf_names_a_device(d.output);
   d.scratch = scratch ? SCRNAM() : std::string();
   if (wmf_create(scratch ? d.scratch : d.output, kind, d.resolution, extent->window_width,

@@ -365,6 +365,13 @@ std::size_t seek_number(std::span<const KeyedSlot> entries, std::size_t from, do
   return search_from(entries, from, below);
 }
 
+bool no_value_above(KeyedTable table, std::int32_t highest) {
+  auto* const data = keyed_tables.find(table);
+  return data != nullptr && std::ranges::none_of(data->entries(), [highest](const Entry& entry) {
+           return entry.value > highest;
+         });
+}
+
 SeekStatus MTSEEKNEXT(KeyedTable table, const Key& key, KeyedEntry& entry) {
   auto* const data = keyed_tables.find(table);
   if (data == nullptr) return SeekStatus::failed;

@@ -92,6 +92,11 @@ struct KeyedSlot {
 [[nodiscard]] std::size_t seek_number(std::span<const KeyedSlot> entries, std::size_t from,
                                       double key);
 
+/// Whether no value is above `highest`: a table read from a file that indexes the records of
+/// another names none beyond those the other holds, which would size a bitmap of its values.
+/// False for a bad handle.
+[[nodiscard]] bool no_value_above(KeyedTable table, std::int32_t highest);
+
 /// The value forms. `mtopenC` answers the table's number, or 0.
 [[nodiscard]] inline std::int32_t mtopenC(const ItemDescriptor& item, std::string_view path,
                                           FileAccess access) {

@@ -204,7 +204,23 @@ Layer* layer_of(std::int32_t handle) {
   return all[static_cast<std::size_t>(handle)].get();
 }
 
-/// Reads the block index of the data file; false when it does not fit the header or the file.
+/// Whether the blocks' bytes lie after the index and apart: a block stored once and named by
+/// many entries would let a small file claim any number of cells.
+bool blocks_apart(const Layer& layer, std::uint64_t index_end) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  for (std::size_t b = 0; b < layer.offsets.size(); ++b)
+    if (layer.lengths[b] > 0) ranges.emplace_back(layer.offsets[b], layer.lengths[b]);
+  std::ranges::sort(ranges);
+  std::uint64_t end = index_end;
+  for (const auto& [offset, length] : ranges) {
+    if (offset < end) return false;
+    end = offset + length;
+  }
+  return true;
+}
+
+/// Reads the block index of the data file; false when it does not fit the header or the file, or
+/// when blocks share their bytes.
 bool read_index(Layer& layer) {
   const std::int64_t blocks = layer.block_count();
   // The index is read only when the file can hold it, so that a header cannot ask for more.
@@ -226,7 +242,7 @@ bool read_index(Layer& layer) {
     layer.offsets.push_back(offset);
     layer.lengths.push_back(length);
   }
-  return true;
+  return blocks_apart(layer, index.size());
 }
 
 /// The layer row under window row `row`, or nothing outside the layer.
@@ -498,6 +514,20 @@ int StaGetDbl(std::int32_t handle, CellStatistics& statistics) {
   return 0;
 }
 
+namespace {
+
+/// The value a stored cell word holds, or none for NODATA.
+std::optional<double> stored_value(CellType type, std::uint32_t word) {
+  if (type == CellType::integer) {
+    const auto value = static_cast<std::int32_t>(word);
+    return value != missing_integer ? std::optional<double>(value) : std::nullopt;
+  }
+  const float value = std::bit_cast<float>(word);
+  return !std::isnan(value) && value != missing_float ? std::optional<double>(value) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CountedStatistics> CellLyrCountStatistics(std::int32_t handle) {
   Layer* layer = layer_of(handle);
   if (layer == nullptr) return std::nullopt;
@@ -518,15 +548,8 @@ std::optional<CountedStatistics> CellLyrCountStatistics(std::int32_t handle) {
       const auto words = layer->words_from(c, r);
       if (!words) return std::nullopt;
       const auto count = std::min<std::int64_t>(std::ssize(*words), h.columns - c);
-      for (const std::uint32_t word : words->first(static_cast<std::size_t>(count))) {
-        if (h.type == CellType::integer) {
-          if (static_cast<std::int32_t>(word) != missing_integer)
-            take(static_cast<std::int32_t>(word));
-          continue;
-        }
-        const float f = std::bit_cast<float>(word);
-        if (!std::isnan(f) && f != missing_float) take(f);
-      }
+      for (const std::uint32_t word : words->first(static_cast<std::size_t>(count)))
+        if (const auto value = stored_value(h.type, word)) take(*value);
       c += static_cast<std::int32_t>(count);
     }
   }

@@ -40,10 +40,18 @@ std::string_view cell_type_word(CellType type) {
 
 std::optional<GridFacts> GRDDSD(std::string_view name) {
   const auto layer = CellLyrOpen(name);
-  if (!layer) return std::nullopt;
+  if (!layer) {
+    // A grid that is there but cannot be opened says why, in the words of its drawing.
+    if (CellLyrExists(name) && !CellLyrReadHeader(name))
+      INFORM("Grid %1% has a damaged header", name);
+    return std::nullopt;
+  }
   const auto counted = CellLyrCountStatistics(layer->handle);
   CellLyrClose(layer->handle);
-  if (!counted) return std::nullopt;
+  if (!counted) {
+    INFORM("The cells of grid %1% cannot be read", name);
+    return std::nullopt;
+  }
   const CellLayerHeader& h = layer->header;
   const TableSize values = table_size(name, "VAT");
   return GridFacts{{h.cellX, h.cellY},  h.rows, h.columns,   h.extent,

@@ -15,6 +15,7 @@
 #include "display/layers/library_fixture/library_fixture.h"
 #include "display/maps/maps.h"
 #include "display/maps/tables.h"
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
@@ -24,6 +25,7 @@
 #include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/bytes.h"
 #include "zorlib/libraries/cross_tile_entry.h"
 #include "zorlib/libraries/table_specification.h"
 
@@ -414,6 +416,83 @@ TEST_F(Libraries, DamagedLibraryTablesAreReportedAndSetNothing) {
   EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LAYERS for PLAIN, Library not set"));
   EXPECT_EQ(LIBFND("PLAIN").slot, 0);
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).status, NameStatus::layer_not_found);
+}
+
+// Every word of the rows of the "layers" table and the INDEX coverage's table of the tiled
+// library, made huge in either byte order in turn: the library is set or refused, and a scan of
+// a layer walks no more tiles than the tiling holds, within 256 MB.
+TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
+  std::vector<fs::path> rows;
+  for (const auto& entry : fs::directory_iterator(fixture_.towns / "database" / "dabl")) {
+    if (entry.path().extension() == ".dat") rows.push_back(entry.path());
+  }
+  ASSERT_FALSE(rows.empty());
+  const auto scan_damaged = [] {
+    if (LIBOPN(names({"DB.TOWNS"})) != OpenStatus::ok || LIBFND("DB.TOWNS").slot == 0) return 1;
+    if (LIBSTA("towns.parcels") != ScanStatus::started) return 1;
+    int tiles = 0;
+    for (auto step = LIBNXT(); !step.at_end; step = LIBNXT()) {
+      if (++tiles > 4) return 3;
+    }
+    LIBEND();
+    return 0;
+  };
+  for (const fs::path& path : rows) {
+    const std::string bytes = test::read_file(path.string());
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+      std::string damaged = bytes;
+      damaged.replace(at, 4, "\x7f\xff\xff\x7f");
+      test::write_file(path.string(), damaged);
+      const test::LimitedEnd end = test::run_within_memory(scan_damaged);
+      EXPECT_THAT(end, testing::AnyOf(test::LimitedEnd::returned(0), test::LimitedEnd::returned(1)))
+          << path << " at " << at;
+    }
+    test::write_file(path.string(), bytes);
+  }
+}
+
+// A cross-tile index that names an INDEX record past the library's last, or a feature past its
+// tile's last, is refused where it is opened: its value never becomes a bit of a bitmap, which
+// for a record number of 2^31 - 1 would take 256 MB.
+TEST_F(Libraries, IndexesThatNameRecordsBeyondTheirTablesAreRefused) {
+  // Damages the last entry, that of the highest key (17 in the template, 11 in tile 1), and
+  // answers the index file with its bytes before.
+  const auto damage = [](const fs::path& cover) {
+    const auto table = DABOAT(cover.string(), FeatureClass::polygon, "");
+    EXPECT_TRUE(table);
+    if (!table) return std::pair<std::string, std::string>{};
+    const std::string path = DABCNM(*table, DABORD(*table, "OBJECT__ID"));
+    const std::string bytes = test::read_file(path);
+    std::string damaged = bytes;
+    store(damaged.data() + damaged.size() - 4, std::int32_t{0x7FFFFFFF}, std::endian::big);
+    test::write_file(path, damaged);
+    return std::pair(path, bytes);
+  };
+  const auto [template_index, template_bytes] = damage(fixture_.towns / "parcels");
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  MessageCapture messages;
+  EXPECT_EQ(CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1).status, -1);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Unable to open Cross-tile index for layer db.towns.parcels."));
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  const auto preselected = test::run_within_memory([] {
+    if (LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, "") != 0) return 1;
+    // No pre-selection bitmap: every tile is visited.
+    return LIBVAL(11).number == -1 ? 0 : 2;
+  });
+  EXPECT_EQ(preselected, test::LimitedEnd::returned(0));
+  LIBEND();
+  test::write_file(template_index, template_bytes);
+
+  static_cast<void>(damage(fixture_.towns / "tile_1" / "parcels"));
+  const auto opened = CTIOPN("towns.parcels", FeatureClass::polygon, "", "OBJECT__ID", 1);
+  ASSERT_EQ(opened.status, 0);
+  messages.clear();
+  EXPECT_LT(CTIFORCEMS(opened.channel, towns_tile(1, "parcels")), 0);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to open Cross-tile index for mapsection " +
+                                            towns_tile(1, "parcels") + "."));
+  EXPECT_EQ(CTIFORCEMS(opened.channel, towns_tile(2, "parcels")), 0);
+  CTICLS(opened.channel);
 }
 
 TEST_F(Libraries, ATileWithoutALocationIsReportedAndPassedOver) {

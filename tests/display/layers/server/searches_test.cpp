@@ -188,6 +188,27 @@ TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
+TEST_F(GridLayer, ANullValueIsReadAsEmpty) {
+  python(
+      fmt::format("import sqlite3\nc = sqlite3.connect(FILE)\n"
+                  "c.execute('UPDATE attributes_{} SET CODE = NULL WHERE CODE = 5')\nc.commit()",
+                  layer_));
+  ASSERT_EQ(LAYER_SetSearch("Grid", SpatialRelation::envelope, 0, box({-0.5, 4.5}, {0.5, 6.5})), 0);
+  const std::vector<std::string> columns{"CODE"};
+  std::int32_t cursor = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Grid", columns, cursor), 0);
+  std::vector<std::string> read;
+  for (std::int32_t id = 0, status = LAYER_CursorFirst(cursor, id); status == 0;
+       status = LAYER_CursorNext(cursor, id)) {
+    LayerValue value;
+    ASSERT_EQ(LAYER_CursorGetValue(cursor, "CODE", value), 0);
+    read.push_back(value.empty ? "-" : fmt::format("{}", value.number));
+  }
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  std::ranges::sort(read);
+  EXPECT_THAT(read, ElementsAre("-", "6"));
+}
+
 TEST_F(GridLayer, LogsHoldTheIdsOfASearchAndDeleteTheirFeatures) {
   ASSERT_EQ(LAYER_SetSearch("Grid", SpatialRelation::envelope, 0, box({2.5, 2.5}, {5.5, 4.5})), 0);
   const std::vector<std::int32_t> searched = walk_layer("Grid");

@@ -114,6 +114,11 @@ TEST_F(LayerEntries, ReadValuesInTheFixedForms) {
   ASSERT_EQ(LAYER_CURSORGETVALUE_F(cursor, "NAME", value), 0);
   EXPECT_EQ(value.text, "Lake    ");
   EXPECT_EQ(value.length, 4);
+  // A logical column, of no layer type, gives the letter it holds.
+  ASSERT_EQ(LAYER_CURSORGETVALUE_F(cursor, "OK", value), 0);
+  EXPECT_EQ(value.type, 0);
+  EXPECT_EQ(value.text, "T       ");
+  EXPECT_EQ(value.length, 1);
   std::int32_t type = 0, width = 0;
   EXPECT_EQ(LAYER_CURSORCOLUMNTYPE_F(cursor, "area", type, width), 0);
   EXPECT_EQ(type, 4);

@@ -2,6 +2,7 @@
 #include "display/layers/export/shape_export.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "platform/vkshape/shapefile_script.h"
 
 namespace zor::layers {
@@ -56,9 +59,10 @@ TEST_F(ShapeExport, WritesWhatAnotherReaderReads) {
       "assert d['index'] == [[50, 106], [160, 56]], d['index']\n"
       "assert t['fields'] == [['name', 'C', 10, 0], ['code', 'N', 6, 0], ['area', 'N', 19, 9],"
       " ['ok', 'C', 1, 0], ['seen', 'D', 8, 0], ['population', 'N', 11, 0]], t['fields']\n"
-      "assert t['values'][0] == ['Lake      ', '     7', '       96.000000000', ' ', '19980305',"
+      "assert t['values'][0] == ['Lake      ', '     7', '       96.000000000', 'T', '19980305',"
       " '          5'], t['values'][0]\n"
-      "assert t['values'][1][4] == ' ' * 8 and t['values'][1][1] == '    -3', t['values'][1]\n");
+      "assert t['values'][1][4] == ' ' * 8 and t['values'][1][1] == '    -3', t['values'][1]\n"
+      "assert t['values'][1][3] == 'F', t['values'][1]\n");
   // A shapefile layer on the new file gives the same shapes.
   ASSERT_EQ(LAYER_Define("Copy", DatasourceKind::shapefile, "out/p.shp", "", "poly"), 0);
   std::optional<LayerShape> before, after;
@@ -118,6 +122,52 @@ TEST_F(ShapeExport, KeepsNullShapesAndOldDates) {
       "assert d['dbf']['values'] == [['a   ', '16000229'], ['b   ', '18991231'],"
       " ['c   ', '19000101'], ['d   ', '19001113'], ['e   ', '19010101'], ['f   ', ' ' * 8]],"
       " d['dbf']['values']\n");
+}
+
+TEST_F(ShapeExport, KeepsEmptyNumbersAndLogicals) {
+  // A blank number, one that is no number and a blank logical stay blank; a zero stays a zero.
+  python(
+      "write({'base': 'kept', 'type': 1, 'shapes': [{'points': [[i, i]]} for i in range(4)],"
+      " 'fields': [['CODE','N',6,0], ['AREA','N',19,3], ['OK','L',1,0]],"
+      " 'rows': [[None, 2.5, True], [7, None, False], ['12abc', -1.25, '?'], [0, 0.0, None]]})\n");
+  ASSERT_EQ(LAYER_Define("Kept", DatasourceKind::shapefile, "kept.shp", "", "point"), 0);
+  ASSERT_EQ(LAYER_ExportShape("Kept", "out.shp", {}), 0);
+  python(
+      "t = read('out')['dbf']\n"
+      "assert t['fields'] == [['code', 'N', 6, 0], ['area', 'N', 19, 9], ['ok', 'C', 1, 0]],"
+      " t['fields']\n"
+      "assert t['values'] == [[' ' * 6, '        2.500000000', 'T'], ['     7', ' ' * 19, 'F'],"
+      " [' ' * 6, '       -1.250000000', '?'], ['     0', '        0.000000000', ' ']],"
+      " t['values']\n");
+}
+
+TEST_F(ShapeExport, AnEmptyKeyRelatesToNothing) {
+  {
+    const std::vector<ItemDefinition> items = {{"CODE", ItemType::integer, 4, 4},
+                                               {"LABEL", ItemType::character, 8, 8}};
+    Table kinds = DABDEF(DABPTH("KINDS"), items);
+    ASSERT_TRUE(kinds);
+    Record row = DABIBF(*kinds);
+    for (const auto& [number, code, label] :
+         {std::tuple{1, 0, "zero"}, std::tuple{2, 7, "seven"}}) {
+      ASSERT_EQ(row.set(*DABEXI(*kinds, "CODE"), code), EncodeStatus::ok);
+      ASSERT_EQ(row.set(*DABEXI(*kinds, "LABEL"), label), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*kinds, number, row), Status::ok);
+    }
+    ASSERT_EQ(kinds.close(), Status::ok);
+  }
+  ASSERT_EQ(relputC({.name = "KINDS", .table = "KINDS", .item = "CODE", .relate_item = "CODE"}),
+            Status::ok);
+  python(
+      "write({'base': 'keyed', 'type': 1, 'shapes': [{'points': [[i, i]]} for i in range(3)],"
+      " 'fields': [['CODE','N',6,0]], 'rows': [[7], [None], [0]]})\n");
+  ASSERT_EQ(LAYER_Define("Keyed", DatasourceKind::shapefile, "keyed.shp", "", "point"), 0);
+  const std::vector<std::string> columns{"CODE", "KINDS//LABEL"};
+  ASSERT_EQ(LAYER_ExportShape("Keyed", "out.shp", columns), 0);
+  python(
+      "t = read('out')['dbf']\n"
+      "assert t['values'] == [['seven   ', '     7'], [' ' * 8, ' ' * 6], ['zero    ', '     0']],"
+      " t['values']\n");
 }
 
 TEST_F(ShapeExport, AnUnreadableRecordFailsTheExportAndLeavesNoFile) {

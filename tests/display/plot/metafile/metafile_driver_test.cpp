@@ -189,7 +189,10 @@ TEST_F(MetafileDriver, PolygonsBeyondARecordFillWhole) {
 
 TEST_F(MetafileDriver, APageTooLargeForAPlaceableMetafileFails) {
   maps::PGEEXT(0, 0, 70, 70);
+  testing::internal::CaptureStderr();
   EXPECT_LT(UPDOPN(7, "big.wmf"), 0);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              HasSubstr("more than the 32767 a side of a placeable metafile"));
   EXPECT_FALSE(fs::exists("big.wmf"));
   EXPECT_FALSE(UPDBEG());
 }

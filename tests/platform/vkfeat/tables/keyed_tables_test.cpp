@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
+#include "support/bytes.h"
 
 namespace zor {
 namespace {
@@ -189,6 +191,43 @@ TEST(KeyedTables, RefuseDamagedFiles) {
     EXPECT_FALSE(MTOPEN(item, "bad.key", FileAccess::read));
   }
   EXPECT_FALSE(MTOPEN(item, "missing.key", FileAccess::read));
+}
+
+// The kind, width and entry count of a file of text keys and of one of number keys, made huge,
+// zero, negative or small in turn, are refused within 256 MB; a damaged value is read as it is.
+TEST(KeyedTables, RefuseDamagedCountsWithinTheFile) {
+  test::TempWorkspace workspace;
+  const ItemDescriptor number{.position = 1, .width = 4, .type = ItemType::binary};
+  const ItemDescriptor text{.position = 1, .width = 16, .type = ItemType::character};
+  {
+    auto numbers = MTCRE("numbers.key", number);
+    auto texts = MTCRE("texts.key", text);
+    for (std::int32_t value = 1; value <= 3; ++value) {
+      ASSERT_EQ(MTADD(*numbers, {10.0 * value, {}}, value), Status::ok);
+      ASSERT_EQ(MTADD(*texts, {0, "KEY" + std::to_string(value)}, value), Status::ok);
+    }
+  }
+  for (const auto& [path, item] :
+       {std::pair{"numbers.key", number}, std::pair{"texts.key", text}}) {
+    const std::string good = test::read_file(path);
+    const auto read_damaged = [&item] {
+      const auto table = MTOPEN(item, "bad.key", FileAccess::read);
+      if (!table) return 1;
+      return walk(*table).size() == 3 ? 0 : 3;
+    };
+    for (const std::uint32_t value : {0x7FFFFF7FU, 0U, 0xFFFFFFFFU, 0x80000080U, 5U}) {
+      // The kind, the width, the count, and the last entry's value.
+      for (const std::size_t at :
+           {std::size_t{8}, std::size_t{12}, std::size_t{16}, good.size() - 4}) {
+        std::string damaged = good;
+        store(damaged.data() + at, value, std::endian::big);
+        test::write_file("bad.key", damaged);
+        const int expected = at == good.size() - 4 ? 0 : 1;
+        EXPECT_EQ(test::run_within_memory(read_damaged), test::LimitedEnd::returned(expected))
+            << path << " at " << at << ", " << value;
+      }
+    }
+  }
 }
 
 }  // namespace
