@@ -1,6 +1,5 @@
 // Opens the input as a Sun raster, an Impell image, an ERDAS image, a GRASS cell file or an SVF
 // file (by the first byte) and reads every row of a window through the driver's row reader.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,29 +7,8 @@
 #include "display/images/drivers/grass_images.h"
 #include "display/images/drivers/grid_file_images.h"
 #include "display/images/drivers/sun_images.h"
+#include "image_rows.h"
 #include "sandbox.h"
-
-namespace {
-
-constexpr std::int32_t most_rows = 512;
-
-void read_window(zor::images::ImageRecord& record, std::int32_t first) {
-  using namespace zor::images;
-  if (record.readRow == nullptr || record.columns < 1) return;
-  record.firstColumn = first % record.columns;
-  record.windowColumns = record.columns - record.firstColumn;
-  const std::int64_t bits = std::int64_t{record.firstColumn} * record.bitsPerSample;
-  record.windowByteOffset = bits / 8;
-  record.windowBitOffset = static_cast<std::int32_t>(bits % 8);
-  record.windowBytes =
-      (record.windowBitOffset + std::int64_t{record.windowColumns} * record.bitsPerSample + 7) / 8;
-  if (imgAllocSampleRows(record) == -1 || imgAllocPlaneRows(record) == -1) return;
-  imgStartRows(record);
-  for (std::int32_t r = 0; r < std::min(record.rows, most_rows); r += 1 + r % 3)
-    if (record.readRow(record, r) == -1) break;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zor;
@@ -61,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::put_file(name, data + 2, size - 2);
     images::ImageRecord record;
     if (images::imgOpen(record, name, type, 1, images::kind_display) != -1)
-      read_window(record, first);
+      fuzz::read_rows(record, first);
     images::imgRelease(record);
     images::ImageRecord three;
     if (type == 3 && images::imgOpenRgb(three, name, type, 1, 2, 3, images::kind_display) != -1)
-      read_window(three, first);
+      fuzz::read_rows(three, first);
     images::imgRelease(three);
   });
   return 0;

@@ -7,7 +7,6 @@
 #include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "sandbox.h"
-#include "support/bytes.h"
 
 namespace zor {
 namespace {
@@ -27,21 +26,6 @@ void make_workspace() {
       relputC({"SELF", "t", "DABL", "NAME", "NAME"}) != Status::ok ||
       relsavC("t.rel") != Status::ok) {
     std::abort();
-  }
-}
-
-void apply_patches(std::string_view patches) {
-  for (ByteReader in(patches, std::endian::little); in.holds(1, 4);) {
-    const char* const path = files[in.read<std::uint8_t>() % files.size()];
-    const auto offset = in.read<std::uint16_t>();
-    const auto value = in.read<char>();
-    std::string bytes = read_whole_file(path).value();
-    if (offset < bytes.size()) {
-      bytes[offset] = value;
-    } else if (!bytes.empty()) {
-      bytes.resize(offset % bytes.size());
-    }
-    fuzz::put_file(path, bytes);
   }
 }
 
@@ -67,7 +51,7 @@ void use_workspace() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zor::fuzz::run_in_sandbox([&] {
     zor::make_workspace();
-    zor::apply_patches(zor::fuzz::as_text(data, size));
+    zor::fuzz::apply_patches(zor::files, zor::fuzz::as_text(data, size));
     zor::use_workspace();
   });
   return 0;

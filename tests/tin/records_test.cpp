@@ -102,6 +102,8 @@ TEST(TinRecords, StoredEdgesDecodeToCodeAndKind) {
   EXPECT_EQ(decode_edge_code(6).edge, 3);
   EXPECT_EQ(decode_edge_code(0).triangle, 0);
   EXPECT_EQ(decode_edge_code(-3).triangle, 0);
+  static_assert(decode_edge_code(std::numeric_limits<std::int32_t>::max()).triangle == 715827883);
+  static_assert(decode_edge_code(std::numeric_limits<std::int32_t>::max()).edge == 1);
 }
 
 TinEnvironment memory_tin() {

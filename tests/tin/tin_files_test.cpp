@@ -72,6 +72,7 @@ TEST_F(TinFiles, NumbersOutsideTheCountsEndTheProgram) {
   } cases[] = {
       {"bad_node", "nodes 1", "names node 9"},
       {"bad_neighbour", "edges 1", "names neighbour 99"},
+      {"far_neighbour", "edges 1", "names neighbour 715827883"},
   };
   for (const auto& [kind, call, message] : cases) {
     SCOPED_TRACE(kind);

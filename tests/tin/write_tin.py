@@ -5,8 +5,8 @@
 
 KIND is one of: square, grid (10 by 10 nodes), notched (the grid without the cells of columns
 3 to 5 in rows 3 to 8, a notch from its top), anticlockwise, older61, older60, zero_nodes,
-both_names, and the damaged forms cut_nodes, cut_header, huge_counts, bad_neighbour, bad_node and
-no_hull. Every number is big-endian.
+both_names, and the damaged forms cut_nodes, cut_header, huge_counts, bad_neighbour,
+far_neighbour (an edge code of 2^31 - 1), bad_node and no_hull. Every number is big-endian.
 """
 import os
 import struct
@@ -117,6 +117,8 @@ def main():
         files = square_files(data_counts=(2, 5))
     elif kind == "bad_neighbour":
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
+    elif kind == "far_neighbour":
+        files = square_files(edges=[(2**31 - 1, 0, 0), (0, 1, 0)])
     elif kind == "bad_node":
         files = square_files(triangles=[(1, 2, 9), (1, 3, 4)])
     elif kind == "no_hull":

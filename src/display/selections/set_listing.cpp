@@ -44,9 +44,14 @@ bool SELLST2(std::optional<VFile> file, std::int32_t first, HeaderOrder order) {
   bool found = false;
   std::string record;
   // Holes in the scratch file read as records not there: the listing ends at the file's last
-  // record, not at the first hole.
-  for (std::int32_t at = first; at <= last; at += 3) {
-    const RecordStatus status = VREADR(*file, at, record);
+  // record, not at the first hole. It passes over a run of holes at once, to the first header
+  // place at or after the next record held, so that a damaged file's highest number costs nothing.
+  for (std::int64_t at = first; at <= last; at += 3) {
+    const std::int64_t held = next_held_record(*file, static_cast<std::int32_t>(at));
+    if (held == 0) break;
+    at = held + ((first - held) % 3 + 3) % 3;
+    if (at > last) break;
+    const RecordStatus status = VREADR(*file, static_cast<std::int32_t>(at), record);
     if (status == RecordStatus::deleted) continue;
     if (status != RecordStatus::ok) break;
     const auto header = unpack_selection_header(record, byte_order);

@@ -60,6 +60,8 @@ float hue_of(float red, float green, float blue, float most, float spread) {
 
 /// The red, green and blue of the HSV sector, black outside the six.
 Triple hsv_sector(float hue, float saturation, float value) {
+  // A hue that no int holds, or that is no number, lies in none of them.
+  if (!(std::abs(hue) < 2.0e9F)) return {0, 0, 0};
   const float h = static_cast<int>(hue) == 360 ? 0.0F : hue;
   const float h6 = h / 60;
   const int i = static_cast<int>(h6);

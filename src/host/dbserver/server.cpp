@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,32 +49,26 @@ std::optional<int> lock_wait_of(std::string_view strings) {
   return wait;
 }
 
-class Server {
+}  // namespace
+
+/// The channel's connection, its cursors and its modes.
+class Connection {
  public:
-  Server(int channel, std::int32_t key, SharedView view, database::SemaphoreSet semaphores)
-      : channel_(channel), key_(key), view_(view), semaphores_(std::move(semaphores)) {}
-  ~Server() {
+  Connection(int channel, SharedView view) : channel_(channel), view_(view) {
+    view_.set_word(layout::server_record(channel_) + layout::server_base, 0);
+  }
+  ~Connection() {
     for (Cursor& cursor : cursors_)
       cursor.close();
     if (database_ != nullptr) sqlite3_close(database_);
   }
 
-  int run() {
-    view_.set_word(layout::server_record(channel_) + layout::server_base, 0);
-    while (true) {
-      const auto waited = database::semwtC(semaphores_, channel_, owner_check_seconds);
-      if (waited == database::WaitResult::failed) return 1;
-      if (waited == database::WaitResult::timed_out) {
-        if (!database::process_runs(key_)) return 1;
-        continue;
-      }
-      const auto request = view_.word(layout::request_code);
-      const CsaReply reply = answer(request);
-      if (damaged_ && request >= 2) damage_channel(view_.word(layout::request_table));
-      database::write_reply(view_, layout::reply, reply);
-      if (database::semrlC(semaphores_, layout::reply_semaphore) != 0) return 1;
-      if (request == 1) return 0;
-    }
+  std::int32_t answer_request() {
+    const auto request = view_.word(layout::request_code);
+    const CsaReply reply = answer(request);
+    if (damaged_ && request >= 2) damage_channel(view_.word(layout::request_table));
+    database::write_reply(view_, layout::reply, reply);
+    return request;
   }
 
  private:
@@ -432,9 +427,7 @@ class Server {
   }
 
   int channel_;
-  std::int32_t key_;
   SharedView view_;
-  database::SemaphoreSet semaphores_;
   sqlite3* database_ = nullptr;
   std::array<Cursor, layout::table_channel_count> cursors_;
   bool autocommit_ = false;
@@ -443,6 +436,32 @@ class Server {
   std::int32_t damage_round_ = 0;
   std::optional<CsaReply> last_error_;
 };
+
+RequestAnswerer::RequestAnswerer(int channel, SharedView memory)
+    : connection_(std::make_unique<Connection>(channel, memory)) {}
+
+RequestAnswerer::~RequestAnswerer() = default;
+
+std::int32_t RequestAnswerer::answer_request() { return connection_->answer_request(); }
+
+namespace {
+
+/// Answers each request the client signals until the end request; 0, or 1 when the client has
+/// gone or a semaphore fails.
+int answer_until_ended(RequestAnswerer& answerer, int channel, std::int32_t key,
+                       const database::SemaphoreSet& semaphores) {
+  while (true) {
+    const auto waited = database::semwtC(semaphores, channel, owner_check_seconds);
+    if (waited == database::WaitResult::failed) return 1;
+    if (waited == database::WaitResult::timed_out) {
+      if (!database::process_runs(key)) return 1;
+      continue;
+    }
+    const std::int32_t request = answerer.answer_request();
+    if (database::semrlC(semaphores, layout::reply_semaphore) != 0) return 1;
+    if (request == 1) return 0;
+  }
+}
 
 }  // namespace
 
@@ -462,8 +481,8 @@ int serve(int channel, std::int32_t key) {
   }
   const auto bytes = database::shmatC(*memory, layout::memory_size);
   if (bytes.empty()) return refuse(fmt::format("the memory of key {} cannot be mapped", key));
-  Server server(channel, key, SharedView(bytes), std::move(*semaphores));
-  const int status = server.run();
+  RequestAnswerer answerer(channel, SharedView(bytes));
+  const int status = answer_until_ended(answerer, channel, key, *semaphores);
   static_cast<void>(database::shmdtC(bytes));
   return status;
 }

@@ -83,6 +83,11 @@ class VariableRecords {
     return read ? RecordStatus::ok : RecordStatus::failed;
   }
 
+  [[nodiscard]] std::int32_t next_held(std::int32_t number) const {
+    const auto held = places_.lower_bound(number);
+    return held == places_.end() ? 0 : held->first;
+  }
+
   RecordStatus read_next(std::string& record) {
     const auto next = places_.upper_bound(last_read);
     return next == places_.end() ? RecordStatus::end : read(next->first, record);
@@ -212,6 +217,11 @@ Status VHEADW(VFile file, const UserHeader& header) {
 std::int32_t VNREC(VFile file) {
   const auto* records = v_files.find(file);
   return records ? records->highest : 0;
+}
+
+std::int32_t next_held_record(VFile file, std::int32_t number) {
+  const auto* records = v_files.find(file);
+  return records ? records->next_held(number) : 0;
 }
 
 Status VWRITE(VFile file, std::string_view record) {

@@ -55,6 +55,10 @@ Status VHEADW(VFile file, const UserHeader& header);
 
 /// The highest record number; 0 for a bad handle.
 [[nodiscard]] std::int32_t VNREC(VFile file);
+/// The number of the first record at or after `number` that the file holds, so that a walk over a
+/// file whose highest number is far past its records costs what the records do; 0 when there is
+/// none or the handle is bad.
+[[nodiscard]] std::int32_t next_held_record(VFile file, std::int32_t number);
 
 /// Writes a record after the last.
 Status VWRITE(VFile file, std::string_view record);

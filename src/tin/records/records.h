@@ -29,8 +29,10 @@ struct EdgeRef {
   return 3 * triangle + edge - 3;
 }
 [[nodiscard]] constexpr EdgeRef decode_edge_code(std::int32_t code) {
-  const std::int32_t triangle = (code + 2) / 3;
-  return {triangle, static_cast<int>(code - 3 * triangle + 3)};
+  // In 64 bits: a stored code near the largest integer still names a triangle, which the readers
+  // then find past the count.
+  const std::int64_t triangle = (std::int64_t{code} + 2) / 3;
+  return {static_cast<std::int32_t>(triangle), static_cast<int>(code - 3 * triangle + 3)};
 }
 
 inline constexpr std::array<int, 4> next_edge{0, 2, 3, 1};

@@ -99,7 +99,9 @@ class DamagedHeadersTest : public CanvasFixture {
                   const int status = IMGDSP(request);
                   // An allocation refused under the limit is not a refusal of the header.
                   for (const auto& text : messages.texts())
-                    if (text.find("nsufficient memory") != std::string::npos) return 1;
+                    if (text.find("nsufficient memory") != std::string::npos ||
+                        text.find("nable to allocate memory") != std::string::npos)
+                      return 1;
                   // One damage, one message: a three-band drawing refused is not tried again.
                   return messages.texts().size() > 1 ? 100 + int(messages.texts().size()) : status;
                 }),
@@ -112,6 +114,8 @@ class DamagedHeadersTest : public CanvasFixture {
 TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
   test::write_file("os2.bmp", bmp(1048600, 1572865, 8, 64, 1100));
   test::write_file("depth.bmp", bmp(4, 4, 247, 40, 1100));
+  // Run-length coded, so held to no file size: one row of 100,000,000 pixels of 32 bits.
+  test::write_file("runs.bmp", test::bmp_header_bytes(40, 100000000, 1, 32, 1) + "abcd");
   test::write_file("wide.lan", erdas(1, 2147483520.0F, 1, 4));
   test::write_file("bands.lan", erdas(-1, 2, 2, 4));
   test::write_file("wide.bil", "abcd");
@@ -140,6 +144,7 @@ TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
               "data_file": "d.bin")");
   expect_refused({{14, "os2.bmp"},
                   {14, "depth.bmp"},
+                  {14, "runs.bmp"},
                   {3, "wide.lan"},
                   {3, "bands.lan"},
                   {3, "wide.lan", true},

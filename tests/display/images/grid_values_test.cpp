@@ -120,6 +120,33 @@ TEST(GridValues, RemapPasses) {
   EXPECT_EQ(v, (std::vector<std::uint32_t>{0, 0}));
 }
 
+TEST(GridValues, StretchesOfRangesOutOfOrderReadFromZeroIntoARangeInOrder) {
+  const struct {
+    GridStatistics given;
+    GridStatistics stretched;
+  } cases[] = {
+      {{0, 100}, {0, 100, 0, 0, 2.55}},
+      {{20, 20}, {0, 20, 0, 0, 1}},
+      // A statistics file can give any two numbers, or none.
+      {{0, -5555}, {0, 0, 0, 0, 1}},
+      {{-10, -20}, {0, 0, 0, 0, 1}},
+      {{std::nan(""), 50}, {0, 50, 0, 0, 1}},
+  };
+  GridRemap none;
+  for (const auto& [given, stretched] : cases) {
+    GridStatistics s = given;
+    imgSetGridStretch(s, 255);
+    EXPECT_EQ(s.minimum, stretched.minimum) << given.minimum << " " << given.maximum;
+    EXPECT_EQ(s.maximum, stretched.maximum) << given.minimum << " " << given.maximum;
+    EXPECT_DOUBLE_EQ(s.stretch, stretched.stretch) << given.minimum << " " << given.maximum;
+    // The linear remaps clamp into the range.
+    std::vector<std::uint8_t> bytes{3, 200};
+    ASSERT_EQ(imgRemapValues8({RemapKind::linear, gridio::CellType::integer, s, none}, bytes), 1);
+    std::vector<std::uint32_t> cells{3, 200};
+    imgRemapValues32({RemapKind::linear, gridio::CellType::integer, s, none}, cells);
+  }
+}
+
 TEST(GridValues, ColourMapsAndNoData) {
   test::TempWorkspace workspace;
   GridColourMap map;

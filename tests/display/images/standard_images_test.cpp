@@ -2,6 +2,8 @@
 // 3 rows and 3 bands; sample (band b, row r, column c) is 50b + 10r + c.
 #include "display/images/drivers/standard_images.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,21 @@ TEST_F(StandardImagesTest, StatisticsStretchTheGreyRamp) {
   EXPECT_EQ(ramp[100], 128);
   EXPECT_EQ(ramp[140], 255);
   EXPECT_EQ(ramp[255], 255);
+}
+
+TEST(StandardStretch, StatisticsBeyondEveryLevelOrNoNumbersStretchSafely) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto band = [](float minimum, float mean, float deviation) {
+    return raster::BandStatistics{
+        .present = true, .minimum = minimum, .maximum = 255, .mean = mean, .deviation = deviation};
+  };
+  // Two deviations either side of a mean far past the top level both lie at the top.
+  const auto far = standard_stretch(band(0, 3e38F, 1e37F), 8);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->low, 255);
+  EXPECT_EQ(far->high, 255);
+  EXPECT_FALSE(standard_stretch(band(nan, -1, -1), 8));
+  EXPECT_FALSE(standard_stretch(band(0, nan, 20), 8));
 }
 
 TEST_F(StandardImagesTest, HeadersThatCannotBeRead) {

@@ -270,6 +270,13 @@ TEST_F(TiffImagesTest, EnlargedAndWindowedFromTheStrips) {
 TEST_F(TiffImagesTest, CompressionsAndLayoutsTheDisplayDoesNotRead) {
   run("pnmtotiff -truecolor rgb.ppm > base.tif && tiffcp -c zip base.tif z.tif");
   run("tiffcp -t -w 16 -l 16 base.tif tiled.tif");
+  // Eight-bit samples said to be coded as group 4 facsimile, after a bilevel one was drawn.
+  run("pnmtotiff bits.pbm > b.tif && tiffcp -c g4 b.tif g4.tif");
+  ASSERT_EQ(IMGDSP(request("g4.tif")), drawn);
+  clear();
+  auto deep = grey_tags(4, 4, 0, 16);
+  deep[3] = {259, 3, {4}};
+  test::write_file("g4deep.tif", tiff_file(std::endian::little, std::string(16, '\x55'), deep));
   struct Case {
     ImageRequest request;
     std::vector<std::string> messages;
@@ -278,6 +285,7 @@ TEST_F(TiffImagesTest, CompressionsAndLayoutsTheDisplayDoesNotRead) {
       {request("z.tif"), {"Unknown compression(8)\n"}},
       {three_bands("z.tif"), {"Compression 8 is not supported\n", "Unknown compression(8)\n"}},
       {request("tiled.tif"), {"TIFF file tiled.tif has no strips for its rows\n"}},
+      {request("g4deep.tif"), {"CCITT compression of 8-bit samples is not supported\n"}},
   };
   for (const Case& c : cases) {
     MessageCapture messages;
@@ -341,6 +349,9 @@ TEST_F(TiffImagesTest, DamagedFilesFailAndTheNextIsDrawn) {
   no_rows[7] = {278, 4, {0}};
   auto vast = grey_tags(70000, 70000, 0, 16);
   vast[2] = {258, 3, {32}};
+  // Width and samples a pixel whose product passes every 64-bit integer.
+  auto samples_wide = grey_tags(4294967295U, 4, 0, 16);
+  samples_wide[6] = {277, 4, {4294967295U}};
   auto bad_lzw = grey_tags(4, 4, 0, 3);
   bad_lzw[3] = {259, 3, {5}};
   auto bad_packbits = grey_tags(4, 4, 0, 3);
@@ -355,6 +366,8 @@ TEST_F(TiffImagesTest, DamagedFilesFailAndTheNextIsDrawn) {
        "TIFF file vast.tif is shorter than its strips say\n"},
       {"short.tif", tiff_file(std::endian::little, samples, two_strips(7)),
        "TIFF file short.tif is shorter than its strips say\n"},
+      {"samples.tif", tiff_file(std::endian::little, samples, samples_wide),
+       "TIFF file samples.tif gives no usable image size\n"},
       // 9-bit codes: 300, which is not yet in the table, after the clear code.
       {"above.tif", tiff_file(std::endian::little, std::string("\x80\x4B\x00", 3), bad_lzw),
        "Error in image file data\n"},

@@ -68,6 +68,23 @@ TEST_F(Listing, AHoleInTheScratchFileIsPassedOver) {
                   SELMTX(trim(selection_key("rivers", FeatureClass::arc)), 2, "", {40, 40})));
 }
 
+TEST_F(Listing, ARecordNumberedFarPastTheSetsAddsNothing) {
+  ASSERT_EQ(SELRD2("pts", 1, "", 300), SelectStatus::ok);
+  SELWTF("saved");
+  {
+    auto file = VOPEN("saved", FileAccess::update);
+    ASSERT_TRUE(file);
+    // The highest number a file can give: the walk must not step past it.
+    ASSERT_EQ(VWRITR(*file, 2147483647, "not a header"), Status::ok);
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+  messages.clear();
+  SELLST("saved");
+  EXPECT_THAT(
+      messages.texts(MessageKind::output),
+      ElementsAre(SELMTX(trim(selection_key("pts", FeatureClass::point)), 1, "", {300, 300})));
+}
+
 TEST_F(Listing, ObsoleteAndMissingFilesAreRefused) {
   {
     auto file = VCREAT("old", 0);

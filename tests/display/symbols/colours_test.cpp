@@ -1,3 +1,4 @@
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -87,6 +88,14 @@ TEST(ColourModels, MatchColorsysAtTheWorkedPoints) {
   EXPECT_EQ(HSVRGB(400, 1, 1), (Triple{0, 0, 0}));
   EXPECT_EQ(HSVCMY(400, 1, 1), (Triple{1, 1, 1}));
   EXPECT_EQ(RGBHSV(0.5F, 0.5F, 0.5F).a, -1);
+}
+
+TEST(ColourModels, HuesNoIntegerHoldsLieInNoSector) {
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  for (const float hue : {3e9F, infinity, std::numeric_limits<float>::quiet_NaN()})
+    EXPECT_EQ(HSVRGB(hue, 1, 1), (Triple{0, 0, 0})) << hue;
+  for (const float hue : {3e9F, -3e9F, infinity, -infinity})
+    EXPECT_EQ(HSVCMY(hue, 1, 1), (Triple{1, 1, 1})) << hue;
 }
 
 TEST(ColourModels, AgreeWithColorsysOverAGrid) {

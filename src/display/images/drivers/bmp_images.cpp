@@ -180,8 +180,9 @@ int imgOpenBmp(ImageRecord& record, std::string_view path, std::int32_t band, st
     raster::imgInform(MESSUB("Invalid band number, %1% has %2% band(s)\n", path, h.planes));
     return -1;
   }
-  if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
+  // Compressed rows are refused before a buffer is sized: their header's row is held to no file.
   if (refuse_compression(h.compression)) return -1;
+  if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
   record.readRow = imgBmpReadRow;
   record.bandOffset = 0;
   if (h.bits == 1 || h.bits == 4) {
@@ -220,9 +221,9 @@ int imgOpenBmpRgb(ImageRecord& record, std::string_view path, std::int32_t red, 
           MESSUB("Invalid band number %1%, %2% has %3% band(s)\n", n, path, h.planes));
       return -1;
     }
-  if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
   if (refuse_compression(h.compression, "Invalied BMP multi-band images with compression %1%"))
     return -1;
+  if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
   record.readRow = imgBmpReadRow;
   record.unpack = unpack_planes;
   record.bandOffset = 0;

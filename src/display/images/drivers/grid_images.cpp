@@ -277,12 +277,7 @@ int read_statistics(ImageRecord& record, const std::string& fullName, bool& zero
     s.minimum = s.mean - 2 * s.deviation;
     s.maximum = s.mean + 2 * s.deviation;
   }
-  if (s.maximum - s.minimum > 0) {
-    s.stretch = 255 / (s.maximum - s.minimum);
-  } else {
-    s.minimum = 0;
-    s.stretch = 1;
-  }
+  imgSetGridStretch(s, 255);
   return 1;
 }
 

@@ -72,12 +72,7 @@ int set_up_band(ImageRecord& record, const std::string& member, std::size_t b) {
     s.maximum = s.mean + 2 * s.deviation;
   }
   const BandScale scale = scale_of(g.colourModel, b);
-  if (s.maximum - s.minimum > 0) {
-    s.stretch = scale.stretch / (s.maximum - s.minimum);
-  } else {
-    s.minimum = 0;
-    s.stretch = 1;
-  }
+  imgSetGridStretch(s, scale.stretch);
   if (g.remapKind != RemapKind::equal_area) return 1;
   GridRemap& remap = g.bandRemaps[b];
   remap.handle = gridio::RMPEqualInit(member, 0, scale.top, 0, s.minimum, s.maximum);

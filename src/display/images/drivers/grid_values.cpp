@@ -122,6 +122,17 @@ std::string imgRemapText(std::string_view name, bool wrap) {
   return std::string(name) + (wrap ? " WRAP" : " NOWRAP");
 }
 
+void imgSetGridStretch(GridStatistics& statistics, double levels) {
+  if (statistics.maximum - statistics.minimum > 0) {
+    statistics.stretch = levels / (statistics.maximum - statistics.minimum);
+    return;
+  }
+  statistics.minimum = 0;
+  statistics.stretch = 1;
+  // The remaps clamp values into the range, which must be in order.
+  if (!(statistics.maximum >= 0)) statistics.maximum = 0;
+}
+
 int imgReadColourMap(std::string_view name, GridColourMap& map) {
   if (name.starts_with("GRAY") || name.starts_with("gray")) {
     grey_map(map);

@@ -32,6 +32,10 @@ namespace zor::images {
 /// "NAME WRAP" or "NAME NOWRAP".
 [[nodiscard]] std::string imgRemapText(std::string_view name, bool wrap);
 
+/// The stretch that takes the statistics' range onto `levels`; a range that is empty, reversed or
+/// no number is read from 0 unstretched, its top no lower than 0.
+void imgSetGridStretch(GridStatistics& statistics, double levels);
+
 /// A colour map of a grid: entry 0 for no-data, entry k for value minimum + k - 1.
 struct GridColourMap {
   std::vector<std::uint8_t> red, green, blue;

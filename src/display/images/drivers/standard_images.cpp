@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -156,9 +157,11 @@ std::optional<BandStretch> standard_stretch(const raster::BandStatistics& band, 
     low = band.stretch_low;
     high = band.stretch_high;
   } else if (band.deviation >= 0) {
-    low = static_cast<std::int64_t>(band.mean - 2 * band.deviation);
-    high = static_cast<std::int64_t>(band.mean + 2 * band.deviation);
+    low = std::trunc(band.mean - 2 * band.deviation);
+    high = std::trunc(band.mean + 2 * band.deviation);
   }
+  // A statistics file can hold "nan" where a number belongs: such statistics stretch nothing.
+  if (std::isnan(low) || std::isnan(high)) return std::nullopt;
   BandStretch s;
   s.low = static_cast<std::int32_t>(std::clamp(low, 0.0, std::min(top, 2147483647.0)));
   s.high = static_cast<std::int32_t>(std::clamp(high, 0.0, std::min(top, 2147483647.0)));

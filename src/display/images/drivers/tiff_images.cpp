@@ -239,7 +239,7 @@ bool repair_byte_counts(TiffHandle& tiff, TiffImageInfo& info) {
 std::optional<std::string> refusal(const TiffImageInfo& info) {
   if (info.imageWidth == 0 || info.imageLength == 0 || info.samplesPerPixel == 0 ||
       info.imageLength > std::uint32_t{std::numeric_limits<std::int32_t>::max()} ||
-      std::int64_t{info.imageWidth} * info.samplesPerPixel > most_row_samples)
+      info.imageWidth > most_row_samples / info.samplesPerPixel)
     return "TIFF file %1% gives no usable image size\n";
   if (info.rowsPerStrip == 0) return "TIFF file %1% has no strips for its rows\n";
   return std::nullopt;
@@ -291,6 +291,11 @@ bool refuse(const TiffHandle& tiff, const std::optional<std::string>& form) {
   return true;
 }
 
+bool expands_itself(const TiffImageInfo& info) {
+  return info.compression == modified_huffman ||
+         (info.compression == group_4 && (info.t6Options & t6_uncompressed) == 0);
+}
+
 /// The Part of the checks that refuses what the display cannot decode.
 bool decodable(const TiffImageInfo& info) {
   constexpr std::array depths{1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 16U, 24U, 32U};
@@ -308,6 +313,12 @@ bool decodable(const TiffImageInfo& info) {
   }
   if ((info.t6Options & ~t6_uncompressed) != 0) {
     raster::imgInform(MESSUB("Unknown CCITT group 4 options(%1%)\n", info.t6Options));
+    return false;
+  }
+  // The facsimile codings are of one bit a pixel; their expanders write rows of that depth only.
+  if (expands_itself(info) && info.bitsPerSample != 1) {
+    raster::imgInform(
+        MESSUB("CCITT compression of %1%-bit samples is not supported\n", info.bitsPerSample));
     return false;
   }
   if (info.predictor != 1) {
@@ -414,11 +425,6 @@ RecordSlot extractor_of(std::uint32_t bits) {
     case 32: return imgTiffBits32;
     default: return bits < 8 ? imgTiffBitsN : nullptr;
   }
-}
-
-bool expands_itself(const TiffImageInfo& info) {
-  return info.compression == modified_huffman ||
-         (info.compression == group_4 && (info.t6Options & t6_uncompressed) == 0);
 }
 
 /// The colour table from the colour map; a grey ramp for deep samples without one.

@@ -49,7 +49,9 @@ class Expander {
   /// The changing elements of the row last decoded.
   [[nodiscard]] const Changes& row() const { return reference_; }
 
+  /// Forgets the target too: the rows it named are the caller's, and may be gone.
   void release() {
+    target_ = {};
     Changes{}.swap(reference_);
     Changes{}.swap(current_);
     std::vector<std::uint8_t>{}.swap(pixels_);
