@@ -1,5 +1,6 @@
 #include "general/describe/grid_report.h"
 
+#include <optional>
 #include <string>
 
 #include "general/describe/dataset_blocks.h"
@@ -20,6 +21,8 @@ template <class Block, class Facts>
 struct ReportSteps {
   std::string_view unable;  ///< The message of a dataset that cannot be described.
   std::optional<Facts> (*describe)(std::string_view name);
+  /// What is wrong with a dataset that cannot be described, said before `unable`; or none.
+  std::optional<std::string> (*damage)(std::string_view name);
   void (*keep)(Block& block, const Facts& facts);
   bool (*print)(std::string_view name, const Facts& facts);
 };
@@ -33,7 +36,10 @@ DescribeStatus report(Block& block, std::string_view name, Printing printing,
   const std::string path = CHRLOW(ANAME(name, PathCode::directory));
   const auto facts = path.size() <= described_path_capacity ? steps.describe(name) : std::nullopt;
   if (!facts) {
-    if (printing == Printing::on) NONFTL(steps.unable, name);
+    if (printing == Printing::on) {
+      if (const auto why = steps.damage ? steps.damage(name) : std::nullopt) INFORM("%1%", *why);
+      NONFTL(steps.unable, name);
+    }
     return DescribeStatus::failed;
   }
   block.is_set = true;
@@ -63,13 +69,14 @@ void keep_stack(StackDescription& block, const gridio::StackFacts& stack) {
 
 DescribeStatus RPTGRD(std::string_view name, Printing printing) {
   static constexpr ReportSteps<GridDescription, gridio::GridFacts> steps{
-      "Unable to describe grid %1%", gridio::GRDDSD, keep_grid, gridio::PRTGRD};
+      "Unable to describe grid %1%", gridio::GRDDSD, gridio::grid_damage, keep_grid,
+      gridio::PRTGRD};
   return report(grid_description(), name, printing, steps);
 }
 
 DescribeStatus RPTSTK(std::string_view name, Printing printing) {
   static constexpr ReportSteps<StackDescription, gridio::StackFacts> steps{
-      "Unable to describe stack %1%", gridio::stkdscC, keep_stack, PRTSTK};
+      "Unable to describe stack %1%", gridio::stkdscC, nullptr, keep_stack, PRTSTK};
   return report(stack_description(), name, printing, steps);
 }
 

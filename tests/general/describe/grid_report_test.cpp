@@ -44,7 +44,8 @@ TEST_F(GridReport, AFailedDescribeKeepsTheValuesButClearsTheSetFlag) {
   EXPECT_FALSE(RPGSET());
   EXPECT_EQ(RPGINT(1), 2);
   EXPECT_EQ(RPTGRD("g", Printing::on), DescribeStatus::failed);
-  EXPECT_THAT(capture.texts(), ElementsAre("Unable to describe grid g"));
+  EXPECT_THAT(capture.texts(),
+              ElementsAre("Grid g has a damaged header", "Unable to describe grid g"));
 }
 
 TEST_F(GridReport, AStackIsDescribedByItsCommonArea) {

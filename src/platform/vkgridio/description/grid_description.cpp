@@ -38,20 +38,23 @@ std::string_view cell_type_word(CellType type) {
   return type == CellType::floating ? "Floating Point" : "Integer";
 }
 
+std::optional<std::string> grid_damage(std::string_view name) {
+  if (!CellLyrExists(name)) return std::nullopt;
+  if (!CellLyrReadHeader(name)) return MESSUB("Grid %1% has a damaged header", name);
+  const auto layer = CellLyrOpen(name);
+  if (!layer) return MESSUB("Grid %1% cannot be opened", name);
+  const bool counted = CellLyrCountStatistics(layer->handle).has_value();
+  CellLyrClose(layer->handle);
+  if (!counted) return MESSUB("The cells of grid %1% cannot be read", name);
+  return std::nullopt;
+}
+
 std::optional<GridFacts> GRDDSD(std::string_view name) {
   const auto layer = CellLyrOpen(name);
-  if (!layer) {
-    // A grid that is there but cannot be opened says why, in the words of its drawing.
-    if (CellLyrExists(name) && !CellLyrReadHeader(name))
-      INFORM("Grid %1% has a damaged header", name);
-    return std::nullopt;
-  }
+  if (!layer) return std::nullopt;
   const auto counted = CellLyrCountStatistics(layer->handle);
   CellLyrClose(layer->handle);
-  if (!counted) {
-    INFORM("The cells of grid %1% cannot be read", name);
-    return std::nullopt;
-  }
+  if (!counted) return std::nullopt;
   const CellLayerHeader& h = layer->header;
   const TableSize values = table_size(name, "VAT");
   return GridFacts{{h.cellX, h.cellY},  h.rows, h.columns,   h.extent,

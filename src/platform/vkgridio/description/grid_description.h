@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/vkgridio/cells/cell_layers.h"
@@ -39,6 +40,9 @@ struct GridFacts {
 /// Describes the grid `name`, reading every cell once; nothing, without a word, when it is no
 /// grid, its header is damaged or a block of its cells does not decode.
 [[nodiscard]] std::optional<GridFacts> GRDDSD(std::string_view name);
+/// What is wrong with a grid that is there and cannot be described: its header is damaged, it
+/// cannot be opened, or its cells do not decode; nothing for a sound grid or none at all.
+[[nodiscard]] std::optional<std::string> grid_damage(std::string_view name);
 
 /// Writes the description of a grid in lines of 79 columns through the paged output; false when
 /// the listing refuses a line.
