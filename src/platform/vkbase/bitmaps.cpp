@@ -54,34 +54,30 @@ struct Bits {
     return (*pages[page])[index % page_words];
   }
 
-  /// The first word from `index` on that is not 0 once `flip` has been applied, or `length` when
-  /// every word up to there is.
-  [[nodiscard]] std::size_t first_word(std::size_t index, Word flip) const {
-    while (index < length) {
-      const auto page = index / page_words;
-      const auto page_end = std::min((page + 1) * page_words, length);
-      if (const Page* words = held(page)) {
-        for (; index < page_end; ++index) {
-          if (((*words)[index % page_words] ^ flip) != 0) return index;
-        }
-      } else {
-        if ((beyond ^ flip) != 0) return index;
-        index = page_end;
-      }
-    }
-    return index;
-  }
-
   /// The lowest bit from `start` on that is set once `flip` has been applied.
   [[nodiscard]] std::int32_t first(std::int32_t start, Word flip) const {
     if (start > bitmap_highest_bit) return 0;
     const auto place = static_cast<std::size_t>(std::max(start, 1) - 1);
     auto index = place / word_bits;
-    auto found = (word(index) ^ flip) & (all_set << place % word_bits);
-    if (found == 0) {
-      index = first_word(index + 1, flip);
-      found = word(index) ^ flip;
+    const Word past = beyond ^ flip;
+    const Page* page = held(index / page_words);
+    auto found =
+        ((page ? (*page)[index % page_words] : beyond) ^ flip) & (all_set << place % word_bits);
+    while (found == 0 && ++index < length) {
+      const auto page_number = index / page_words;
+      page = held(page_number);
+      if (!page && past != 0) {
+        found = past;
+      } else if (!page) {
+        index = (page_number + 1) * page_words - 1;  // the page's last word
+      } else {
+        const auto end = std::min((page_number + 1) * page_words, length);
+        for (; found == 0 && index < end; ++index)
+          found = (*page)[index % page_words] ^ flip;
+        --index;  // the word found, or the last one read
+      }
     }
+    if (found == 0) found = past;
     const auto bit = index * word_bits + static_cast<std::size_t>(std::countr_zero(found)) + 1;
     return found != 0 && bit <= static_cast<std::size_t>(bitmap_highest_bit)
                ? static_cast<std::int32_t>(bit)
@@ -113,32 +109,37 @@ const Bits& contents(Bitmap bitmap) {
 }
 
 /// `to` made `operation(from, to)`, word by word. A page comes to be held only where either holds
-/// one, and is let go once it reads as the new `beyond` throughout.
+/// one; a page of `to` is let go where `from` holds none and the result does not hang on `to`.
 Status combine(Bitmap from, Bitmap to, auto operation) {
   const auto* source = bitmaps.find(from);
   auto* target = bitmaps.find(to);
   if (!source || !target) return Status::failed;
   const Word source_beyond = source->beyond;
-  const Word beyond = operation(source_beyond, target->beyond);
+  const bool beyond_decides =
+      operation(source_beyond, Word{0}) == operation(source_beyond, all_set);
   const auto page_count = std::max(source->pages.size(), target->pages.size());
   target->pages.resize(page_count);
   for (std::size_t page = 0; page < page_count; ++page) {
     const Page* source_words = source->held(page);
     auto& target_words = target->pages[page];
-    if (!source_words && !target_words) continue;
-    if (!target_words) target_words = page_of(target->beyond);
-    Word differing = 0;
-    for (std::size_t i = 0; i < page_words; ++i) {
-      auto& word = (*target_words)[i];
-      word = operation(source_words ? (*source_words)[i] : source_beyond, word);
-      differing |= word ^ beyond;
+    if (!source_words && (!target_words || beyond_decides)) {
+      target_words.reset();
+      continue;
     }
-    if (differing == 0) target_words.reset();
+    if (!target_words) target_words = page_of(target->beyond);
+    auto& words = *target_words;
+    if (source_words) {
+      for (std::size_t i = 0; i < page_words; ++i)
+        words[i] = operation((*source_words)[i], words[i]);
+    } else {
+      for (auto& word : words)
+        word = operation(source_beyond, word);
+    }
   }
   while (!target->pages.empty() && !target->pages.back())
     target->pages.pop_back();
   target->length = std::max(source->length, target->length);
-  target->beyond = beyond;
+  target->beyond = operation(source_beyond, target->beyond);
   return Status::ok;
 }
 
@@ -178,7 +179,11 @@ std::int32_t BITCNT(Bitmap bitmap, std::int32_t last) {
 }
 
 Status BITCLR(Bitmap bitmap) {
-  return combine(bitmap, bitmap, [](Word, Word) { return Word{0}; });
+  auto* bits = bitmaps.find(bitmap);
+  if (!bits) return Status::failed;
+  bits->pages.clear();
+  bits->beyond = 0;
+  return Status::ok;
 }
 
 Status BITNOT(Bitmap bitmap) {
