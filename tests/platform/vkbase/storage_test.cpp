@@ -2,13 +2,16 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <numeric>
+#include <set>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "harness/damaged_words.h"
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/m_files.h"
@@ -16,6 +19,7 @@
 #include "platform/vkbase/plot_files.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkbase/streams.h"
+#include "support/bytes.h"
 
 namespace zor {
 namespace {
@@ -255,6 +259,200 @@ TEST(Bitmaps, AWalkFromBitToNextBitEndsAtTheHighest) {
        n = BITNXT(*every, n + 1))
     walked.push_back(n);
   EXPECT_THAT(walked, ElementsAre(bitmap_highest_bit - 1, bitmap_highest_bit));
+}
+
+// A bitmap takes memory for the bits that differ from those past them, not for the highest bit:
+// the numbers set are often read from files.
+TEST(Bitmaps, HoldMemoryForTheBitsSetNotForTheHighest) {
+  const auto end = test::run_within_memory(
+      [] {
+        const auto far = BITCRE();
+        if (BITSET(*far, bitmap_highest_bit, true) != Status::ok ||
+            BITSET(*far, 1, true) != Status::ok)
+          return 1;
+        if (BITNXT(*far, 2) != bitmap_highest_bit || BITNXT(*far, 1) != 1 ||
+            BITCNT(*far, bitmap_highest_bit) != 2 || BITCNT(*far, bitmap_highest_bit - 1) != 1 ||
+            !BITGET(*far, bitmap_highest_bit) || BITGET(*far, bitmap_highest_bit - 1) ||
+            BITLOW(*far) != 2)
+          return 2;
+        const auto rest = BITCRE();
+        if (BITCPY(*far, *rest) != Status::ok || BITNOT(*rest) != Status::ok ||
+            BITOR(*rest, *far) != Status::ok)
+          return 3;
+        if (BITLOW(*far) != 0 || BITCNT(*far, bitmap_highest_bit) != bitmap_highest_bit ||
+            BITNXT(*rest, 2) != 2 || BITNXT(*rest, bitmap_highest_bit) != 0)
+          return 4;
+        return 0;
+      },
+      4 << 20);
+  EXPECT_EQ(end, test::LimitedEnd::returned(0));
+}
+
+/// A set of bits as the bits that differ from all the others, the same bit everywhere else.
+struct BitModel {
+  std::set<std::int32_t> differing;
+  bool others = false;
+
+  [[nodiscard]] bool has(std::int32_t bit) const {
+    return bit >= 1 && bit <= bitmap_highest_bit && differing.contains(bit) != others;
+  }
+  /// The lowest bit from `start` on that is `value`; 0 when there is none.
+  [[nodiscard]] std::int32_t next(std::int32_t start, bool value) const {
+    auto bit = std::max(start, 1);
+    if (value != others) {
+      const auto found = differing.lower_bound(bit);
+      return found == differing.end() ? 0 : *found;
+    }
+    while (bit <= bitmap_highest_bit && differing.contains(bit))
+      ++bit;
+    return bit <= bitmap_highest_bit ? bit : 0;
+  }
+  [[nodiscard]] std::int32_t count(std::int32_t last) const {
+    const auto differing_below =
+        static_cast<std::int32_t>(std::distance(differing.begin(), differing.upper_bound(last)));
+    return others ? last - differing_below : differing_below;
+  }
+};
+
+Owned<Bitmap> bitmap_of(const BitModel& model) {
+  auto bitmap = BITCRE();
+  if (model.others) static_cast<void>(BITNOT(*bitmap));
+  for (const auto bit : model.differing)
+    static_cast<void>(BITSET(*bitmap, bit, !model.others));
+  return bitmap;
+}
+
+/// Where `bitmap` and `model` differ, asked about the bits `model` names, their neighbours, and
+/// either end; empty when nowhere.
+std::string differences(Bitmap bitmap, const BitModel& model) {
+  std::set<std::int32_t> probes{1, 2, bitmap_highest_bit - 1, bitmap_highest_bit};
+  for (const auto bit : model.differing)
+    probes.insert({std::max(bit - 1, 1), bit, std::min(bit + 1, bitmap_highest_bit)});
+  std::string found;
+  const auto report = [&](std::string_view what, std::int32_t bit, std::int32_t got,
+                          std::int32_t wanted) {
+    if (got != wanted) {
+      found += std::string(what) + "(" + std::to_string(bit) + ") = " + std::to_string(got) +
+               ", not " + std::to_string(wanted) + "; ";
+    }
+  };
+  for (const auto bit : probes) {
+    report("BITGET", bit, BITGET(bitmap, bit), model.has(bit));
+    report("BITNXT", bit, BITNXT(bitmap, bit), model.next(bit, true));
+    report("BITCNT", bit, BITCNT(bitmap, bit), model.count(bit));
+  }
+  report("BITLOW", 1, BITLOW(bitmap), model.next(1, false));
+  return found;
+}
+
+// Each combination of two bitmaps whose bits lie far apart, either of them turned over, against
+// a model of their sets; run within a few megabytes, which no dense copy of the far bits fits.
+TEST(Bitmaps, CombineFarApartBitsWithinTheirPages) {
+  enum class Operation { turn_over, copy, add, keep_common };
+  struct Case {
+    Operation operation;
+    BitModel from;
+    BitModel to;
+  };
+  const BitModel near_and_far{{1, 64, 65, 65'536, 65'537, 2'147'483'000, bitmap_highest_bit}};
+  const BitModel scattered{{2, 65, 1'000'000, 2'147'483'000, 2'147'483'001}};
+  const BitModel far_holes{{3, 65'536, 2'147'483'001, bitmap_highest_bit}, true};
+  const BitModel everything{{}, true};
+  const std::vector<Case> cases{
+      {Operation::turn_over, {}, near_and_far},
+      {Operation::turn_over, {}, far_holes},
+      {Operation::copy, near_and_far, scattered},
+      {Operation::copy, far_holes, scattered},
+      {Operation::copy, scattered, far_holes},
+      {Operation::add, near_and_far, scattered},
+      {Operation::add, far_holes, near_and_far},
+      {Operation::add, scattered, far_holes},
+      {Operation::keep_common, near_and_far, scattered},
+      {Operation::keep_common, far_holes, scattered},
+      {Operation::keep_common, near_and_far, far_holes},
+      {Operation::keep_common, far_holes, everything},
+      {Operation::keep_common, BitModel{}, far_holes},
+  };
+  for (std::size_t at = 0; at < cases.size(); ++at) {
+    const Case& each = cases[at];
+    BitModel wanted;
+    const auto combined = [&](bool from, bool to) {
+      switch (each.operation) {
+        case Operation::turn_over: return !to;
+        case Operation::copy: return from;
+        case Operation::add: return from || to;
+        case Operation::keep_common: return from && to;
+      }
+      return false;
+    };
+    wanted.others = combined(each.from.others, each.to.others);
+    std::set<std::int32_t> named = each.from.differing;
+    named.insert(each.to.differing.begin(), each.to.differing.end());
+    for (const auto bit : named) {
+      if (combined(each.from.has(bit), each.to.has(bit)) != wanted.others)
+        wanted.differing.insert(bit);
+    }
+    std::string found;
+    const auto end = test::run_within_memory(
+        [&] {
+          const auto from = bitmap_of(each.from);
+          const auto to = bitmap_of(each.to);
+          const Status status = [&] {
+            switch (each.operation) {
+              case Operation::turn_over: return BITNOT(*to);
+              case Operation::copy: return BITCPY(*from, *to);
+              case Operation::add: return BITOR(*from, *to);
+              case Operation::keep_common: return BITAND(*from, *to);
+            }
+            return Status::failed;
+          }();
+          if (status != Status::ok) return 1;
+          const std::string wrong = differences(*to, wanted) + differences(*from, each.from);
+          if (!wrong.empty()) std::fprintf(stderr, "case %zu: %s\n", at, wrong.c_str());
+          return wrong.empty() ? 0 : 2;
+        },
+        4 << 20);
+    EXPECT_EQ(end, test::LimitedEnd::returned(0)) << "case " << at;
+  }
+}
+
+// A bitmap's record is the word past its last, then its words from bit 1 up, big-endian: one of
+// scattered bits and one with every bit but a few read back as they were written.
+TEST(Bitmaps, ReadBackAsWrittenInTheirRecordForm) {
+  const test::TempWorkspace workspace;
+  const auto file = VCREAT("v");
+  const BitModel sparse{{1, 130, 65'536, 200'000}};
+  const BitModel holes{{2, 64, 65'537}, true};
+  ASSERT_EQ(BITWTR(*file, 1, *bitmap_of(sparse)), Status::ok);
+  ASSERT_EQ(BITWTR(*file, 2, *bitmap_of(holes)), Status::ok);
+  ASSERT_EQ(BITWTR(*file, 3, *bitmap_of(BitModel{{}, true})), Status::ok);
+
+  std::string record;
+  ASSERT_EQ(VREADR(*file, 1, record), RecordStatus::ok);
+  ASSERT_EQ(record.size(), 8 * (1 + 3125U));
+  std::string head(8 * 4, '\0');
+  store(head.data() + 8, std::uint64_t{1}, std::endian::big);
+  store(head.data() + 24, std::uint64_t{2}, std::endian::big);
+  EXPECT_EQ(record.substr(0, head.size()), head);
+  ASSERT_EQ(VREADR(*file, 3, record), RecordStatus::ok);
+  EXPECT_EQ(record, std::string(8, '\xff'));
+
+  for (const auto& [number, model] : {std::pair{1, sparse}, {2, holes}}) {
+    const auto read = BITCRE();
+    ASSERT_EQ(BITSET(*read, 3, true), Status::ok);
+    ASSERT_EQ(BITRDR(*file, number, *read), RecordStatus::ok);
+    EXPECT_EQ(differences(*read, model), "") << number;
+  }
+
+  // A record that is no whole number of words, or whose last word is neither all clear nor all
+  // set, leaves the bitmap as it was.
+  std::string cut = std::string(8, '\0') + std::string(8, '\x01');
+  ASSERT_EQ(VWRITR(*file, 4, cut.substr(0, 12)), Status::ok);
+  ASSERT_EQ(VWRITR(*file, 5, cut.substr(8)), Status::ok);
+  const auto kept = bitmap_of(sparse);
+  EXPECT_EQ(BITRDR(*file, 4, *kept), RecordStatus::failed);
+  EXPECT_EQ(BITRDR(*file, 5, *kept), RecordStatus::failed);
+  EXPECT_EQ(differences(*kept, sparse), "");
 }
 
 TEST(MemoryChannels, SurviveSuspensionAndGiveZerosForUnsetKeys) {

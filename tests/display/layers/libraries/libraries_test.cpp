@@ -451,6 +451,43 @@ TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
   }
 }
 
+// Tile identifiers may be any whole number: a pre-selection of tiles whose INDEX-IDs lie near the
+// largest takes memory for the tiles chosen, not for every number below theirs.
+TEST_F(Libraries, APreSelectionOfFarTileIdentifiersStaysSmall) {
+  constexpr std::int32_t far = 2'147'483'000;
+  {
+    const auto index = DABOAT((fixture_.towns / "database" / "index").string(),
+                              FeatureClass::polygon, "", TableAccess::update);
+    ASSERT_TRUE(index);
+    const auto id = DABEXI(*index, "INDEX-ID");
+    ASSERT_TRUE(id);
+    for (std::size_t tile = 1; tile <= fixture_.towns_records.size(); ++tile) {
+      const int at = fixture_.towns_records[tile - 1];
+      Record row = DABIBF(*index);
+      ASSERT_EQ(DABGET(*index, at, row), ReadStatus::ok);
+      ASSERT_EQ(row.set(*id, far + static_cast<std::int32_t>(tile)), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*index, at, std::string_view(row.data(), row.size())), Status::ok);
+    }
+  }
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  const auto end = test::run_within_memory(
+      [] {
+        if (LIBEQS("OBJECT__ID EQ 17", FeatureClass::polygon, "") != 0) return 1;
+        const Bitmap chosen{LIBVAL(11).number};
+        if (BITNXT(chosen, 1) != far + 2 || BITNXT(chosen, far + 3) != far + 4 ||
+            BITNXT(chosen, far + 5) != 0)
+          return 2;
+        int tiles = 0;
+        for (auto step = LIBNXT(); !step.at_end; step = LIBNXT())
+          ++tiles;
+        return tiles == 4 ? 0 : 3;
+      },
+      64 << 20);
+  EXPECT_EQ(end, test::LimitedEnd::returned(0));
+  LIBEND();
+}
+
 // A cross-tile index that names an INDEX record past the library's last, or a feature past its
 // tile's last, is refused where it is opened: its value never becomes a bit of a bitmap, which
 // for a record number of 2^31 - 1 would take 256 MB.
