@@ -6,6 +6,9 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/paging.h"
+#include "platform/vkbase/terminal.h"
+#include "support/rollback.h"
 
 namespace zor::describe {
 namespace {
@@ -46,6 +49,23 @@ TEST_F(GridReport, AFailedDescribeKeepsTheValuesButClearsTheSetFlag) {
   EXPECT_EQ(RPTGRD("g", Printing::on), DescribeStatus::failed);
   EXPECT_THAT(capture.texts(),
               ElementsAre("Grid g has a damaged header", "Unable to describe grid g"));
+}
+
+// A printout that the user stops at the end of a screen answers that it stopped, keeping what
+// it described; the stack's printout in the same listing stops at its first line.
+TEST_F(GridReport, APrintoutTheUserStopsAnswersThatItStopped) {
+  const ScriptedTerminal terminal("n\n");
+  const MessageCapture output;
+  ASSERT_EQ(P23MOD(PagingMode::on), Status::ok);
+  const Rollback paging_off(P23QIT);
+  const PagedListing listing;
+  for (int line = 0; line < 20; ++line)
+    ASSERT_EQ(P23WRT("before"), Status::ok);
+  EXPECT_EQ(RPTGRD("g", Printing::on), DescribeStatus::stopped);
+  EXPECT_TRUE(RPGSET());
+  EXPECT_EQ(RPGINT(1), 2);
+  EXPECT_EQ(RPTSTK("stk", Printing::on), DescribeStatus::stopped);
+  EXPECT_EQ(output.texts().size(), 23U);
 }
 
 TEST_F(GridReport, AStackIsDescribedByItsCommonArea) {
