@@ -23,9 +23,10 @@ std::size_t __sanitizer_get_allocated_size(const volatile void* block) __attribu
 }
 
 namespace zor::test {
-namespace {
 
-bool sanitized() { return __sanitizer_install_malloc_and_free_hooks != nullptr; }
+bool address_sanitized() { return __sanitizer_install_malloc_and_free_hooks != nullptr; }
+
+namespace {
 
 /// What the child writes to its parent: a kind, then the value.
 struct Report {
@@ -61,7 +62,7 @@ std::uint64_t address_space() {
 }
 
 void limit_child(std::uint64_t limit, std::uint64_t held) {
-  if (sanitized()) {
+  if (address_sanitized()) {
     heap_left = static_cast<std::int64_t>(limit);
     __sanitizer_install_malloc_and_free_hooks(count_allocation, count_release);
     return;
@@ -116,7 +117,7 @@ LimitedEnd run_within_memory(const std::function<int()>& body, std::uint64_t lim
 }
 
 void limit_memory_before_exec(std::uint64_t limit) {
-  if (!sanitized()) {
+  if (!address_sanitized()) {
     const rlimit address{limit, limit};
     ::setrlimit(RLIMIT_AS, &address);
     return;

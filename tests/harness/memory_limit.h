@@ -18,6 +18,10 @@ namespace zor::test {
 
 inline constexpr std::uint64_t default_memory_limit = 256ULL << 20;
 
+/// Whether this build runs under AddressSanitizer, whose shadow memory and per-thread stacks
+/// make a process's resident size its own.
+[[nodiscard]] bool address_sanitized();
+
 /// How a child run under a memory limit ended.
 struct LimitedEnd {
   enum class Kind { returned, out_of_memory, signalled };

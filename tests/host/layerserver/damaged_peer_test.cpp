@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "harness/workspace.h"
 #include "host/layerserver/harness/layer_server.h"
 #include "platform/server_client/socket_client.h"
@@ -346,18 +347,11 @@ std::int64_t memory_of(pid_t process, std::string_view field) {
   return std::stoll(status.substr(at + field.size() + 1)) * 1024;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitized = true;
-#elif defined(__has_feature)
-constexpr bool address_sanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool address_sanitized = false;
-#endif
-
 TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer) {
   // Under the address sanitizer every thread carries the sanitizer's own stacks and caches, which
   // are no part of what the server holds for a connection; the plain build measures that.
-  if (address_sanitized) GTEST_SKIP() << "resident memory is the sanitizer's under its build";
+  if (test::address_sanitized())
+    GTEST_SKIP() << "resident memory is the sanitizer's under its build";
   const test::TempWorkspace workspace;
   test::LayerServer server(workspace.path() / "sets");
   const std::string dataset = server.make_dataset();

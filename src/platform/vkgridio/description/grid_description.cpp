@@ -38,27 +38,42 @@ std::string_view cell_type_word(CellType type) {
   return type == CellType::floating ? "Floating Point" : "Integer";
 }
 
-std::optional<std::string> grid_damage(std::string_view name) {
-  if (!CellLyrExists(name)) return std::nullopt;
-  if (!CellLyrReadHeader(name)) return MESSUB("Grid %1% has a damaged header", name);
-  const auto layer = CellLyrOpen(name);
-  if (!layer) return MESSUB("Grid %1% cannot be opened", name);
-  const bool counted = CellLyrCountStatistics(layer->handle).has_value();
-  CellLyrClose(layer->handle);
-  if (!counted) return MESSUB("The cells of grid %1% cannot be read", name);
-  return std::nullopt;
-}
+namespace {
 
-std::optional<GridFacts> GRDDSD(std::string_view name) {
+/// The description of grid `name`, or none; `why` is then told what is wrong with a grid that is
+/// there, and left empty for a name that is no grid.
+std::optional<GridFacts> described(std::string_view name, std::string& why) {
   const auto layer = CellLyrOpen(name);
-  if (!layer) return std::nullopt;
+  if (!layer) {
+    if (CellLyrExists(name)) {
+      why = CellLyrReadHeader(name) ? MESSUB("Grid %1% cannot be opened", name)
+                                    : MESSUB("Grid %1% has a damaged header", name);
+    }
+    return std::nullopt;
+  }
   const auto counted = CellLyrCountStatistics(layer->handle);
   CellLyrClose(layer->handle);
-  if (!counted) return std::nullopt;
+  if (!counted) {
+    why = MESSUB("The cells of grid %1% cannot be read", name);
+    return std::nullopt;
+  }
   const CellLayerHeader& h = layer->header;
   const TableSize values = table_size(name, "VAT");
   return GridFacts{{h.cellX, h.cellY},  h.rows, h.columns,   h.extent,
                    counted->statistics, h.type, values.rows, values.bytes};
+}
+
+}  // namespace
+
+std::optional<std::string> grid_damage(std::string_view name) {
+  std::string why;
+  if (described(name, why) || why.empty()) return std::nullopt;
+  return why;
+}
+
+std::optional<GridFacts> GRDDSD(std::string_view name) {
+  std::string ignored;
+  return described(name, ignored);
 }
 
 bool PRTGRD(std::string_view name, const GridFacts& grid) {
