@@ -231,6 +231,25 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
       {cut("lib/cat", 5), "lib/cat> is not its header and whole rows: 19 bytes"},
       {patch("lib/cat", "T,8", "T,9"), "lib/cat> is not its header and whole rows: 24 bytes"},
       {patch("lib/tileref/tileref.aft", "T,16", "T,17"), "aft> is not its header and whole"},
+      {patch("lib/tileref/tileref.aft", "T,16", "T,\xFF\xFF"), "count of column TILE_NAME is no"},
+      // Names and rings that damage has made into nothing would have the tiles passed over.
+      {[] {
+         write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8",
+                     {{1,
+                       "RO\x01"
+                       "DS"}});
+       },
+       "A COVERAGE_NAME holds the byte 0x01, which no name has"},
+      {tiles(usual, {{"N0\\E0", 2},
+                     {"N0\\\xFF"
+                      "1",
+                      3}}),
+       "A TILE_NAME holds the byte 0xFF"},
+      {[] {
+         write_table("lib/tileref/rng", "ID=I,1 FACE_ID=I,1 START_EDGE=I,1",
+                     {{1, 1, -1}, {2, 2, 5}, {3, 3, -65530}});
+       },
+       "face 3 has no edges in "},
       // An index that gives fewer rows than its table holds.
       {count_rows("lib/roads/n0/e1/edx", 0), "lib/roads/n0/e1/edx> gives 0 rows"},
       {count_rows("lib/tileref/edx", 0), "lib/tileref/edx> gives 0 rows"},
