@@ -234,17 +234,15 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
       {patch("lib/tileref/tileref.aft", "T,16", "T,\xFF\xFF"), "count of column TILE_NAME is no"},
       // Names and rings that damage has made into nothing would have the tiles passed over.
       {[] {
-         write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8",
-                     {{1,
-                       "RO\x01"
-                       "DS"}});
+         write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "ROADS\x01"}});
        },
        "A COVERAGE_NAME holds the byte 0x01, which no name has"},
-      {tiles(usual, {{"N0\\E0", 2},
-                     {"N0\\\xFF"
-                      "1",
-                      3}}),
-       "A TILE_NAME holds the byte 0xFF"},
+      {tiles(usual, {{"N0\\E0", 2}, {"N0\\E\x7F", 3}}), "A TILE_NAME holds the byte 0x7F"},
+      {tiles(usual, {{"N0\\E0", 2}, {"", 3}}), "A TILE_NAME is blank"},
+      {[] {
+         write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, ""}});
+       },
+       "COVERAGE_NAME is blank"},
       {[] {
          write_table("lib/tileref/rng", "ID=I,1 FACE_ID=I,1 START_EDGE=I,1",
                      {{1, 1, -1}, {2, 2, 5}, {3, 3, -65530}});

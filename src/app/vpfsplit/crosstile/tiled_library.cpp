@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 /// Whether a name from one of the library's tables, with slashes, is one and can only lead further
 /// down. A damaged name would otherwise be a directory that is not there, and its tiles passed over.
 bool check_stays_inside(std::string_view column, std::string_view name) {
+  if (trim(name).empty()) {
+    NONFTL("A %1% is blank", column);
+    return false;
+  }
   const auto odd = std::ranges::find_if(name, [](char c) { return c < ' ' || c > '~'; });
   if (odd != name.end()) {
     NONFTL("A %1% holds the byte %2%, which no name has", column,
