@@ -1,4 +1,5 @@
 #include "e2e/slf/fixture.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::test::slf {
@@ -308,6 +309,13 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
   make_table("ROADS.ACODE", {number("FEAT-ID")}, {{"1"}});
   EXPECT_THAT(exported({"--lines", "roads"}, "none.hdr"), HasSubstr("none.hdr does not exist"));
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("FAT must have item FEACODE"));
+  // The largest point id is sought first, so a table without ids cannot be sorted on them.
+  make_points({3});
+  replace_table("WELLS.PAT", {number("AREA"), number("PERIMETER"), number("WELLS#")},
+                {{"0", "0", "1"}});
+  EXPECT_THAT(exported({"--points", "wells"}),
+              HasSubstr("Unable to sort DABL file WELLS.PAT on item WELLS-ID. (OFFINI)"));
+  ASSERT_EQ(CDELET("wells"), Status::ok);
   make_points({});
   EXPECT_THAT(exported({"--points", "wells"}),
               HasSubstr("Unable to read from DABL file WELLS.PAT."));
