@@ -319,6 +319,12 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
   make_points({});
   EXPECT_THAT(exported({"--points", "wells"}),
               HasSubstr("Unable to read from DABL file WELLS.PAT."));
+  // Arcs are numbered in the order of their user ids.
+  make_codes("ROADS.ACODE", {1});
+  replace_table("ROADS.AAT", {number("FNODE#"), number("TNODE#"), number("ROADS#")},
+                {{"1", "2", "1"}});
+  EXPECT_THAT(exported({"--lines", "roads"}),
+              HasSubstr("Unable to sort DABL file ROADS.AAT on item ROADS-ID. (A2U_U2A_INI)"));
 }
 
 TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
