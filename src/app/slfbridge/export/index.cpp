@@ -111,10 +111,12 @@ void require_largest_id(std::string_view cover, TableKind kind) {
 }
 
 /// Checks the tables whose largest ids part the point and arc segments, before any other table
-/// is read; `set_offsets` takes the offsets from the maps.
+/// is read; `set_offsets` takes the offsets from the maps. The lines' ids move past the area
+/// arcs' wherever those arcs are read: unless the area coverage gives no features beside points.
 void OFFINI(const Sources& sources) {
   if (sources.points) require_largest_id(sources.point_cover, TableKind::point);
-  if (!sources.area_cover.empty() && sources.lines) {
+  if (sources.lines && !sources.area_cover.empty() &&
+      (sources.uses_area_arcs() || !sources.points)) {
     require_largest_id(sources.area_cover, TableKind::arc);
   }
 }
