@@ -109,6 +109,13 @@ std::vector<Refusal> refusals() {
       {"LeftoverModule",
        " Line module already exist: ", [] { write_file("out/TR01LE01.DDF", "mine"); }},
       {"FileForDirectory", "out", [] { write_file("out", "mine"); }},
+      // Of a region's two modules, its attribute module is made first.
+      {"LeftoverRegionModules", " Attribute primary already exist: ",
+       [] {
+         add_subclasses();
+         write_file("out/TR01FF03.DDF", "mine");
+         write_file("out/TR01AF03.DDF", "mine");
+       }},
   };
 }
 
