@@ -9,7 +9,6 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
-#include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "support/status.h"
 
@@ -44,7 +43,7 @@ Status gather_all_subclasses(GatheredCoverage& cover) {
 }  // namespace
 
 DescribeStatus RPTCOV(std::string_view name, Printing printing) {
-  GatheredCoverage cover{std::string(name), CHRLOW(ANAME(name, PathCode::directory))};
+  GatheredCoverage cover{std::string(name), ANAME(name, PathCode::directory)};
   if (cover.path.size() > described_path_capacity) {
     NONFTL("The path of coverage %1% is too long", name);
     return DescribeStatus::failed;
