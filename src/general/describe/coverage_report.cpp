@@ -58,7 +58,7 @@ DescribeStatus RPTCOV(std::string_view name, Printing printing) {
   coverage_description().path = cover.path;
   const ArcCounting counting = printing == Printing::on ? ArcCounting::full : ArcCounting::quick;
   if (gather_counts(cover, counting) != Status::ok) return DescribeStatus::failed;
-  gather_tables(cover);
+  if (gather_tables(cover) != Status::ok) return DescribeStatus::failed;
   if (gather_all_subclasses(cover) != Status::ok) return DescribeStatus::failed;
   gather_masks(cover);
   if (gather_polygons(cover) != Status::ok) return DescribeStatus::failed;

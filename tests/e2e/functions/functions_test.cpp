@@ -200,6 +200,53 @@ TEST_F(Describe, ADamagedFileIsReportedAndFailsTheDescription) {
   }
 }
 
+/// The file of the table `name` in the table list with this ending: "dabl/zor0004.dat".
+std::string table_file(std::string_view name, std::string_view ending) {
+  constexpr std::size_t entry_size = 380;
+  const std::string list = read_file("dabl/zor.dir");
+  for (std::size_t at = 0; at + entry_size <= list.size(); at += entry_size) {
+    const std::string_view entry = std::string_view(list).substr(at, entry_size);
+    const bool deleted = entry[63] == 1;
+    if (!deleted && trim_right(entry.substr(0, 32)) == name) {
+      return fmt::format("dabl/zor{}{}", entry.substr(35, 4), ending);
+    }
+  }
+  throw std::runtime_error(fmt::format("{} is not listed", name));
+}
+
+// A table list, item definitions, link or rows that their own sizes say are damaged are named, and
+// the describe fails: never a coverage without its tables, or without its topology.
+TEST_F(Describe, ADamagedTableIsNamedAndFailsTheDescription) {
+  make_parcels();
+  const struct {
+    std::string file;  ///< Found in the sound workspace.
+    std::size_t keep;
+  } cases[] = {
+      {"dabl/zor.dir", 380 * 3 - 1},
+      {"dabl/zor.dir", 100},
+      {table_file("COV.PAT", ".dat"), 0},
+      {table_file("COV.PAT", ".dat"), 499},
+      {table_file("COV.PAT", ".nit"), 0},
+      {table_file("COV.PAT", ".nit"), 150},
+      {"cov/pat.adf", 31},
+  };
+  for (const auto& [file, keep] : cases) {
+    SCOPED_TRACE(fmt::format("{} cut to {}", file, keep));
+    const std::string sound = read_file(file);
+    write_file(file, sound.substr(0, keep));
+    const Outcome run = zorexec({"describe", "cov"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(fmt::format("{} of the workspace cannot be read.", file)))
+        << run;
+    EXPECT_THAT(run.out, Not(HasSubstr("Preliminary"))) << run;
+    EXPECT_THAT(run.out, Not(HasSubstr("Use TOPOMAKE"))) << run;
+    write_file(file, sound);
+  }
+  const Outcome sound = zorexec({"describe", "cov"});
+  EXPECT_EQ(sound.status, 0) << sound;
+  EXPECT_THAT(sound.out, HasSubstr("POLYGONS                                    3        24"));
+}
+
 // The directories above a dataset are taken as the file system spells them: a workspace beside one
 // whose name differs only in letter case is never described in its place, nor missed for it.
 TEST_F(Describe, AWorkspaceIsNotTakenForOneWhoseNameDiffersInCase) {
