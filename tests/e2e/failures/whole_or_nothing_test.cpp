@@ -90,6 +90,10 @@ TEST_F(WholeOrNothing, AVerbOverADamagedTableListNamesItAndWritesNothing) {
     SCOPED_TRACE(verb.front() + " " + verb[1]);
     expect_refused(verb, "dabl/zor.dir of the workspace cannot be read.");
   }
+  write_file("m.ksl", "&type [COPY . ../copy -WORKSPACE]\n");
+  const Outcome copy = zorexec({"run", "m"});
+  EXPECT_THAT(copy.err, HasSubstr("dabl/zor.dir of the workspace cannot be read.")) << copy;
+  EXPECT_FALSE(fs::exists("../copy"));
   write_file("dabl/zor.dir", list);
   // Rows cut inside a row.
   write_file("roads/aat.adf", read_file("roads/aat.adf").substr(0, 31));
