@@ -165,6 +165,8 @@ Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_co
     }
     auto subclass = subclass_of(cover, family, entry.subclass);
     if (!subclass) {
+      static_cast<void>(
+          is_damaged_table(DABCOV(DABZOR(cover.path), family.feature_class, entry.subclass)));
       NONFTL(family.open_failure, entry.subclass);
       return Status::failed;
     }
