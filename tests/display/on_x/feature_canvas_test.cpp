@@ -125,8 +125,8 @@ TEST(MapOfACoverage, ADamagedFeatureFileIsNamedAndLeavesNoPlot) {
     std::size_t keep;  ///< Bytes kept; the whole file when it is beyond the end.
     int changed_at;    ///< A byte turned over there, or -1.
   } cases[] = {
-      {"pal.adf", 0, -1},  {"pal.adf", 150, -1},   {"lab.adf", 0, -1},
-      {"lab.adf", 60, -1}, {"arc.adf", 99999, 40},
+      {"pal.adf", 0, -1},     {"pal.adf", 150, -1},   {"lab.adf", 0, -1},   {"lab.adf", 60, -1},
+      {"arc.adf", 99999, 40}, {"arc.adf", 99999, 30}, {"arc.adf", 400, -1},
   };
   for (const auto& [file, keep, changed_at] : cases) {
     SCOPED_TRACE(fmt::format("{} cut to {} changed at {}", file, keep, changed_at));
