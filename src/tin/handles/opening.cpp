@@ -9,7 +9,6 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
-#include "platform/vkbase/strings.h"
 #include "support/bytes.h"
 #include "tin/engine/location.h"
 #include "tin/records/records.h"
@@ -409,7 +408,7 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
   auto tin = std::make_unique<TinEnvironment>();
   TIN_InitEnv(*tin);
   TIN_SetOptions(*tin, options);
-  tin->path = CHRLOW(ANAME(name, PathCode::file));
+  tin->path = ANAME(name, PathCode::file);
   if (!TIN_CheckDir(*tin)) {
     NONFTL("Cannot open Tin %1%", tin->path);
     return nullptr;
@@ -451,7 +450,7 @@ std::int32_t TIN_SaveDir(TinEnvironment* tin, std::string_view name, TinOptions 
     NONFTL("Unable to write the header of TIN %1% (TIN_SaveDir)", name);
     return -1;
   }
-  const std::string directory = CHRLOW(ANAME(name, PathCode::file));
+  const std::string directory = ANAME(name, PathCode::file);
   if (!dexistC(directory) && DCREAT(directory) != Status::ok) {
     NONFTL("Unable to create directory %1% ", directory);
     return -2;

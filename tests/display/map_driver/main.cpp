@@ -24,8 +24,8 @@
 //                                     selected of three unless ARC is 0
 //
 // The exit status is 0 when the drawing was made (or for --help), 1 when the canvas or the plot
-// would not open, a picture could not be written or the coverage has no arcs, 2 for a wrong
-// command line.
+// would not open, a picture could not be written, the coverage has no arcs or a file of it cannot
+// be read (nothing is drawn then), 2 for a wrong command line.
 
 #include <unistd.h>
 
@@ -38,6 +38,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +77,7 @@
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/windows.h"
@@ -188,32 +191,47 @@ struct Coverage {
   Box extent{1e300, 1e300, -1e300, -1e300};
 };
 
-Coverage read_coverage(std::string_view cover) {
+/// Reads every record of the coverage's file of one kind through `take`; false, after naming the
+/// file, when it is there and cannot be opened or a record of it cannot be read. A coverage without
+/// the file has none of its features.
+template <class Record>
+bool read_whole(std::string_view cover, CoverageFile kind,
+                const Owned<FeatureChannel<Record>>& file,
+                const std::function<void(std::int32_t, const Record&)>& take) {
+  if (!file && !has_coverage_file(cover, kind)) return true;
+  if (file) {
+    std::int32_t number = 0;
+    Record record;
+    FeatureRead read = FeatureRead::ok;
+    while ((read = FeatureFile<Record>::read_next(*file, number, record)) == FeatureRead::ok)
+      take(number, record);
+    if (read == FeatureRead::end) return true;
+  }
+  fmt::print(stderr, "map_driver: {} of coverage {} cannot be read.\n",
+             std::filesystem::path(coverage_file(cover, kind)).filename().string(), cover);
+  return false;
+}
+
+/// The coverage's arcs, polygons and labels; nothing, after naming the file, when one of them is
+/// damaged, so that no map is drawn without its features.
+std::optional<Coverage> read_coverage(std::string_view cover) {
   Coverage c;
-  if (auto arcs = ARCOPN(cover)) {
-    std::int32_t number = 0;
-    Arc arc;
-    while (ARCRD(*arcs, number, arc) == FeatureRead::ok) {
-      c.arcs.resize(std::max<std::size_t>(c.arcs.size(), static_cast<std::size_t>(number)));
-      c.arcs[static_cast<std::size_t>(number) - 1] = arc;
-      for (const Point p : arc.points) {
-        c.extent = {std::min(c.extent.xmin, p.x), std::min(c.extent.ymin, p.y),
-                    std::max(c.extent.xmax, p.x), std::max(c.extent.ymax, p.y)};
-      }
+  const auto take_arc = [&c](std::int32_t number, const Arc& arc) {
+    c.arcs.resize(std::max<std::size_t>(c.arcs.size(), static_cast<std::size_t>(number)));
+    c.arcs[static_cast<std::size_t>(number) - 1] = arc;
+    for (const Point p : arc.points) {
+      c.extent = {std::min(c.extent.xmin, p.x), std::min(c.extent.ymin, p.y),
+                  std::max(c.extent.xmax, p.x), std::max(c.extent.ymax, p.y)};
     }
-  }
-  if (auto polygons = PALOPN(cover)) {
-    std::int32_t number = 0;
-    Polygon polygon;
-    while (PALRD(*polygons, number, polygon) == FeatureRead::ok) {
-      if (number > 1) c.polygons.push_back(polygon);  // the first is the universe
-    }
-  }
-  if (auto labels = LABOPN(cover)) {
-    std::int32_t number = 0;
-    Label label;
-    while (LABRD(*labels, number, label) == FeatureRead::ok)
-      c.labels.push_back(label);
+  };
+  const auto take_polygon = [&c](std::int32_t number, const Polygon& polygon) {
+    if (number > 1) c.polygons.push_back(polygon);  // the first is the universe
+  };
+  const auto take_label = [&c](std::int32_t, const Label& label) { c.labels.push_back(label); };
+  if (!read_whole<Arc>(cover, CoverageFile::arcs, ARCOPN(cover), take_arc) ||
+      !read_whole<Polygon>(cover, CoverageFile::polygons, PALOPN(cover), take_polygon) ||
+      !read_whole<Label>(cover, CoverageFile::labels, LABOPN(cover), take_label)) {
+    return std::nullopt;
   }
   return c;
 }
@@ -244,12 +262,7 @@ std::vector<PagePoint> outline(const Coverage& c, const Polygon& polygon, const 
   return points;
 }
 
-bool draw_map(std::string_view cover) {
-  const Coverage c = read_coverage(cover);
-  if (c.arcs.empty()) {
-    fmt::print(stderr, "map_driver: {} has no arcs\n", cover);
-    return false;
-  }
+bool draw_map(const Coverage& c) {
   const KernelState& k = kernel();
   const MapToPage page(c.extent, k.surface[0] / k.units_factor, k.surface[1] / k.units_factor);
   const std::array<ColorRecord, 4> fills{cmyk(6000, 0, 9000), cmyk(0, 3000, 12000),
@@ -535,8 +548,14 @@ int run(std::vector<std::string_view> words) {
     words.erase(words.begin() + 1, words.begin() + 3);
   } else if (words[0] == "map") {
     if (words.size() < 4) return 2;
-    const std::string cover(words[1]);
-    draw = [cover] { return draw_map(cover); };
+    // Read before anything is drawn, so that a damaged coverage leaves no plot or canvas.
+    auto coverage = read_coverage(words[1]);
+    if (!coverage) return 1;
+    if (coverage->arcs.empty()) {
+      fmt::print(stderr, "map_driver: {} has no arcs\n", words[1]);
+      return 1;
+    }
+    draw = [c = std::move(*coverage)] { return draw_map(c); };
     width = 640, height = 400;
     words.erase(words.begin() + 1);
   } else if (words[0] == "label") {

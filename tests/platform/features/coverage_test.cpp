@@ -4,6 +4,7 @@
 
 #include "coverages/drawing.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/copies.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -36,6 +37,21 @@ TEST_F(Coverages, NothingOfTheUsersIsTakenOverOrDeleted) {
     EXPECT_EQ(CDELET(name), Status::failed) << name;
   }
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Coverages, NothingIsCreatedDeletedOrRenamedOverATableListThatCannotBeRead) {
+  draw("roads", {});
+  const std::string list = read_file("dabl/zor.dir");
+  write_file("dabl/zor.dir", list.substr(0, list.size() - 1));
+  const Snapshot before = snapshot();
+  const MessageCapture messages;
+  EXPECT_EQ(CCREAT("wells"), Status::failed);
+  EXPECT_EQ(CDELET("roads"), Status::failed);
+  EXPECT_EQ(CRENAM("roads", "streets"), Status::failed);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              testing::Each("dabl/zor.dir of the workspace cannot be read."));
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), testing::SizeIs(3));
 }
 
 TEST_F(Coverages, DeletingTakesTheTablesOfExactlyThatStem) {
