@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -391,6 +392,80 @@ TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer
   const std::int64_t bound = idle + silent * per_connection + logged_in * per_login;
   EXPECT_LT(memory_of(server.process(), "VmHWM"), bound) << "idle " << idle;
   EXPECT_LT(memory_of(server.process(), "VmRSS"), bound) << "idle " << idle;
+}
+
+/// Whether a new client is served within a few seconds: the sessions of peers that went away end
+/// a moment after them.
+bool new_client_served(const test::LayerServer& server, const std::string& dataset) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    SocketClient client;
+    if (client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password) == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+/// Whether the server's log says, within a few seconds, that it refused a connection.
+bool refusal_logged(const test::LayerServer& server) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    if (server.output().find("zorlayerserver: a connection is refused: ") != std::string::npos)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+/// Floods a server that runs under a limit with `count` idle peers, each logged in when
+/// `log_in`: the last is refused at once, a client logged in before stores and reads features
+/// throughout, the server lives on, and once the peers go a new client is served.
+void expect_flood_outlived(const test::LayerServer& server, int count, bool log_in) {
+  const std::string dataset = server.make_dataset();
+  SocketClient client;
+  ASSERT_EQ(client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password), 0);
+  ASSERT_EQ(client.RVX_CreateLayer({.number = 2, .name = "points", .entity_mask = 1}, 0, 0), 0);
+  const auto store_and_read = [&](std::int32_t at) {
+    ServerFeature point{.layer = 2, .entity_type = EntityType::point, .points = {{at, at}}};
+    ServerFeature read;
+    return client.RVX_Insert(point) == 0 && client.RVX_GetFeature(2, point.id, read) == 0 &&
+           read.points == point.points;
+  };
+  EXPECT_TRUE(store_and_read(1));
+
+  std::vector<std::unique_ptr<RawConnection>> peers;
+  for (int i = 0; i < count; ++i) {
+    peers.push_back(std::make_unique<RawConnection>(port_of(server.address())));
+    if (log_in) peers.back()->send(login(dataset));
+    if (i % 10 == 0) {
+      EXPECT_TRUE(store_and_read(i + 2)) << "with " << i << " peers";
+    }
+  }
+  ASSERT_TRUE(refusal_logged(server)) << server.output();
+  EXPECT_TRUE(peers.back()->closed_within(std::chrono::seconds(5)));
+  EXPECT_TRUE(store_and_read(count + 2));
+  EXPECT_EQ(::kill(server.process(), 0), 0);
+  peers.clear();
+  EXPECT_TRUE(new_client_served(server, dataset));
+  EXPECT_TRUE(store_and_read(count + 3));
+}
+
+TEST(DamagedPeer, ConnectionsBeyondTheThreadsTheServerCanStartAreRefused) {
+  // The sanitizer's shadow memory takes more address space than the limit leaves.
+  if (test::address_sanitized()) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  const test::TempWorkspace workspace;
+  test::LayerServer server(workspace.path() / "sets", {.address_space = 2ULL << 30});
+  expect_flood_outlived(server, 250, false);
+}
+
+TEST(DamagedPeer, ConnectionsBeyondTheServersDescriptorsAreRefused) {
+  const test::TempWorkspace workspace;
+  test::LayerServer server(workspace.path() / "sets", {.open_files = 64});
+  // Idle peers meet the descriptors the server keeps for its sessions, logged-in ones the end of
+  // the process's descriptors.
+  expect_flood_outlived(server, 80, false);
+  expect_flood_outlived(server, 80, true);
 }
 
 TEST(DamagedPeer, AHalfSentFrameAndASilentLoginAreClosedButAnIdleClientIsKept) {
