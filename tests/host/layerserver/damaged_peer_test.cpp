@@ -394,25 +394,11 @@ TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer
   EXPECT_LT(memory_of(server.process(), "VmRSS"), bound) << "idle " << idle;
 }
 
-/// Whether a new client is served within a few seconds: the sessions of peers that went away end
-/// a moment after them.
-bool new_client_served(const test::LayerServer& server, const std::string& dataset) {
+/// Whether `holds` comes true within a few seconds.
+bool comes_true(const std::function<bool()>& holds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   do {
-    SocketClient client;
-    if (client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password) == 0)
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
-}
-
-/// Whether the server's log says, within a few seconds, that it refused a connection.
-bool refusal_logged(const test::LayerServer& server) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    if (server.output().find("zorlayerserver: a connection is refused: ") != std::string::npos)
-      return true;
+    if (holds()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   } while (std::chrono::steady_clock::now() < deadline);
   return false;
@@ -442,12 +428,18 @@ void expect_flood_outlived(const test::LayerServer& server, int count, bool log_
       EXPECT_TRUE(store_and_read(i + 2)) << "with " << i << " peers";
     }
   }
-  ASSERT_TRUE(refusal_logged(server)) << server.output();
+  ASSERT_TRUE(comes_true([&] {
+    return server.output().find("zorlayerserver: a connection is refused: ") != std::string::npos;
+  })) << server.output();
   EXPECT_TRUE(peers.back()->closed_within(std::chrono::seconds(5)));
   EXPECT_TRUE(store_and_read(count + 2));
   EXPECT_EQ(::kill(server.process(), 0), 0);
   peers.clear();
-  EXPECT_TRUE(new_client_served(server, dataset));
+  // The sessions of the peers end a moment after them.
+  EXPECT_TRUE(comes_true([&] {
+    SocketClient later;
+    return later.RVX_Connect(server.address(), dataset, test::test_user, test::test_password) == 0;
+  }));
   EXPECT_TRUE(store_and_read(count + 3));
 }
 
