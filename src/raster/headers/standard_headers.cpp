@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/strings.h"
+#include "raster/library/image_geometry.h"
 #include "raster/library/memory.h"
 #include "raster/library/scanning.h"
 #include "support/file.h"
@@ -278,6 +279,9 @@ std::optional<std::string> bil_damage(std::string_view path, const StandardHeade
   if (h.rows < 1 || h.columns < 1 || h.bands < 1 || h.skip_bytes < 0 || h.band_gap_bytes < 0 ||
       h.band_row_bytes < 0 || h.total_row_bytes < 0)
     return fmt::format("Header of {} gives no usable image size\n", path);
+  // Corners and cell sizes are damage whether or not both corners are given.
+  if (!places_image({h.xdim, 0, 0, -double(h.ydim), h.ulx, h.uly}))
+    return fmt::format("Header of {} gives no usable placement\n", path);
   // An image file that is not there is refused where it is opened.
   std::error_code error;
   const auto size = std::filesystem::file_size(std::string(path), error);

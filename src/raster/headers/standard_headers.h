@@ -78,8 +78,9 @@ struct StandardColours {
 [[nodiscard]] std::optional<StandardHeader> bilReadHeader(std::string_view path);
 
 /// Why the image at `path` cannot be as `header` says, as the message that refuses it and names
-/// the file: rows, columns or bands below 1, negative skips, gaps or row lengths, or fewer bytes
-/// in the image file, when there is one, than its rows of every band take. Nothing when it can be.
+/// the file: rows, columns or bands below 1, negative skips, gaps or row lengths, corners or cell
+/// sizes that place no image (not finite, or a cell size of 0), or fewer bytes in the image file,
+/// when there is one, than its rows of every band take. Nothing when it can be.
 [[nodiscard]] std::optional<std::string> bil_damage(std::string_view path,
                                                     const StandardHeader& header);
 
