@@ -98,7 +98,8 @@ struct StandardColours {
                                                            std::int32_t offset);
 
 [[nodiscard]] std::optional<StandardStatistics> bilReadStatsByName(std::string_view path);
-/// Unusable lines are skipped.
+/// Unusable lines are skipped: a minimum or maximum that is not a finite number makes a line
+/// unusable, and a mean, deviation or stretch that is not counts as not given.
 [[nodiscard]] std::optional<StandardStatistics> bilReadStats(std::string_view path);
 
 /// Fails for a layout or byte order that the file cannot name, leaving what was written.

@@ -6,6 +6,7 @@
 // After cstdio, which it needs.
 #include <jpeglib.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "support/bytes.h"
 
 namespace zor::test {
@@ -123,6 +125,15 @@ TEST(DamagedImages, AHeaderThatPlacesTheImageNowhereIsRefused) {
         "XDIM 0\nULXMAP 10\nULYMAP 20\n", "ULXMAP 10\nULYMAP -infinity\n"}) {
     write_file("pic.hdr", size + placement);
     expect_refused({"pic.bil", 8, 1, "gives no usable placement"});
+  }
+  // An ERDAS header of a map type that places the image, with cells of no number or no width.
+  for (const float width : {std::numeric_limits<float>::quiet_NaN(), 0.0F}) {
+    std::string erdas = erdas_header_bytes(1, columns, rows) + samples(1);
+    store(erdas.data() + 88, std::int16_t{1}, std::endian::big);
+    store(erdas.data() + 120, width, std::endian::big);
+    store(erdas.data() + 124, 30.0F, std::endian::big);
+    write_file("pic.lan", erdas);
+    expect_refused({"pic.lan", 3, 1, "Invalid map placement in Erdas header of "});
   }
 }
 
