@@ -174,19 +174,24 @@ TEST_F(Describe, PrintsAReport) {
 TEST_F(Describe, ADamagedFileIsReportedAndFailsTheDescription) {
   const struct {
     const char* file;
-    std::size_t keep;  ///< Bytes kept; the whole file when it is beyond the end.
-    int changed_at;    ///< A byte turned over there, or -1.
+    std::size_t keep;      ///< Bytes kept; the whole file when it is beyond the end.
+    int changed_at;        ///< A byte turned over there, or -1.
+    bool nan_box = false;  ///< The last box of the file starts with a NaN.
   } cases[] = {
-      {"arc.adf", 150, -1}, {"arc.adf", 9999, 40}, {"lab.adf", 120, -1},
-      {"bnd.adf", 1, -1},   {"bnd.adf", 0, -1},    {"pal.adf", 0, -1},
+      {"arc.adf", 150, -1}, {"arc.adf", 9999, 40}, {"lab.adf", 120, -1},        {"bnd.adf", 1, -1},
+      {"bnd.adf", 0, -1},   {"pal.adf", 0, -1},    {"bnd.adf", 9999, -1, true},
   };
-  for (const auto& [file, keep, changed_at] : cases) {
-    SCOPED_TRACE(fmt::format("{} cut to {} changed at {}", file, keep, changed_at));
+  for (const auto& [file, keep, changed_at, nan_box] : cases) {
+    SCOPED_TRACE(fmt::format("{} cut to {} changed at {}{}", file, keep, changed_at,
+                             nan_box ? ", its box not a number" : ""));
     const TempWorkspace own;
     make_parcels();
     const fs::path damaged = fs::path("cov") / file;
     std::string bytes = read_file(damaged).substr(0, keep);
     if (changed_at >= 0) bytes.at(changed_at) = static_cast<char>(~bytes.at(changed_at));
+    // Every bit of the exponent and the fraction set: a NaN in either byte order.
+    constexpr std::size_t box_size = 32;
+    if (nan_box) bytes.replace(bytes.size() - box_size, 8, 8, '\xFF');
     write_file(damaged, bytes);
     const Outcome run = zorexec({"describe", "cov"});
     EXPECT_EQ(run.status, 1) << run;

@@ -1,5 +1,7 @@
 #include "platform/vkfeat/coverage/coverage.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -135,6 +137,20 @@ TEST_F(Coverages, PropertiesSurviveCopyingAndRenaming) {
   EXPECT_EQ(tolerances[ToleranceCode::fuzzy], fuzzy);
   EXPECT_EQ(tolerances[ToleranceCode::snap], snap);
   EXPECT_EQ(tolerances[ToleranceCode::dangle].value, -1);
+}
+
+TEST_F(Coverages, AStoredBoxThatIsNoRangeIsDamage) {
+  draw("map", {});
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Box& box : {Box{nan, 0, 1, 1}, Box{0, 0, std::numeric_limits<double>::infinity(), 1},
+                         Box{5, 0, 1, 10}, Box{0, 10, 5, 1}}) {
+    ASSERT_EQ(BOXSET("map", box), Status::ok);
+    EXPECT_FALSE(BOXGET("map")) << box.xmin << " " << box.ymin << " " << box.xmax << " "
+                                << box.ymax;
+  }
+  // Reversed on both axes is the empty box that a coverage without features stores.
+  ASSERT_EQ(BOXSET("map", Box{}), Status::ok);
+  EXPECT_EQ(BOXGET("map"), Box{});
 }
 
 TEST_F(Coverages, OverlappingMasksCountOnce) {
