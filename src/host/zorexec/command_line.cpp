@@ -159,8 +159,9 @@ ExitStatus run_command(std::vector<std::string> words) {
   const auto chosen = std::ranges::find_if(commands, &CLI::App::parsed);
   const Verb& verb = verbs.at(chosen - commands.begin());
   Status status = Status::failed;
-  begin_staged_run();
   const ExitCode code = run_to_end([&] {
+    // Without its scratch directory no verb can stage what it makes, or run a program.
+    begin_staged_run();
     status = verb.run(arguments_of(verb, **chosen));
     // What the verb wrote itself must be on disk before its success is reported.
     if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");
