@@ -16,6 +16,7 @@
 #include "platform/vkfeat/library.h"
 #include "support/text.h"
 #include "zorlib/arguments/program.h"
+#include "zorlib/topology/build.h"
 
 namespace zor::zorexec {
 namespace {
@@ -38,6 +39,11 @@ std::string fault_in(const std::string& value, const Parameter& parameter) {
       return std::ranges::count(split(parameter.values, '|'), value) != 0
                  ? ""
                  : fmt::format("{} is not one of {}", value, parameter.values);
+    case Kind::built_class:
+      return is_buildable_class(value)
+                 ? ""
+                 : fmt::format("{} is not a feature class that topology builds ({}, anno.SUBCLASS)",
+                               value, parameter.values);
     default: return "";
   }
 }
