@@ -1,5 +1,5 @@
 // A private scratch directory that cannot be used: every program that needs one says which and
-// why, ends with status 1 and leaves the workspace as it was; the servers, which need none, run.
+// why, ends with status 1 and leaves the workspace as it was; those that need none run as ever.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,13 +128,32 @@ TEST_F(ScratchDirectory, APlaceThatIsNotThisUsersAloneIsNamedWithWhatIsWrong) {
   fs::remove_all(place);
 }
 
-TEST_F(ScratchDirectory, TheLayerServerNeedsNone) {
+TEST_F(ScratchDirectory, TheProgramsThatNeedNoneRunAsEver) {
   const ScratchSetting unusable(workspace_.scratch_path() / "gone");
-  const Outcome run =
-      run_program({"zorlayerserver", "--datasets", ".", "--create", "parcels", "--user", "ann"},
-                  {.input = "secret\n"});
-  EXPECT_EQ(run.status, 0) << run;
-  EXPECT_TRUE(fs::exists("parcels.dataset"));
+  const struct {
+    std::vector<std::string> command;
+    std::string input;
+    int status;
+    const char* made;
+  } cases[] = {
+      {{"zorlayerserver", "--datasets", ".", "--create", "parcels", "--user", "ann"},
+       "secret\n",
+       0,
+       "parcels.dataset"},
+      {{"kernel_driver", "lines", "lines.plt", "3", "1"}, "", 0, "lines.plt"},
+      {{"zordbserver"}, "", 2, nullptr},
+      {{"vkdispatch"}, "", 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command.front());
+    const Outcome run = run_program(c.command, {.input = c.input});
+    EXPECT_EQ(run.status, c.status) << run;
+    EXPECT_THAT(run.err, Not(HasSubstr("private scratch directory"))) << run;
+    EXPECT_THAT(run.err, Not(HasSubstr("terminate"))) << run;
+    if (c.made != nullptr) {
+      EXPECT_TRUE(fs::exists(c.made)) << c.made;
+    }
+  }
 }
 
 }  // namespace
