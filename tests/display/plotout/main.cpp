@@ -378,25 +378,34 @@ std::string words_of(std::size_t count) {
   return fmt::format("{} word{}", count, count == 1 ? "" : "s");
 }
 
+/// Whether `call` takes `given` words after its name: a free text may be empty, any other group
+/// must come at least once.
+bool takes_count(const Call& call, std::size_t given) {
+  const std::size_t fixed = call.form.size();
+  const std::size_t group = call.repeated.size();
+  if (group == 0 || given < fixed) return given == fixed;
+  if (call.repeated == "s") return true;
+  return given > fixed && (given - fixed) % group == 0;
+}
+
+/// How many words `call` takes, as its complaint says it.
+std::string count_taken(const Call& call) {
+  const std::string fixed = words_of(call.form.size());
+  if (call.repeated.empty()) return fixed;
+  if (call.repeated == "s") return "at least " + fixed;
+  return fmt::format("{} and then groups of {}", fixed, call.repeated.size());
+}
+
 /// What is wrong with a line of these words; empty when its call can take them.
 std::string fault_in(const Words& words, const Call*& call) {
   call = nullptr;
   const auto found = std::ranges::find(calls, words[0], &Call::name);
   if (found == calls.end()) return fmt::format("\"{}\" names no call", words[0]);
   const std::size_t given = words.size() - 1;
-  const std::size_t group = found->repeated.size();
-  const bool counted =
-      group == 0 ? given == found->form.size()
-                 : given >= found->form.size() &&
-                       (found->repeated == "s" ||
-                        (given > found->form.size() && (given - found->form.size()) % group == 0));
-  if (!counted) {
-    const std::string wanted =
-        found->repeated == "s" ? fmt::format("at least {}", words_of(found->form.size()))
-        : group == 0           ? words_of(found->form.size())
-                     : fmt::format("{} and then groups of {}", words_of(found->form.size()), group);
-    return fmt::format("{} takes {}, not {}", found->name, wanted, given);
+  if (!takes_count(*found, given)) {
+    return fmt::format("{} takes {}, not {}", found->name, count_taken(*found), given);
   }
+  const std::size_t group = found->repeated.size();
   for (std::size_t i = 0; i < given; ++i) {
     const char kind =
         i < found->form.size() ? found->form[i] : found->repeated[(i - found->form.size()) % group];
