@@ -24,8 +24,9 @@
 //                                     selected of three unless ARC is 0
 //
 // The exit status is 0 when the drawing was made (or for --help), 1 when the canvas or the plot
-// would not open, a picture could not be written, the coverage has no arcs or a file of it cannot
-// be read (nothing is drawn then), 2 for a wrong command line.
+// would not open, a picture could not be written, the coverage has no arcs, a file of it cannot
+// be read (nothing is drawn then) or the library stopped the drawing with an error, 2 for a wrong
+// command line, which is named with the usage.
 
 #include <unistd.h>
 
@@ -83,10 +84,12 @@
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
 #include "support/interrupt.h"
+#include "support/text.h"
 #include "window/canvases/canvas_record.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
+#include "zorlib/arguments/program.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing {
@@ -529,25 +532,71 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
   return drawn && MESSEV() < Severity::error ? 0 : 1;
 }
 
+/// A command line that names no drawing, or whose words do not fit it.
+struct WrongUsage {
+  std::string reason;
+};
+
+/// The number of words that each drawing takes, its own and "canvas PICTURE" or "plot FILE".
+constexpr std::array<std::pair<std::string_view, std::size_t>, 6> drawings{
+    {{"figure", 3}, {"label", 3}, {"redraw", 3}, {"replay", 3}, {"map", 4}, {"arcs", 5}}};
+
+void check_words(const std::vector<std::string_view>& words) {
+  const auto* drawing = std::ranges::find(drawings, words.empty() ? "" : words[0],
+                                          &std::pair<std::string_view, std::size_t>::first);
+  if (drawing == drawings.end()) {
+    throw WrongUsage{words.empty() ? "a drawing is needed"
+                                   : fmt::format("\"{}\" is no drawing", words[0])};
+  }
+  if (words.size() != drawing->second) {
+    throw WrongUsage{
+        fmt::format("{} takes {} words, not {}", words[0], drawing->second - 1, words.size() - 1)};
+  }
+  const std::string_view target = words[words.size() - 2];
+  const bool on_canvas_only = words[0] == "redraw" || words[0] == "replay";
+  if (target != "canvas" && (target != "plot" || on_canvas_only)) {
+    throw WrongUsage{fmt::format("{} is drawn on {}, not \"{}\"", words[0],
+                                 on_canvas_only ? "a canvas" : "a canvas or into a plot", target)};
+  }
+}
+
+/// The arc of `arcs`: 0 for all of them, or the number of one.
+std::int32_t arc_number(std::string_view text) {
+  const auto number = parse_int(text);
+  if (!number || *number < 0) {
+    throw WrongUsage{fmt::format("ARC \"{}\" is neither 0 nor the number of an arc", text)};
+  }
+  return *number;
+}
+
+/// How long a canvas stays up once drawn: MAP_DRIVER_HOLD milliseconds, 3000 unless it is set.
+int hold_milliseconds() {
+  const char* text = std::getenv("MAP_DRIVER_HOLD");
+  if (text == nullptr) return 3000;
+  const auto hold = parse_int(text);
+  if (!hold || *hold < 0) {
+    throw WrongUsage{
+        fmt::format("MAP_DRIVER_HOLD \"{}\" is not a whole number of milliseconds", text)};
+  }
+  return *hold;
+}
+
 int run(std::vector<std::string_view> words) {
-  if (words.size() < 3) return 2;
-  if (words[0] == "redraw" && words[1] == "canvas") return redrawn_on_canvas(std::string(words[2]));
-  if (words[0] == "replay" && words[1] == "canvas")
-    return replayed_on_canvas(std::string(words[2]));
+  check_words(words);
+  const int hold = hold_milliseconds();
+  if (words[0] == "redraw") return redrawn_on_canvas(std::string(words[2]));
+  if (words[0] == "replay") return replayed_on_canvas(std::string(words[2]));
   std::function<bool()> draw = [] {
     draw_figure();
     return true;
   };
   int width = 480, height = 240;
   if (words[0] == "arcs") {
-    if (words.size() < 5) return 2;
     const std::string cover(words[1]);
-    std::int32_t only = 0;
-    std::from_chars(words[2].data(), words[2].data() + words[2].size(), only);
+    const std::int32_t only = arc_number(words[2]);
     draw = [cover, only] { return draw_arcs(cover, only); };
     words.erase(words.begin() + 1, words.begin() + 3);
   } else if (words[0] == "map") {
-    if (words.size() < 4) return 2;
     // Read before anything is drawn, so that a damaged coverage leaves no plot or canvas.
     auto coverage = read_coverage(words[1]);
     if (!coverage) return 1;
@@ -560,17 +609,10 @@ int run(std::vector<std::string_view> words) {
     words.erase(words.begin() + 1);
   } else if (words[0] == "label") {
     draw = draw_label;
-  } else if (words[0] != "figure") {
-    return 2;
-  }
-  int hold = 3000;
-  if (const char* text = std::getenv("MAP_DRIVER_HOLD")) {
-    std::from_chars(text, text + std::char_traits<char>::length(text), hold);
   }
   const std::string target(words[2]);
   if (words[1] == "canvas") return on_canvas(width, height, draw, target, hold);
-  if (words[1] == "plot") return into_plot(draw, target);
-  return 2;
+  return into_plot(draw, target);
 }
 
 }  // namespace
@@ -581,15 +623,23 @@ int main(int argc, char** argv) {
   zor::MESIAM("MAP_DRIVER");
   zor::drawing::start_display();
   zor::window_system::set_display_opener(zor::window_system::open_x_display);
-  const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
-  const int status = help ? 0 : zor::drawing::run({argv + 1, argv + argc});
-  if (help || status == 2) {
-    std::fputs(
-        "Usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
-        "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
-        "arcs COVER ARC plot FILE | redraw canvas BASE | replay canvas BASE\n",
-        help ? stdout : stderr);
+  constexpr const char* usage =
+      "Usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
+      "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
+      "arcs COVER ARC plot FILE | redraw canvas BASE | replay canvas BASE\n";
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
   }
+  int status = 0;
+  const zor::ExitCode ending = zor::catch_endings([&] {
+    try {
+      status = zor::drawing::run({argv + 1, argv + argc});
+    } catch (const zor::drawing::WrongUsage& wrong) {
+      fmt::print(stderr, "map_driver: {}\n{}", wrong.reason, usage);
+      status = 2;
+    }
+  });
   zor::MESFSH();
-  return status;
+  return ending == zor::ExitCode::normal ? status : 1;
 }

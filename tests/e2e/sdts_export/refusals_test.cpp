@@ -95,6 +95,8 @@ std::vector<Refusal> refusals() {
              put(PRFCRE<PointSummary>("wells"), 1, {.position = 1});
            },
        .options = {"--points", "wells"}},
+      {"MissingCoverage", "parcels does not exist.",
+       [] { std::filesystem::remove_all("parcels"); }},
       {.name = "MistypedPoints",
        .message = "wels does not exist.",
        .options = {"--points", "wels"}},
