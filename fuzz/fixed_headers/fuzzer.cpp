@@ -1,6 +1,8 @@
-// Reads one file as a Sun raster, an Impell and an ERDAS header, and writes the last back.
+// Reads one file as a Sun raster, an Impell and an ERDAS header, and writes the last back; then
+// as an SVF image's first record, judged against the file's size, and as a lattice's header.
 
 #include "raster/headers/fixed_headers.h"
+#include "raster/headers/grid_file_headers.h"
 #include "sandbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto header = erdasReadHeader("in.lan")) {
       static_cast<void>(erdasHeaderToFile(*header));
     }
+    if (const auto header = svfReadHeader("in.lan")) {
+      static_cast<void>(svf_damage("in.lan", *header, size));
+    }
+    static_cast<void>(latticeReadHeader("in.lan"));
   });
   return 0;
 }

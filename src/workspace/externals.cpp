@@ -71,6 +71,7 @@ ExternalStatus externalise_dataset(std::string_view path, std::string_view shown
     return ExternalStatus::no_dataset;
   }
   if (coverage) {
+    if (is_damaged_table_list(DABZOR(directory))) return ExternalStatus::refused;
     make_templates_if_missing(directory);
     if (EXDABL(directory) != Status::ok) return ExternalStatus::refused;
   }

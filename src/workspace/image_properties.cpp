@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -149,9 +150,12 @@ Statistics erdas_statistics(std::string_view path) {
     if (file->read_at(at, record) != File::Read::ok) break;
     if (!is_trailer(record) || record[7] != 1) continue;
     const auto order = record.starts_with("TRAIL74") ? std::endian::little : std::endian::big;
-    found = ImageStatistics{
-        float(static_cast<std::uint8_t>(record[9])), float(static_cast<std::uint8_t>(record[8])),
-        load<float>(record.data() + 12, order), load<float>(record.data() + 24, order)};
+    const auto mean = load<float>(record.data() + 12, order);
+    const auto deviation = load<float>(record.data() + 24, order);
+    // A mean or deviation that is not a number is no statistic of the band.
+    if (!std::isfinite(mean) || !std::isfinite(deviation)) continue;
+    found = ImageStatistics{float(static_cast<std::uint8_t>(record[9])),
+                            float(static_cast<std::uint8_t>(record[8])), mean, deviation};
   }
   // Without a record of the first band the file tells nothing.
   if (!found) return {0, std::nullopt};

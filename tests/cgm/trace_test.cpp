@@ -196,6 +196,10 @@ TEST_F(CgmTrace, DescriptorOutcomes) {
        "69 picture 6 0 0 100 50\n"},
       {"no_terminator.cgc", {}, "detect 2 0\nopen -21\n"},
       {"long_token.cgt", {}, "70 name 1 \"T\"\nopen -21\n"},
+      {"precisions.cgt",
+       {"--reports"},
+       "68 metafile 4 -2147483647 2147483647\n68 metafile 6 -2147483647 2147483647\n"
+       "68 metafile 8 127\n68 metafile 8 -128 127\n68 metafile 9 9\nopen 0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

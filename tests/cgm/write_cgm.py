@@ -393,6 +393,10 @@ TEXT_ONLY = {
     "colour_index": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; COLRTABLE 60000 0 0 63;"
                     b" COLRTABLE -5 0 0 63; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
+    # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
+    "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"
+                  b" INDEXPREC -2147483647 2147483647; COLRINDEXPREC 127; COLRINDEXPREC -128 127;"
+                  b" MAXCOLRINDEX 9; ENDMF;",
 }
 
 

@@ -250,13 +250,19 @@ TEST_F(Devices, MarkerCaptureRecordsInPageUnits) {
   symbol_calls().shade_picture.line = [&](std::span<const float> xy) {
     lines.emplace_back(xy.begin(), xy.end());
   };
+  std::vector<std::pair<int, float>> pens;
+  symbol_calls().shade_picture.pen_first = [&](float value) { pens.emplace_back(7, value); };
+  symbol_calls().shade_picture.pen_second = [&](float value) { pens.emplace_back(6, value); };
   const std::array<std::int32_t, 1> two{2};
   DDGRPH(op::move, two, reals_of({0, 0}));
   DDGRPH(op::draw, two, reals_of({inch, 0}));
+  DDGRPH(op::line_width, two, reals_of({4 * inch, 6 * inch}));
+  DDGRPH(43, two, reals_of({2 * inch, 0}));
   install_composition(nullptr);
   symbol_calls().shade_picture = {};
   ASSERT_EQ(lines.size(), 1U);
   EXPECT_THAT(lines[0], ElementsAre(0, 0, 0.5, 0));
+  EXPECT_THAT(pens, ElementsAre(std::pair{7, 2.0F}, std::pair{6, 1.0F}));
 }
 
 TEST_F(Devices, EchoWritesEveryOperationToThePlotFileToo) {

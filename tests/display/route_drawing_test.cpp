@@ -227,6 +227,21 @@ TEST_F(RouteDrawing, ARouteTableCutShortFailsTheDrawing) {
                                             "Unable to open route table for route system BUS"));
 }
 
+TEST_F(RouteDrawing, ASectionThatCannotBeReadFailsTheStripmap) {
+  write_sections({{1, 1, 10, 50, 0, 50}, {1, 1, 50, 100, 50, 100}, {2, 2, 10, 50, 0, 50}});
+  {
+    auto table = DABOAT("roads", FeatureClass::section, "BUS", TableAccess::update);
+    ASSERT_EQ(DABDEL(*table, 2), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  set_stripmap(true);
+  ASSERT_EQ(SWOPEN(), 0);
+  const MessageCapture messages;
+  EXPECT_EQ(SWSYS("roads", "BUS"), -1);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to read section table for route system BUS",
+                                            "Error getting stripmap extent"));
+}
+
 TEST(SymbolClasses, AValueIsItsOwnSymbolTruncatedAndHeld) {
   EXPECT_EQ(CLAGET(3.7), 3);
   EXPECT_EQ(CLAGET(-3.7), -3);

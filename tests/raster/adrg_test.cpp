@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,14 @@ TEST(Adrg, WidthAcrossTheDateLineStaysPositive) {
   ASSERT_TRUE(world);
   EXPECT_DOUBLE_EQ((*world)[0], 7200.0 / 127);
   EXPECT_DOUBLE_EQ((*world)[3], -3600.0 / 127);
+}
+
+TEST(Adrg, CornersThatPlaceNothingGiveNoWorld) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const AdrgGeneral& general : {AdrgGeneral{nan, 3600, 3600, 0, 1, 1, false},
+                                     AdrgGeneral{0, 3600, 3600, 3600, 1, 1, false}}) {
+    EXPECT_FALSE(adrg_world(general)) << general.upper_left_x << " " << general.lower_right_y;
+  }
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST(FormatQueries, AnswerForTiffImages) {
 std::string bmp_with(std::uint16_t bits, std::uint32_t compression) {
   std::string bytes = "BM";
   ByteWriter out(bytes, std::endian::little);
-  for (const std::uint32_t field : {0u, 0u, 54u, 40u, 4u, 4u})
+  // The pixels start after the palette of 2^bits colours.
+  for (const std::uint32_t field : {0u, 0u, 54u + (4u << bits), 40u, 4u, 4u})
     out.write(field);
   out.write(std::uint16_t{1});
   out.write(bits);

@@ -8,6 +8,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "raster/information/image_queries.h"
 #include "raster/world/registrations.h"
 #include "support/bytes.h"
@@ -84,14 +85,15 @@ TEST(ImageInformation, SizesAndBandsOfThePicturesTheToolsWrite) {
 
 TEST(ImageInformation, FixedBandCountsReadNoFileAndUnknownTypesFail) {
   const test::TempWorkspace workspace;
-  for (const auto type : {ImageType::rlc, ImageType::sun_raster, ImageType::grass}) {
+  for (const auto type : {ImageType::rlc, ImageType::sun_raster, ImageType::grass, ImageType::svf,
+                          ImageType::lattice}) {
     EXPECT_EQ(imgReadBands(type, "absent").value, 1);
   }
   EXPECT_EQ(imgReadBands(ImageType::adrg, "absent").value, 3);
   const auto imagine = imgReadSize(ImageType::imagine, "absent");
   EXPECT_EQ(imagine.result, 0);
   EXPECT_FALSE(imagine.value);
-  for (const int code : {0, -3, 16, 99, 100, 5, 6, 10}) {  // pic.tif is no grid
+  for (const int code : {0, -3, 16, 99, 100, 10}) {  // pic.tif is no grid
     const auto type = static_cast<ImageType>(code);
     EXPECT_FALSE(imgReadSize(type, "pic.tif").ok()) << code;
     EXPECT_FALSE(imgReadBands(type, "pic.tif").ok()) << code;
@@ -178,6 +180,87 @@ TEST(ImageInformation, WritesTheWorldFileOfAnImage) {
   EXPECT_EQ(lines.size(), 6u * 37);
   EXPECT_EQ(lines.substr(0, 37), std::string(18, ' ') + "10.00000000000000 \n");
   EXPECT_EQ(IMGWLD(7, "pic.tif"), (World{10, 0, 0, -10, 1000, 2000}));
+}
+
+/// An SVF image of 2 rows and 3 columns.
+const std::string svf_image =
+    test::svf_record({2, 3}) + test::svf_record({1, 2, 3}) + test::svf_record({4, 5, 6});
+/// A lattice of 4 columns and 3 rows of nodes from (1000.25, 2000.5), 2.5 apart across and 1.25
+/// up: its top row lies at 2000.5 + 2 x 1.25 = 2003, and its cells, centred on the nodes, reach
+/// from 1000.25 - 1.25 = 999 to 1000.25 + 3.5 x 2.5 = 1009 across and from 2003 - 2.5 x 1.25 =
+/// 1999.875 to 2003 + 0.625 = 2003.625 up.
+const std::string lattice_image =
+    test::lattice_header_bytes(4, 3, {1000.25, 2000.5, 2.5, 1.25, 0, 10}) +
+    std::string(4 * 12, '\0');
+
+TEST(ImageInformation, SvfImagesAndLatticesAnswerFromTheirHeaders) {
+  const test::TempWorkspace workspace;
+  test::write_file("t.svf", svf_image);
+  test::write_file("s.lat", lattice_image);
+  // An SVF image is placed by its world file or by default; a lattice by its header.
+  const std::pair<ImageType, const char*> cases[] = {{ImageType::svf, "t.svf"},
+                                                     {ImageType::lattice, "s.lat"}};
+  const char* answers[] = {
+      "size 1 2 3\nbands 1 1\nworld 1 1 0 0 -1 0 1\nextent -0.5 -0.5 2.5 1.5\ndepth 1 16\n"
+      "compression 0\ncolormap 1\nstatistics 0\n",
+      "size 1 3 4\nbands 1 1\nworld 1 2.5 0 0 -1.25 1000.25 2003\n"
+      "extent 999 1999.875 1009 2003.625\ndepth 1 32\ncompression 0\ncolormap 0\n"
+      "statistics 0\n"};
+  for (std::size_t at = 0; at < std::size(cases); ++at) {
+    const auto& [type, path] = cases[at];
+    const auto outcome = rasterinfo(type, path);
+    EXPECT_EQ(outcome.out, answers[at]) << outcome;
+    EXPECT_EQ(outcome.err, "") << outcome;
+  }
+  const auto size = IMGSIZE_F(6, "s.lat");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->rows, 3);
+  EXPECT_EQ(size->columns, 4);
+  // A world file places either ahead of its header: t.sfw is the first name tried, s.latw the
+  // third.
+  test::write_file("t.sfw", "10\n0\n0\n-10\n500\n800\n");
+  test::write_file("s.latw", "2\n0\n0\n-2\n50\n80\n");
+  EXPECT_EQ(IMGWLD(5, "t.svf"), (World{10, 0, 0, -10, 500, 800}));
+  EXPECT_EQ(IMGWLD(6, "s.lat"), (World{2, 0, 0, -2, 50, 80}));
+}
+
+TEST(ImageInformation, DamagedSvfImagesAndLatticesAreRefusedWithTheirReason) {
+  const test::TempWorkspace workspace;
+  struct Case {
+    ImageType type;
+    const char* path;
+    std::string bytes;
+    const char* answers;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ImageType::svf, "short.svf", test::svf_record({2, 3}) + test::svf_record({1, 2, 3}),
+       "size -1\nbands 1 1\nworld -1\n", "Image file short.svf is shorter than its header says\n"},
+      {ImageType::svf, "none.svf", test::svf_record({0, 3}), "size -1\nbands 1 1\nworld -1\n",
+       "Invalid image size in SVF header of none.svf\n"},
+      {ImageType::svf, "negative.svf", test::svf_record({-2, 3}) + svf_image.substr(6),
+       "size -1\nbands 1 1\nworld -1\n", "Invalid image size in SVF header of negative.svf\n"},
+      // A first record of one word does not hold the image's size.
+      {ImageType::svf, "one.svf", test::svf_record({2}) + svf_image.substr(6),
+       "size -1\nbands 1 1\nworld -1\n", "Unable to read SVF header\n"},
+      {ImageType::lattice, "cut.lat", lattice_image.substr(0, lattice_image.size() - 1),
+       "size -1\nbands 1 1\nworld -1\n", "Unable to read LATTICE header\n"},
+      {ImageType::lattice, "far.lat",
+       test::lattice_header_bytes(2, 3, {0, 1e308, 1, 1e308, 0, 1}) + std::string(4 * 6, '\0'),
+       "size 1 3 2\nbands 1 1\nworld -1\n", "Lattice far.lat reaches beyond finite coordinates\n"},
+      {ImageType::lattice, "wide.lat",
+       test::lattice_header_bytes(3, 2, {1e308, 0, 1e308, 1, 0, 1}) + std::string(4 * 6, '\0'),
+       "size 1 2 3\nbands 1 1\nworld -1\n", "Lattice wide.lat reaches beyond finite coordinates\n"},
+  };
+  for (const Case& c : cases) {
+    test::write_file(c.path, c.bytes);
+    const auto outcome = rasterinfo(c.type, c.path);
+    EXPECT_TRUE(outcome.out.starts_with(c.answers)) << outcome;
+    EXPECT_THAT(outcome.err, testing::HasSubstr(c.message)) << outcome;
+  }
+  const auto absent = rasterinfo(ImageType::svf, "absent.svf");
+  EXPECT_TRUE(absent.out.starts_with("size -1\nbands 1 1\nworld -1\n")) << absent;
+  EXPECT_THAT(absent.err, testing::HasSubstr("Unable to read SVF header")) << absent;
 }
 
 /// A ".hdr" beside a band image, of 40 rows.

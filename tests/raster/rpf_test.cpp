@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "raster/rpf/frames.h"
+#include "support/bytes.h"
 
 namespace zor::raster {
 namespace {
@@ -94,6 +96,19 @@ TEST(RpfFrames, RefusesDamagedFrames) {
   EXPECT_EQ(rpfReadRowColour(nitf, frame, 1535, {{0, 1, 2}, 3}, planes), Status::failed);
   frame.lookup[0].records = 4;
   EXPECT_EQ(rpfReadRowColour(nitf, frame, 0, {{0, 1, 2}, 3}, planes), Status::failed);
+  static_cast<void>(nitfClose(nitf));
+  // A coverage whose north-west latitude is not a number places the frame nowhere.
+  std::string corner(16, '\0');
+  store(corner.data(), 45.0, std::endian::big);
+  store(corner.data() + 8, -120.0, std::endian::big);
+  std::string nowhere = bytes;
+  const auto at = nowhere.find(corner);
+  ASSERT_NE(at, std::string::npos);
+  store(nowhere.data() + at, std::numeric_limits<double>::quiet_NaN(), std::endian::big);
+  test::write_file("nowhere.ntf", nowhere);
+  ASSERT_EQ(nitfOpen("nowhere.ntf", NitfMode::read, nitf), Status::ok);
+  EXPECT_EQ(rpfOpenFrame(nitf, RpfKind::cadrg, frame), Status::failed);
+  static_cast<void>(nitfClose(nitf));
 }
 
 // Every count, length and offset of the frame's sections made huge or zero in turn: the frame is

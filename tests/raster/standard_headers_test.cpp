@@ -141,7 +141,7 @@ TEST(StandardHeaders, ReadsStatisticsWithTheirGaps) {
   const test::TempWorkspace workspace;
   test::write_file("scene.stx",
                    "# band min max\n3 0 255\n1 2 200 # 12.5 10 190\n"
-                   "2 1 9 4.5 1.5 x 8\n11 0 1\n10 a 5\n4 7\n");
+                   "2 1 9 4.5 1.5 x 8\n11 0 1\n10 a 5\n4 7\n5 nan 9\n6 1 9 inf 2\n");
   const auto statistics = bilReadStatsByName("scene.bil");
   ASSERT_TRUE(statistics);
   const auto& three = (*statistics)[3];
@@ -155,12 +155,15 @@ TEST(StandardHeaders, ReadsStatisticsWithTheirGaps) {
   EXPECT_EQ(one.stretch_high, 190.0f);
   EXPECT_EQ((*statistics)[2].stretch_low, 0.0f);
   EXPECT_EQ((*statistics)[2].mean, 4.5f);
-  for (const int band : {4, 10, 0})
+  for (const int band : {4, 5, 10, 0})
     EXPECT_FALSE((*statistics)[band].present) << band;
+  // A statistic that is not finite is not given.
+  EXPECT_EQ((*statistics)[6].mean, -1.0f);
+  EXPECT_EQ((*statistics)[6].deviation, 2.0f);
 
   ASSERT_EQ(bilWriteStatsByName("copy.bil", *statistics), Status::ok);
   EXPECT_EQ(test::read_file("copy.stx"),
-            "1 2 200 -1.0 12.5 10.0 190.0\n2 1 9 4.5 1.5\n3 0 255 # # \n");
+            "1 2 200 -1.0 12.5 10.0 190.0\n2 1 9 4.5 1.5\n3 0 255 # # \n6 1 9 -1.0 2.0\n");
   EXPECT_FALSE(bilReadStatsByName("absent.bil"));
 }
 

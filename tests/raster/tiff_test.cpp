@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -193,6 +194,9 @@ TEST(Tiff, PlacesImagesByTheirGeoreferencingTags) {
     std::string text = "2 0 0 -2 10 20";
     const Tag world_text{34442, TiffType::ascii, std::uint32_t(text.size() + 1), text + '\0'};
     const Tag short_text{34442, TiffType::ascii, 6, std::string("1 2 3\0", 6)};
+    const std::string nowhere = "30 0 0 -30 inf 20";
+    const Tag infinite_text{34442, TiffType::ascii, std::uint32_t(nowhere.size() + 1),
+                            nowhere + '\0'};
     const std::pair<std::vector<Tag>, World> cases[] = {
         {{tiepoint, scale}, {30, 0, 0, -30, 500000, 4000000}},
         {{world_text, tiepoint, scale}, {2, 0, 0, -2, 10, 20}},
@@ -216,6 +220,16 @@ TEST(Tiff, PlacesImagesByTheirGeoreferencingTags) {
     for (const auto& [tags, world] : cases) {
       test::write_file("geo.tif", scripted(order, tags));
       EXPECT_EQ(tifReadWorld("geo.tif"), world) << number++;
+    }
+    // Tags that place the image nowhere are no world: a corner not finite, a tiepoint without a
+    // scale (cells of no size), a scale of 0.
+    const std::vector<Tag> nowhere_cases[] = {
+        {infinite_text, tiepoint, scale},
+        {tiepoint},
+        {Tag{33550, TiffType::double_, 3, doubles({30, 0, 0}, order)}}};
+    for (const auto& tags : nowhere_cases) {
+      test::write_file("geo.tif", scripted(order, tags));
+      EXPECT_EQ(tifReadWorld("geo.tif"), std::nullopt) << number++;
     }
   }
   test::write_file(

@@ -1,10 +1,12 @@
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
 #include "raster/user_formats/drivers.h"
 
 namespace zor::raster {
@@ -76,6 +78,22 @@ TEST(UserFormats, DescribesAndReadsNitfImages) {
                "pattern": "1")");
   ASSERT_EQ(nitf.open("lut.ntf", 0, 0, 0, 0, info), Status::ok);
   EXPECT_EQ(info.bands, 3);
+  EXPECT_EQ(nitf.close(), Status::ok);
+}
+
+// A geographic image whose corners are one point (the blanks of an IGEOLO never filled in) places
+// cells of no size: it is refused by name, and the file is let go.
+TEST(UserFormats, AGeographicImageWhoseCornersSpanNoCellsIsRefused) {
+  const test::TempWorkspace workspace;
+  make_nitf(R"("out": "point.ntf", "cols": 2, "rows": 2, "icords": "G")");
+  const auto& nitf = *imgUdfByCode(1002);
+  UdfImageInfo info;
+  const MessageCapture messages;
+  EXPECT_EQ(nitf.open("point.ntf", 0, 0, 0, 0, info), Status::failed);
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"The corners of NITF image point.ntf span no cells\n"});
+  make_nitf(R"("out": "point.ntf", "cols": 2, "rows": 2)");
+  ASSERT_EQ(nitf.open("point.ntf", 0, 0, 0, 0, info), Status::ok);
   EXPECT_EQ(nitf.close(), Status::ok);
 }
 

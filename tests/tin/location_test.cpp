@@ -147,6 +147,14 @@ TEST_F(Location, AnEdgeHookCanStopAWalkAtItsFirstCrossing) {
             "triangle 2 vertex 0 edge 0 exit 0 outside 0 at 0.25 0.25 0.5\n");
 }
 
+TEST_F(Location, ALineLeavesTheHullByTheEdgeOfTheWeightsTolerances) {
+  write_tin("square", "square");
+  // The line leaves triangle 1 across its edge from node 2 to node 1, at (0, 50), where the
+  // weight of node 3 is 0: below its own tolerance, though not below that of node 2.
+  const Outcome run = drive("open square\nlinetolerances 1e-8 -1 1e-8\nTINCRL 20 50 -50 50\n");
+  EXPECT_EQ(run.out, "handle 1\n-3\n-1 1 0 20 50 17\n1 1 1 0 50 15\n0 0 0 -50 50 15\n") << run;
+}
+
 TEST_F(Location, AnAnticlockwiseTriangleEndsTheProgram) {
   write_tin("a", "anticlockwise");
   const Outcome run = drive("open a\nlocate 10 50\n");

@@ -6,7 +6,8 @@
 KIND is one of: square, grid (10 by 10 nodes), notched (the grid without the cells of columns
 3 to 5 in rows 3 to 8, a notch from its top), anticlockwise, older61, older60, zero_nodes,
 both_names, and the damaged forms cut_nodes, cut_header, huge_counts, bad_neighbour,
-far_neighbour (an edge code of 2^31 - 1), bad_node and no_hull. Every number is big-endian.
+far_neighbour (an edge code of 2^31 - 1), bad_node, no_hull, and the headers of damaged ranges
+nan_z, infinite_z, reversed_z, nan_extent and reversed_extent. Every number is big-endian.
 """
 import os
 import struct
@@ -33,6 +34,17 @@ def header(nodes, triangles, ring, data_triangles, data_nodes, outer, zmin, zmax
     return record
 
 
+# Headers whose range of z or box is no range: not finite, or its maximum below its minimum.
+NAN = float("nan")
+DAMAGED_RANGES = {
+    "nan_z": {"z_range": (NAN, 40)},
+    "infinite_z": {"z_range": (10, float("inf"))},
+    "reversed_z": {"z_range": (40, 10)},
+    "nan_extent": {"extent": (0, NAN, 100, 100)},
+    "reversed_extent": {"extent": (100, 0, 0, 100)},
+}
+
+
 def write(directory, names, files):
     os.makedirs(directory, exist_ok=True)
     for role, data in files.items():
@@ -42,14 +54,14 @@ def write(directory, names, files):
 
 def square_files(version_word=struct.pack(">i", 70001), negative_nodes=False,
                  counts=(4, 2, 4), triangles=SQUARE_TRIANGLES, edges=SQUARE_EDGES,
-                 data_counts=None):
+                 data_counts=None, z_range=(10, 40), extent=(0, 0, 100, 100)):
     nodes, tris, ring = counts
     data_triangles, data_nodes = data_counts or (min(tris, 2), min(nodes, 4))
     node_records = b"".join(
         struct.pack(">3i", *[-n if negative_nodes else n for n in t]) for t in triangles)
     return {
-        "header": header(nodes, tris, ring, data_triangles, data_nodes, min(ring, 4), 10, 40,
-                         (0, 0, 100, 100), 0.001, version_word),
+        "header": header(nodes, tris, ring, data_triangles, data_nodes, min(ring, 4), *z_range,
+                         extent, 0.001, version_word),
         "xy": b"".join(struct.pack(">2d", x, y) for x, y, _ in SQUARE_NODES),
         "z": b"".join(struct.pack(">f", z) for _, _, z in SQUARE_NODES),
         "nodes": node_records,
@@ -115,6 +127,8 @@ def main():
         files = square_files(data_counts=(2**31 - 1, 4))
     elif kind == "huge_data_nodes":
         files = square_files(data_counts=(2, 5))
+    elif kind in DAMAGED_RANGES:
+        files = square_files(**DAMAGED_RANGES[kind])
     elif kind == "bad_neighbour":
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
     elif kind == "far_neighbour":

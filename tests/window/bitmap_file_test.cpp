@@ -108,6 +108,9 @@ TEST_P(BitmapFile, CutOrForgedFilesGiveNothing) {
   put32(forged, 10, static_cast<std::uint32_t>(bmp.size()) + 100);  // pixels past the end
   EXPECT_FALSE(read(forged));
   forged = bmp;
+  put32(forged, 10, GetParam() == 8 ? 54 : 20);  // pixels inside the palette or the headers
+  EXPECT_FALSE(read(forged));
+  forged = bmp;
   put32(forged, 10, offset + 1);  // one byte of pixels missing at the end
   EXPECT_FALSE(read(forged));
   EXPECT_FALSE(xl_ReadBitmapFile(context_, "/nonexistent/picture.bmp"));

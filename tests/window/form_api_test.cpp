@@ -68,6 +68,12 @@ TEST_F(FormApi, PlacementsByTheirCodes) {
                     .offset_y = 20}),
             (PixelRect{215, 127, 315, 187}));
   EXPECT_EQ(placed({.code = 8, .anchor = 2, .anchor_point = 11}), (PixelRect{0, 0, 100, 60}));
+  // An anchor point of no known code puts the form at (0, 0), whatever its offsets.
+  for (const int point : {8, 20, -1}) {
+    EXPECT_EQ(placed({.code = 6, .x = 5, .y = 7, .anchor = 2, .anchor_point = point}),
+              (PixelRect{0, 0, 100, 60}))
+        << point;
+  }
 }
 
 TEST_F(FormApi, TheSizeIsTheFormsOwnWhenNotGivenAndTheScreenHoldsIt) {

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/queue.h"
+#include "window/checked_calls/api_error.h"
 
 namespace zor::window {
 namespace {
@@ -81,6 +83,34 @@ TEST_F(FormControls, ALabelGrowsToItsText) {
   EXPECT_EQ(pixels.width(), font->extent(text).width + 2);
 }
 
+TEST_F(FormControls, ALabelGrowsOnlyWhenNarrowerThanItsText) {
+  const auto& font = ws::Font::standard();
+  if (!font) GTEST_SKIP() << "no fonts";
+  list_.emplace(7, form_, BaseUnits{4, 8});  // a form unit is a pixel
+  const std::string text = "Parcels";
+  const int needed = font->extent(text).width;
+  for (const auto& [width, grown] :
+       {std::pair{needed - 1, needed + 2}, {needed, needed}, {needed + 1, needed + 1}}) {
+    const int id = 10 + width - needed;
+    ASSERT_EQ(make(FormControlKind::text, id, {0, 0, width, 14}, Style::none, text), 1);
+    PixelRect pixels;
+    ASSERT_EQ(xl_GetWindowRectInParent(control_window(*list_, id), pixels), 1);
+    EXPECT_EQ(pixels.width(), grown) << width;
+  }
+}
+
+TEST_F(FormControls, AFailedSubclassingIsReportedAndKeepsTheControl) {
+  set_error_answer(true);
+  ws::fail_call("SetWindowLong", ws::ErrorCode::refused);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(make(FormControlKind::push_button, 4, {0, 0, -1, -1}), 0);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::HasSubstr("Error 5 from SetWindowLong on line"));
+  set_error_answer(std::nullopt);
+  EXPECT_TRUE(ws::is_window(control_window(*list_, 4)));
+  EXPECT_EQ(control_kind(*list_, 4), 0);
+}
+
 TEST_F(FormControls, ArrowsWalkWithinTheGroupAndCheckRadios) {
   for (const bool default_button : {true, false}) {
     list_.emplace(7, form_, BaseUnits{6, 13});
@@ -109,6 +139,34 @@ TEST_F(FormControls, ArrowsWalkWithinTheGroupAndCheckRadios) {
       EXPECT_EQ(ws::focus(), control_window(*list_, 5));
     }
   }
+}
+
+TEST_F(FormControls, LeftOnTheOnlyStarterGoesToTheLastOfItsGroup) {
+  ASSERT_EQ(make(FormControlKind::radio_button, 1, {0, 0, 40, 14}, Style::group), 1);
+  ASSERT_EQ(make(FormControlKind::radio_button, 2, {0, 20, 40, 34}), 1);
+  ASSERT_EQ(make(FormControlKind::radio_button, 3, {0, 40, 40, 54}), 1);
+  (void)control_set_check(*list_, 1, 1);
+  (void)ws::set_focus(control_window(*list_, 1));
+  key(1, ws::Key::left);
+  EXPECT_EQ(ws::focus(), control_window(*list_, 3));
+  EXPECT_EQ(formwin_button_checked(*list_, 3), 1);
+  EXPECT_EQ(formwin_button_checked(*list_, 1), 0);
+  key(3, ws::Key::right);
+  EXPECT_EQ(ws::focus(), control_window(*list_, 1));
+}
+
+TEST_F(FormControls, TabAndReturnPressNoPlainButton) {
+  ASSERT_EQ(make(FormControlKind::push_button, 1, {0, 0, -1, -1}), 1);
+  ASSERT_EQ(make(FormControlKind::check_box, 2, {0, 20, 40, 34}), 1);
+  for (const int id : {1, 2}) {
+    key(id, ws::Key::tab);
+    key(id, ws::Key::enter);
+  }
+  EXPECT_TRUE(commands.empty());
+  ASSERT_EQ(make(FormControlKind::default_push_button, 9, {90, 0, -1, -1}), 1);
+  key(1, ws::Key::tab);
+  key(2, ws::Key::enter);
+  EXPECT_THAT(commands, ::testing::ElementsAre(command(9), command(9)));
 }
 
 TEST_F(FormControls, ReturnPressesTheDefaultButtonAndEditsKeepTheirArrows) {

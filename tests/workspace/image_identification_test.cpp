@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -219,6 +220,9 @@ TEST(ImageProperties, ErdasStatisticsFromTheFirstBandsRecord) {
   EXPECT_EQ(statistics.value->mean, 50.5f);
   EXPECT_EQ(statistics.value->deviation, 12.25f);
   test::write_file("scene.sta", other);
+  EXPECT_EQ(image_statistics(ImageType::erdas, "scene.lan").result, 0);
+  store(record.data() + 24, std::numeric_limits<float>::infinity(), std::endian::little);
+  test::write_file("scene.sta", record);
   EXPECT_EQ(image_statistics(ImageType::erdas, "scene.lan").result, 0);
   test::write_file("scene.gis", header);
   std::filesystem::copy_file("scene.sta", "scene.STA");

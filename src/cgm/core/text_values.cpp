@@ -149,6 +149,21 @@ int cgx_read_text_values(cgx_context& context, ParameterType type, std::span<flo
   return static_cast<int>(read);
 }
 
+int cgx_read_text_integers(cgx_context& context, std::span<std::int32_t> values) {
+  std::size_t read = 0;
+  auto& token = context.token;
+  for (; read < values.size(); ++read) {
+    if (const auto status = next_value_token(context, token); status != Status::ok)
+      return static_cast<int>(status);
+    if (token.empty()) break;
+    std::int64_t integer = 0;
+    if (const auto status = parse_integer(token, integer); status != Status::ok)
+      return static_cast<int>(status);
+    values[read] = static_cast<std::int32_t>(saturate(integer));
+  }
+  return static_cast<int>(read);
+}
+
 int cgx_read_text_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   if (characters) characters->clear();
   if (context.element_end) return static_cast<int>(StringRead::none);

@@ -8,6 +8,7 @@
 //   cgx_read_string(context, 1023, &name);
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -39,6 +40,10 @@ enum class ParameterType {
 /// data ends; 0 when none is there) or a negative status.
 [[nodiscard]] int cgx_read_values(cgx_context& context, ParameterType type,
                                   std::span<float> values);
+
+/// Reads up to `values.size()` integers of a clear-text element as they are written, which the
+/// 24 bits of a float could not all hold. Answers as `cgx_read_values`.
+[[nodiscard]] int cgx_read_text_integers(cgx_context& context, std::span<std::int32_t> values);
 
 /// What a string read found.
 enum class StringRead { none = 0, complete = 1, open = 2 };

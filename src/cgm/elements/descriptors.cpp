@@ -36,17 +36,25 @@ bool acceptable_width(const cgx_context& context, int width, bool colour) {
   return true;
 }
 
+// The clear-text form of INTEGER, INDEX and NAME PRECISION: the smallest and largest value, which
+// do not change decoding. COLOUR INDEX PRECISION is one value by the standard, and the pair of a
+// range as writers of the other precisions give it; either is taken.
+Status text_precision(cgx_context& context, PrecisionSlot slot, bool tells) {
+  std::array<std::int32_t, 2> values{};
+  const int got = cgx_read_text_integers(context, values);
+  if (got < 0) return static_cast<Status>(got);
+  if (got < (slot == colour_index_width ? 1 : 2)) return Status::insufficient_data;
+  if (!tells) return Status::ok;
+  return tell(context, true, Values(values.begin(), values.begin() + got));
+}
+
 // INTEGER, INDEX, COLOUR, COLOUR INDEX and NAME PRECISION: one width, or in clear text the
-// smallest and largest value, which do not change decoding.
+// range of `text_precision`.
 Status precision_element(cgx_context& context, PrecisionSlot slot, bool colour, bool tells) {
-  std::array<float, 2> values{};
-  if (context.encoding == Encoding::clear_text && !colour) {
-    const auto status = read_exact(context, ParameterType::integer, values);
-    if (status != Status::ok) return status;
-    if (!tells) return Status::ok;
-    return tell(context, true, {cgx_to_integer(values[0]), cgx_to_integer(values[1])});
-  }
-  const auto status = read_exact(context, ParameterType::integer, std::span(values).first(1));
+  if (context.encoding == Encoding::clear_text && !colour)
+    return text_precision(context, slot, tells);
+  std::array<float, 1> values{};
+  const auto status = read_exact(context, ParameterType::integer, values);
   if (status != Status::ok) return status;
   const int width = cgx_to_integer(values[0]);
   if (!acceptable_width(context, width, colour)) return Status::illegal_data;

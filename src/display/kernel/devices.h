@@ -28,6 +28,7 @@ inline constexpr int polygon = 10;
 inline constexpr int group_begin = 40;
 inline constexpr int group_end = 41;
 inline constexpr int polyline = 42;
+inline constexpr int second_width = 43;  ///< the second of the two pen widths
 inline constexpr int line_width = 44;
 inline constexpr int dot = 45;
 inline constexpr int polygon_start = 46;

@@ -173,6 +173,7 @@ void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
       return send(picture.line, std::span<const float>(line));
     }
     case op::line_width: return send(picture.pen_first, page_units(real_at(reals, 0)));
+    case op::second_width: return send(picture.pen_second, page_units(real_at(reals, 0)));
     case op::line_cap: return send(picture.cap, whole(real_at(reals, 0)));
     case op::line_join: return send(picture.join, whole(real_at(reals, 0)));
     case 3:

@@ -144,10 +144,14 @@ std::int32_t SECEXT(std::string_view cover, std::string_view route_system, std::
     if (read == ReadStatus::failed) return -1;
     if (read == ReadStatus::deleted) continue;
     if (read != ReadStatus::ok) break;
-    const MeasureRange range = SECEX2(*sections, r);
+    const auto range = SECEX2(*sections, r);
+    if (!range) {
+      NONFTL("Unable to read section table for route system %1%", route_system);
+      return -1;
+    }
     collect(row.integer(route_identifier), next);
-    span.low = std::min(span.low, range.low);
-    span.high = std::max(span.high, range.high);
+    span.low = std::min(span.low, range->low);
+    span.high = std::max(span.high, range->high);
   }
   return 0;
 }

@@ -30,10 +30,13 @@ Result<std::int32_t, CountFailure> node_count(std::string_view name) {
   std::int32_t highest = 0;
   std::int32_t number = 0;
   Arc arc;
-  while (ARCRD(*arcs, number, arc) == FeatureRead::ok) {
+  FeatureRead read = FeatureRead::ok;
+  while ((read = ARCRD(*arcs, number, arc)) == FeatureRead::ok) {
     if (arc.from_node == 0 || arc.to_node == 0) return CountFailure::node_gap;
     highest = std::max({highest, arc.from_node, arc.to_node});
   }
+  // A damaged arc would hide the nodes of those after it.
+  if (read != FeatureRead::end) return CountFailure::no_file;
   return highest;
 }
 

@@ -11,7 +11,7 @@ namespace zor::drawing::selections {
 
 enum class CountFailure {
   none = 0,
-  no_file,    ///< The feature file or attribute table cannot be opened.
+  no_file,    ///< The feature file or attribute table cannot be opened or read.
   node_gap,   ///< Without a node table, an arc has a node number of 0.
   no_source,  ///< The class has no count of its own: tics, links, COGO points, tables.
 };

@@ -236,6 +236,8 @@ BitmapFile read_bmp(std::string_view path) {
   if (width < 8 || height < 1 || header->compression != 0) return {};
   if (width > most_bitmap_file_side || height > most_bitmap_file_side) return {Result::too_large};
   if (header->bits > 1) return {Result::unsupported};
+  // Pixels that would start inside the headers or palette are no pixels of the pattern.
+  if (header->data_offset < raster::bmp_pixels_from(*header)) return {};
   const auto palette =
       raster::bmpReadPalette(*file, 14 + std::uint64_t{header->info_size}, 1, header->info_size);
   if (!palette) return {};

@@ -183,7 +183,7 @@ int codeset_read(const std::string& path) {
     if (const int status = read_line(rest.substr(0, take)); status != 0) return status;
     rest.remove_prefix(take);
   }
-  return 0;
+  return code_set().entries.empty() ? codeset_without_entries : 0;
 }
 
 std::vector<std::uint32_t> codeset_encode(std::string_view text) {

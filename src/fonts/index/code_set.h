@@ -28,8 +28,10 @@ using CodeBytes = std::array<std::uint8_t, 4>;
 /// that is not a number; 5 a quoted sequence longer than 4; 6 a sequence that is not 2..8
 /// hexadecimal digits of even count, or a range whose sides differ in length; 7 a range that
 /// ends below its start; 8 a range of more than 256; 9 a TrueType glyph that is not a number;
-/// 100 + the refusal of `codeset_add`. Entries read before an error stay.
+/// 10 a file without entries, which would draw no character; 100 + the refusal of `codeset_add`.
+/// Entries read before an error stay.
 [[nodiscard]] int codeset_read(const std::string& path);
+inline constexpr int codeset_without_entries = 10;
 /// Empties the code set.
 void codeset_reset();
 /// Adds `count` entries (0 counts as 1) from `bytes`, each next one with its last byte one

@@ -78,8 +78,12 @@ WidthScale width_scale() {
 
 int gtx_open(std::uint16_t max_open_files) {
   const std::string codeset = VELK_getenv("VKCODESET").value_or(ANAME("", PathCode::fonts));
-  if (codeset_read(codeset) != 0) {
-    NONFTL("Cannot open VKCODESET file %1%", codeset);
+  if (const int status = codeset_read(codeset); status != 0) {
+    if (status == codeset_without_entries) {
+      NONFTL("VKCODESET file %1% maps no character", codeset);
+    } else {
+      NONFTL("Cannot open VKCODESET file %1%", codeset);
+    }
     return 1;
   }
   std::string fontindex = codeset;

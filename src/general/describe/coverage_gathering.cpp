@@ -10,6 +10,7 @@
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
@@ -89,6 +90,13 @@ std::optional<Subclass> subclass_of(const GatheredCoverage& cover, const Family&
   return subclass;
 }
 
+/// Opens `table` into `opened`, which stays none when there is no such table; false, after naming
+/// the file, when the table is listed and cannot be read.
+bool open_sound(const TableName& name, Table& opened) {
+  opened = DABOPN(name);
+  return opened || !is_damaged_table(name);
+}
+
 /// Says that a file of the coverage is there but cannot be read.
 Status damaged(const GatheredCoverage& cover, CoverageFile file) {
   const std::string name = std::filesystem::path(coverage_file(cover.path, file)).filename();
@@ -119,18 +127,27 @@ Status gather_counts(GatheredCoverage& cover, ArcCounting counting) {
   return Status::ok;
 }
 
-void gather_tables(GatheredCoverage& cover) {
+Status gather_tables(GatheredCoverage& cover) {
   const TableName base = DABZOR(cover.path);
-  cover.arc_bytes = size_of(DABOPN(DABNAM(base, TableKind::arc))).record_length;
-  if (const Table points = DABOPN(DABNAM(base, TableKind::polygon))) {
+  Table arcs, points, nodes, turns, addresses;
+  if (!open_sound(DABNAM(base, TableKind::arc), arcs) ||
+      !open_sound(DABNAM(base, TableKind::polygon), points) ||
+      !open_sound(DABCOV(base, FeatureClass::node), nodes) ||
+      !open_sound(DABNAM(base, TableKind::turn), turns) ||
+      !open_sound(DABNAM(base, TableKind::address), addresses)) {
+    return Status::failed;
+  }
+  cover.arc_bytes = size_of(arcs).record_length;
+  if (points) {
     cover.point_table_missing = false;
     cover.polygon_or_point_bytes = record_length(*points);
     read_universe(*points, cover);
   }
-  cover.nodes = size_of(DABOAT(cover.path, FeatureClass::node));
+  cover.nodes = size_of(nodes);
   if (!cover.nodes.exists) cover.nodes.records = cover.arcs.highest_node;
-  cover.turntable = size_of(DABOPN(DABNAM(base, TableKind::turn)));
-  cover.addresses = size_of(DABOPN(DABNAM(base, TableKind::address)));
+  cover.turntable = size_of(turns);
+  cover.addresses = size_of(addresses);
+  return Status::ok;
 }
 
 Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_code,
@@ -148,6 +165,8 @@ Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_co
     }
     auto subclass = subclass_of(cover, family, entry.subclass);
     if (!subclass) {
+      static_cast<void>(
+          is_damaged_table(DABCOV(DABZOR(cover.path), family.feature_class, entry.subclass)));
       NONFTL(family.open_failure, entry.subclass);
       return Status::failed;
     }

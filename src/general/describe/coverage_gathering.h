@@ -96,8 +96,9 @@ enum class ArcCounting { quick, full };
 /// is there but cannot be read.
 [[nodiscard]] Status gather_counts(GatheredCoverage& cover, ArcCounting counting);
 
-/// The sizes of the attribute tables, and the universe polygon's area and perimeter.
-void gather_tables(GatheredCoverage& cover);
+/// The sizes of the attribute tables, and the universe polygon's area and perimeter. Fails, after
+/// naming the file, when a table is listed and cannot be read, or the table list itself cannot.
+[[nodiscard]] Status gather_tables(GatheredCoverage& cover);
 
 enum class SubclassFamily { routes, sections, regions, annotations };
 

@@ -9,7 +9,6 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
-#include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "support/status.h"
 
@@ -44,7 +43,7 @@ Status gather_all_subclasses(GatheredCoverage& cover) {
 }  // namespace
 
 DescribeStatus RPTCOV(std::string_view name, Printing printing) {
-  GatheredCoverage cover{std::string(name), CHRLOW(ANAME(name, PathCode::directory))};
+  GatheredCoverage cover{std::string(name), ANAME(name, PathCode::directory)};
   if (cover.path.size() > described_path_capacity) {
     NONFTL("The path of coverage %1% is too long", name);
     return DescribeStatus::failed;
@@ -59,7 +58,7 @@ DescribeStatus RPTCOV(std::string_view name, Printing printing) {
   coverage_description().path = cover.path;
   const ArcCounting counting = printing == Printing::on ? ArcCounting::full : ArcCounting::quick;
   if (gather_counts(cover, counting) != Status::ok) return DescribeStatus::failed;
-  gather_tables(cover);
+  if (gather_tables(cover) != Status::ok) return DescribeStatus::failed;
   if (gather_all_subclasses(cover) != Status::ok) return DescribeStatus::failed;
   gather_masks(cover);
   if (gather_polygons(cover) != Status::ok) return DescribeStatus::failed;

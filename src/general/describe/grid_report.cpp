@@ -28,12 +28,12 @@ struct ReportSteps {
 };
 
 /// Clears the block's set flag, describes the dataset and keeps what it gives with the name and
-/// the resolved, lower-cased path; a path too long for the block fails the describe.
+/// the resolved path, cased as on disk; a path too long for the block fails the describe.
 template <class Block, class Facts>
 DescribeStatus report(Block& block, std::string_view name, Printing printing,
                       const ReportSteps<Block, Facts>& steps) {
   block.is_set = false;
-  const std::string path = CHRLOW(ANAME(name, PathCode::directory));
+  const std::string path = ANAME(name, PathCode::directory);
   const auto facts = path.size() <= described_path_capacity ? steps.describe(name) : std::nullopt;
   if (!facts) {
     if (printing == Printing::on) {

@@ -74,7 +74,7 @@ bool print(std::string_view name, const Gathered& values) {
 }  // namespace
 
 DescribeStatus RPTTIN(std::string_view name, Printing printing) {
-  const std::string path = CHRLOW(ANAME(name, PathCode::file));
+  const std::string path = ANAME(name, PathCode::file);
   tin::LDTRES();
   if (tin::LDTOPN(name, 5) != 0) {
     NONFTL("Unable to load environment for %1%", name);

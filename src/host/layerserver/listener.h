@@ -1,6 +1,9 @@
 // The layer server's listening socket: on 127.0.0.1 only, at the given port or, for port 0, at
 // one the system chooses, written to the port file once the server accepts connections. Each
-// connection is served on a thread of its own.
+// connection is served on a thread of its own. One that cannot be served, for want of a thread or
+// of descriptors enough for its session, is refused: closed at once, with a line on standard
+// error. When no descriptor or memory is left even to accept, connections wait in the queue until
+// sessions end. The server goes on either way.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::topology {
 namespace {
@@ -20,7 +21,11 @@ AttributeRows::AttributeRows(std::string_view cover, FeatureClass feature_class,
       table_(DABEAT(cover, feature_class, subclass)
                  ? DABOAT(cover, feature_class, subclass, TableAccess::update)
                  : DABCAT(cover, feature_class, subclass)) {
-  if (!table_) fail();
+  if (!table_) {
+    // The reason comes first, when it is damage.
+    static_cast<void>(is_damaged_table(DABCOV(DABZOR(cover), feature_class, subclass)));
+    fail();
+  }
   for (const ItemDefinition& item : standard_items(cover, feature_class, subclass)) {
     const auto found = DABEXI(*table_, item.name);
     if (!found) ERROR("%1% must contain item %2%.", name_, item.name);

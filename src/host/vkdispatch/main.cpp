@@ -13,6 +13,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -67,7 +68,13 @@ void detach(int kept) {
 
 int main(int argc, char** argv) {
   const auto descriptor = argc == 2 ? descriptor_of(argv[1]) : std::nullopt;
-  if (!descriptor || *descriptor <= STDERR_FILENO) return 2;
+  if (!descriptor || *descriptor <= STDERR_FILENO) {
+    std::fputs(
+        "Usage: vkdispatch DESCRIPTOR (started by a serving program, with its end of a "
+        "socket pair in hexadecimal)\n",
+        stderr);
+    return 2;
+  }
   detach(*descriptor);
   const auto name = read_name(*descriptor);
   auto peers = !name           ? std::nullopt

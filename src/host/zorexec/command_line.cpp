@@ -16,6 +16,7 @@
 #include "platform/vkfeat/library.h"
 #include "support/text.h"
 #include "zorlib/arguments/program.h"
+#include "zorlib/topology/build.h"
 
 namespace zor::zorexec {
 namespace {
@@ -38,6 +39,11 @@ std::string fault_in(const std::string& value, const Parameter& parameter) {
       return std::ranges::count(split(parameter.values, '|'), value) != 0
                  ? ""
                  : fmt::format("{} is not one of {}", value, parameter.values);
+    case Kind::built_class:
+      return is_buildable_class(value)
+                 ? ""
+                 : fmt::format("{} is not a feature class that topology builds ({}, anno.SUBCLASS)",
+                               value, parameter.values);
     default: return "";
   }
 }
@@ -159,8 +165,9 @@ ExitStatus run_command(std::vector<std::string> words) {
   const auto chosen = std::ranges::find_if(commands, &CLI::App::parsed);
   const Verb& verb = verbs.at(chosen - commands.begin());
   Status status = Status::failed;
-  begin_staged_run();
   const ExitCode code = run_to_end([&] {
+    // Without its scratch directory no verb can stage what it makes, or run a program.
+    begin_staged_run();
     status = verb.run(arguments_of(verb, **chosen));
     // What the verb wrote itself must be on disk before its success is reported.
     if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");

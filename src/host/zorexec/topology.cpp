@@ -17,7 +17,7 @@ std::vector<Verb> topology_verbs() {
            "parcels --class poly",
            {{"COVER", "", "The coverage"},
             {"--class", "poly|line|point|node", "The feature class; also anno.SUBCLASS",
-             Parameter::Kind::text, true}},
+             Parameter::Kind::built_class, true}},
            build}};
 }
 

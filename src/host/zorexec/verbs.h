@@ -19,6 +19,8 @@ struct Parameter {
     integer,
     real,
     rest,  ///< Everything that follows, options included.
+    /// A feature class that a topology build makes: one of `values`, or another that it names.
+    built_class,
   };
 
   std::string_view name;    ///< "COVER" for a positional argument, "--item" for an option.

@@ -87,24 +87,21 @@ Status ADIF(Statement& statement) {
   const auto truth = truth_of(expression);
   if (!truth) return fail("Invalid expression on &IF directive");
   run_next(statement.deferred);
-  KSLDPS(Conditional{.is_false = !*truth, .just_opened = true});
-  return Status::ok;
+  return KSLDPS(Conditional{.is_false = !*truth, .just_opened = true});
 }
 
 Status ADELSE(Statement& statement) {
   run_next(statement.deferred);
   const Conditional* before = innermost<Conditional>();
   if (!before || !before->is_done) return fail("&ELSE directive must follow &IF statement block");
-  KSLDPS(Conditional{.is_else = true, .is_false = before->is_false, .just_opened = true});
-  return Status::ok;
+  return KSLDPS(Conditional{.is_else = true, .is_false = before->is_false, .just_opened = true});
 }
 
 Status ADSELE(Statement& statement) {
   if (statement.at_end()) return statement.usage();
   std::string value = statement.rest_text();
   if (value.size() > name_capacity) return fail("Select expression too long");
-  KSLDPS(Selection{.value = std::move(value), .just_opened = true});
-  return Status::ok;
+  return KSLDPS(Selection{.value = std::move(value), .just_opened = true});
 }
 
 Status ADWHEN(Statement& statement) {

@@ -78,33 +78,22 @@ void step_if(Conditional& conditional) {
   conditional.is_done = !just_opened;
 }
 
-void note_if_outermost() {
-  if (source_depth() == 1 && source().kind == SourceKind::terminal) {
-    loop_state().outermost_macro_failed = true;
-  }
-}
-
-void stop_source(std::string_view condition) {
-  MESSET(Severity::none);
-  KSLCLR();
-  if (!is_file(source().kind)) return note_if_outermost();
-  note(source().kind == SourceKind::macro_file
-           ? "Stopping execution of KSL file due to %1% condition"
-           : "Stopping execution of KSL watch file due to %1% condition",
-       condition);
-  SRCRTN();
-  note_if_outermost();
-  step_constructs();
+/// &FAIL: the statements of the source below go on.
+void fail_source(std::string_view condition) {
+  if (stop_source(condition)) step_constructs();
 }
 
 void call_handler(const std::string& routine, std::string_view condition) {
   if (routine.empty()) {
     fatal("Internal error finding &ROUTINE name when error/warning condition raised");
   }
+  // A handler entered again for its own error would never end.
+  if (source().is_in_handler()) return fail_source(condition);
   const int return_line = source().next_line();
   if (KSLLOC(Directive::routine, routine) == Status::ok) {
     trace("Transferring control to routine %1% due to %2% condition", routine, condition);
-    KSLDPS(Routine{{return_line}, true});
+    // A full stack has stopped the macro file, and the source below goes on.
+    if (KSLDPS(Routine{{return_line}, true}) != Status::ok) return step_constructs();
     MESSET(Severity::none);
     return KSLCLR();
   }
@@ -188,7 +177,7 @@ void KSLSEV() {
     case Action::Kind::ignore:
       trace("Ignoring %1% condition", condition);
       return MESSET(Severity::none);
-    case Action::Kind::fail: stop_source(condition); break;
+    case Action::Kind::fail: fail_source(condition); break;
     case Action::Kind::call: call_handler(action.routine, condition); break;
   }
   trace("fillin: %1%  filcnu: %2%  curlno: %3%", source().line, source().joined, line);

@@ -88,8 +88,7 @@ Status ADCALL(Statement& statement) {
   const int return_line = source().next_line();
   trace("curlno: %1% calling routine: %2%", return_line, name);
   if (KSLLOC(Directive::routine, name) != Status::ok) return fail("Cannot find routine %1%", name);
-  KSLDPS(Routine{{return_line}});
-  return Status::ok;
+  return KSLDPS(Routine{{return_line}});
 }
 
 Status ADROUT(Statement&) {

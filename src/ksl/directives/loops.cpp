@@ -253,7 +253,7 @@ Status ADDO(Statement& statement) {
   trace_loop(loop);
 
   const Verdict verdict = parser.has_empty_list() ? Verdict::leave : test_before_trip(loop);
-  if (verdict == Verdict::go_on) KSLDPS(std::move(loop));
+  if (verdict == Verdict::go_on) return KSLDPS(std::move(loop));
   if (verdict == Verdict::leave) {
     loop_state().pending = "&DO";
     KSLSKP();

@@ -100,8 +100,7 @@ Status ADDATA(Statement& statement) {
   const std::string command = statement.rest_text();
   if (command.size() > data_command_capacity) return fail("&DATA command line too long");
   if (open_data_block(command) != Status::ok) return fail("Unable to create temporary &DATA file");
-  KSLDPS(DataConstruct{});
-  return Status::ok;
+  return KSLDPS(DataConstruct{});
 }
 
 Status ADTTY(Statement& statement) {

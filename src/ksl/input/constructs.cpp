@@ -20,7 +20,13 @@ std::string_view innermost_word(std::string_view for_none) {
 
 }  // namespace
 
-void KSLDPS(Construct construct) {
+Status KSLDPS(Construct construct) {
+  if (source().constructs.size() >= construct_capacity) {
+    complain("Directive stack full: at most %1% blocks and routines may be open",
+             construct_capacity);
+    stop_source("ERROR");
+    return Status::failed;
+  }
   if (const Routine* routine = innermost<Routine>()) {
     trace("pushed rtnpos: %1% handler: %2%", routine->return_to.line,
           logical_text(routine->is_handler));
@@ -28,6 +34,7 @@ void KSLDPS(Construct construct) {
   trace("Pushed directive %1%", innermost_word("nothing"));
   source().constructs.push_back(std::move(construct));
   changes = {true, true};
+  return Status::ok;
 }
 
 void KSLDPP() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "support/status.h"
+
 namespace zor::ksl {
 
 /// A statement of a macro file.
@@ -63,8 +65,14 @@ struct DataConstruct {};
 
 using Construct = std::variant<Routine, Loop, Conditional, Selection, DataConstruct>;
 
-/// Opens a construct in the current source, and closes the innermost one.
-void KSLDPS(Construct construct);
+/// How many constructs a source may hold open: far more than any macro nests, and than a loop made
+/// with &GOTO leaves open over tens of thousands of trips, so that a routine that calls itself
+/// without end is what reaches it.
+inline constexpr std::size_t construct_capacity = 100000;
+
+/// Opens a construct in the current source, and closes the innermost one. A source that already
+/// holds `construct_capacity` is stopped with an error, as &FAIL stops it, and the push fails.
+[[nodiscard]] Status KSLDPS(Construct construct);
 void KSLDPP();
 
 /// Null when none is open. Valid until a construct or a source is opened or closed.

@@ -207,6 +207,28 @@ void KSLCLR() {
   trace("Cleared buffers");
 }
 
+void note_if_outermost() {
+  if (source_depth() == 1 && source().kind == SourceKind::terminal) {
+    loop_state().outermost_macro_failed = true;
+  }
+}
+
+bool stop_source(std::string_view condition) {
+  MESSET(Severity::none);
+  KSLCLR();
+  if (!is_file(source().kind)) {
+    note_if_outermost();
+    return false;
+  }
+  note(source().kind == SourceKind::macro_file
+           ? "Stopping execution of KSL file due to %1% condition"
+           : "Stopping execution of KSL watch file due to %1% condition",
+       condition);
+  SRCRTN();
+  note_if_outermost();
+  return true;
+}
+
 void src_flush_cache_if_empty() {
   if (source().kind != SourceKind::command_cache || !command_cache().empty()) return;
   trace(Module::sources, "popping cache");

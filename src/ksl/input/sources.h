@@ -160,6 +160,13 @@ Status SRCSTA(std::string_view name, std::string_view arguments);
 /// Drops everything that has been read but not yet run.
 void KSLCLR();
 
+/// Notes a failure of the macro that the terminal ran, when that has just ended.
+void note_if_outermost();
+/// Stops the current macro or watch file for a `condition` ("ERROR", "WARNING") that has been
+/// reported, as &FAIL asks: the severity is reset, what was read ahead is dropped and the source
+/// below becomes current. Another source is only cleared. True when a file was left.
+bool stop_source(std::string_view condition);
+
 /// Pops the current source if it is the command cache and that is empty.
 void src_flush_cache_if_empty();
 

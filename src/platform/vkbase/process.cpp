@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <boost/stacktrace/frame.hpp>
@@ -28,6 +29,18 @@ namespace zor {
 namespace {
 
 std::optional<std::string> first_argument;
+
+/// Makes `directory` if it is not there; what keeps it from being this user's alone, or nothing.
+const char* private_directory_fault(const std::string& directory) {
+  const int made = ::mkdir(directory.c_str(), S_IRWXU) == 0 ? 0 : errno;
+  // Anyone may have put something under that name first.
+  struct stat about {};
+  if (::lstat(directory.c_str(), &about) != 0) return std::strerror(made != 0 ? made : errno);
+  if (!S_ISDIR(about.st_mode)) return "it is not a directory";
+  if (about.st_uid != ::geteuid()) return "it belongs to another user";
+  if ((about.st_mode & (S_IRWXG | S_IRWXO)) != 0) return "others may enter it";
+  return nullptr;
+}
 
 std::optional<pid_t> spawn(std::vector<std::string>& command, const Redirection& redirection) {
   std::vector<char*> arguments;
@@ -128,12 +141,9 @@ std::string private_directory() {
   const bool usable = setting != nullptr && *setting == '/';
   std::string directory =
       std::filesystem::path(usable ? setting : "/tmp") / fmt::format("zor-{}", ::geteuid());
-  ::mkdir(directory.c_str(), S_IRWXU);
-  // Anyone may have put something under that name first.
-  struct stat about {};
-  if (::lstat(directory.c_str(), &about) != 0 || !S_ISDIR(about.st_mode) ||
-      about.st_uid != ::geteuid() || (about.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    FATAL("Cannot use %1% as a private scratch directory", directory);
+  // The setting is at fault, not the program: no traceback.
+  if (const char* fault = private_directory_fault(directory)) {
+    ERROR("Cannot use %1% as a private scratch directory: %2%", directory, fault);
   }
   return directory;
 }

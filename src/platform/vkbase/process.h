@@ -44,7 +44,8 @@ void set_command_line(int argc, const char* const* argv);
 /// The number of this process.
 [[nodiscard]] int CHRPNO();
 
-/// A directory below TMPDIR that only this user can enter, made on demand; FATAL if it cannot be.
+/// A directory below TMPDIR that only this user can enter, made on demand; `ERROR`, naming it and
+/// what is wrong, when it cannot be made or is not this user's alone.
 [[nodiscard]] std::string private_directory();
 
 /// The two files through which a parent and its child talk.

@@ -345,12 +345,14 @@ std::optional<World> adrg_world(const AdrgGeneral& general) {
   if (columns < 1 || rows < 1) return std::nullopt;
   double width = general.lower_right_x - general.upper_left_x;
   if (width < 0) width += arc_second_scale;
-  return World{width / columns,
-               0,
-               0,
-               -(general.upper_left_y - general.lower_right_y) / rows,
-               general.upper_left_x,
-               general.upper_left_y};
+  const World world{width / columns,
+                    0,
+                    0,
+                    -(general.upper_left_y - general.lower_right_y) / rows,
+                    general.upper_left_x,
+                    general.upper_left_y};
+  if (!places_image(world)) return std::nullopt;
+  return world;
 }
 
 }  // namespace zor::raster

@@ -55,7 +55,8 @@ struct AdrgZone {
 [[nodiscard]] AdrgZone adrgZoneLatitude();
 
 /// The world of an image from its corners and tiles: the width across 180 degrees stays
-/// positive. Nothing for an image of fewer than two pixels across or down.
+/// positive. Nothing for an image of fewer than two pixels across or down, or corners that place
+/// it nowhere (not finite, or the same).
 [[nodiscard]] std::optional<World> adrg_world(const AdrgGeneral& general);
 
 }  // namespace zor::raster

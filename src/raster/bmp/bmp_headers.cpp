@@ -19,6 +19,7 @@ constexpr auto order = std::endian::little;
 constexpr std::uint32_t file_header_bytes = 14;
 constexpr std::uint32_t core_info_bytes = 12;
 constexpr std::uint32_t full_info_bytes = 40;
+constexpr std::uint32_t max_palette_entries = 256;
 
 /// The 12-byte form: 16-bit width, height, planes and bits.
 void unpack_core(ByteReader& in, BmpHeader& header) {
@@ -109,11 +110,26 @@ std::optional<BmpHeader> bmpReadHeader(File& file) {
   return header;
 }
 
+std::uint32_t bmp_palette_entries(const BmpHeader& header) {
+  if (header.planes != 1 || header.bits > 8) return 0;
+  const std::uint32_t full = std::uint32_t{1} << header.bits;
+  return header.colours_used == 0 ? full : std::min(header.colours_used, max_palette_entries);
+}
+
+std::uint64_t bmp_pixels_from(const BmpHeader& header) {
+  constexpr std::uint64_t mask_bytes = 12;
+  const bool masks = header.compression == 3 && header.info_size == full_info_bytes;
+  return std::uint64_t{file_header_bytes} + header.info_size + (masks ? mask_bytes : 0) +
+         std::uint64_t{bmp_palette_entries(header)} * bmp_palette_entry_bytes(header.info_size);
+}
+
 BmpDamage bmp_damage(const BmpHeader& header, std::uint64_t file_size) {
   constexpr std::array depths{1, 2, 4, 8, 16, 32};
   if (header.width < 1 || header.height < 1 || header.planes < 1 ||
       std::find(depths.begin(), depths.end(), header.bits) == depths.end())
     return BmpDamage::header;
+  // The pixels come after the headers, the bit-field masks and the palette that is read.
+  if (header.data_offset < bmp_pixels_from(header)) return BmpDamage::header;
   const std::int64_t width = header.width, height = header.height;
   const std::int64_t row = (std::int64_t{header.bits} * header.planes * width + 31) / 32 * 4;
   // Bit fields (3) only mask plain pixels.

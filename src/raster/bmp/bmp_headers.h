@@ -64,8 +64,16 @@ struct BmpColour {
 enum class BmpDamage { none, header, short_file };
 inline constexpr std::int64_t bmp_compressed_pixels = std::int64_t{1} << 28;
 
+/// The palette entries read for an image of one plane of up to 8 bits: the colours used, at most
+/// 256, or 2^bits when none are set; none for other images.
+[[nodiscard]] std::uint32_t bmp_palette_entries(const BmpHeader& header);
+/// Where the pixels can start at the earliest: after the file and information headers, the
+/// bit-field masks that follow a 40-byte header, and the palette.
+[[nodiscard]] std::uint64_t bmp_pixels_from(const BmpHeader& header);
+
 /// Whether the image of `header` can be that of a file of `file_size` bytes: width, height and
-/// planes from 1, 1, 2, 4, 8, 16 or 32 bits (24 read as 3 planes of 8), and the rows within.
+/// planes from 1, 1, 2, 4, 8, 16 or 32 bits (24 read as 3 planes of 8), pixels that start after
+/// the headers and palette (`bmp_pixels_from`), and the rows within.
 [[nodiscard]] BmpDamage bmp_damage(const BmpHeader& header, std::uint64_t file_size);
 /// What is said of a damaged image file: its header cannot be read, or its file is shorter than
 /// the header says.

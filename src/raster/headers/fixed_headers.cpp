@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "raster/library/image_geometry.h"
 #include "support/file.h"
 
 namespace zor::raster {
@@ -69,6 +70,11 @@ std::optional<std::string> erdas_damage(std::string_view path, const ErdasHeader
   if (!(rows >= 1 && rows <= largest_side && columns >= 1 && columns <= largest_side &&
         header.bands >= 1))
     return fmt::format("Invalid image size in Erdas header of {}\n", path);
+  // A map type that places the image must place it somewhere.
+  const bool placed = header.map_type != 0 && (header.map_type == 99 || header.map_type < 21);
+  if (placed && !places_image({header.cell_width, 0, 0, -double(header.cell_height), header.map_x,
+                               header.map_y}))
+    return fmt::format("Invalid map placement in Erdas header of {}\n", path);
   const std::int64_t row =
       erdas_band_row_bytes(header.pack_type, static_cast<std::int64_t>(columns)) * header.bands;
   const std::uint64_t data = file_size - std::min<std::uint64_t>(file_size, erdas_header_bytes);

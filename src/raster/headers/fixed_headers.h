@@ -81,8 +81,9 @@ struct ErdasHeader {
 
 /// Why the image of `header` cannot be that of the file at `path`, `file_size` bytes long, as the
 /// message that refuses it and names the file: rows, columns or bands below 1 or past 32-bit
-/// counts (rows and columns count whole), or rows that the file does not hold after its header.
-/// Nothing when it can be.
+/// counts (rows and columns count whole), a map type that places the image with a corner or cell
+/// size that places none (not finite, or a cell size of 0), or rows that the file does not hold
+/// after its header. Nothing when it can be.
 [[nodiscard]] std::optional<std::string> erdas_damage(std::string_view path,
                                                       const ErdasHeader& header,
                                                       std::uint64_t file_size);

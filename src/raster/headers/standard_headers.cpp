@@ -1,6 +1,7 @@
 #include "raster/headers/standard_headers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/strings.h"
+#include "raster/library/image_geometry.h"
 #include "raster/library/memory.h"
 #include "raster/library/scanning.h"
 #include "support/file.h"
@@ -19,6 +21,12 @@ namespace {
 template <class Number>
 std::optional<Number> number_in(std::string_view word) {
   return TextScanner(word).number<Number>();
+}
+
+/// A statistic: a number that is not finite says nothing of a band.
+std::optional<float> finite_in(std::string_view word) {
+  const auto value = number_in<float>(word);
+  return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 /// Calls `take` for each line of the file at `path`; false when it cannot be opened or read.
@@ -137,16 +145,16 @@ void statistics_line(std::string_view line, StandardStatistics& statistics) {
     words.push_back(*word);
   }
   if (words.size() < 2) return;
-  const auto minimum = number_in<float>(words[0]);
-  const auto maximum = number_in<float>(words[1]);
+  const auto minimum = finite_in(words[0]);
+  const auto maximum = finite_in(words[1]);
   if (!minimum || !maximum) return;
   auto& entry = statistics[*band];
   entry.present = true;
   entry.minimum = *minimum;
   entry.maximum = *maximum;
-  // A word that is neither a number nor a mark counts as not given.
+  // A word that is neither a finite number nor a mark counts as not given.
   const auto given = [](std::string_view word) {
-    return not_given(word) ? std::nullopt : number_in<float>(word);
+    return not_given(word) ? std::nullopt : finite_in(word);
   };
   if (words.size() >= 4) {
     entry.mean = given(words[2]).value_or(-1.0f);
@@ -278,6 +286,9 @@ std::optional<std::string> bil_damage(std::string_view path, const StandardHeade
   if (h.rows < 1 || h.columns < 1 || h.bands < 1 || h.skip_bytes < 0 || h.band_gap_bytes < 0 ||
       h.band_row_bytes < 0 || h.total_row_bytes < 0)
     return fmt::format("Header of {} gives no usable image size\n", path);
+  // Corners and cell sizes are damage whether or not both corners are given.
+  if (!places_image({h.xdim, 0, 0, -double(h.ydim), h.ulx, h.uly}))
+    return fmt::format("Header of {} gives no usable placement\n", path);
   // An image file that is not there is refused where it is opened.
   std::error_code error;
   const auto size = std::filesystem::file_size(std::string(path), error);

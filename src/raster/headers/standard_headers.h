@@ -78,8 +78,9 @@ struct StandardColours {
 [[nodiscard]] std::optional<StandardHeader> bilReadHeader(std::string_view path);
 
 /// Why the image at `path` cannot be as `header` says, as the message that refuses it and names
-/// the file: rows, columns or bands below 1, negative skips, gaps or row lengths, or fewer bytes
-/// in the image file, when there is one, than its rows of every band take. Nothing when it can be.
+/// the file: rows, columns or bands below 1, negative skips, gaps or row lengths, corners or cell
+/// sizes that place no image (not finite, or a cell size of 0), or fewer bytes in the image file,
+/// when there is one, than its rows of every band take. Nothing when it can be.
 [[nodiscard]] std::optional<std::string> bil_damage(std::string_view path,
                                                     const StandardHeader& header);
 
@@ -97,7 +98,8 @@ struct StandardColours {
                                                            std::int32_t offset);
 
 [[nodiscard]] std::optional<StandardStatistics> bilReadStatsByName(std::string_view path);
-/// Unusable lines are skipped.
+/// Unusable lines are skipped: a minimum or maximum that is not a finite number makes a line
+/// unusable, and a mean, deviation or stretch that is not counts as not given.
 [[nodiscard]] std::optional<StandardStatistics> bilReadStats(std::string_view path);
 
 /// Fails for a layout or byte order that the file cannot name, leaving what was written.

@@ -8,11 +8,14 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/vkbase/messages.h"
 #include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/adrg/general_information.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/headers/fixed_headers.h"
+#include "raster/headers/grid_file_headers.h"
 #include "raster/headers/standard_headers.h"
 #include "raster/library/messages.h"
 #include "raster/queries/format_queries.h"
@@ -53,6 +56,13 @@ ImageAnswer<Value> unreadable(std::string_view message) {
 constexpr std::string_view erdas_unreadable = "Unable to read Erdas header\n";
 constexpr std::string_view standard_unreadable = "Unable to read Standard header\n";
 
+/// The size of the file at `path`, 0 when it cannot be told: the header's own read fails then.
+std::uint64_t file_size(std::string_view path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(std::string(path), error);
+  return error ? 0 : size;
+}
+
 /// The header of an ERDAS image that can be as it says; nothing after the message.
 std::optional<ErdasHeader> erdas_header(std::string_view path) {
   auto header = erdasReadHeader(path);
@@ -60,9 +70,7 @@ std::optional<ErdasHeader> erdas_header(std::string_view path) {
     imgInform(erdas_unreadable);
     return std::nullopt;
   }
-  std::error_code error;
-  const auto size = std::filesystem::file_size(std::string(path), error);
-  if (const auto damage = erdas_damage(path, *header, error ? 0 : size)) {
+  if (const auto damage = erdas_damage(path, *header, file_size(path))) {
     imgInform(*damage);
     return std::nullopt;
   }
@@ -143,6 +151,24 @@ ImageAnswer<ImageSize> grassReadSize(std::string_view path) {
   const auto header = grsReadCellHeaderPath(path);
   if (!header) return unreadable<ImageSize>(grass_unreadable);
   return ImageAnswer<ImageSize>::of(1, {header->rows, header->cols});
+}
+
+/// Rows and columns are signed words; an image of none, or more than its file holds, is damage.
+ImageAnswer<ImageSize> svfReadSize(std::string_view path) {
+  const auto header = svfReadHeader(path);
+  if (!header) return unreadable<ImageSize>("Unable to read SVF header\n");
+  if (const auto damage = svf_damage(path, *header, file_size(path))) {
+    return unreadable<ImageSize>(*damage);
+  }
+  return ImageAnswer<ImageSize>::of(1, {header->rows, header->columns});
+}
+
+constexpr std::string_view lattice_unreadable = "Unable to read LATTICE header\n";
+
+ImageAnswer<ImageSize> latticeReadSize(std::string_view path) {
+  const auto header = latticeReadHeader(path);
+  if (!header) return unreadable<ImageSize>(lattice_unreadable);
+  return ImageAnswer<ImageSize>::of(1, {header->rows, header->columns});
 }
 
 ImageAnswer<ImageSize> adrgReadSize(std::string_view path) {
@@ -272,11 +298,13 @@ ImageAnswer<std::int32_t> no_bands(std::string_view) { return ImageAnswer<std::i
 
 constexpr auto with_default = Fallback::default_world;
 
-constexpr std::array<ImageFormat, 13> formats = {{
+constexpr std::array<ImageFormat, 15> formats = {{
     {ImageType::rlc, impellReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::sun_raster, sunReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::erdas, erdasReadSize, erdasReadBands, true, erdasHeaderWorld, with_default},
     {ImageType::grass, grassReadSize, fixed_bands<1>, true, grassHeaderWorld, with_default},
+    {ImageType::svf, svfReadSize, fixed_bands<1>, true, nullptr, with_default},
+    {ImageType::lattice, latticeReadSize, fixed_bands<1>, true, latticeHeaderWorld, with_default},
     {ImageType::tiff, tiff_size, tiff_bands, true, tiff_world, Fallback::none},
     {ImageType::bil, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::bip, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
@@ -381,6 +409,20 @@ ImageAnswer<World> bilHeaderWorld(std::string_view path) {
   if (!header->placed) return ImageAnswer<World>::empty();
   return ImageAnswer<World>::of(
       1, {header->xdim, 0, 0, -double(header->ydim), header->ulx, header->uly});
+}
+
+ImageAnswer<World> latticeHeaderWorld(std::string_view path) {
+  const auto header = latticeReadHeader(path);
+  if (!header) return unreadable<World>(lattice_unreadable);
+  // The nodes are the cells' centres, the lower left one the origin: the top row lies rows - 1
+  // spacings above it, the last column columns - 1 spacings across.
+  const double top = header->yOrigin + (header->rows - 1) * header->ySpacing;
+  const double right = header->xOrigin + (header->columns - 1) * header->xSpacing;
+  if (!std::isfinite(top) || !std::isfinite(right)) {
+    return unreadable<World>(fmt::format("Lattice {} reaches beyond finite coordinates\n", path));
+  }
+  return ImageAnswer<World>::of(1,
+                                {header->xSpacing, 0, 0, -header->ySpacing, header->xOrigin, top});
 }
 
 ImageAnswer<World> grassHeaderWorld(std::string_view path) {

@@ -8,9 +8,9 @@
 // Success is a result of 0 or more; the number is the format's own (BMP and JPEG sizes answer 0,
 // TIFF 1) and callers test its sign only. A format that cannot read its header says so in one line
 // ("Unable to read Erdas header\n", "Unable to read Grid header\n"); TIFF, BMP and JPEG say
-// nothing. Unknown codes, and the grid library's SVF and lattice types, fail without a word. A
-// grid answers from its header; a stack as the box of all its layers in the cells of its first,
-// with a band for each layer.
+// nothing. Unknown codes fail without a word. A grid answers from its header; a stack as the box
+// of all its layers in the cells of its first, with a band for each layer. The grid library's SVF
+// images and lattices answer from their headers, with one band.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@ namespace zor::raster {
 
 /// The Imagine type succeeds without a size.
 [[nodiscard]] ImageAnswer<ImageSize> imgReadSize(ImageType type, std::string_view path);
-/// Impell, Sun raster and GRASS images have one band and ADRG images three, without reading the
-/// file; the Imagine type succeeds without a count.
+/// Impell, Sun raster, GRASS, SVF and lattice images have one band and ADRG images three, without
+/// reading the file; the Imagine type succeeds without a count.
 [[nodiscard]] ImageAnswer<std::int32_t> imgReadBands(ImageType type, std::string_view path);
 /// The first source of the type that answers: the world file, then the format's header, then the
 /// default world of the image's size. A TIFF image's tags always answer; an image of the Imagine
@@ -39,6 +39,9 @@ namespace zor::raster {
 [[nodiscard]] ImageAnswer<World> erdasHeaderWorld(std::string_view path);
 /// The world of a GRASS layer from its cell header; a header of projection 0 places nothing.
 [[nodiscard]] ImageAnswer<World> grassHeaderWorld(std::string_view path);
+/// The world of a lattice from its header: its nodes are the cells' centres, the lower left one
+/// its origin. A placement beyond finite coordinates is refused.
+[[nodiscard]] ImageAnswer<World> latticeHeaderWorld(std::string_view path);
 /// The world of a band image from ULXMAP, ULYMAP, XDIM and YDIM of its ".hdr"; nothing without
 /// both corners.
 [[nodiscard]] ImageAnswer<World> bilHeaderWorld(std::string_view path);

@@ -1,10 +1,13 @@
 #include "raster/jfif/jfif_images.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "raster/jfif/jpeg_codec.h"
 #include "raster/library/messages.h"
@@ -117,6 +120,12 @@ std::optional<JfifHeader> jfifOpen(File& file, int band) {
   const bool opened = jpeg_guarded([&] {
     auto decoder = std::make_unique<Decoder>(file);
     header = decoder->header();
+    // A row holds one sample or three to a pixel; other images (grey with alpha, CMYK) are not
+    // read rather than read with bands that are not theirs.
+    if (header->components != 1 && header->components != 3) {
+      throw JpegError{fmt::format("JPEG image {} has {} components, not 1 (grey) or 3 (colour)",
+                                  file.path(), header->components)};
+    }
     static_cast<void>(jpeg_start_decompress(&decoder->codec));
     decoder->row.resize(std::size_t(decoder->codec.output_width) *
                         std::size_t(decoder->codec.output_components));
@@ -166,7 +175,7 @@ Status jfifReadRows(std::span<std::uint8_t> out, std::int32_t row, std::int32_t 
     return Status::ok;
   }
   // One band: the component asked for, or the only one.
-  const int component = components == 1 ? 0 : std::min(decoder.band - 1, components - 1);
+  const int component = components == 1 ? 0 : std::clamp(decoder.band - 1, 0, components - 1);
   for (std::size_t k = 0; k < wanted; ++k)
     out[k] = pixels[k * std::size_t(components) + std::size_t(component)];
   return Status::ok;

@@ -32,7 +32,8 @@ struct JfifHeader {
 [[nodiscard]] std::optional<JfifHeader> jfifReadHeader(File& file);
 
 /// Opens the image in `file` for reading rows: band 0 gives all components of a colour image,
-/// band n component n - 1. Ends the reading of any image opened before.
+/// band n component n - 1. Ends the reading of any image opened before. An image of other than
+/// 1 or 3 components is refused with a message that names its components.
 [[nodiscard]] std::optional<JfifHeader> jfifOpen(File& file, int band);
 
 /// `count` samples of `row` from column `first`; all bands are given as three planes of `count`.

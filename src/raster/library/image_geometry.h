@@ -6,7 +6,9 @@
 //   if (size.ok() && size.value) rows = size.value->rows;
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +17,14 @@ namespace zor::raster {
 /// Six coefficients in world-file order: A, D, B, E, C, F. A pixel at column c and row r (from 0
 /// at the upper left, at the pixel centre) lies at x = A c + B r + C, y = D c + E r + F.
 using World = std::array<double, 6>;
+/// Whether `world` can place an image: every coefficient finite, and a cell of some area, so that
+/// the image neither lies nowhere nor collapses onto a line.
+[[nodiscard]] inline bool places_image(const World& world) {
+  const auto finite = [](double value) { return std::isfinite(value); };
+  const double area = world[0] * world[3] - world[2] * world[1];
+  return std::ranges::all_of(world, finite) && std::isfinite(area) && area != 0;
+}
+
 /// xmin, ymin, xmax, ymax.
 using Box = std::array<double, 4>;
 

@@ -117,7 +117,9 @@ std::optional<ImageSize> tifReadSize(std::string_view path) {
         const auto rows = tifReadTag(tiff, first, image_length);
         const auto columns = tifReadTag(tiff, first, image_width);
         constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
-        if (!rows || !columns || rows->value > largest || columns->value > largest) {
+        // An image of no rows or columns is as damaged as one too large to count.
+        if (!rows || !columns || rows->value == 0 || columns->value == 0 || rows->value > largest ||
+            columns->value > largest) {
           return std::nullopt;
         }
         return ImageSize{std::int32_t(rows->value), std::int32_t(columns->value)};

@@ -40,7 +40,8 @@ namespace zor::raster {
 /// A bitmap header places nothing.
 [[nodiscard]] inline std::optional<World> bmpReadWorld(std::string_view) { return std::nullopt; }
 
-/// ImageLength and ImageWidth of the first directory; nothing when either is missing.
+/// ImageLength and ImageWidth of the first directory; nothing when either is missing, 0, or
+/// beyond a 32-bit signed count.
 [[nodiscard]] std::optional<ImageSize> tifReadSize(std::string_view path);
 /// SamplesPerPixel, 1 when it is missing.
 [[nodiscard]] std::optional<std::int32_t> tifReadBands(std::string_view path);

@@ -1,6 +1,7 @@
 #include "raster/rpf/frames.h"
 
 #include <bit>
+#include <cmath>
 
 #include "raster/nitf/fields.h"
 #include "raster/nitf/subheaders.h"
@@ -64,13 +65,17 @@ bool read_locations(ByteReader& in, RpfFrame& frame) {
   return in.ok() && total == frame.aggregate_length;
 }
 
-void read_coverage(ByteReader& in, RpfCoverage& coverage) {
+/// False when a corner, resolution or interval is not finite: the frame lies nowhere.
+bool read_coverage(ByteReader& in, RpfCoverage& coverage) {
+  bool finite = true;
   for (double* value :
        {&coverage.nw_lat, &coverage.nw_lon, &coverage.sw_lat, &coverage.sw_lon, &coverage.ne_lat,
         &coverage.ne_lon, &coverage.se_lat, &coverage.se_lon, &coverage.ns_resolution,
         &coverage.ew_resolution, &coverage.lat_interval, &coverage.lon_interval}) {
     *value = in.read<double>();
+    finite = finite && std::isfinite(*value);
   }
+  return finite;
 }
 
 /// `count` bytes as a text; nothing when the input holds fewer.
@@ -147,7 +152,7 @@ bool read_image_sections(std::string_view data, RpfFrame& frame) {
   ByteReader in(data, std::endian::big);
   std::int64_t length = 0;
   if (!read_tag(in, "RPFIMG", length) || !read_locations(in, frame)) return false;
-  if (frame.location_of(coverage_id)) read_coverage(in, frame.coverage);
+  if (frame.location_of(coverage_id) && !read_coverage(in, frame.coverage)) return false;
   if (!read_colours(in, frame)) return false;
   RpfImageDescription description;
   read_description(in, description);

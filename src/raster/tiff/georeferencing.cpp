@@ -129,6 +129,8 @@ std::optional<World> tifReadWorld(std::string_view path) {
   if (!world) world = tifWorldFromModel(*tiff, *first);
   if (!world) world = tifWorldFromResolution(*tiff, *first);
   static_cast<void>(tifClose(*tiff, true));
+  // Tags that place the image nowhere are damage, not a placement to fall back from.
+  if (!places_image(*world)) return std::nullopt;
   return world;
 }
 

@@ -16,7 +16,9 @@ inline constexpr std::uint16_t model_transformation_tag = 34264;
 inline constexpr std::uint16_t model_tiepoint_tag = 33922;
 inline constexpr std::uint16_t model_pixel_scale_tag = 33550;
 
-/// The world of the TIFF at `path`; nothing when it cannot be read or has no first directory.
+/// The world of the TIFF at `path` from the first of its sources that answers; nothing when it
+/// cannot be read, has no first directory, or that world places the image nowhere (a number not
+/// finite, or a cell of no area, as a tiepoint without a scale gives).
 [[nodiscard]] std::optional<World> tifReadWorld(std::string_view path);
 
 /// Six numbers of the private text tag; nothing when the tag is absent or holds fewer.

@@ -11,6 +11,7 @@
 
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
+#include "raster/library/image_geometry.h"
 #include "raster/library/messages.h"
 #include "raster/nitf/fields.h"
 #include "raster/nitf/image_blocks.h"
@@ -232,6 +233,13 @@ Status udfNitfOpen(std::string_view path, int band, int red, int green, int blue
   const auto placement = geographic
                              ? nitf_geographic_placement(image.igeolo, image.nrows, image.ncols)
                              : NitfPlacement{};
+  // Corners that are one point, or one line, place cells of no size: damage, not a placement.
+  if (!places_image({placement.cell_width, 0, 0, -placement.cell_height, placement.upper_left_x,
+                     placement.upper_left_y})) {
+    imgInform(fmt::format("The corners of NITF image {} span no cells\n", path));
+    static_cast<void>(nitfClose(udf.nitf));
+    return Status::failed;
+  }
   info.upper_left_x = placement.upper_left_x;
   info.upper_left_y = placement.upper_left_y;
   info.cell_width = placement.cell_width;

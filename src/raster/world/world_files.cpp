@@ -30,7 +30,8 @@ Reading read_candidate(const std::string& name) {
   std::string text(std::min(file->size(), world_file_limit), '\0');
   if (file->read_at(0, text) != File::Read::ok) return {Candidate::opened_short};
   const auto world = scan_reals<6>(text);
-  if (!world) return {Candidate::opened_short};
+  // Numbers that place the image nowhere are damage, which counts as too few of them.
+  if (!world || !places_image(*world)) return {Candidate::opened_short};
   return {Candidate::read, *world};
 }
 

@@ -37,7 +37,7 @@ inline constexpr std::size_t world_name_limit = 255;
 
 /// The world of the image at `path` from the first world-file candidate that opens: path + "w"
 /// and + "W" shortened, then as they stand, then path + ".world" and + ".WORLD". A candidate that
-/// opens without six numbers ends the search with nothing.
+/// opens without six numbers that place the image (`places_image`) ends the search with nothing.
 [[nodiscard]] std::optional<World> imgReadWorldFile(std::string_view path);
 
 struct WorldFileSearch {
@@ -46,7 +46,7 @@ struct WorldFileSearch {
   std::string name;
 };
 
-/// The first of path + "w", "W", ".world" and ".WORLD" that holds six numbers.
+/// The first of path + "w", "W", ".world" and ".WORLD" that holds six numbers that place an image.
 [[nodiscard]] WorldFileSearch imgFindWorld(std::string_view path);
 /// The same over the shortened names of path + "w" and path + "W".
 [[nodiscard]] WorldFileSearch imgFindWorld3(std::string_view path);

@@ -358,7 +358,7 @@ void record_end(TinCursor& c, const Weights& w, int previous_vertex_hit, int pas
     r.number = c.exit_edge;
     return;
   }
-  const int edge = w[0] < c.tolerance[0] ? 3 : w[2] < c.tolerance[1] ? 2 : 1;
+  const int edge = w[0] < c.tolerance[0] ? 3 : w[2] < c.tolerance[2] ? 2 : 1;
   CrossingRecord& exit = edge_point(c, edge, w);
   exit.data = exit.inside = 1;
   single_point(tin, {c.target[0], c.target[1], c.last_z = surface_z(c, w)});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -9,7 +10,6 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
-#include "platform/vkbase/strings.h"
 #include "support/bytes.h"
 #include "tin/engine/location.h"
 #include "tin/records/records.h"
@@ -178,6 +178,17 @@ bool counts_fit(const TinEnvironment& tin) {
          fits(tin.ring_records, tin.hull) && tin.outer_ring_nodes >= 0 &&
          tin.outer_ring_nodes <= tin.ring_records && tin.data_triangles >= 0 &&
          tin.data_triangles <= tin.triangles && tin.data_nodes >= 0 && tin.data_nodes <= tin.nodes;
+}
+
+/// Whether the stored range of z and box are ranges: finite, each maximum at or above its minimum.
+/// A TIN without nodes stores neither.
+bool ranges_fit(const TinEnvironment& tin) {
+  if (tin.nodes == 0) return true;
+  const auto range = [](double low, double high) {
+    return std::isfinite(low) && std::isfinite(high) && low <= high;
+  };
+  const auto& box = tin.extent;
+  return range(tin.zmin, tin.zmax) && range(box[0], box[2]) && range(box[1], box[3]);
 }
 
 /// The mask words of record 2 of a mask file, checked against the count in record 1.
@@ -409,7 +420,7 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
   auto tin = std::make_unique<TinEnvironment>();
   TIN_InitEnv(*tin);
   TIN_SetOptions(*tin, options);
-  tin->path = CHRLOW(ANAME(name, PathCode::file));
+  tin->path = ANAME(name, PathCode::file);
   if (!TIN_CheckDir(*tin)) {
     NONFTL("Cannot open Tin %1%", tin->path);
     return nullptr;
@@ -432,7 +443,7 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
     NONFTL("Can not initialize Tin Environment");
     return nullptr;
   }
-  if (!counts_fit(*tin)) {
+  if (!counts_fit(*tin) || !ranges_fit(*tin)) {
     NONFTL("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
@@ -451,7 +462,7 @@ std::int32_t TIN_SaveDir(TinEnvironment* tin, std::string_view name, TinOptions 
     NONFTL("Unable to write the header of TIN %1% (TIN_SaveDir)", name);
     return -1;
   }
-  const std::string directory = CHRLOW(ANAME(name, PathCode::file));
+  const std::string directory = ANAME(name, PathCode::file);
   if (!dexistC(directory) && DCREAT(directory) != Status::ok) {
     NONFTL("Unable to create directory %1% ", directory);
     return -2;

@@ -1,7 +1,8 @@
 // The life of an open TIN: `TIN_OpenTin` builds an environment from a TIN directory, or a new or
 // scratch TIN, `TIN_SaveDir` writes one into any directory, `TIN_CloseEnv` writes it back and ends
 // it. Every count of the header is checked against the sizes of the files at open, so that no
-// record beyond a file's end is ever asked for; the records themselves are read when first needed.
+// record beyond a file's end is ever asked for, and its range of z and box must be finite and in
+// order; the records themselves are read when first needed.
 //
 //   std::unique_ptr<TinEnvironment> tin = TIN_OpenTin(name, {{OptionCode::open_mode, 1}});
 //   if (!tin) return;                                     // the open has said why

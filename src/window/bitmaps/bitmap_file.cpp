@@ -77,9 +77,10 @@ std::optional<BitmapPicture> xl_ReadBitmapFile(const DrawingContext& context,
   const int bits = stored_bits(*header);
   const int width = header->width, height = header->height;
   const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-  // The rows must lie after the headers and within the file, whatever the header says.
+  // The rows must lie after the headers and palette and within the file, whatever the header
+  // says.
   const std::uint64_t first = header->data_offset;
-  if (first < 14 + std::uint64_t{header->info_size} ||
+  if (first < raster::bmp_pixels_from(*header) ||
       first + row_bytes * static_cast<std::uint64_t>(height) > file.size())
     return std::nullopt;
   BitmapPicture picture{.width = width, .height = height};

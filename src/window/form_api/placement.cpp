@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "window/form_api/form_api.h"
 #include "window/forms/forms.h"
@@ -55,8 +56,9 @@ std::optional<PixelRect> anchor_rect(const FormRec& form, int anchor) {
   return std::nullopt;
 }
 
-/// The anchor point with the anchor's size; (0, 0) for an unknown point code.
-Anchor anchor_point(const FormRec& form, const FormPlacement& placement) {
+/// The anchor point with the anchor's size; nothing for an unknown point code, which puts the
+/// form at (0, 0).
+std::optional<Anchor> anchor_point(const FormRec& form, const FormPlacement& placement) {
   const auto found = anchor_rect(form, placement.anchor);
   int offset_x = placement.offset_x;
   int offset_y = placement.offset_y;
@@ -71,11 +73,11 @@ Anchor anchor_point(const FormRec& form, const FormPlacement& placement) {
   const int W = rect.right - rect.left;
   const int H = rect.bottom - rect.top;
   const int code = placement.anchor_point;
-  if (code == 0) return {L + offset_x, T + offset_y, W, H};
-  if (code < 11 || code > 19) return {};
+  if (code == 0) return Anchor{L + offset_x, T + offset_y, W, H};
+  if (code < 11 || code > 19) return std::nullopt;
   const int column = (code - 11) % 3;  // left, centre, right
   const int row = (code - 11) / 3;     // top, middle, bottom
-  return {L + column * W / 2, T + row * H / 2, W, H};
+  return Anchor{L + column * W / 2, T + row * H / 2, W, H};
 }
 
 /// The position of the form's top left by its code relative to the anchor point.
@@ -180,10 +182,11 @@ PixelRect place_form(int form_id, const FormPlacement& placement, FormSize& size
     x = point->x;
     y = point->y;
   } else if (placement.code != at_origin) {
-    const PackedPoint p =
-        relative_position(placement.code, anchor_point(*form, placement), placement, extent);
-    x = p.x;
-    y = p.y;
+    if (const std::optional<Anchor> anchor = anchor_point(*form, placement)) {
+      const PackedPoint p = relative_position(placement.code, *anchor, placement, extent);
+      x = p.x;
+      y = p.y;
+    }
     // The screen's pixels bound the units here, as the placement always has.
     const Extent screen = screen_pixels();
     if (x + extent.width > screen.width) x = screen.width - extent.width;

@@ -69,12 +69,13 @@ Window make_window(ControlList& list, FormControlKind kind, int id, std::string_
 
 /// A window narrower than its text grows to the text's width and two pixels more.
 void widen_for_text(ControlRec& record, std::string_view text, const BaseUnits& units) {
+  constexpr int margin = 2;
   if (text.empty()) return;
   const auto& font = ws::Font::standard();
-  const int needed = (font ? font->extent(text).width : 7 * static_cast<int>(text.size())) + 2;
+  const int needed = font ? font->extent(text).width : 7 * static_cast<int>(text.size());
   PixelRect outer;
   if (xl_GetWindowRectInParent(record.window, outer) != 1 || outer.width() >= needed) return;
-  outer.right = outer.left + needed;
+  outer.right = outer.left + needed + margin;
   (void)ws::move_window(record.window, outer);
   record.geometry.rect = units_from_pixels(outer, units);
 }
@@ -138,7 +139,7 @@ Status16 control_create(ControlList& list, FormControlKind kind, int id, std::st
   record.window = make_window(list, kind, id, text, record.geometry.style, pixels);
   if (!record.window) return 0;
   widen_for_text(record, text, list.units());
-  record.former = ws::set_procedure(record.window, detail::control_wndproc);
+  record.former = xl_SetWindowLong(record.window, detail::control_wndproc);
   list.records().push_back(record);
   detail::register_owner(record.window, list);
   if (!record.former) return 0;

@@ -44,10 +44,12 @@ std::size_t next_in_group(const std::vector<ControlRec>& records, std::size_t at
 std::size_t previous_in_group(const std::vector<ControlRec>& records, std::size_t at) {
   const std::size_t count = records.size();
   if (!starts_group(records[at])) return (at + count - 1) % count;
+  // The last of the group stands before the next control that starts one; when `at` is the only
+  // one that does, the group is the whole ring and its last stands before `at` itself.
   std::size_t walk = (at + 1) % count;
   while (walk != at && !starts_group(records[walk]))
     walk = (walk + 1) % count;
-  return walk == at ? at : (walk + count - 1) % count;
+  return (walk + count - 1) % count;
 }
 
 void move_in_group(ControlList& list, const ControlRec& current, bool forward) {
@@ -72,12 +74,7 @@ void accept(ControlList& list, const ControlRec& current) {
   const auto found = std::find_if(records.begin(), records.end(), [](const ControlRec& record) {
     return record.geometry.kind == FormControlKind::default_push_button;
   });
-  if (found != records.end()) {
-    widget_command_post(list.form_window(), found->id);
-  } else if (current.geometry.kind == FormControlKind::push_button) {
-    // Without a default button the push button that holds the focus stands for it.
-    widget_command_post(list.form_window(), current.id);
-  }
+  if (found != records.end()) widget_command_post(list.form_window(), found->id);
 }
 
 /// A key pressed on a control: Tab and Enter accept it, Escape posts its escape event, and the

@@ -56,22 +56,6 @@ ExitCode fail_with(std::string_view text, ExitCode code = ExitCode::error) {
   return code;
 }
 
-ExitCode catch_endings(const std::function<void()>& work) {
-  try {
-    work();
-    return ExitCode::normal;
-  } catch (const CommandAborted& aborted) {
-    if (aborted.code == ExitCode::fatal) TRACEBACK(aborted.call_chain);
-    return aborted.code;
-  } catch (const Interrupted& interrupt) {
-    return fail_with(interrupt.what());
-  } catch (const std::bad_alloc&) {
-    return fail_with("Unable to allocate memory", ExitCode::fatal);
-  } catch (const std::exception& fault) {
-    return fail_with(MESSUB("Internal error: %1%", fault.what()), ExitCode::fatal);
-  }
-}
-
 std::string_view result_word(ExitCode code) {
   switch (code) {
     case ExitCode::error: return "ERROR";
@@ -102,8 +86,10 @@ int run_command_program(int argc, const char* const* argv, void (*command)(),
   catch_signals();
   set_command_line(argc, argv);
   AENTER(steps);
-  // What the program makes stays out of sight until it has done all of its work.
-  begin_staged_run();
+  // What the program makes stays out of sight until it has done all of its work. Without a
+  // scratch directory to keep that in, no argument can be taken and no answer given, so the
+  // parent finds none and the exit status says it.
+  if (run_to_end(begin_staged_run) != ExitCode::normal) return EXIT_FAILURE;
   const ExitCode code = run_to_end(command);
   if (code == ExitCode::normal) {
     AEXFIN();
@@ -130,6 +116,22 @@ ExitCode run_to_end(const std::function<void()>& work) {
     return fail_with("Cannot write to standard output", failure);
   }
   return code;
+}
+
+ExitCode catch_endings(const std::function<void()>& work) {
+  try {
+    work();
+    return ExitCode::normal;
+  } catch (const CommandAborted& aborted) {
+    if (aborted.code == ExitCode::fatal) TRACEBACK(aborted.call_chain);
+    return aborted.code;
+  } catch (const Interrupted& interrupt) {
+    return fail_with(interrupt.what());
+  } catch (const std::bad_alloc&) {
+    return fail_with("Unable to allocate memory", ExitCode::fatal);
+  } catch (const std::exception& fault) {
+    return fail_with(MESSUB("Internal error: %1%", fault.what()), ExitCode::fatal);
+  }
 }
 
 void AENTER(const StartUpSteps& steps) {

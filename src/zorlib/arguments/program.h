@@ -22,13 +22,18 @@ struct StartUpSteps {
 };
 
 /// `AENTER`, `command`, and the exit routine. The answer is the process's exit value, which is 0
-/// whatever happened: the outcome travels in the result word.
+/// whatever happened: the outcome travels in the result word. Only a run that cannot use its
+/// private scratch directory, and so can neither take its arguments nor answer, ends with 1.
 int run_command_program(int argc, const char* const* argv, void (*command)(),
                         const StartUpSteps& steps = {});
 
 /// Runs `work` and tells how it ended. Everything that can end a command is caught and reported
 /// here: `ERROR`, `FATAL`, an interrupt, exhausted memory, and a write whose failure went unheeded.
 [[nodiscard]] ExitCode run_to_end(const std::function<void()>& work);
+
+/// As `run_to_end`, but a read or write whose failure went unheeded is left to `work`: for the
+/// drivers of the libraries, which report those themselves.
+[[nodiscard]] ExitCode catch_endings(const std::function<void()>& work);
 
 /// Starts the libraries and fills the call slots. Stops the process when the libraries are of
 /// another version than the program.

@@ -25,7 +25,8 @@ Token scan_quoted(std::string_view line, std::size_t& position) {
     if (role == AQUOTE::Role::outside) break;
     if (role == AQUOTE::Role::content) string.text += line[position];
   }
-  string.code = quotes.is_open() ? token::word : token::quoted;
+  string.unclosed_quote = quotes.is_open();
+  string.code = string.unclosed_quote ? token::word : token::quoted;
   position = skip_separator(line, position);
   return string;
 }

@@ -30,6 +30,8 @@ struct Token {
   std::string text{};        ///< As typed, without the quotes of a quoted string.
   std::int32_t integer = 0;  ///< A number truncated toward zero; 0 when that does not fit.
   double real = 0;
+  /// Of a word that is a quoted string which the line ended inside; the text is what it holds.
+  bool unclosed_quote = false;
 
   [[nodiscard]] bool is_number() const { return code == token::integer || code == token::real; }
 };

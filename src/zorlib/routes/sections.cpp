@@ -69,11 +69,27 @@ std::optional<std::int32_t> find_section(SectionChannel channel, std::int32_t ro
   return std::nullopt;
 }
 
-std::optional<SectionRange> enter_route_or_warn(SectionChannel channel, std::int32_t route) {
-  const auto range = enter_route(channel, route);
-  if (!range) WARN("Unable to find sections for route %1%", route);
-  return range;
+/// Whether record `number` is a section of the route.
+bool belongs(SectionChannel channel, std::int32_t number, std::int32_t route) {
+  const auto section = number < 1 ? std::nullopt : SECRDR2(channel, number);
+  return section && section->route == route;
 }
+
+/// The number of the route's first section, the channel placed before it and held to the route;
+/// none when the route has no section. What follows the section found is left to `SECRD2`.
+std::optional<std::int32_t> enter_route_start(SectionChannel channel, std::int32_t route) {
+  const auto hit = find_section(channel, route);
+  if (!hit) return std::nullopt;
+  std::int32_t first = *hit;
+  while (belongs(channel, first - 1, route))
+    --first;
+  auto& sections = table_of(channel);
+  sections.current = first - 1;
+  sections.held_route = route;
+  return first;
+}
+
+void warn_no_sections(std::int32_t route) { WARN("Unable to find sections for route %1%", route); }
 
 std::optional<std::string> RDSEC(SectionTable& in, std::int32_t number) {
   if (number > in.count()) return std::nullopt;
@@ -152,41 +168,39 @@ Result<Section, ReadStatus> SECRD2(SectionChannel channel) {
 }
 
 std::optional<SectionRange> enter_route(SectionChannel channel, std::int32_t route) {
-  const auto hit = find_section(channel, route);
-  if (!hit) return std::nullopt;
-  const auto belongs = [&](std::int32_t number) {
-    const auto section = number < 1 ? std::nullopt : SECRDR2(channel, number);
-    return section && section->route == route;
-  };
-  SectionRange range{*hit, *hit};
-  while (belongs(range.first - 1))
-    --range.first;
-  while (belongs(range.last + 1))
+  const auto first = enter_route_start(channel, route);
+  if (!first) return std::nullopt;
+  SectionRange range{*first, *first};
+  while (belongs(channel, range.last + 1, route))
     ++range.last;
-  auto& sections = table_of(channel);
-  sections.current = range.first - 1;
-  sections.held_route = route;
   return range;
 }
 
 std::optional<std::int32_t> RTESEK(SectionChannel channel, std::int32_t route) {
-  const auto range = enter_route_or_warn(channel, route);
-  return range ? std::optional(range->first) : std::nullopt;
+  const auto first = enter_route_start(channel, route);
+  if (!first) warn_no_sections(route);
+  return first;
 }
 
 std::optional<SectionRange> RTERANGE(SectionChannel channel, std::int32_t route) {
-  const auto range = enter_route_or_warn(channel, route);
-  if (range) table_of(channel).current = range->last + 1;
+  const auto range = enter_route(channel, route);
+  if (!range) {
+    warn_no_sections(route);
+    return range;
+  }
+  table_of(channel).current = range->last + 1;
   return range;
 }
 
-MeasureRange SECEX2(SectionChannel channel, std::int32_t route) {
+Result<MeasureRange, ReadStatus> SECEX2(SectionChannel channel, std::int32_t route) {
   MeasureRange range{1.0E10F, -1.0E10F};
   if (!RTESEK(channel, route)) return range;
-  while (const auto section = SECRD2(channel)) {
+  for (;;) {
+    const auto section = SECRD2(channel);
+    if (section.error() == ReadStatus::no_record) return range;
+    if (!section) return section.error();
     range = {std::min(range.low, section->from_measure), std::max(range.high, section->to_measure)};
   }
-  return range;
 }
 
 Status SECWTR(SectionChannel channel, std::int32_t number, std::string_view record) {

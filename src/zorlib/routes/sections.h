@@ -54,7 +54,8 @@ enum class SectionFact { record_length = 1, table = 2 };
 Result<Section, ReadStatus> SECRD2(SectionChannel channel);
 
 /// Places the channel before the first section of a route, and gives that section's number. Warns
-/// when the route has none.
+/// when the route has none. Only the sections up to the first are read here; `SECRD2` meets the
+/// rest.
 [[nodiscard]] std::optional<std::int32_t> RTESEK(SectionChannel channel, std::int32_t route);
 
 struct SectionRange {
@@ -66,7 +67,7 @@ struct SectionRange {
 /// after them, so routes asked for in order are found without a search.
 [[nodiscard]] std::optional<SectionRange> RTERANGE(SectionChannel channel, std::int32_t route);
 
-/// `RTESEK` without the warning.
+/// The numbers of a route's sections without the warning, the channel placed as `RTESEK` places it.
 [[nodiscard]] std::optional<SectionRange> enter_route(SectionChannel channel, std::int32_t route);
 
 struct MeasureRange {
@@ -76,7 +77,9 @@ struct MeasureRange {
 };
 
 /// The least from-measure and greatest to-measure of a route; 1E10 and -1E10 when it has none.
-[[nodiscard]] MeasureRange SECEX2(SectionChannel channel, std::int32_t route);
+/// A section after the first that cannot be read (deleted, or the file failing) is no end of the
+/// route: it gives the read's status.
+[[nodiscard]] Result<MeasureRange, ReadStatus> SECEX2(SectionChannel channel, std::int32_t route);
 
 /// Writes or replaces a record.
 Status SECWTR(SectionChannel channel, std::int32_t number, std::string_view record);

@@ -198,6 +198,20 @@ TopologyStatus NODEFIX(std::string_view cover, std::string_view text2, std::stri
   return ok;
 }
 
+bool is_buildable_class(std::string_view feature_class) {
+  const auto name = FC2COD(feature_class);
+  if (!name) return false;
+  switch (name->feature_class) {
+    case FeatureClass::polygon:
+    case FeatureClass::region:
+    case FeatureClass::arc:
+    case FeatureClass::point:
+    case FeatureClass::node: return true;
+    case FeatureClass::annotation: return !name->subclass.empty();
+    default: return false;
+  }
+}
+
 TopologyStatus TOPOMAKE(std::string_view cover, std::string_view feature_class) {
   if (!CEXIST(cover)) return refuse(no_coverage, "Coverage %1% does not exist", cover);
   const std::string path = ANAME(cover, PathCode::dataset);

@@ -28,4 +28,8 @@ TopologyStatus NODEFIX(std::string_view cover, std::string_view text2 = " ",
 /// of the original only when it is complete. No channel or table of the coverage may be open.
 TopologyStatus TOPOMAKE(std::string_view cover, std::string_view feature_class);
 
+/// Whether `TOPOMAKE` builds a class of that name, whatever the coverage: one of poly, line,
+/// point, node and region, or anno.SUBCLASS, in either letter case.
+[[nodiscard]] bool is_buildable_class(std::string_view feature_class);
+
 }  // namespace zor

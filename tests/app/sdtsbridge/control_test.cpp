@@ -139,5 +139,27 @@ TEST_F(Control, RequestsAreHeldToWhatATypeAllows) {
   EXPECT_THAT(messages_.text(), HasSubstr(" Change ItemBecomes SOLD SELECT A 40  ==> A 10 "));
 }
 
+// What no rule says of an item is what a cleared definition holds: no key, protect level 4 and -1
+// for the key level, the index number and the occurrence count.
+TEST_F(Control, ItemsMadeByTheRulesStartCleared) {
+  const ConvCtrl control = *control_from("IMPORT\nLABELBECOMES ATTP X1 NEW C\nADDITEM EXTRA F 8");
+  const LabelDefinition label{"ATTP", "X1", 'A', 10};
+  const ItemDefinition cleared = clear_itmdef();
+  EXPECT_EQ(cleared.name + cleared.alternate_name, "");
+  EXPECT_EQ(fmt::format("{} {} {} {} {}", static_cast<int>(cleared.type), cleared.width,
+                        cleared.output_width, cleared.position, cleared.decimals),
+            "0 0 0 0 -1");
+  const ItemDefinition items[] = {
+      cleared, *labdef2itmdef_ccf(label, 0, NameMode::label, nullptr),
+      *labdef2itmdef_ccf(label, 0, NameMode::label, &control.importing.globals[0]),
+      *additm2itmrec(control.importing.globals[1])};
+  for (const ItemDefinition& item : items) {
+    EXPECT_EQ(fmt::format("{} {} {} {} {} {}", item.key_type, item.protect_level, item.read_only,
+                          item.key_level, item.index_number, item.occurrence_count),
+              "0 4 0 -1 -1 -1")
+        << item.name;
+  }
+}
+
 }  // namespace
 }  // namespace zor::sdts

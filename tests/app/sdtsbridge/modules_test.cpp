@@ -321,6 +321,38 @@ TEST_F(Modules, AttributeRecordsCopyTheirItemsIntoTheirColumns) {
   }
 }
 
+// A value that does not fit its subfield fails the field; the values field is told with a blank
+// behind its tag.
+TEST_F(Modules, AnAttributeRecordTellsWhichOfItsFieldsFailed) {
+  const std::vector<ItemDefinition> items = {
+      {.name = "CODE", .type = ItemType::integer, .width = 6, .output_width = 6, .position = 1}};
+  const struct {
+    std::string module;
+    std::int64_t number;
+    std::int32_t code;
+    std::string message;
+  } cases[] = {{"AP01", 1'000'000, 7, " wr_ap_rec: Error on wr123fld (ATPR)"},
+               {"AP02", 1, 1000, " wr_ap_rec: Error on wr123fld (ATTP) "},
+               {"AS01", 1'000'000, 7, " wr_as_rec: Error on wr123fld (ATSC)"},
+               {"AS02", 1, 1000, " wr_as_rec: Error on wr123fld (ATTS) "}};
+  for (const auto& [name, number, code, message] : cases) {
+    const bool secondary = name.starts_with("AS");
+    ConvMap map =
+        cc_bld_labmap(secondary ? layouts::attribute_secondary : layouts::attribute_primary);
+    map.entries.push_back(
+        {.label = {.tag = secondary ? "ATTS" : "ATTP", .label = "CODE", .format = 'I', .width = 2},
+         .item = items[0]});
+    // Records with leaders of their own take a number longer than the identifier's six digits.
+    map.style.leader = iso8211::LeaderId::own;
+    OutputModule module = *OutputModule::create(transfer_, name, map, {"exp"});
+    Record row(items);
+    ASSERT_EQ(row.set(items[0].descriptor(), code), EncodeStatus::ok);
+    messages_.clear();
+    EXPECT_EQ((secondary ? wr_as_rec : wr_ap_rec)(module, number, row), Status::failed) << name;
+    EXPECT_THAT(messages_.texts(), testing::Contains(message)) << name;
+  }
+}
+
 TEST(RecordNumbers, CountUpTheirDigits) {
   const struct {
     RecordNumbers style;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "app/sdtsbridge/dictionary/dictionary.h"
@@ -229,8 +230,44 @@ TEST_F(Transfers, RelatesOfAnImportBecomeCrossReferencesOfAnExport) {
   read.relx_set_module("ROADS.A001", "A001", "ATPR");
   read.relx_to_catx(transfer_.cross_references);
   ASSERT_EQ(transfer_.cross_references.rows().size(), 1);
-  const CrossReference& row = *transfer_.cross_references.find_catx_pair("a001", "B001");
+  const CrossReference& row = *transfer_.cross_references.find_catx_pair("a001", "B001").row;
   EXPECT_EQ(row.first_type + '/' + row.comment, "Attribute Secondary/MODN_ID");
+}
+
+TEST(CrossReferences, AreFoundInEitherOrderAndOneAfterAnother) {
+  CrossReferences table;
+  ASSERT_TRUE(table.add_xref_pair({"LE01", "LINE", "AP01", "ATPR"}));
+  ASSERT_TRUE(table.add_xref_pair({"PC01", "POLY", "AP02", "ATPR"}));
+  ASSERT_TRUE(table.add_xref_pair({"AP01", "ATPR", "LE01", "LINE", "again"}));
+  ASSERT_TRUE(table.add_xref_pair({"FF01", "COMP", "LE01", "LINE"}));
+  ASSERT_EQ(table.rows().size(), 3);
+
+  const FoundPair pair = table.find_catx_pair("le01", "AP01");
+  ASSERT_NE(pair.row, nullptr);
+  EXPECT_EQ(pair.row->first_name + ' ' + pair.row->comment, "AP01 again");
+  EXPECT_FALSE(pair.empty_name);
+  EXPECT_EQ(table.find_catx_pair("LE01", "AP02").row, nullptr);
+  for (const auto& [one, other] : {std::pair{"", "LE01"}, {"LE01", ""}}) {
+    const FoundPair none = table.find_catx_pair(one, other);
+    EXPECT_EQ(none.row, nullptr);
+    EXPECT_TRUE(none.empty_name);
+  }
+
+  // LE01 is named second in the first row and in the third.
+  std::size_t position = 0;
+  std::vector<std::string> found;
+  while (const std::optional<SideFound> next = table.find_fc_attr("le01", position)) {
+    found.push_back(
+        fmt::format("{} {} {}", next->row->first_name, static_cast<int>(next->side), position));
+  }
+  EXPECT_THAT(found, ElementsAre("AP01 2 1", "FF01 2 3"));
+  position = 1;
+  EXPECT_EQ(table.find_fc_attr("AP02", position)->side, Side::second);
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(table.find_fc_attr("AP02", position), std::nullopt);
+  EXPECT_EQ(position, 2);
+  position = 0;
+  EXPECT_EQ(table.find_fc_attr("pc01", position)->side, Side::first);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 //
 //   cgmpage FILE [SCALE X Y] [--measure]
 //
-// The page is 12 by 12 inches at 300 raster units an inch.
+// The page is 12 by 12 inches at 300 raster units an inch. The exit status is 0 when the picture
+// was played, whatever its result; 1 when the library stopped the driver with an error; 2 for a
+// wrong command line, which is named with the usage.
 
-#include <charconv>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -24,14 +26,17 @@
 #include "display/kernel/viewing.h"
 #include "display/output_names.h"
 #include "display/startup.h"
+#include "support/text.h"
+#include "zorlib/arguments/program.h"
 #include "zorlib/display/display_services.h"
 
 namespace {
 
-double number(std::string_view text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+constexpr const char* usage = "Usage: cgmpage FILE [SCALE X Y] [--measure]\n";
+
+int wrong_usage(std::string_view reason) {
+  fmt::print(stderr, "cgmpage: {}\n{}", reason, usage);
+  return 2;
 }
 
 }  // namespace
@@ -42,13 +47,16 @@ int main(int argc, char** argv) {
   bool measure = false;
   std::erase_if(words,
                 [&measure](std::string_view w) { return w == "--measure" && (measure = true); });
-  if (words.empty()) {
-    std::fputs("usage: cgmpage FILE [SCALE X Y] [--measure]\n", stderr);
-    return 2;
+  if (words.size() != 1 && words.size() != 4) {
+    return wrong_usage("a file is needed, and then a scale and an offset, or nothing");
   }
-  const double scale = words.size() > 1 ? number(words[1]) : 1;
-  const double x = words.size() > 2 ? number(words[2]) : 0;
-  const double y = words.size() > 3 ? number(words[3]) : 0;
+  std::array<double, 3> placing{1, 0, 0};
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const auto value = zor::parse_double(words[i]);
+    if (!value) return wrong_usage(fmt::format("\"{}\" is not a number", words[i]));
+    placing[i - 1] = *value;
+  }
+  const auto [scale, x, y] = placing;
   start_display();
   // The picture is played on the kernel's own page, without the map display's pages.
   zor::install_display(&kernel_services());
@@ -64,19 +72,21 @@ int main(int argc, char** argv) {
         std::puts(line.c_str());
         return std::nullopt;
       });
-  std::int32_t model = 1041;
-  std::int32_t variant = 2;
-  NEWDEV(model, variant);
-  INCHES();
-  TRIDNT(1);
-  EDGE(0, 12, 0, 12);
-  std::array<double, 4> extent{};
-  const int result = cgm_play(words[0], scale, x, y, extent, measure);
-  fmt::print("result {} extent {:.6g} {:.6g} {:.6g} {:.6g}\n", result, extent[0], extent[1],
-             extent[2], extent[3]);
-  model = 0;
-  variant = 1;
-  NEWDEV(model, variant);
+  const zor::ExitCode ending = zor::catch_endings([&] {
+    std::int32_t model = 1041;
+    std::int32_t variant = 2;
+    NEWDEV(model, variant);
+    INCHES();
+    TRIDNT(1);
+    EDGE(0, 12, 0, 12);
+    std::array<double, 4> extent{};
+    const int result = cgm_play(words[0], scale, x, y, extent, measure);
+    fmt::print("result {} extent {:.6g} {:.6g} {:.6g} {:.6g}\n", result, extent[0], extent[1],
+               extent[2], extent[3]);
+    model = 0;
+    variant = 1;
+    NEWDEV(model, variant);
+  });
   output_calls() = {};
-  return 0;
+  return ending == zor::ExitCode::normal ? 0 : 1;
 }

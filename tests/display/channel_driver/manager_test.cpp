@@ -82,6 +82,17 @@ TEST_F(Manager, SlotZeroMakesNoneCurrentAndKeepsTheLastRecord) {
   EXPECT_EQ(labels.select(2).value, 2);
 }
 
+TEST_F(Manager, SlotZeroIsOnlyAsOpenAsTheRecordItLeaves) {
+  EXPECT_EQ(fatal_of(0, ManagerOp::select), "LCT channel 0 not valid");
+  EXPECT_EQ(labels.manage(0, ManagerOp::select_unchecked), 0);
+  open_slots(1);
+  labels.select(1).open_word = OpenWord::free;
+  EXPECT_EQ(fatal_of(-3, ManagerOp::select), "LCT channel -3 not valid");
+  labels.manage(1, ManagerOp::select_unchecked);
+  labels.current().open_word = OpenWord::suspended;
+  EXPECT_EQ(labels.manage(-3, ManagerOp::select), -3);
+}
+
 TEST(TableUnits, TheWordOfAnItemCountsFromOneAndAnItemWithoutAPositionHasNone) {
   const auto at = [](int position) { return word_of(ItemDescriptor{.position = position}); };
   EXPECT_EQ(word_of(std::nullopt), 0);

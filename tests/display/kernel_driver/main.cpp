@@ -5,13 +5,18 @@
 //                                         file NAME, clipped to (1, 1)-(9, 9) inches
 //   kernel_driver vectors NAME COUNT      COUNT vectors as polylines of 500 points, the same way
 //
-// The exit status is 0 when the plot was drawn, whatever became of the file.
+// The exit status is 0 when the plot was drawn, whatever became of the file; 1 when the library
+// stopped the drawing with an error; 2 for a wrong command line, which is named with the usage.
 
-#include <charconv>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
@@ -22,15 +27,23 @@
 #include "display/startup.h"
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
+#include "support/text.h"
 #include "zorlib/arguments/program.h"
 #include "zorlib/display/display_services.h"
 
 namespace {
 
-int number(const char* text) {
-  int value = 0;
-  std::from_chars(text, text + std::char_traits<char>::length(text), value);
-  return value;
+constexpr const char* usage = "Usage: kernel_driver lines NAME COUNT SEED | vectors NAME COUNT\n";
+
+/// The value of `text`, which must be a whole number of at least `least`.
+std::optional<std::int32_t> number(const char* text, std::int32_t least) {
+  const auto value = zor::parse_int(text);
+  return value && *value >= least ? value : std::nullopt;
+}
+
+int wrong_usage(std::string_view reason) {
+  fmt::print(stderr, "kernel_driver: {}\n{}", reason, usage);
+  return 2;
 }
 
 void draw_lines(const std::string& name, int count, int seed, int fewest_points, int most_points) {
@@ -66,15 +79,22 @@ int main(int argc, char** argv) {
   // The plot is drawn on the kernel's own page, without the map display's pages.
   zor::install_display(&zor::drawing::kernel_services());
   zor::drawing::install_composition(nullptr);
-  if (argc == 5 && std::string(argv[1]) == "lines") {
-    draw_lines(argv[2], number(argv[3]), number(argv[4]), 2, 20);
-    zor::MESFSH();
-    return 0;
-  }
-  if (argc == 4 && std::string(argv[1]) == "vectors") {
-    draw_lines(argv[2], number(argv[3]) / 499, 1, 500, 500);
-    zor::MESFSH();
-    return 0;
-  }
-  return 2;
+  const std::string_view kind = argc > 1 ? argv[1] : "";
+  const int words = kind == "lines" ? 5 : kind == "vectors" ? 4 : 0;
+  if (words == 0 || argc != words)
+    return wrong_usage("lines or vectors, and their words, are needed");
+  const auto count = number(argv[3], 0);
+  if (!count)
+    return wrong_usage(fmt::format("COUNT \"{}\" is not a whole number of 0 or more", argv[3]));
+  const auto seed = words == 5 ? number(argv[4], std::numeric_limits<std::int32_t>::min()) : 1;
+  if (!seed) return wrong_usage(fmt::format("SEED \"{}\" is not a whole number", argv[4]));
+  const zor::ExitCode ending = zor::catch_endings([&] {
+    if (words == 5) {
+      draw_lines(argv[2], *count, *seed, 2, 20);
+    } else {
+      draw_lines(argv[2], *count / 499, 1, 500, 500);
+    }
+  });
+  zor::MESFSH();
+  return ending == zor::ExitCode::normal ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/related_tables.h"
 #include "platform/vkfeat/tables/relates.h"
@@ -206,6 +207,40 @@ TEST_F(CoverageLayers, ShapesByNumberExtentsUpdatesAndSummaries) {
   ASSERT_EQ(CoverLayer_Summary("cov", summary), 0);
   EXPECT_EQ(summary, "pslrPD-- 2D");
   EXPECT_EQ(CoverLayer_Summary("nothing", summary), 1);
+}
+
+TEST_F(CoverageLayers, AShapeThatCannotBeBuiltFailsTheExtent) {
+  {
+    auto notes = ANNCRE("cov", "NAMES");
+    Annotation note;
+    note.text = "Ames";
+    note.points = {{5, 7}, {5, 7}};
+    ASSERT_TRUE(ANNWT(*notes, note));
+    ASSERT_EQ(notes.close(), Status::ok);
+    Table table = DABCAT("cov", FeatureClass::annotation, "NAMES");
+    ASSERT_EQ(DABADI(*table, {"TAG", ItemType::integer, 6, 6}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(row.set(*DABEXI(*table, "TAG"), 5.0), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, 1, row), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  ASSERT_EQ(LAYER_Define("Notes", DatasourceKind::coverage, "cov", "", "anno.NAMES"), 0);
+  ASSERT_EQ(LAYER_SetQuery("Notes", "TAG GT 0"), 0);
+  LayerExtent extent;
+  EXPECT_EQ(LAYER_GetExtent("Notes", extent), -22);
+  EXPECT_EQ(extent.box, (Box{0, 0, 0, 0}));
+}
+
+TEST_F(CoverageLayers, AColumnNotSelectedIsRefusedBeforeTheRecordIsRead) {
+  const std::vector<std::string> columns = {"SEEN"};
+  std::int32_t cursor = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Parcels", columns, cursor), 0);
+  std::int32_t feature = 0;
+  ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, feature), 0);
+  std::filesystem::resize_file("cov/pat.adf", 0);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "NOPE", 1, ""), 1);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "SEEN", 20010203, ""), -3);
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
 TEST_F(CoverageLayers, LogFilesHoldTheFeaturesACursorWalks) {

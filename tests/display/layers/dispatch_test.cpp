@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/cursors.h"
+#include "display/layers/interface/definitions.h"
+#include "display/layers/interface/log_files.h"
 
 namespace zor::layers {
 namespace {
@@ -82,6 +84,27 @@ TEST_F(LayerDispatch, DefinitionsAreFoundWithoutCaseAndRefusedWhenTooLong) {
   std::int32_t feature = 0;
   EXPECT_EQ(LAYER_LoadTic("lakes", {}, 1, feature), not_supported);
   EXPECT_EQ(LAYER_DeleteById("lakes", 1), not_supported);
+}
+
+TEST_F(LayerDispatch, LibraryKindsHaveNoDriverButForWhatOnlyServersDo) {
+  for (const DatasourceKind kind : {DatasourceKind::managed, DatasourceKind::library}) {
+    LAYER_Init();
+    add_definition(std::make_unique<LayerDef>(LayerDef{.name = "Towns", .kind = kind}));
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::vector<LayerColumn> columns;
+    std::optional<LayerShape> shape;
+    LayerExtent extent;
+    EXPECT_EQ(LAYER_GetColumns("Towns", columns), no_driver);
+    EXPECT_EQ(LAYER_GetShapeById("Towns", 1, shape), no_driver);
+    EXPECT_EQ(LAYER_GetExtent("Towns", extent), no_driver);
+    EXPECT_EQ(LAYER_LogCreate("Towns", "towns.log"), no_driver);
+    std::int32_t cursor = -1;
+    EXPECT_EQ(LAYER_CursorOpen("Towns", {}, cursor), no_driver);
+    EXPECT_EQ(LAYER_CursorSetValue(cursor, "NAME", 0, "Ames"), not_supported);
+    std::int32_t feature = 0;
+    EXPECT_EQ(LAYER_DeleteById("Towns", 1), not_supported);
+    EXPECT_EQ(LAYER_LoadTic("Towns", {}, 1, feature), not_supported);
+  }
 }
 
 TEST_F(LayerDispatch, CursorsWalkApartGrowAndAreReused) {

@@ -24,8 +24,9 @@
 //                                     selected of three unless ARC is 0
 //
 // The exit status is 0 when the drawing was made (or for --help), 1 when the canvas or the plot
-// would not open, a picture could not be written or the coverage has no arcs, 2 for a wrong
-// command line.
+// would not open, a picture could not be written, the coverage has no arcs, a file of it cannot
+// be read (nothing is drawn then) or the library stopped the drawing with an error, 2 for a wrong
+// command line, which is named with the usage.
 
 #include <unistd.h>
 
@@ -38,6 +39,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,15 +78,18 @@
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
 #include "support/interrupt.h"
+#include "support/text.h"
 #include "window/canvases/canvas_record.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
+#include "zorlib/arguments/program.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing {
@@ -188,32 +194,47 @@ struct Coverage {
   Box extent{1e300, 1e300, -1e300, -1e300};
 };
 
-Coverage read_coverage(std::string_view cover) {
+/// Reads every record of the coverage's file of one kind through `take`; false, after naming the
+/// file, when it is there and cannot be opened or a record of it cannot be read. A coverage without
+/// the file has none of its features.
+template <class Record>
+bool read_whole(std::string_view cover, CoverageFile kind,
+                const Owned<FeatureChannel<Record>>& file,
+                const std::function<void(std::int32_t, const Record&)>& take) {
+  if (!file && !has_coverage_file(cover, kind)) return true;
+  if (file) {
+    std::int32_t number = 0;
+    Record record;
+    FeatureRead read = FeatureRead::ok;
+    while ((read = FeatureFile<Record>::read_next(*file, number, record)) == FeatureRead::ok)
+      take(number, record);
+    if (read == FeatureRead::end) return true;
+  }
+  fmt::print(stderr, "map_driver: {} of coverage {} cannot be read.\n",
+             std::filesystem::path(coverage_file(cover, kind)).filename().string(), cover);
+  return false;
+}
+
+/// The coverage's arcs, polygons and labels; nothing, after naming the file, when one of them is
+/// damaged, so that no map is drawn without its features.
+std::optional<Coverage> read_coverage(std::string_view cover) {
   Coverage c;
-  if (auto arcs = ARCOPN(cover)) {
-    std::int32_t number = 0;
-    Arc arc;
-    while (ARCRD(*arcs, number, arc) == FeatureRead::ok) {
-      c.arcs.resize(std::max<std::size_t>(c.arcs.size(), static_cast<std::size_t>(number)));
-      c.arcs[static_cast<std::size_t>(number) - 1] = arc;
-      for (const Point p : arc.points) {
-        c.extent = {std::min(c.extent.xmin, p.x), std::min(c.extent.ymin, p.y),
-                    std::max(c.extent.xmax, p.x), std::max(c.extent.ymax, p.y)};
-      }
+  const auto take_arc = [&c](std::int32_t number, const Arc& arc) {
+    c.arcs.resize(std::max<std::size_t>(c.arcs.size(), static_cast<std::size_t>(number)));
+    c.arcs[static_cast<std::size_t>(number) - 1] = arc;
+    for (const Point p : arc.points) {
+      c.extent = {std::min(c.extent.xmin, p.x), std::min(c.extent.ymin, p.y),
+                  std::max(c.extent.xmax, p.x), std::max(c.extent.ymax, p.y)};
     }
-  }
-  if (auto polygons = PALOPN(cover)) {
-    std::int32_t number = 0;
-    Polygon polygon;
-    while (PALRD(*polygons, number, polygon) == FeatureRead::ok) {
-      if (number > 1) c.polygons.push_back(polygon);  // the first is the universe
-    }
-  }
-  if (auto labels = LABOPN(cover)) {
-    std::int32_t number = 0;
-    Label label;
-    while (LABRD(*labels, number, label) == FeatureRead::ok)
-      c.labels.push_back(label);
+  };
+  const auto take_polygon = [&c](std::int32_t number, const Polygon& polygon) {
+    if (number > 1) c.polygons.push_back(polygon);  // the first is the universe
+  };
+  const auto take_label = [&c](std::int32_t, const Label& label) { c.labels.push_back(label); };
+  if (!read_whole<Arc>(cover, CoverageFile::arcs, ARCOPN(cover), take_arc) ||
+      !read_whole<Polygon>(cover, CoverageFile::polygons, PALOPN(cover), take_polygon) ||
+      !read_whole<Label>(cover, CoverageFile::labels, LABOPN(cover), take_label)) {
+    return std::nullopt;
   }
   return c;
 }
@@ -244,12 +265,7 @@ std::vector<PagePoint> outline(const Coverage& c, const Polygon& polygon, const 
   return points;
 }
 
-bool draw_map(std::string_view cover) {
-  const Coverage c = read_coverage(cover);
-  if (c.arcs.empty()) {
-    fmt::print(stderr, "map_driver: {} has no arcs\n", cover);
-    return false;
-  }
+bool draw_map(const Coverage& c) {
   const KernelState& k = kernel();
   const MapToPage page(c.extent, k.surface[0] / k.units_factor, k.surface[1] / k.units_factor);
   const std::array<ColorRecord, 4> fills{cmyk(6000, 0, 9000), cmyk(0, 3000, 12000),
@@ -516,42 +532,87 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
   return drawn && MESSEV() < Severity::error ? 0 : 1;
 }
 
+/// A command line that names no drawing, or whose words do not fit it.
+struct WrongUsage {
+  std::string reason;
+};
+
+/// The number of words that each drawing takes, its own and "canvas PICTURE" or "plot FILE".
+constexpr std::array<std::pair<std::string_view, std::size_t>, 6> drawings{
+    {{"figure", 3}, {"label", 3}, {"redraw", 3}, {"replay", 3}, {"map", 4}, {"arcs", 5}}};
+
+void check_words(const std::vector<std::string_view>& words) {
+  const auto* drawing = std::ranges::find(drawings, words.empty() ? "" : words[0],
+                                          &std::pair<std::string_view, std::size_t>::first);
+  if (drawing == drawings.end()) {
+    throw WrongUsage{words.empty() ? "a drawing is needed"
+                                   : fmt::format("\"{}\" is no drawing", words[0])};
+  }
+  if (words.size() != drawing->second) {
+    throw WrongUsage{
+        fmt::format("{} takes {} words, not {}", words[0], drawing->second - 1, words.size() - 1)};
+  }
+  const std::string_view target = words[words.size() - 2];
+  const bool on_canvas_only = words[0] == "redraw" || words[0] == "replay";
+  if (target != "canvas" && (target != "plot" || on_canvas_only)) {
+    throw WrongUsage{fmt::format("{} is drawn on {}, not \"{}\"", words[0],
+                                 on_canvas_only ? "a canvas" : "a canvas or into a plot", target)};
+  }
+}
+
+/// The arc of `arcs`: 0 for all of them, or the number of one.
+std::int32_t arc_number(std::string_view text) {
+  const auto number = parse_int(text);
+  if (!number || *number < 0) {
+    throw WrongUsage{fmt::format("ARC \"{}\" is neither 0 nor the number of an arc", text)};
+  }
+  return *number;
+}
+
+/// How long a canvas stays up once drawn: MAP_DRIVER_HOLD milliseconds, 3000 unless it is set.
+int hold_milliseconds() {
+  const char* text = std::getenv("MAP_DRIVER_HOLD");
+  if (text == nullptr) return 3000;
+  const auto hold = parse_int(text);
+  if (!hold || *hold < 0) {
+    throw WrongUsage{
+        fmt::format("MAP_DRIVER_HOLD \"{}\" is not a whole number of milliseconds", text)};
+  }
+  return *hold;
+}
+
 int run(std::vector<std::string_view> words) {
-  if (words.size() < 3) return 2;
-  if (words[0] == "redraw" && words[1] == "canvas") return redrawn_on_canvas(std::string(words[2]));
-  if (words[0] == "replay" && words[1] == "canvas")
-    return replayed_on_canvas(std::string(words[2]));
+  check_words(words);
+  const int hold = hold_milliseconds();
+  if (words[0] == "redraw") return redrawn_on_canvas(std::string(words[2]));
+  if (words[0] == "replay") return replayed_on_canvas(std::string(words[2]));
   std::function<bool()> draw = [] {
     draw_figure();
     return true;
   };
   int width = 480, height = 240;
   if (words[0] == "arcs") {
-    if (words.size() < 5) return 2;
     const std::string cover(words[1]);
-    std::int32_t only = 0;
-    std::from_chars(words[2].data(), words[2].data() + words[2].size(), only);
+    const std::int32_t only = arc_number(words[2]);
     draw = [cover, only] { return draw_arcs(cover, only); };
     words.erase(words.begin() + 1, words.begin() + 3);
   } else if (words[0] == "map") {
-    if (words.size() < 4) return 2;
-    const std::string cover(words[1]);
-    draw = [cover] { return draw_map(cover); };
+    // Read before anything is drawn, so that a damaged coverage leaves no plot or canvas.
+    auto coverage = read_coverage(words[1]);
+    if (!coverage) return 1;
+    if (coverage->arcs.empty()) {
+      fmt::print(stderr, "map_driver: {} has no arcs\n", words[1]);
+      return 1;
+    }
+    draw = [c = std::move(*coverage)] { return draw_map(c); };
     width = 640, height = 400;
     words.erase(words.begin() + 1);
   } else if (words[0] == "label") {
     draw = draw_label;
-  } else if (words[0] != "figure") {
-    return 2;
-  }
-  int hold = 3000;
-  if (const char* text = std::getenv("MAP_DRIVER_HOLD")) {
-    std::from_chars(text, text + std::char_traits<char>::length(text), hold);
   }
   const std::string target(words[2]);
   if (words[1] == "canvas") return on_canvas(width, height, draw, target, hold);
-  if (words[1] == "plot") return into_plot(draw, target);
-  return 2;
+  return into_plot(draw, target);
 }
 
 }  // namespace
@@ -562,15 +623,23 @@ int main(int argc, char** argv) {
   zor::MESIAM("MAP_DRIVER");
   zor::drawing::start_display();
   zor::window_system::set_display_opener(zor::window_system::open_x_display);
-  const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
-  const int status = help ? 0 : zor::drawing::run({argv + 1, argv + argc});
-  if (help || status == 2) {
-    std::fputs(
-        "Usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
-        "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
-        "arcs COVER ARC plot FILE | redraw canvas BASE | replay canvas BASE\n",
-        help ? stdout : stderr);
+  constexpr const char* usage =
+      "Usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
+      "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
+      "arcs COVER ARC plot FILE | redraw canvas BASE | replay canvas BASE\n";
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
   }
+  int status = 0;
+  const zor::ExitCode ending = zor::catch_endings([&] {
+    try {
+      status = zor::drawing::run({argv + 1, argv + argc});
+    } catch (const zor::drawing::WrongUsage& wrong) {
+      fmt::print(stderr, "map_driver: {}\n{}", wrong.reason, usage);
+      status = 2;
+    }
+  });
   zor::MESFSH();
-  return status;
+  return ending == zor::ExitCode::normal ? status : 1;
 }

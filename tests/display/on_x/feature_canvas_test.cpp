@@ -110,5 +110,43 @@ TEST_F(FeatureCanvas, TheArcsLieWhereTheMapPutsThem) {
   EXPECT_EQ(elsewhere, 0);
 }
 
+// A feature file that is there and cannot be read whole stops the map before anything is drawn: no
+// plot without the polygons, labels or arcs that the coverage has.
+TEST(MapOfACoverage, ADamagedFeatureFileIsNamedAndLeavesNoPlot) {
+  const test::TempWorkspace workspace;
+  ASSERT_EQ(
+      test::zorexec({"moss", "import", test::source_path("examples/moss/stands.moss").string(),
+                     "stands", "--class", "poly"})
+          .status,
+      0);
+  ASSERT_EQ(test::zorexec({"topology", "stands", "--class", "poly"}).status, 0);
+  const struct {
+    const char* file;
+    std::size_t keep;  ///< Bytes kept; the whole file when it is beyond the end.
+    int changed_at;    ///< A byte turned over there, or -1.
+  } cases[] = {
+      {"pal.adf", 0, -1},     {"pal.adf", 150, -1},   {"lab.adf", 0, -1},   {"lab.adf", 60, -1},
+      {"arc.adf", 99999, 40}, {"arc.adf", 99999, 30}, {"arc.adf", 400, -1},
+  };
+  for (const auto& [file, keep, changed_at] : cases) {
+    SCOPED_TRACE(fmt::format("{} cut to {} changed at {}", file, keep, changed_at));
+    const std::filesystem::path damaged = std::filesystem::path("stands") / file;
+    const std::string sound = test::read_file(damaged);
+    std::string bytes = sound.substr(0, keep);
+    if (changed_at >= 0) bytes.at(changed_at) = static_cast<char>(~bytes.at(changed_at));
+    test::write_file(damaged, bytes);
+    const auto run = test::run_program({"map_driver", "map", "stands", "plot", "x.plt"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_NE(run.err.find(fmt::format("{} of coverage stands cannot be read.", file)),
+              std::string::npos)
+        << run;
+    EXPECT_FALSE(std::filesystem::remove("x.plt"));
+    test::write_file(damaged, sound);
+  }
+  const auto sound = test::run_program({"map_driver", "map", "stands", "plot", "x.plt"});
+  EXPECT_EQ(sound.status, 0) << sound;
+  EXPECT_TRUE(std::filesystem::exists("x.plt"));
+}
+
 }  // namespace
 }  // namespace zor::drawing

@@ -1,9 +1,11 @@
-// Selection by attribute expression over 300 imported points.
+// Selection by attribute expression over 300 imported points, and over the nodes of a few lines.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/selections/expression_selection.h"
+#include "harness/program.h"
 #include "selection_fixture.h"
+#include "support/bytes.h"
 #include "zorlib/selection/selection.h"
 
 namespace zor::drawing::selections::test {
@@ -74,6 +76,24 @@ TEST_F(Expressions, MissingFeatures) {
             ExpressionStatus::no_input);
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
               ElementsAre("Unable to open ARC file.", "Unable to open ANN file."));
+}
+
+// Without a node table, nodes are counted from the arcs: a damaged arc is no end of them.
+TEST_F(Expressions, ADamagedArcLeavesNodesUncounted) {
+  zor::test::write_file("lines.moss", moss_feature(1, {{0, 0}, {1, 0}}) +
+                                          moss_feature(2, {{5, 0}, {6, 0}}) +
+                                          moss_feature(3, {{9, 0}, {9, 1}}));
+  ASSERT_EQ(zor::test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status,
+            0);
+  ASSERT_EQ(zor::test::zorexec({"topology", "lines", "--class", "line"}).status, 0);
+  EXPECT_EQ(SELSEL("lines", 4, "", SelectOperator::add, "").counts.total, 6);
+  // The last byte of the last arc, which the index follows.
+  std::string arcs = zor::test::read_file("lines/arc.adf");
+  const std::size_t index = load<std::uint64_t>(&arcs[16], std::endian::little);
+  arcs.at(index - 1) = static_cast<char>(~arcs.at(index - 1));
+  zor::test::write_file("lines/arc.adf", arcs);
+  EXPECT_EQ(SELSEL("lines", 4, "", SelectOperator::add, "").status, ExpressionStatus::no_input);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Unable to open ARC file."));
 }
 
 }  // namespace

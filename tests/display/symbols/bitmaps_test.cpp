@@ -44,12 +44,12 @@ void put32(std::string& s, std::uint32_t v) {
 
 /// A BMP of the 40-byte header: palette black then white, `rows` bottom row first.
 std::string bmp(int width, int height, int bits, std::string_view rows,
-                std::uint32_t image_size = 0) {
+                std::uint32_t image_size = 0, std::uint32_t pixels_early = 0) {
   std::string s = "BM";
   const std::uint32_t palette = 4U << static_cast<unsigned>(bits);
   put32(s, 54 + palette + static_cast<std::uint32_t>(rows.size()));
   put32(s, 0);
-  put32(s, 54 + palette);
+  put32(s, 54 + palette - pixels_early);
   put32(s, 40);
   put32(s, static_cast<std::uint32_t>(width));
   put32(s, static_cast<std::uint32_t>(height));
@@ -137,6 +137,7 @@ TEST_F(BitmapFiles, DamagedFilesEndWithAResult) {
       {"seven.bmp", bmp(7, 1, 1, std::string(4, '\0')), BitmapFileResult::bad_header},
       {"four.bmp", bmp(8, 1, 4, std::string(4, '\0')), BitmapFileResult::unsupported},
       {"cut.bmp", bmp(8, 4, 1, std::string(10, '\0')), BitmapFileResult::bad_pixels},
+      {"inside.bmp", bmp(8, 1, 1, std::string(8, '\0'), 0, 8), BitmapFileResult::bad_header},
       {"other", "P4\n8 1\n", BitmapFileResult::bad_header},
   };
   for (const Case& c : cases)

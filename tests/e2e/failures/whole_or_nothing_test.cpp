@@ -70,6 +70,37 @@ TEST_F(WholeOrNothing, AMossFileCutInsideARecordIsARecordThatCannotBeRead) {
                  "Error reading MOSS file record.");
 }
 
+// Tables that cannot be listed could be neither found again nor taken back: no verb writes over a
+// workspace whose table list is damaged, and each says which file stopped it.
+TEST_F(WholeOrNothing, AVerbOverADamagedTableListNamesItAndWritesNothing) {
+  must_run({"moss", "import", source_path("examples/moss/roads.moss").string(), "roads", "--class",
+            "line"});
+  must_run({"moss", "import", source_path("examples/moss/stands.moss").string(), "stands",
+            "--class", "poly"});
+  write_file("wells.moss", read_file(source_path("examples/moss/wells.moss")));
+  const std::string list = read_file("dabl/zor.dir");
+  write_file("dabl/zor.dir", list.substr(0, list.size() - 1));
+  const std::vector<std::vector<std::string>> verbs = {
+      {"moss", "import", "wells.moss", "wells", "--class", "point"},
+      {"topology", "stands", "--class", "poly"},
+      {"topology", "roads", "--class", "line"},
+      {"describe", "roads"},
+  };
+  for (const auto& verb : verbs) {
+    SCOPED_TRACE(verb.front() + " " + verb[1]);
+    expect_refused(verb, "dabl/zor.dir of the workspace cannot be read.");
+  }
+  write_file("m.ksl", "&type [COPY . ../copy -WORKSPACE]\n");
+  const Outcome copy = zorexec({"run", "m"});
+  EXPECT_THAT(copy.err, HasSubstr("dabl/zor.dir of the workspace cannot be read.")) << copy;
+  EXPECT_FALSE(fs::exists("../copy"));
+  write_file("dabl/zor.dir", list);
+  // Rows cut inside a row.
+  write_file("roads/aat.adf", read_file("roads/aat.adf").substr(0, 31));
+  expect_refused({"topology", "roads", "--class", "line"},
+                 "roads/aat.adf of the workspace cannot be read.");
+}
+
 TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) {
   lakes_transfer();
   for (const auto& [module, size] : std::vector<std::pair<std::string, std::size_t>>{

@@ -174,19 +174,24 @@ TEST_F(Describe, PrintsAReport) {
 TEST_F(Describe, ADamagedFileIsReportedAndFailsTheDescription) {
   const struct {
     const char* file;
-    std::size_t keep;  ///< Bytes kept; the whole file when it is beyond the end.
-    int changed_at;    ///< A byte turned over there, or -1.
+    std::size_t keep;      ///< Bytes kept; the whole file when it is beyond the end.
+    int changed_at;        ///< A byte turned over there, or -1.
+    bool nan_box = false;  ///< The last box of the file starts with a NaN.
   } cases[] = {
-      {"arc.adf", 150, -1}, {"arc.adf", 9999, 40}, {"lab.adf", 120, -1},
-      {"bnd.adf", 1, -1},   {"bnd.adf", 0, -1},    {"pal.adf", 0, -1},
+      {"arc.adf", 150, -1}, {"arc.adf", 9999, 40}, {"lab.adf", 120, -1},        {"bnd.adf", 1, -1},
+      {"bnd.adf", 0, -1},   {"pal.adf", 0, -1},    {"bnd.adf", 9999, -1, true},
   };
-  for (const auto& [file, keep, changed_at] : cases) {
-    SCOPED_TRACE(fmt::format("{} cut to {} changed at {}", file, keep, changed_at));
+  for (const auto& [file, keep, changed_at, nan_box] : cases) {
+    SCOPED_TRACE(fmt::format("{} cut to {} changed at {}{}", file, keep, changed_at,
+                             nan_box ? ", its box not a number" : ""));
     const TempWorkspace own;
     make_parcels();
     const fs::path damaged = fs::path("cov") / file;
     std::string bytes = read_file(damaged).substr(0, keep);
     if (changed_at >= 0) bytes.at(changed_at) = static_cast<char>(~bytes.at(changed_at));
+    // Every bit of the exponent and the fraction set: a NaN in either byte order.
+    constexpr std::size_t box_size = 32;
+    if (nan_box) bytes.replace(bytes.size() - box_size, 8, 8, '\xFF');
     write_file(damaged, bytes);
     const Outcome run = zorexec({"describe", "cov"});
     EXPECT_EQ(run.status, 1) << run;
@@ -198,6 +203,101 @@ TEST_F(Describe, ADamagedFileIsReportedAndFailsTheDescription) {
         << macro;
     EXPECT_EQ(macro.out, "after\n") << macro;
   }
+}
+
+/// The file of the table `name` in the table list with this ending: "dabl/zor0004.dat".
+std::string table_file(std::string_view name, std::string_view ending) {
+  constexpr std::size_t entry_size = 380;
+  const std::string list = read_file("dabl/zor.dir");
+  for (std::size_t at = 0; at + entry_size <= list.size(); at += entry_size) {
+    const std::string_view entry = std::string_view(list).substr(at, entry_size);
+    const bool deleted = entry[63] == 1;
+    if (!deleted && trim_right(entry.substr(0, 32)) == name) {
+      return fmt::format("dabl/zor{}{}", entry.substr(35, 4), ending);
+    }
+  }
+  throw std::runtime_error(fmt::format("{} is not listed", name));
+}
+
+// A table list, item definitions, link or rows that their own sizes say are damaged are named, and
+// the describe fails: never a coverage without its tables, or without its topology.
+TEST_F(Describe, ADamagedTableIsNamedAndFailsTheDescription) {
+  make_parcels();
+  const struct {
+    std::string file;  ///< Found in the sound workspace.
+    std::size_t keep;
+  } cases[] = {
+      {"dabl/zor.dir", 380 * 3 - 1},
+      {"dabl/zor.dir", 100},
+      {table_file("COV.PAT", ".dat"), 0},
+      {table_file("COV.PAT", ".dat"), 499},
+      {table_file("COV.PAT", ".nit"), 0},
+      {table_file("COV.PAT", ".nit"), 150},
+      {"cov/pat.adf", 31},
+  };
+  for (const auto& [file, keep] : cases) {
+    SCOPED_TRACE(fmt::format("{} cut to {}", file, keep));
+    const std::string sound = read_file(file);
+    write_file(file, sound.substr(0, keep));
+    const Outcome run = zorexec({"describe", "cov"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(fmt::format("{} of the workspace cannot be read.", file)))
+        << run;
+    EXPECT_THAT(run.out, Not(HasSubstr("Preliminary"))) << run;
+    EXPECT_THAT(run.out, Not(HasSubstr("Use TOPOMAKE"))) << run;
+    write_file(file, sound);
+  }
+  const Outcome sound = zorexec({"describe", "cov"});
+  EXPECT_EQ(sound.status, 0) << sound;
+  EXPECT_THAT(sound.out, HasSubstr("POLYGONS                                    3        24"));
+}
+
+// The directories above a dataset are taken as the file system spells them: a workspace beside one
+// whose name differs only in letter case is never described in its place, nor missed for it.
+TEST_F(Describe, AWorkspaceIsNotTakenForOneWhoseNameDiffersInCase) {
+  const struct {
+    const char* workspace;
+    std::vector<Line> lines;
+    const char* grid_columns;
+    const char* grid_rows;
+    const char* tin;
+  } workspaces[] = {
+      {"P_Q",
+       {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}, {{2, 0}, {2, 1}}},
+       "3",
+       "1 2 3\n4 5 6\n",
+       "square"},
+      {"p_q", {{{0, 0}, {0, 1}}}, "2", "1 2\n3 4\n", "grid"},
+  };
+  for (const auto& [workspace, lines, grid_columns, grid_rows, tin] : workspaces) {
+    fs::create_directory(workspace);
+    fs::current_path(workspace);
+    draw("lk", lines);
+    const Outcome grid = run_program(
+        {"gridmake", "layer", "g", "INT", "VALUES", grid_columns, "2", "3", "2", "10", "0", "0"},
+        {.input = grid_rows});
+    ASSERT_EQ(grid.status, 0) << grid;
+    const Outcome made =
+        run_program({source_path("tests/tin/write_tin.py").string(), "t", std::string(tin)});
+    ASSERT_EQ(made.status, 0) << made;
+    fs::current_path("..");
+  }
+  const std::string upper = (fs::current_path() / "P_Q").string();
+  fs::current_path("P_Q");
+  write_file("m.ksl",
+             "&describe lk\n&type %DSC$ARCS% %DSC$FULL_COVER%\n&describe g\n"
+             "&type %GRD$NCOLS% %GRD$FULL_GRID%\n&describe t\n&type %TIN$NNODES% %TIN$FULL_TIN%\n");
+  const std::string expected = fmt::format("3 {0}/lk\n3 {0}/g\n4 {0}/t\n", upper);
+  const Outcome run = zorexec({"run", "m"});
+  EXPECT_EQ(run.out, expected) << run;
+  const Outcome report = zorexec({"describe", "lk"});
+  EXPECT_EQ(report.status, 0) << report;
+  EXPECT_THAT(report.out, HasSubstr("ARCS                                        3")) << report;
+  // With its namesake empty, the workspace is still found; the dataset's own name in any case.
+  for (const auto& entry : fs::directory_iterator("../p_q"))
+    fs::remove_all(entry.path());
+  EXPECT_EQ(zorexec({"run", "m"}).out, expected);
+  EXPECT_EQ(zorexec({"describe", "LK"}).status, 0);
 }
 
 TEST_F(MacroFunctions, QuestionsAreAnsweredFromAPipe) {

@@ -67,6 +67,47 @@ TEST_F(Run, TheExitStatusTellsWhetherTheMacroWasStopped) {
   EXPECT_EQ(zorexec({"run", "none"}).status, 1);
 }
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+TEST_F(Run, AFailingHandlerAndEndlessRecursionStopTheMacroWithOneMessage) {
+  const std::string_view handler = "&return\n&routine h\n&type handled\n&return\n";
+  const std::string recursion = "&call r\n&return\n&routine r\n&call r\n&return\n";
+  const struct {
+    std::string macro;
+    int status;
+    std::string_view out;
+    std::string_view once;
+  } cases[] = {
+      {"&severity &error &routine h\n&type %nosuch%\n&return\n"
+       "&routine h\n&type in handler %alsonot%\n&return\n",
+       1, "", "Undefined variable: alsonot"},
+      {"&severity &error &routine h\n&type %nosuch%\n&type after\n&return\n"
+       "&routine h\n&call deeper\n&return\n&routine deeper\n&type %alsonot%\n&return\n",
+       1, "", "Undefined variable: alsonot"},
+      {"&severity &error &routine h\n&type %nosuch%\n&type after\n" + std::string(handler), 0,
+       "handled\nafter\n", "Undefined variable: nosuch"},
+      {recursion, 1, "", "Directive stack full: at most 100000 blocks and routines may be open"},
+      {"&severity &error &routine h\n" + recursion + std::string(handler), 1, "",
+       "Directive stack full"},
+      {"&severity &error &ignore\n" + recursion, 1, "", "Directive stack full"},
+  };
+  for (const auto& [macro, status, out, once] : cases) {
+    const Outcome outcome =
+        run(macro, {}, {.file_size_limit = 1 << 20, .memory_limit = 512ULL << 20});
+    // A run that goes wrong here says the same thing a million times.
+    const std::string said = outcome.err.substr(0, 2000);
+    EXPECT_EQ(outcome.status, status) << macro << said;
+    EXPECT_EQ(outcome.out.substr(0, 2000), out) << macro;
+    EXPECT_EQ(occurrences(outcome.err, once), 1U) << macro << said;
+    EXPECT_LT(outcome.seconds, 20) << macro;
+  }
+}
+
 TEST_F(Run, AControlFileSharesTheVariablesAndFilesOfTheMacro) {
   write_file("lines", "1\n2\n3\n4\n5\n");
   write_file("control", "&s .n = %.n% + 1\n&type read [read %.unit% status]\nEXPORT\nEND\nrest\n");

@@ -123,5 +123,35 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
   }
 }
 
+// A lattice of 4 x 3 nodes from (1000.25, 2000.5), 2.5 apart across and 1.25 up: its cells,
+// centred on the nodes, reach from 999 to 1009 across and from 1999.875 to 2003.625 up. An SVF
+// image is shown and sized by the raster library but is no image to the workspace.
+TEST(DescribeImage, ALatticeIsDescribedLikeAnyImageAndAnSvfImageIsNone) {
+  const TempWorkspace workspace;
+  write_file("s.lat", lattice_header_bytes(4, 3, {1000.25, 2000.5, 2.5, 1.25, 0, 10}) +
+                          std::string(4 * 12, '\0'));
+  write_file("t.svf", svf_record({1, 2}) + svf_record({7, 9}));
+  const Outcome described = zorexec({"describe", "s.lat"});
+  EXPECT_EQ(described.status, 0) << described;
+  // The report's columns, each run of blanks as one.
+  std::string report;
+  for (const char c : described.out) {
+    if (c != ' ' || !report.ends_with(' ')) report += c;
+  }
+  for (const char* line :
+       {"Image Format : LATTICE Image Depth = 32", "Image Bands = 1", "Number of Columns = 4",
+        "Number of Rows = 3", "Pixel Size DX = 2.500", "Pixel Size DY = 1.250", "Xmin = 999.000",
+        "Ymin = 1999.875", "Xmax = 1009.000", "Ymax = 2003.625"})
+    EXPECT_THAT(report, testing::HasSubstr(line)) << described;
+
+  const Outcome run = run_macro(
+      "&describe s.lat\n&type %IMG$FORMAT% %IMG$NCOLS% %IMG$NROWS% %IMG$NBANDS% %IMG$XMIN% "
+      "%IMG$YMIN% %IMG$XMAX% %IMG$YMAX% %IMG$DX%\n&type [exists t.svf -image]\n");
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "LATTICE 4 3 1 999 1999.875 1009 2003.625 2.5\n.FALSE.\n") << run;
+  const Outcome svf = zorexec({"describe", "t.svf"});
+  EXPECT_EQ(svf.status, 1) << svf;
+}
+
 }  // namespace
 }  // namespace zor::test

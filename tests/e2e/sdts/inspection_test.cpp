@@ -139,6 +139,13 @@ END
                      }));
   EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr("blacks for arc")));
   EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr("blacks for roads")));
+
+  // A file cut inside a quoted value: what is left of the value is not taken for it.
+  test::write_file("cut.ccf", "EXPORT\n  TITLE 'Owners of the");
+  const Outcome cut = zorexec({"sdts", "from-table", "owners", "A002.DDF", "--control", "cut.ccf"});
+  ASSERT_EQ(cut.status, 0) << cut;
+  EXPECT_THAT(test::lines_of(cut.out + cut.err),
+              testing::Contains(" Title, line 2: Unclosed quoted string <Owners of the>"));
 }
 
 TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
@@ -178,6 +185,10 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
       {{"sdts", "describe", "TR02"}, " Can not describe SDTS transfer (code 0)"},
       {{"sdts", "describe", "TR02"}, "Neither ./TR02IDEN.DDF nor ./TR02MIDE.DDF exists"},
       {{"sdts", "describe", "no/TR01"}, " SDTS transfer path does not exist"},
+      {{"sdts", "describe", "/"},
+       " SDTS transfer </> names no prefix: a transfer is its directory and the prefix of its "
+       "modules"},
+      {{"sdts", "import", "/", "new"}, " SDTS transfer </> names no prefix"},
   };
   for (const auto& [words, complaint, options] : cases) {
     const Outcome run = zorexec(words, options);

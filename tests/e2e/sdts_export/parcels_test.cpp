@@ -271,6 +271,21 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
   }
 }
 
+// A UTM projection without a zone takes the zone of its longitude, and one on the edge between two
+// zones lies in the one farther from Greenwich: 84 degrees west is the eastern edge of zone 16.
+TEST_F(SdtsExport, NamesTheZoneItsCoordinatesWereProjectedIn) {
+  for (const auto& [longitude, zone] :
+       {std::pair{-840000.0, "16"}, {-835959.0, "17"}, {0.0, "31"}}) {
+    SCOPED_TRACE(longitude);
+    make_parcels({.projection = Definition{.projection = ProjectionCode::utm,
+                                           .parameters = {0, 0, longitude, 450000},
+                                           .datum = project::Datum::wgs84}});
+    must_export();
+    EXPECT_EQ(module("XREF").lines("XREF").at(0), std::string("XREF|1||UTM||") + zone);
+    ASSERT_EQ(CDELET("parcels"), Status::ok);
+  }
+}
+
 TEST_F(SdtsExport, ClosesGapsInTheNodeNumbers) {
   make_parcels({.upper_node = 7});
   must_export();

@@ -95,6 +95,8 @@ std::vector<Refusal> refusals() {
              put(PRFCRE<PointSummary>("wells"), 1, {.position = 1});
            },
        .options = {"--points", "wells"}},
+      {"MissingCoverage", "parcels does not exist.",
+       [] { std::filesystem::remove_all("parcels"); }},
       {.name = "MistypedPoints",
        .message = "wels does not exist.",
        .options = {"--points", "wels"}},
@@ -109,6 +111,13 @@ std::vector<Refusal> refusals() {
       {"LeftoverModule",
        " Line module already exist: ", [] { write_file("out/TR01LE01.DDF", "mine"); }},
       {"FileForDirectory", "out", [] { write_file("out", "mine"); }},
+      // Of a region's two modules, its attribute module is made first.
+      {"LeftoverRegionModules", " Attribute primary already exist: ",
+       [] {
+         add_subclasses();
+         write_file("out/TR01FF03.DDF", "mine");
+         write_file("out/TR01AF03.DDF", "mine");
+       }},
   };
 }
 

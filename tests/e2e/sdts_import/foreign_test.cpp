@@ -16,6 +16,7 @@
 #include "platform/vkfeat/tables/sample_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "transfers/ddf.h"
 #include "transfers/foreign_transfer.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
@@ -154,6 +155,16 @@ TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
   ASSERT_EQ(zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
   const Outcome exported = zorexec({"sdts", "export", "map", "out/TR01"});
   ASSERT_EQ(exported.status, 0) << exported;
+  // The items that the import made of the subfields are no keys.
+  const Ddf definitions("out/TR01AIDF.DDF");
+  const Texts tables = definitions.column("ATTP", "DABL_NAME");
+  const Texts keys = definitions.column("ATTP", "KEY_TYPE");
+  ASSERT_THAT(tables, testing::Contains("MAP.AP01"));
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    if (tables[i] == "MAP.AP01") {
+      EXPECT_EQ(keys.at(i), "0") << i;
+    }
+  }
   const Outcome imported = zorexec({"sdts", "import", "out/TR01", "copy"});
   ASSERT_EQ(imported.status, 0) << imported;
 

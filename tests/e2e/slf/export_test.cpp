@@ -1,4 +1,5 @@
 #include "e2e/slf/fixture.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::test::slf {
@@ -308,9 +309,22 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
   make_table("ROADS.ACODE", {number("FEAT-ID")}, {{"1"}});
   EXPECT_THAT(exported({"--lines", "roads"}, "none.hdr"), HasSubstr("none.hdr does not exist"));
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("FAT must have item FEACODE"));
+  // The largest point id is sought first, so a table without ids cannot be sorted on them.
+  make_points({3});
+  replace_table("WELLS.PAT", {number("AREA"), number("PERIMETER"), number("WELLS#")},
+                {{"0", "0", "1"}});
+  EXPECT_THAT(exported({"--points", "wells"}),
+              HasSubstr("Unable to sort DABL file WELLS.PAT on item WELLS-ID. (OFFINI)"));
+  ASSERT_EQ(CDELET("wells"), Status::ok);
   make_points({});
   EXPECT_THAT(exported({"--points", "wells"}),
               HasSubstr("Unable to read from DABL file WELLS.PAT."));
+  // Arcs are numbered in the order of their user ids.
+  make_codes("ROADS.ACODE", {1});
+  replace_table("ROADS.AAT", {number("FNODE#"), number("TNODE#"), number("ROADS#")},
+                {{"1", "2", "1"}});
+  EXPECT_THAT(exported({"--lines", "roads"}),
+              HasSubstr("Unable to sort DABL file ROADS.AAT on item ROADS-ID. (A2U_U2A_INI)"));
 }
 
 TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {

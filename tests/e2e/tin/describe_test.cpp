@@ -116,7 +116,9 @@ TEST_F(DescribeTin, DamagedFilesAreRefusedAtOpen) {
   } cases[] = {
       {"cut_nodes", "Cannot open Tin"},       {"cut_header", "Cannot open Tin"},
       {"huge_counts", "Cannot open Tin"},     {"huge_data_triangles", "Cannot open Tin"},
-      {"huge_data_nodes", "Cannot open Tin"},
+      {"huge_data_nodes", "Cannot open Tin"}, {"nan_z", "Cannot open Tin"},
+      {"infinite_z", "Cannot open Tin"},      {"reversed_z", "Cannot open Tin"},
+      {"nan_extent", "Cannot open Tin"},      {"reversed_extent", "Cannot open Tin"},
   };
   for (const auto& [kind, message] : cases) {
     SCOPED_TRACE(kind);

@@ -85,17 +85,18 @@ TEST_P(Prompts, WhatIsTypedIntoAResponseIsTheAnswer) {
   EXPECT_EQ(finished(), 0);
 }
 
-TEST_P(Prompts, AQueryAnswersReturnSpaceAndTabWithItsDefaultAndEscapeCancels) {
+TEST_P(Prompts, AQueryAnswersSpaceWithItsDefaultAndEscapeCancels) {
   struct Case {
     std::string_view otherwise;
+    std::vector<std::string> passed_over;  ///< keys that press no button of the query
     std::string_view key;
     std::string_view answer;
   };
-  const std::vector<Case> cases = {{"maybe", "Return", "maybe"},
-                                   {"", "space", ".FALSE."},
-                                   {".true.", "Tab", ".TRUE."},
-                                   {"maybe", "Escape", "maybe"},
-                                   {"", "Escape", ".FALSE."}};
+  const std::vector<Case> cases = {{"maybe", {"Return", "Tab"}, "space", "maybe"},
+                                   {"", {}, "space", ".FALSE."},
+                                   {".true.", {"Tab"}, "space", ".TRUE."},
+                                   {"maybe", {}, "Escape", "maybe"},
+                                   {"", {"Return"}, "Escape", ".FALSE."}};
   std::string macro = "&terminal 9999\n&messages &popup\n";
   for (const Case& asked : cases)
     macro += "&s a [query 'Go on' " + std::string(asked.otherwise) + "]\n&type got %a%\n";
@@ -106,6 +107,11 @@ TEST_P(Prompts, AQueryAnswersReturnSpaceAndTabWithItsDefaultAndEscapeCancels) {
     ASSERT_TRUE(query) << asked.key;
     // The form is 32 columns wide and a cell more on each side.
     EXPECT_EQ(query->width, 34 * cell_width);
+    if (!asked.passed_over.empty()) {
+      keys(asked.passed_over);
+      settle();
+      EXPECT_EQ(output_with(expected, 1), expected) << asked.key;
+    }
     keys({std::string(asked.key)});
     expected += "got " + std::string(asked.answer) + "\n";
     EXPECT_EQ(output_with(expected), expected) << asked.key;

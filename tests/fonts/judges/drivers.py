@@ -1,8 +1,8 @@
 """The two drivers a person looks at fonts with, as a user runs them: glyph_pgm draws characters of
 a TrueType file by their Unicode code points, with the ink the second renderer gives them (hinted,
 monochrome: the same box within a pixel, every ink pixel within a pixel of the other's ink);
-text_pgm names each character it cannot make, and when it can make none exits 1 and writes no
-page; both name the file and the system's reason when a font or a page fails (1), and give their
+text_pgm names each character it cannot make, and when it can make none, or its code set maps
+none, exits 1 and writes no page; both name the file and the system's reason when a font or a page fails (1), and give their
 usage line for a wrong command line (2) or --help (0).
 
     drivers.py GLYPH_PGM TEXT_PGM CODESET"""
@@ -71,6 +71,21 @@ def text_failures(program, codeset, directory):
                          capture_output=True, text=True, timeout=60)
     if run.returncode != 1 or "NONE" not in run.stderr:
         failures.append(f"missing font: exit {run.returncode}, said {run.stderr.strip()!r}")
+    # A code set that maps no character would draw a blank page for any text.
+    with open(codeset) as f:
+        header = "".join(line for line in f if line.startswith("/*"))
+    for what, text in [("empty", ""), ("header only", header)]:
+        damaged = os.path.join(directory, "codeset." + what.replace(" ", "_"))
+        with open(damaged, "w") as out:
+            out.write(text)
+        if os.path.exists(page):
+            os.remove(page)
+        run = subprocess.run([program, index, damaged, "SANS", "30", "AB", page],
+                             capture_output=True, text=True, timeout=60)
+        said = f"VKCODESET file {damaged} maps no character"
+        if run.returncode != 1 or said not in run.stderr or os.path.exists(page):
+            failures.append(f"{what} code set: exit {run.returncode}, page written "
+                            f"{os.path.exists(page)}, said {run.stderr.strip()!r}")
     return failures
 
 
@@ -108,7 +123,7 @@ def main(glyph_pgm, text_pgm, codeset):
     with tempfile.TemporaryDirectory(prefix="zf") as directory:
         os.symlink(judge.FONTS["LS"], os.path.join(directory, "LS.ttf"))
         judge.report(glyph_failures(glyph_pgm, directory), len(CHARACTERS), "TrueType glyphs")
-        judge.report(text_failures(text_pgm, codeset, directory), 4, "text_pgm's refusals")
+        judge.report(text_failures(text_pgm, codeset, directory), 6, "text_pgm's refusals")
         judge.report(*usage_failures(glyph_pgm, text_pgm, codeset, directory), "wrong uses")
 
 

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -391,6 +392,88 @@ TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer
   const std::int64_t bound = idle + silent * per_connection + logged_in * per_login;
   EXPECT_LT(memory_of(server.process(), "VmHWM"), bound) << "idle " << idle;
   EXPECT_LT(memory_of(server.process(), "VmRSS"), bound) << "idle " << idle;
+}
+
+/// Whether `holds` comes true within a few seconds.
+bool comes_true(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    if (holds()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+enum class Peers { idle, logged_in };
+
+/// Floods a server that runs under a limit with `count` peers that send nothing more: a client
+/// logged in before reads throughout, and stores too among idle peers, of which the last is
+/// refused at once; the server lives on, and once the peers go a new client is served and the
+/// client stores again.
+void expect_flood_outlived(const test::LayerServer& server, int count, Peers kind) {
+  const std::string dataset = server.make_dataset();
+  SocketClient client;
+  ASSERT_EQ(client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password), 0);
+  ASSERT_EQ(client.RVX_CreateLayer({.number = 2, .name = "points", .entity_mask = 1}, 0, 0), 0);
+  ServerFeature first{.layer = 2, .entity_type = EntityType::point, .points = {{1, 1}}};
+  ASSERT_EQ(client.RVX_Insert(first), 0);
+  // What went wrong in reading a point back, or in storing one first; empty when nothing did.
+  const auto read_back = [&](ServerFeature& point) -> std::string {
+    ServerFeature read;
+    if (const std::int32_t code = client.RVX_GetFeature(2, point.id, read); code != 0)
+      return fmt::format("read: {}", code);
+    return read.points == point.points ? "" : "read: other points";
+  };
+  const auto store_and_read = [&](std::int32_t at) -> std::string {
+    ServerFeature point{.layer = 2, .entity_type = EntityType::point, .points = {{at, at}}};
+    if (const std::int32_t code = client.RVX_Insert(point); code != 0)
+      return fmt::format("insert: {}", code);
+    return read_back(point);
+  };
+
+  std::vector<std::unique_ptr<RawConnection>> peers;
+  for (int i = 0; i < count; ++i) {
+    peers.push_back(std::make_unique<RawConnection>(port_of(server.address())));
+    if (kind == Peers::logged_in) peers.back()->send(login(dataset));
+    if (i % 10 == 0) {
+      EXPECT_EQ(kind == Peers::idle ? store_and_read(i + 2) : read_back(first), "")
+          << "with " << i << " peers\n"
+          << server.output();
+    }
+  }
+  if (kind == Peers::idle) {
+    ASSERT_TRUE(comes_true([&] {
+      return server.output().find("zorlayerserver: a connection is refused: ") != std::string::npos;
+    })) << server.output();
+    EXPECT_TRUE(peers.back()->closed_within(std::chrono::seconds(5)));
+  }
+  EXPECT_EQ(read_back(first), "") << server.output();
+  EXPECT_EQ(::kill(server.process(), 0), 0);
+  peers.clear();
+  // The sessions of the peers end a moment after them.
+  EXPECT_TRUE(comes_true([&] {
+    SocketClient later;
+    return later.RVX_Connect(server.address(), dataset, test::test_user, test::test_password) == 0;
+  }));
+  EXPECT_EQ(store_and_read(count + 2), "") << server.output();
+}
+
+TEST(DamagedPeer, ConnectionsBeyondTheThreadsTheServerCanStartAreRefused) {
+  // The sanitizer's shadow memory takes more address space than the limit leaves.
+  if (test::address_sanitized()) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  const test::TempWorkspace workspace;
+  test::LayerServer server(workspace.path() / "sets", {.address_space = 2ULL << 30});
+  expect_flood_outlived(server, 250, Peers::idle);
+}
+
+TEST(DamagedPeer, ConnectionsBeyondTheServersDescriptorsAreRefused) {
+  const test::TempWorkspace workspace;
+  test::LayerServer server(workspace.path() / "sets", {.open_files = 64});
+  // Idle peers meet the descriptors the server keeps for its sessions; peers that log in hold a
+  // dataset each besides, and may take every descriptor, so that stores fail and connections
+  // wait until they go.
+  expect_flood_outlived(server, 80, Peers::idle);
+  expect_flood_outlived(server, 80, Peers::logged_in);
 }
 
 TEST(DamagedPeer, AHalfSentFrameAndASilentLoginAreClosedButAnIdleClientIsKept) {

@@ -1,9 +1,12 @@
 #include "platform/vkfeat/coverage/coverage.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/copies.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -36,6 +39,21 @@ TEST_F(Coverages, NothingOfTheUsersIsTakenOverOrDeleted) {
     EXPECT_EQ(CDELET(name), Status::failed) << name;
   }
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Coverages, NothingIsCreatedDeletedOrRenamedOverATableListThatCannotBeRead) {
+  draw("roads", {});
+  const std::string list = read_file("dabl/zor.dir");
+  write_file("dabl/zor.dir", list.substr(0, list.size() - 1));
+  const Snapshot before = snapshot();
+  const MessageCapture messages;
+  EXPECT_EQ(CCREAT("wells"), Status::failed);
+  EXPECT_EQ(CDELET("roads"), Status::failed);
+  EXPECT_EQ(CRENAM("roads", "streets"), Status::failed);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              testing::Each("dabl/zor.dir of the workspace cannot be read."));
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), testing::SizeIs(3));
 }
 
 TEST_F(Coverages, DeletingTakesTheTablesOfExactlyThatStem) {
@@ -119,6 +137,20 @@ TEST_F(Coverages, PropertiesSurviveCopyingAndRenaming) {
   EXPECT_EQ(tolerances[ToleranceCode::fuzzy], fuzzy);
   EXPECT_EQ(tolerances[ToleranceCode::snap], snap);
   EXPECT_EQ(tolerances[ToleranceCode::dangle].value, -1);
+}
+
+TEST_F(Coverages, AStoredBoxThatIsNoRangeIsDamage) {
+  draw("map", {});
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Box& box : {Box{nan, 0, 1, 1}, Box{0, 0, std::numeric_limits<double>::infinity(), 1},
+                         Box{5, 0, 1, 10}, Box{0, 10, 5, 1}}) {
+    ASSERT_EQ(BOXSET("map", box), Status::ok);
+    EXPECT_FALSE(BOXGET("map")) << box.xmin << " " << box.ymin << " " << box.xmax << " "
+                                << box.ymax;
+  }
+  // Reversed on both axes is the empty box that a coverage without features stores.
+  ASSERT_EQ(BOXSET("map", Box{}), Status::ok);
+  EXPECT_EQ(BOXGET("map"), Box{});
 }
 
 TEST_F(Coverages, OverlappingMasksCountOnce) {

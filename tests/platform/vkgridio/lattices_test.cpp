@@ -11,11 +11,15 @@
 namespace zor::gridio {
 namespace {
 
-/// A lattice of 3 columns and 2 rows, heights 10 r + c; `cut` bytes short.
-void write_lattice(const std::string& name, int cut) {
+/// A lattice of 3 columns and 2 rows, heights 10 r + c; `cut` bytes short. `reals` are its origin,
+/// spacings and range of heights.
+void write_lattice(const std::string& name, int cut,
+                   const std::string& reals = "100.0, 200.0, 5.0, 5.0, 0.0, 11.0") {
   const std::string script =
       "import struct, sys\n"
-      "d = b'ZLATTICE' + struct.pack('<ii6d', 3, 2, 100.0, 200.0, 5.0, 5.0, 0.0, 11.0)\n"
+      "d = b'ZLATTICE' + struct.pack('<ii6d', 3, 2, " +
+      reals +
+      ")\n"
       "d += b''.join(struct.pack('<f', 10 * r + c + 0.5) for r in range(2) for c in range(3))\n"
       "open(sys.argv[1], 'wb').write(d[:len(d) - int(sys.argv[2])])\n";
   const auto made = test::run_program({"python3", "-c", script, name, std::to_string(cut)});
@@ -55,6 +59,14 @@ TEST(Lattices, HeaderAndRows) {
   test::write_file("not.lat", "LATTICE?");
   latopnC("not.lat", handle, kind, status);
   EXPECT_EQ(status, 1);
+  // Heights that lie nowhere, on one line, or in a range that is none.
+  for (const char* reals :
+       {"100.0, float('nan'), 5.0, 5.0, 0.0, 11.0", "100.0, 200.0, 0.0, 5.0, 0.0, 11.0",
+        "100.0, 200.0, 5.0, 5.0, 11.0, 0.0"}) {
+    write_lattice("bad.lat", 0, reals);
+    latopnC("bad.lat", handle, kind, status);
+    EXPECT_EQ(status, 1) << reals;
+  }
 }
 
 }  // namespace

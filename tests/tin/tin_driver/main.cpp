@@ -9,6 +9,7 @@
 //   neighbor T E | neighbortype T E | masked T E | turnend T E | turnstart T E | hullend T E
 //   hullstart T E | queue T E | push T E | takefirst | takelast | load T E | fullload T E
 //   battery CELLS | locate X Y | zat X Y | linestop X Y (the line cursor, stopped after a step)
+//   linetolerances E1 E2 E3 (the line cursor's tolerances of the weights of nodes 1, 2 and 3)
 //
 // and the routines on the current TIN by their own names, arguments in their order:
 //   TINVAL CODE | TINSET CODE VALUE... | TINPXY N X Y | TINPZ N Z | TINPTN T A B C | TINPTE T A B C
@@ -332,6 +333,12 @@ void call(const std::vector<std::string>& w) {
     static_cast<void>(TIN_TakeLineHooks(tin));
     return fmt::print("triangle {} request {} at {}\n", at.current, at.start_request,
                       fmt::join(at.position, " "));
+  }
+  if (verb == "linetolerances") {
+    if (!tin.line_cursor) tin.line_cursor = TIN_NewCursor(tin);
+    for (std::size_t node = 0; node < 3; ++node)
+      tin.line_cursor->tolerance.at(node) = number<double>(w.at(node + 1));
+    return;
   }
   if (verb == "queue") return static_cast<void>(TIN_QueueEdge(tin, {arg(1), arg(2)}));
   if (verb == "push") return static_cast<void>(TIN_PushEdgeFront(tin, {arg(1), arg(2)}));

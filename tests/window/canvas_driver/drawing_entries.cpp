@@ -30,7 +30,7 @@ KernelMatrix matrix_from(const Arguments& a, std::size_t at) {
 void mask_entry(const Arguments& a) {
   std::vector<std::uint16_t> words;
   for (std::size_t i = 9; i < a.size(); ++i)
-    words.push_back(static_cast<std::uint16_t>(std::stoul(a.text(i), nullptr, 16)));
+    words.push_back(static_cast<std::uint16_t>(a.hex(i, 0xFFFF)));
   const int width = a.integer(0), height = a.integer(1);
   if (static_cast<std::int64_t>(width) * height > static_cast<std::int64_t>(words.size()) ||
       width < 0 || height < 0)

@@ -18,9 +18,11 @@ class Arguments {
  public:
   explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
   [[nodiscard]] std::size_t size() const { return words_.size(); }
-  /// Each throws `BadArguments` for a word that is missing or not of that kind.
+  /// Each throws `BadArguments` for a word that is missing or not of that kind; a number is finite.
   [[nodiscard]] int integer(std::size_t at) const;
   [[nodiscard]] double real(std::size_t at) const;
+  /// A word in hexadecimal of at most `largest`.
+  [[nodiscard]] std::uint32_t hex(std::size_t at, std::uint32_t largest) const;
   [[nodiscard]] const std::string& text(std::size_t at) const;
   /// A colour as five values from `at`: -1 and cyan, magenta, yellow, black, or an index and four
   /// zeros; packed as the map layer stores it.

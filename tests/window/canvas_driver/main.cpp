@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -184,7 +185,7 @@ constexpr std::array commands{
             std::vector<std::uint8_t>& rows = driver_map().patterns[a.integer(0)];
             rows.clear();
             for (std::size_t i = 1; i < a.size(); ++i)
-              rows.push_back(static_cast<std::uint8_t>(std::stoul(a.text(i), nullptr, 16)));
+              rows.push_back(static_cast<std::uint8_t>(a.hex(i, 0xFF)));
           }},
     Entry{"FAILCALL",
           [](const Arguments& a) {
@@ -252,7 +253,17 @@ double Arguments::real(std::size_t at) const {
   double value = 0;
   const std::string& word = text(at);
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc{} || end != word.data() + word.size()) throw BadArguments{};
+  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+    throw BadArguments{};
+  return value;
+}
+
+std::uint32_t Arguments::hex(std::size_t at, std::uint32_t largest) const {
+  std::uint32_t value = 0;
+  const std::string& word = text(at);
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+  if (error != std::errc{} || end != word.data() + word.size() || value > largest)
+    throw BadArguments{};
   return value;
 }
 

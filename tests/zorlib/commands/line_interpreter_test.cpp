@@ -25,15 +25,22 @@ std::vector<TokenCode> codes_of(std::string_view line, Lookup lookup = Lookup::f
 }
 
 TEST(LineInterpreter, GivesCodeTextAndValueOfEachToken) {
-  LINPUT("alb,,12.5 'it''s' AL 3000000000 dm # -3.7");
-  const Token expected[] = {{3223, "alb"},  {-1},        {1002, "12.5", 12, 12.5},
-                            {1000, "it's"}, {-2, "AL"},  {1001, "3000000000", 0, 3e9},
-                            {3165, "dm"},   {1003, "#"}, {1002, "-3.7", -3, -3.7},
+  LINPUT("alb,,12.5 'it''s' AL 3000000000 dm # -3.7 'open, j");
+  const Token expected[] = {{3223, "alb"},
+                            {-1},
+                            {1002, "12.5", 12, 12.5},
+                            {1000, "it's"},
+                            {-2, "AL"},
+                            {1001, "3000000000", 0, 3e9},
+                            {3165, "dm"},
+                            {1003, "#"},
+                            {1002, "-3.7", -3, -3.7},
+                            {0, "open, j", 0, 0, true},
                             {9999}};
-  for (const auto& [code, text, integer, real] : expected) {
+  for (const auto& [code, text, integer, real, unclosed_quote] : expected) {
     const Token next = LINTRP(same_line);
-    EXPECT_EQ(std::tie(next.code, next.text, next.integer, next.real),
-              std::tie(code, text, integer, real));
+    EXPECT_EQ(std::tie(next.code, next.text, next.integer, next.real, next.unclosed_quote),
+              std::tie(code, text, integer, real, unclosed_quote));
   }
 }
 

@@ -131,8 +131,8 @@ TEST_F(Routes, AreFoundAndReadOneAtATime) {
   for (int i = 0; i < 4; ++i)
     numbers.push_back(SECRD2(*sections).value_or({}).number);
   EXPECT_THAT(numbers, ElementsAre(3, 4, 0, 5));
-  EXPECT_EQ(SECEX2(*sections, 6), (MeasureRange{1e10F, -1e10F}));
-  EXPECT_EQ(SECEX2(*sections, 1), (MeasureRange{0, 20}));
+  EXPECT_EQ(*SECEX2(*sections, 6), (MeasureRange{1e10F, -1e10F}));
+  EXPECT_EQ(*SECEX2(*sections, 1), (MeasureRange{0, 20}));
   numbers.clear();
   for (const int route : {1, 5, 7, 8, 7}) {
     const auto range = RTERANGE(*sections, route).value();

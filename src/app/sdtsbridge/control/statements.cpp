@@ -348,6 +348,11 @@ class StatementReader {
       PRSCLK();
       return take_hash(rule);
     }
+    // What the line ended inside may have lost its end: a cut file, or a quote left open.
+    if (next.unclosed_quote) {
+      PRSCLK();
+      return refuse(rule, "Unclosed quoted string <%1%>", next.text);
+    }
     std::optional<Argument> value = take(rule, next);
     if (!value) return refuse(rule, rule.fault, next.text);
     if (rule.check != nullptr && !rule.check(*value, statement_)) {

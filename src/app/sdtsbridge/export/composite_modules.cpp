@@ -102,7 +102,8 @@ ModulePlan plan_table(ExportJob& job, const Subclass& subclass, const FeatureTab
 
 Result<ObjectModules> create_composite(ExportJob& job, const Subclass& subclass,
                                        std::optional<ModulePlan> attributes,
-                                       const CompositeTexts& texts, std::string_view parent = {}) {
+                                       const CompositeTexts& texts, std::string_view parent = {},
+                                       Creation order = Creation::objects_first) {
   ConvMap map = object_map(layouts::composite, attributes.has_value());
   if (parent.empty()) map.leave_out("CPID");
   return ObjectModules::create(job,
@@ -112,7 +113,7 @@ Result<ObjectModules> create_composite(ExportJob& job, const Subclass& subclass,
                                  .exists = texts.exists,
                                  .close_failed = " %1%: Error on end123file (FFnn)."},
                                 subclass.name},
-                               std::move(attributes));
+                               std::move(attributes), order);
 }
 
 /// Writes a composite and, given a `row`, its attribute record of the same number.
@@ -175,10 +176,6 @@ Status exp_rxp(ExportJob& job, const Subclass& regions) {
     INFORM(" Empty %1% RXP file in coverage.", regions.name);
     return Status::ok;
   }
-  if (job.transfer.modules.named(polygon_module.name) == nullptr) {
-    INFORM(" exp_rxp: PC module do not exist in output transfer.");
-    return Status::failed;
-  }
 
   std::optional<FeatureTable> table;
   std::optional<ModulePlan> attributes;
@@ -191,8 +188,13 @@ Status exp_rxp(ExportJob& job, const Subclass& regions) {
     }
   }
   if (!attributes) table.reset();
-  auto modules = create_composite(job, regions, std::move(attributes), texts);
+  auto modules =
+      create_composite(job, regions, std::move(attributes), texts, {}, Creation::attributes_first);
   if (!modules) return Status::failed;
+  if (job.transfer.modules.named(polygon_module.name) == nullptr) {
+    INFORM(" exp_rxp: PC module do not exist in output transfer.");
+    return Status::failed;
+  }
   INFORM(table ? " Creating composite %1% and attr. primary %2% from region class %3%..."
                : " Creating composite %1% from region class %3%... ",
          regions.composite, attribute_name(regions.composite), regions.name);

@@ -63,6 +63,12 @@ bool prefixes_are_valid(const ExportRequest& request) {
 }
 
 Status check_coverages(ExportJob& job) {
+  // A coverage that is not there lacks everything; that is what to say of it.
+  for (const std::string& cover : {job.cover, job.point_cover, job.attribute_cover}) {
+    if (cover.empty() || CEXIST(cover)) continue;
+    WARN(" Coverage %1% does not exist.", cover);
+    return Status::failed;
+  }
   if (!PALEXI(job.cover)) {
     WARN(" Polygon topology is required in coverage %1% ", job.cover);
     return Status::failed;
@@ -80,11 +86,6 @@ Status check_coverages(ExportJob& job) {
   if (mexistC(ANAME(job.cover, PathCode::edit_masks))) {
     INFORM(" MSK file exist. Can not export coverage. ");
     INFORM("     Coverage must be clean.");
-    return Status::failed;
-  }
-  for (const std::string& cover : {job.point_cover, job.attribute_cover}) {
-    if (cover.empty() || CEXIST(cover)) continue;
-    WARN(" Coverage %1% does not exist.", cover);
     return Status::failed;
   }
   return Status::ok;

@@ -78,19 +78,25 @@ void announce(std::string_view what, bool has_attributes) {
 }
 
 Result<ObjectModules> ObjectModules::create(ExportJob& job, ModulePlan objects,
-                                            std::optional<ModulePlan> attributes) {
+                                            std::optional<ModulePlan> attributes, Creation order) {
   const auto begin = [&](ModulePlan& plan) -> std::optional<Part> {
     auto module = OutputModule::create(job.transfer, plan.name, std::move(plan.map), plan.texts);
     if (!module) return std::nullopt;
     return Part{*std::move(module), std::move(plan.comment)};
   };
-  std::optional<Part> first = begin(objects);
-  if (!first) return Status::failed;
-  ObjectModules modules(job, *std::move(first));
-  if (attributes) {
-    modules.attributes_ = begin(*attributes);
-    if (!modules.attributes_) return Status::failed;
+  std::optional<Part> attribute_part;
+  if (attributes && order == Creation::attributes_first) {
+    attribute_part = begin(*attributes);
+    if (!attribute_part) return Status::failed;
   }
+  std::optional<Part> object_part = begin(objects);
+  if (!object_part) return Status::failed;
+  if (attributes && order == Creation::objects_first) {
+    attribute_part = begin(*attributes);
+    if (!attribute_part) return Status::failed;
+  }
+  ObjectModules modules(job, *std::move(object_part));
+  modules.attributes_ = std::move(attribute_part);
   return modules;
 }
 

@@ -110,10 +110,14 @@ struct ObjectListing {
   std::string attribute_aggregate = everywhere;
 };
 
+/// Which of the two modules is made first, and so is the one found there already when both are.
+enum class Creation { objects_first, attributes_first };
+
 class ObjectModules {
  public:
   static Result<ObjectModules> create(ExportJob& job, ModulePlan objects,
-                                      std::optional<ModulePlan> attributes = std::nullopt);
+                                      std::optional<ModulePlan> attributes = std::nullopt,
+                                      Creation order = Creation::objects_first);
 
   [[nodiscard]] OutputModule& objects() { return objects_.module; }
   /// Null when there is no attribute module.

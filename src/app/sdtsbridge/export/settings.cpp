@@ -20,6 +20,7 @@
 #include "project/files/comparison.h"
 #include "project/files/projection_file.h"
 #include "project/formulas/units.h"
+#include "project/projections/projection.h"
 
 namespace zor::sdts {
 namespace {
@@ -137,7 +138,10 @@ Result<project::Definition> profile_projection(std::string_view cover) {
     return Status::failed;
   }
   if (projection == ProjectionCode::utm && definition->zone == 0) {
-    definition->zone = utm_zone_of(definition->parameters[project::standard_slot::zone_longitude]);
+    // The transfer names the zone that the coordinates were projected in.
+    const project::Outcome<std::int32_t> zone = project::utm_zone(0, definition->parameters);
+    if (!zone) return Status::failed;
+    definition->zone = *zone;
   }
   return definition;
 }
@@ -289,15 +293,6 @@ StoredReference rd_sref_dabl(std::string_view cover) {
                 .resolution = value(items.resolution)};
   });
   return stored;
-}
-
-std::int32_t utm_zone_of(double packed_longitude) {
-  constexpr double zone_width = 6;
-  constexpr double zone_count = 60;
-  // Zones end at whole degrees, so the minutes and seconds may pass for a fraction as they are.
-  const double degrees = packed_longitude / 10000;
-  return static_cast<std::int32_t>(
-      std::clamp(std::floor((degrees + 180) / zone_width) + 1, 1.0, zone_count));
 }
 
 }  // namespace zor::sdts

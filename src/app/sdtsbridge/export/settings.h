@@ -62,7 +62,4 @@ struct StoredReference {
 /// Reads COVER.SREF.
 [[nodiscard]] StoredReference rd_sref_dabl(std::string_view cover);
 
-/// The zone of a longitude in packed degrees, minutes and seconds.
-[[nodiscard]] std::int32_t utm_zone_of(double packed_longitude);
-
 }  // namespace zor::sdts

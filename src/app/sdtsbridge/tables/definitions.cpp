@@ -17,8 +17,19 @@ constexpr int default_real_decimals = 3;
 
 bool is_type(ItemType type) { return type >= ItemType::date && type <= ItemType::floating; }
 
+/// A cleared definition of that type and those widths.
+ItemDefinition cleared_item(ItemType type, int width, int output_width,
+                            int decimals = no_decimals) {
+  ItemDefinition item = clear_itmdef();
+  item.type = type;
+  item.width = width;
+  item.output_width = output_width;
+  item.decimals = decimals;
+  return item;
+}
+
 /// An item whose values are shown as wide as they are stored.
-ItemDefinition plain_item(ItemType type, int width) { return {{}, type, width, width}; }
+ItemDefinition plain_item(ItemType type, int width) { return cleared_item(type, width, width); }
 
 std::optional<ItemDefinition> nameless_item(const LabelDefinition& label) {
   const int width = std::max(label.width, 0);
@@ -28,19 +39,17 @@ std::optional<ItemDefinition> nameless_item(const LabelDefinition& label) {
       return plain_item(ItemType::character,
                         width == 0 ? default_text_width : std::min(width, max_text_width));
     case 'B':
-      return width <= short_bits ? ItemDefinition{{}, ItemType::binary, 2, 6}
-                                 : ItemDefinition{{}, ItemType::binary, 4, 11};
+      return width <= short_bits ? cleared_item(ItemType::binary, 2, 6)
+                                 : cleared_item(ItemType::binary, 4, 11);
     case 'C': return plain_item(ItemType::character, 1);
     case 'I':
       return plain_item(ItemType::integer,
                         width == 0 ? max_number_width : std::min(width, max_number_width));
     case 'R':
     case 'S':
-      return ItemDefinition{{},
-                            ItemType::floating,
-                            8,
-                            width == 0 ? 24 : std::min(width, max_text_width) + 4,
-                            default_real_decimals};
+      return cleared_item(ItemType::floating, 8,
+                          width == 0 ? 24 : std::min(width, max_text_width) + 4,
+                          default_real_decimals);
     default: return std::nullopt;
   }
 }
@@ -52,21 +61,32 @@ std::string_view key_word(KeyKind key) {
   return words[static_cast<std::size_t>(key)];
 }
 
+ItemDefinition clear_itmdef() {
+  return {.type = ItemType{0},
+          .decimals = no_decimals,
+          .protect_level = 4,
+          .read_only = 0,
+          .key_level = -1,
+          .key_type = 0,
+          .index_number = -1,
+          .occurrence_count = -1};
+}
+
 ItemDefinition itemdef_default(ItemType type, int width) {
   const auto width_or = [&](int usual) { return width == 0 ? usual : width; };
   switch (type) {
-    case ItemType::date: return {{}, type, width_or(8), date_text_width};
+    case ItemType::date: return cleared_item(type, width_or(8), date_text_width);
     case ItemType::character:
     case ItemType::integer:
     case ItemType::numeric: return plain_item(type, width_or(max_number_width));
     case ItemType::binary:
-      return {{}, type, width_or(4), 3 * std::min(width_or(4), max_text_width)};
+      return cleared_item(type, width_or(4), 3 * std::min(width_or(4), max_text_width));
     case ItemType::floating:
-      return {
-          {}, type, width_or(4), 3 * std::min(width_or(4), max_text_width), default_real_decimals};
+      return cleared_item(type, width_or(4), 3 * std::min(width_or(4), max_text_width),
+                          default_real_decimals);
   }
   INFORM(" itemdef_default: Invalid item type.");
-  return {{}, type, width, max_number_width};
+  return cleared_item(type, width, max_number_width);
 }
 
 void itmdef_nodec(ItemDefinition& item) {

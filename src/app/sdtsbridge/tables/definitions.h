@@ -36,6 +36,11 @@ struct LabelDefinition {
 /// How an item made from a subfield is named.
 enum class NameMode { tag_and_label = 0, label = 1 };
 
+/// The definition that every item made here starts from: no name, no type, width, position and
+/// output width 0, neither read-only nor a key, protect level 4, and -1 for the decimals, the key
+/// level, the index number and the occurrence count.
+[[nodiscard]] ItemDefinition clear_itmdef();
+
 /// A nameless item of that type with the type's output width and decimals, and the type's width
 /// when `width` is 0.
 [[nodiscard]] ItemDefinition itemdef_default(ItemType type, int width);

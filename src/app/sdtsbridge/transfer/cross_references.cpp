@@ -22,16 +22,6 @@ auto between(std::string_view one, std::string_view other) {
   };
 }
 
-template <class Predicate>
-std::vector<const CrossReference*> rows_where(std::span<const CrossReference> rows,
-                                              Predicate fits) {
-  std::vector<const CrossReference*> found;
-  for (const CrossReference& row : rows) {
-    if (fits(row)) found.push_back(&row);
-  }
-  return found;
-}
-
 }  // namespace
 
 bool CrossReferences::add_xref_pair(CrossReference row) {
@@ -48,24 +38,32 @@ bool CrossReferences::add_xref_pair(CrossReference row) {
   return true;
 }
 
-const CrossReference* CrossReferences::find_catx_pair(std::string_view one,
-                                                      std::string_view other) const {
-  if (one.empty() || other.empty()) return nullptr;
+FoundPair CrossReferences::find_catx_pair(std::string_view one, std::string_view other) const {
+  if (one.empty() || other.empty()) return {.empty_name = true};
   const auto found = std::ranges::find_if(rows_, between(one, other));
-  return found == rows_.end() ? nullptr : &*found;
+  return {.row = found == rows_.end() ? nullptr : &*found};
 }
 
-std::vector<const CrossReference*> CrossReferences::find_fc_attr(std::string_view module) const {
-  return rows_where(rows_, [&](const CrossReference& row) {
-    return equal_ignoring_case(row.first_name, module) ||
-           equal_ignoring_case(row.second_name, module);
-  });
+std::optional<SideFound> CrossReferences::find_fc_attr(std::string_view module,
+                                                       std::size_t& position) const {
+  for (std::size_t at = position; at < rows_.size(); ++at) {
+    const CrossReference& row = rows_[at];
+    const bool first = equal_ignoring_case(row.first_name, module);
+    if (first || equal_ignoring_case(row.second_name, module)) {
+      position = at + 1;
+      return SideFound{&row, first ? Side::first : Side::second};
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<const CrossReference*> CrossReferences::from(std::string_view module) const {
-  return rows_where(rows_, [&](const CrossReference& row) {
-    return equal_ignoring_case(row.first_name, module);
-  });
+  std::vector<const CrossReference*> found;
+  std::size_t position = 0;
+  while (const std::optional<SideFound> next = find_fc_attr(module, position)) {
+    if (next->side == Side::first) found.push_back(next->row);
+  }
+  return found;
 }
 
 void print_catx_row(const CrossReference& row) {

@@ -1,6 +1,8 @@
 // Which modules of a transfer refer to which: the rows of its CATX module.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +19,20 @@ struct CrossReference {
   std::string comment = {};
 };
 
+/// What `find_catx_pair` found.
+struct FoundPair {
+  const CrossReference* row = nullptr;  ///< Null when no row relates the two.
+  bool empty_name = false;              ///< A name was empty, so nothing was sought.
+};
+
+/// Where a row names a module: as its first name or as its second.
+enum class Side { first = 1, second = 2 };
+
+struct SideFound {
+  const CrossReference* row;
+  Side side;
+};
+
 /// Module names are compared without regard to case.
 class CrossReferences {
  public:
@@ -28,11 +44,13 @@ class CrossReferences {
   /// Adds a row as it was read.
   void append(CrossReference row) { rows_.push_back(std::move(row)); }
 
-  /// The first row between the two, in either order, or null.
-  [[nodiscard]] const CrossReference* find_catx_pair(std::string_view one,
-                                                     std::string_view other) const;
-  /// The rows that name `module` on either side.
-  [[nodiscard]] std::vector<const CrossReference*> find_fc_attr(std::string_view module) const;
+  /// The first row between the two, in either order.
+  [[nodiscard]] FoundPair find_catx_pair(std::string_view one, std::string_view other) const;
+  /// The next row from `position` (a row's place, from 0) on that names `module`, and whether it
+  /// names it first or second (first when it does both); `position` is left behind that row.
+  /// Nothing, and `position` as it was, when no further row names it.
+  [[nodiscard]] std::optional<SideFound> find_fc_attr(std::string_view module,
+                                                      std::size_t& position) const;
   /// The rows that name `module` first.
   [[nodiscard]] std::vector<const CrossReference*> from(std::string_view module) const;
 

@@ -115,7 +115,9 @@ Result<CompositeScan, ScanStatus> f173_scan_comp(const Transfer& transfer,
   if (!located) return CompositeScan{};
   auto input = open_module(located, {"f173_scan_comp", " f173_scan_comp: ERROR OPENING FILE %1% ",
                                      " f173_scan_comp: ERROR READING DDR. "});
-  if (!input) return ScanStatus::failed;
+  if (!input) {
+    return input.error() == OpenStatus::bad_ddr ? ScanStatus::bad_ddr : ScanStatus::failed;
+  }
 
   ReferencedModules attributes;
   ReferencedModules members;

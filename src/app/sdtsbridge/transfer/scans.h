@@ -71,7 +71,9 @@ struct ObjectScan {
   std::vector<bool> referring;      ///< By position from 0: the record has an ATID reference.
 };
 
-enum class ScanStatus { ok = 0, failed = -1, bad_record = -2 };
+/// `bad_record` is a record without its number in a module scan, `bad_ddr` a description that
+/// cannot be read in a composite scan.
+enum class ScanStatus { ok = 0, failed = -1, bad_record = -2, bad_ddr = -2 };
 
 /// What a scan gathers: the ids alone leave the attribute references of `ObjectScan` empty, for a
 /// reader that follows each record's references as it meets them.
@@ -90,7 +92,8 @@ struct CompositeScan {
   std::size_t most_members = 0;
 };
 
-/// A module whose file is missing scans as empty.
+/// A module whose file is missing scans as empty; one that cannot be opened fails, and one whose
+/// description cannot be read is `bad_ddr`.
 Result<CompositeScan, ScanStatus> f173_scan_comp(const Transfer& transfer,
                                                  const ModuleEntry& entry);
 

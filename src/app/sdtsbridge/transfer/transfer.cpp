@@ -118,9 +118,14 @@ Result<Identified> open_transfer(Transfer& transfer, std::string_view name) {
     INFORM(" SDTS transfer path does not exist <%1%>", location.directory);
     return Status::failed;
   }
-  if (check_transfer_prefix(location.prefix, "SDTS", Reporting::on) != PrefixStatus::ok) {
-    return Status::failed;
+  const PrefixStatus prefix = check_transfer_prefix(location.prefix, "SDTS", Reporting::on);
+  if (prefix == PrefixStatus::empty) {
+    NONFTL(
+        " SDTS transfer <%1%> names no prefix: a transfer is its directory and the prefix of "
+        "its modules, such as out/TR01",
+        name);
   }
+  if (prefix != PrefixStatus::ok) return Status::failed;
   if (aexistC(file_at(location, "IDEN").path)) return Identified::transfer;
   return aexistC(file_at(location, "MIDE").path) ? Identified::master : Identified::not_at_all;
 }

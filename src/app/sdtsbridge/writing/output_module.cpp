@@ -238,9 +238,9 @@ RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts)
 }
 
 RecordWriter OutputModule::record_numbered(const RecordTexts& texts) {
-  return {*this,
-          *last_number_,
-          {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
+  RecordTexts spoken = texts;
+  if (spoken.routine.empty()) spoken.routine = texts_.routine;
+  return {*this, *last_number_, spoken};
 }
 
 Status OutputModule::close() {

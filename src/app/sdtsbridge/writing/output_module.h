@@ -59,6 +59,14 @@ struct WriteTexts {
 struct RecordTexts {
   std::string_view routine;
   std::string_view field_failed = " %1%: Error on wr123fld (%2%)";  ///< %2% is the tag.
+  /// A field whose failure `values_failed` tells instead, such as the values of an attribute
+  /// record; none when empty.
+  std::string_view values_tag = {};
+  std::string_view values_failed = {};
+
+  [[nodiscard]] std::string_view failure_of(std::string_view tag) const {
+    return !values_tag.empty() && tag == values_tag ? values_failed : field_failed;
+  }
 };
 
 enum class CreateStatus { ok = 0, exists = -1, cannot_create = -2, bad_ddr = -3, bad_name = -4 };

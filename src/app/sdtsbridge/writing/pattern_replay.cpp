@@ -196,8 +196,8 @@ void RecordWriter::leave(std::size_t at) {
 
 void RecordWriter::add_repeated_fields(std::span<const iso8211::FieldExtent> fields) {
   if (writer_.wr123flds(fields) == Status::ok) return;
-  WARN(texts_.field_failed, texts_.routine,
-       std::string_view(fields.back().tag.data(), fields.back().tag.size()));
+  const std::string_view tag(fields.back().tag.data(), fields.back().tag.size());
+  WARN(texts_.failure_of(tag), texts_.routine, tag);
   failed_ = true;
   field_ = nullptr;
 }
@@ -208,7 +208,7 @@ std::span<const iso8211::FieldExtent> RecordWriter::repeated_fields(std::size_t 
 
 void RecordWriter::check(Status written) {
   if (written == Status::ok) return;
-  WARN(texts_.field_failed, texts_.routine, field_->tag);
+  WARN(texts_.failure_of(field_->tag), texts_.routine, field_->tag);
   failed_ = true;
   field_ = nullptr;
 }

@@ -22,7 +22,10 @@ Status write_attributes(OutputModule& module, std::int64_t number, const Record&
     WARN(" %1%: do not allow variable lenght field.", routine);
     return Status::failed;
   }
-  return module.write(number, {routine, " %1%: Error on wr123fld (%2%) "}, [&](auto& record) {
+  const RecordTexts texts{.routine = routine,
+                          .values_tag = values_tag,
+                          .values_failed = " %1%: Error on wr123fld (%2%) "};
+  return module.write(number, texts, [&](auto& record) {
     record.field(identity_tag, module.name(), number).field(values_tag).items(row);
   });
 }

@@ -15,6 +15,9 @@
 namespace zor::slf {
 namespace {
 
+/// A table is sorted on its user ids to find the largest, or to number its arcs in their order.
+constexpr std::string_view cannot_sort = "Unable to sort DABL file %1% on item %2%.";
+
 RecordsById records_by_user_id(std::string_view cover, TableKind kind, std::string_view routine) {
   const TableName place = DABZOR(cover);
   SourceTable table(DABNAM(place, kind), routine);
@@ -73,7 +76,7 @@ void give_unique_ids(std::vector<NamedArc> arcs, ArcIds& ids) {
 ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
   const TableName place = DABZOR(cover);
   SourceTable table(DABNAM(place, TableKind::arc), "A2U_U2A_INI");
-  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
+  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id), cannot_sort);
   const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
   ArcIds ids{.cover = cover, .source = source};
   std::vector<NamedArc> arcs;
@@ -98,21 +101,31 @@ ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
   return ids;
 }
 
-/// An offset is the largest id of a table, which an empty table does not have.
-void require_rows(std::string_view cover, TableKind kind) {
-  const TableName table = DABNAM(DABZOR(cover), kind);
-  if (SourceTable(table, "OFFINI").size() == 0) {
-    fail_in("OFFINI", "Unable to read from DABL file %1%.", table.name);
+/// An offset is the largest user id of a table, which a table without that item or without rows
+/// does not have.
+void require_largest_id(std::string_view cover, TableKind kind) {
+  const TableName place = DABZOR(cover);
+  const SourceTable table(DABNAM(place, kind), "OFFINI");
+  (void)table.require(FATITM(place.name, IdentifierItem::user_id), cannot_sort);
+  if (table.size() == 0) fail_in("OFFINI", "Unable to read from DABL file %1%.", table.name());
+}
+
+/// Checks the tables whose largest ids part the point and arc segments, before any other table
+/// is read; `set_offsets` takes the offsets from the maps. The lines' ids move past the area
+/// arcs' wherever those arcs are read: unless the area coverage gives no features beside points.
+void OFFINI(const Sources& sources) {
+  if (sources.points) require_largest_id(sources.point_cover, TableKind::point);
+  if (sources.lines && !sources.area_cover.empty() &&
+      (sources.uses_area_arcs() || !sources.points)) {
+    require_largest_id(sources.area_cover, TableKind::arc);
   }
 }
 
 /// Without an area coverage the lines keep their own ids, even beside points: so a file that is
 /// imported and exported again has the ids it had.
-void OFFINI(const Sources& sources, Index& index) {
-  if (sources.points) require_rows(sources.point_cover, TableKind::point);
+void set_offsets(const Sources& sources, Index& index) {
   index.area_arcs.offset = std::max(index.area_arcs.offset, index.labels.largest_id());
   if (!index.area_arcs.cover.empty() && sources.lines) {
-    require_rows(sources.area_cover, TableKind::arc);
     index.line_arcs.offset = index.area_arcs.offset + index.area_arcs.largest_user_id;
   }
 }
@@ -166,13 +179,14 @@ Index NDXINI(const Sources& sources) {
   Index index;
   // An area coverage that gives no features still moves the lines' ids, unless there are points.
   const bool moves_lines = sources.lines && !sources.points && !sources.area_cover.empty();
+  OFFINI(sources);
   if (sources.points) index.labels = U2XINI(sources.point_cover);
   if (sources.uses_area_arcs() || moves_lines) {
     index.area_arcs = A2U_U2A_INI(sources.area_cover, SegmentSource::area_arcs);
   }
   if (sources.lines) index.line_arcs = A2U_U2A_INI(sources.line_cover, SegmentSource::line_arcs);
   if (sources.areas) index.polygons = U2PINI(sources.area_cover);
-  OFFINI(sources, index);
+  set_offsets(sources, index);
 
   Membership points;
   Membership area_lines;

@@ -73,7 +73,8 @@ class ChannelClass {
   /// Carries out `op` on the channel's slot and answers the slot that is current afterwards.
   /// Selecting a slot that was never reset, or with `select` one that is free, ends the command
   /// with FATAL and the class's message. Selecting a slot of 0 or less makes none current
-  /// and leaves `current()` on the record it was on.
+  /// and leaves `current()` on the record it was on, which `select` tests as it would that slot's:
+  /// while no channel was ever made, or the last one is free, slot 0 is not valid.
   std::int32_t manage(std::int32_t channel, ManagerOp op) {
     const auto slot = slot_of(channel, numbering_);
     switch (op) {
@@ -83,7 +84,7 @@ class ChannelClass {
       case ManagerOp::select:
       case ManagerOp::select_unchecked:
         if (slot > 0 && slot != current_) shared_ = &saved_record(slot);
-        if (op == ManagerOp::select && slot > 0 && shared_->open_word == OpenWord::free) {
+        if (op == ManagerOp::select && shared_->open_word == OpenWord::free) {
           invalid(slot);
         }
         break;

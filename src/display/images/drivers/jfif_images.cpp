@@ -109,8 +109,9 @@ int imgOpenJfif(ImageRecord& record, std::string_view path, std::int32_t band, s
 int imgOpenJfifRgb(ImageRecord& record, std::string_view path, std::int32_t red, std::int32_t green,
                    std::int32_t blue, std::int32_t, std::int32_t) {
   const auto header = open_decoder(record, path, 0);
-  if (!header) return -1;
-  if (header->components <= 2) {
+  // A stream the decoder refuses is refused in one band as well.
+  if (!header) return refused_file;
+  if (header->components != 3) {
     raster::imgInform(
         MESSUB("Not a JFIF multi-band image, %1% has %2% band(s)\n", path, header->components));
     return -1;

@@ -236,11 +236,11 @@ class CoverageDriver final : public LayerDriver {
     CoverCursor* cursor = at(number);
     if (cursor == nullptr) return bad_cursor;
     if (!cursor->positioned || !cursor->update) return not_positioned;
+    const SelectedColumn* column = find_column(*cursor, name);
+    if (!cursor->channels.table || column == nullptr) return 1;
     CoverCursor* reading = nullptr;
     if (const LayerStatus status = current_record(number, reading); status != layer_ok)
       return status;
-    const SelectedColumn* column = find_column(*cursor, name);
-    if (column == nullptr) return 1;
     const EncodeStatus encoded = DABENC(cursor->record, column->item, given, text);
     if (encoded != EncodeStatus::ok && encoded != EncodeStatus::text_cut)
       return CoverLayer_Error(static_cast<std::int32_t>(encoded));
@@ -437,13 +437,17 @@ class CoverageDriver final : public LayerDriver {
     bool any = false;
     for (; status == layer_ok; status = CursorNext(number, feature)) {
       std::optional<LayerShape> shape;
-      if (CursorShape(number, shape) != layer_ok || !shape || shape->points.empty()) continue;
+      if (const LayerStatus built = CursorShape(number, shape); built != layer_ok) {
+        status = built;
+        break;
+      }
+      if (!shape || shape->points.empty()) continue;
       if (!any) extent.box = shape->extent;
       BOXMAX(shape->extent, extent.box);
       any = true;
     }
     static_cast<void>(CursorClose(number));
-    if (!any) extent.box = {0.0, 0.0, 0.0, 0.0};
+    if (!any || status < 0) extent.box = {0.0, 0.0, 0.0, 0.0};
     return status == 1 && !any ? 1 : (status < 0 ? status : layer_ok);
   }
 

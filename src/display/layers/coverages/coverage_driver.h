@@ -11,7 +11,8 @@
 // number not open (also an unreadable attribute record, or a feature number out of range), -4 the
 // class cannot be opened, -12 no memory, -13 no attribute table to list, -14 the cursor stands on
 // no feature (or SetValue outside an update scan), -15 a value the table cannot decode or encode,
-// -22 no shape, -28 a search or filter shape that cannot be had, -29 a query the table refuses.
+// -22 no shape (also the extent of a scan that meets a feature without one), -28 a search or
+// filter shape that cannot be had, -29 a query the table refuses.
 #pragma once
 
 #include <cstdint>

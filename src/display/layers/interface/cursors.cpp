@@ -36,15 +36,20 @@ bool serves(Served served, DatasourceKind kind) {
   return false;
 }
 
+/// Whether an operation that a kind does not serve answers -10 for it, as an operation that only
+/// some drivers have does for the other kinds of the interface; every other kind has no driver.
+bool refuses(Served served, DatasourceKind kind) {
+  const bool interface_kind =
+      has_driver_kind(kind) || kind == DatasourceKind::managed || kind == DatasourceKind::library;
+  return served != Served::all && interface_kind;
+}
+
 /// The rule of every operation on a layer.
 template <class Call>
 LayerStatus on_layer(std::string_view name, Served served, Call&& call) {
   const LayerDef* layer = LAYER_Find(name);
   if (layer == nullptr) return unknown_layer;
-  const bool known = has_driver_kind(layer->kind) || layer->kind == DatasourceKind::managed ||
-                     layer->kind == DatasourceKind::library;
-  if (!known) return no_driver;
-  if (!serves(served, layer->kind)) return not_supported;
+  if (!serves(served, layer->kind)) return refuses(served, layer->kind) ? not_supported : no_driver;
   LayerDriver* driver = layer_driver(layer->kind);
   return driver == nullptr ? no_driver : call(*driver, *layer);
 }

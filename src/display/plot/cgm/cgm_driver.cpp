@@ -409,7 +409,9 @@ void cgm_select_tile(std::int32_t tile, std::int32_t width, std::int32_t height,
 
 // Text and markers.
 
-void text_attributes(const OutputText& t, const Colour& colour) {
+/// Writes what changed of the text's attributes; a colour that is not written leaves the
+/// metafile's text colour as it was.
+void text_attributes(const OutputText& t, const std::optional<Colour>& colour) {
   CgmDriver& d = driver();
   if (t.angle != d.text.angle || t.slant != d.text.slant) {
     const double up = t.angle + 1.5707963;
@@ -429,11 +431,12 @@ void text_attributes(const OutputText& t, const Colour& colour) {
     (void)CGMCharSpacing(t.width_ratio);
     d.text.spacing = t.width_ratio;
   }
+  if (!colour) return;
   const std::array<int, 3> key =
-      d.direct ? std::array<int, 3>{colour.rgb[0], colour.rgb[1], colour.rgb[2]}
-               : std::array<int, 3>{colour.index, -1, -1};
+      d.direct ? std::array<int, 3>{colour->rgb[0], colour->rgb[1], colour->rgb[2]}
+               : std::array<int, 3>{colour->index, -1, -1};
   if (key != d.text.colour) {
-    (void)CGMTextColour(colour);
+    (void)CGMTextColour(*colour);
     d.text.colour = key;
   }
 }
@@ -443,8 +446,7 @@ void cgm_text(const OutputText& t) {
   // Text of no height or width has no size to draw at.
   if (!(t.height > 0) || !(t.width > 0) || !std::isfinite(t.height) || !std::isfinite(t.width))
     return;
-  const auto colour = written_colour(t.colour);
-  text_attributes(t, colour.value_or(Colour::indexed(0)));
+  text_attributes(t, written_colour(t.colour));
   (void)CGMText(t.origin.x, t.origin.y, 1, t.characters);
 }
 

@@ -84,7 +84,7 @@ constexpr int escape_action = 27;
 constexpr int response_line = 2;
 
 /// A prompt form whose start field is a button starts with that button current, and focused when
-/// the form is enabled, so that Return and Space answer with it.
+/// the form is enabled, so that Space answers with it.
 void start_on_button(FormBlock& form, int form_id) {
   const int start = form.form(FormWord::start_field);
   if (start < 1 || form.at(FieldWord::kind, start) != kind::button) return;

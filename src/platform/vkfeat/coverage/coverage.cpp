@@ -128,6 +128,8 @@ std::optional<Rollback> create_coverage(std::string_view cover) {
     return std::nullopt;
   }
 
+  // Tables that cannot be listed could be neither found again nor taken back.
+  if (is_damaged_table_list(DABZOR(path))) return std::nullopt;
   Surroundings before{dexistC(table_directory), tables_of(path)};
   // A staged coverage is made under a hidden name, which `path` leads to until it is in place.
   if (is_staging() && mexistC(path)) return std::nullopt;
@@ -147,6 +149,8 @@ Status CCREAT(std::string_view cover) {
 Status CDELET(std::string_view cover) {
   if (!CEXIST(cover)) return Status::failed;
   const std::string path = ANAME(cover, PathCode::dataset);
+  // The coverage would go and leave its tables listed.
+  if (is_damaged_table_list(DABZOR(path))) return Status::failed;
   const Status tables = KLDABL(path);
   return DDELET(path) == Status::ok ? tables : Status::failed;
 }
@@ -154,6 +158,7 @@ Status CDELET(std::string_view cover) {
 Status CRENAM(std::string_view from, std::string_view to) {
   if (!CEXIST(from) || is_blank(to)) return Status::failed;
   const std::string old_path = ANAME(from, PathCode::dataset);
+  if (is_damaged_table_list(DABZOR(old_path))) return Status::failed;
   const std::string new_path = ANAME(to, PathCode::dataset);
   if (EDIR(old_path) != EDIR(new_path) || DRENAM(old_path, new_path) != Status::ok) {
     return Status::failed;

@@ -24,7 +24,7 @@ namespace zor {
 
 /// Creates a coverage without features, in the precision of `creation_precision`, and its
 /// workspace's table directory if that is missing. Fails, changing nothing, when anything at all
-/// has the name.
+/// has the name, or when the workspace's table list is there and cannot be read, which it names.
 Status CCREAT(std::string_view cover);
 
 /// `CCREAT`, with a guard that removes what has been made unless it is committed. Unlike `CDELET`
@@ -32,10 +32,12 @@ Status CCREAT(std::string_view cover);
 /// tables of the coverage, so that they are closed first.
 [[nodiscard]] std::optional<Rollback> create_coverage(std::string_view cover);
 
-/// Deletes a coverage and its tables. Fails for a directory that is no coverage.
+/// Deletes a coverage and its tables. Fails for a directory that is no coverage, and, changing
+/// nothing, when the workspace's table list cannot be read, which it names.
 Status CDELET(std::string_view cover);
 
-/// Renames a coverage and its tables within their workspace. Fails when `to` is taken.
+/// Renames a coverage and its tables within their workspace. Fails when `to` is taken, and when the
+/// workspace's table list cannot be read, which it names.
 Status CRENAM(std::string_view from, std::string_view to);
 
 enum class ClassState { no_coverage = -1, absent = 0, present = 1, with_table = 2 };

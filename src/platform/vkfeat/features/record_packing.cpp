@@ -1,5 +1,6 @@
 #include "platform/vkfeat/features/record_packing.h"
 
+#include <cmath>
 #include <concepts>
 #include <cstdlib>
 #include <cstring>
@@ -253,7 +254,13 @@ class Unpacker {
     value = in_.read<T>();
   }
   void field(Point& point) { (*this)(point.x, point.y); }
-  void field(Box& box) { (*this)(box.xmin, box.ymin, box.xmax, box.ymax); }
+  /// A stored box lies somewhere, in order on both axes, or is the empty one, reversed on both: a
+  /// number that is not finite, or one axis in order and the other not, is damage.
+  void field(Box& box) {
+    (*this)(box.xmin, box.ymin, box.xmax, box.ymax);
+    require(std::isfinite(box.xmin) && std::isfinite(box.ymin) && std::isfinite(box.xmax) &&
+            std::isfinite(box.ymax) && (box.xmin <= box.xmax) == (box.ymin <= box.ymax));
+  }
   void field(PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
 
   ByteReader in_;

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/stored_table.h"
 #include "platform/vkfeat/tables/table_directory.h"
@@ -25,6 +27,15 @@ Status move_to_other_workspace(const TableName& from, const TableName& to) {
   if (DABERS(from) != Status::ok) return Status::failed;
   erase_copy.commit();
   return Status::ok;
+}
+
+/// Names `damaged`, a file of the workspace whose table directory is `tables`, from the workspace.
+bool say_damaged(const TableName& tables, const std::optional<std::string>& damaged) {
+  if (!damaged) return false;
+  const fs::path workspace = fs::path(visible_path(tables.directory)).parent_path();
+  NONFTL("%1% of the workspace cannot be read.",
+         fs::path(visible_path(*damaged)).lexically_relative(workspace).string());
+  return true;
 }
 
 }  // namespace
@@ -46,6 +57,14 @@ TableExistence DABEXF(const TableName& table) {
 std::optional<std::string> DABLOC(const TableName& table) {
   const auto directory = TableDirectory::open(table.directory, Lock::shared);
   return directory ? directory->table_rows(table.name) : std::nullopt;
+}
+
+bool is_damaged_table(const TableName& table) {
+  return say_damaged(table, StoredTable::open_or_diagnose(table, TableAccess::read).damaged);
+}
+
+bool is_damaged_table_list(const TableName& table) {
+  return say_damaged(table, TableDirectory::damaged_list(table.directory));
 }
 
 TableName DABTMP(const TableName& neighbour) {

@@ -33,6 +33,15 @@ enum class TableExistence { none = 0, internal = 1, external = 2 };
 /// The path of the file that holds the table's rows.
 [[nodiscard]] std::optional<std::string> DABLOC(const TableName& table);
 
+/// Whether a file that is there and damaged keeps the listed table from being read: its
+/// workspace's table list, its item definitions, the link to its rows, its rows or their
+/// deletions. When one does, it is named from its workspace (NONFTL "dabl/zor.dir of the workspace
+/// cannot be read."). A table that can be read, or is not there, is not damaged.
+[[nodiscard]] bool is_damaged_table(const TableName& table);
+
+/// The same for the table list of the workspace of `table` alone.
+[[nodiscard]] bool is_damaged_table_list(const TableName& table);
+
 /// A name in the same place as `neighbour` that no table has and no other process will choose.
 [[nodiscard]] TableName DABTMP(const TableName& neighbour);
 

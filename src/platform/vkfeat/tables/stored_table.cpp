@@ -51,29 +51,36 @@ void remove_file(const std::string& path) {
 StoredTable::StoredTable(TablePaths paths, ItemList items, File rows)
     : paths_(std::move(paths)), items_(std::move(items)), rows_(std::move(rows)) {}
 
-std::shared_ptr<StoredTable> StoredTable::open(const TableName& name, TableAccess access) {
+StoredTable::Opening StoredTable::open_or_diagnose(const TableName& name, TableAccess access) {
   const auto directory = TableDirectory::open(name.directory, TableDirectory::Lock::shared);
-  const auto entry = directory ? directory->find_entry(name.name) : std::nullopt;
-  if (!entry) return nullptr;
+  if (!directory) return {.damaged = TableDirectory::damaged_list(name.directory)};
+  const auto entry = directory->find_entry(name.name);
+  if (!entry) return {};
   const TablePaths paths = directory->paths(*entry);
   const bool writing = access != TableAccess::read;
 
   if (auto table = registration(paths).lock()) {
     const bool ready =
         !writing || table->rows_.writable() || table->reopen_rows(table->rows_path()) == Status::ok;
-    return ready ? table : nullptr;
+    return {.table = ready ? table : nullptr};
   }
 
   const auto packed_items = read_whole_file(paths.items());
   auto items = packed_items ? ItemList::unpack(*packed_items) : std::nullopt;
+  if (!items) return {.damaged = paths.items()};
   const auto rows_path = paths.rows(entry->external);
-  if (!items || !rows_path) return nullptr;
+  if (!rows_path) return {.damaged = paths.data()};
   auto rows = File::open(*rows_path, writing ? File::Mode::update : File::Mode::read);
-  if (!rows) return nullptr;
+  // External rows that have gone leave no table, and a refusal to write is no damage.
+  if (!rows) return {.damaged = directory->has_rows(*entry) && !writing ? rows_path : std::nullopt};
   auto table = std::make_shared<StoredTable>(paths, std::move(*items), std::move(*rows));
-  if (table->load() != Status::ok) return nullptr;
+  if (table->count_records() != Status::ok) {
+    // Rows without items to hold them tell of lost definitions.
+    return {.damaged = table->record_length() == 0 ? paths.items() : *rows_path};
+  }
+  if (table->load_deletions() != Status::ok) return {.damaged = deletions_path(*rows_path)};
   registration(paths) = table;
-  return table;
+  return {.table = std::move(table)};
 }
 
 std::shared_ptr<StoredTable> StoredTable::define(const TableName& name, const ItemList& items) {
@@ -324,7 +331,10 @@ Status StoredTable::close() {
 }
 
 Status StoredTable::load() {
-  if (count_records() != Status::ok) return Status::failed;
+  return count_records() == Status::ok ? load_deletions() : Status::failed;
+}
+
+Status StoredTable::load_deletions() {
   const std::string path = deletions_path(rows_path());
   if (!file_exists(path)) return Status::ok;
   const auto numbers = read_record_numbers(path);

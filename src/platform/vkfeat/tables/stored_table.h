@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +20,18 @@ namespace zor {
 
 class StoredTable {
  public:
+  /// The table, or else, when it is listed and a file of it is there but damaged, that file: the
+  /// table list, the item definitions, the link to the rows, the rows or their deletions.
+  struct Opening {
+    std::shared_ptr<StoredTable> table = nullptr;
+    std::optional<std::string> damaged = std::nullopt;
+  };
+  [[nodiscard]] static Opening open_or_diagnose(const TableName& name, TableAccess access);
   /// Null on failure, as for `DABOPN` and `DABDEF`.
-  [[nodiscard]] static std::shared_ptr<StoredTable> open(const TableName& name, TableAccess access);
+  [[nodiscard]] static std::shared_ptr<StoredTable> open(const TableName& name,
+                                                         TableAccess access) {
+    return open_or_diagnose(name, access).table;
+  }
   [[nodiscard]] static std::shared_ptr<StoredTable> define(const TableName& name,
                                                            const ItemList& items);
 
@@ -65,7 +76,10 @@ class StoredTable {
   Status close();
 
  private:
+  /// Counts the rows and reads the deletions.
   Status load();
+  /// Reads the list of deleted records, which must lie among the rows.
+  Status load_deletions();
   /// Writes the records `first` to `last`, whose bytes `records` are, numbers and lengths checked.
   Status put(int first, int last, std::string_view records);
   Status reopen_rows(const std::string& path);

@@ -266,6 +266,13 @@ std::optional<TableDirectory> TableDirectory::open(const std::string& given, Loc
   return opened;
 }
 
+std::optional<std::string> TableDirectory::damaged_list(const std::string& directory) {
+  if (!exists(directory)) return std::nullopt;
+  std::string path = list_of(seen(directory));
+  if (read_entries(path)) return std::nullopt;
+  return path;
+}
+
 TableDirectory::TableDirectory(std::string directory, int lock_descriptor)
     : directory_(std::move(directory)), lock_descriptor_(lock_descriptor) {}
 

@@ -63,7 +63,9 @@ std::optional<LatticeHeader> read_header(File& file) {
   const bool finite = std::isfinite(h.xOrigin) && std::isfinite(h.yOrigin) &&
                       std::isfinite(h.xSpacing) && std::isfinite(h.ySpacing) &&
                       std::isfinite(h.zMinimum) && std::isfinite(h.zMaximum);
-  if (!sized || !finite ||
+  // Heights a spacing of 0 apart lie on one line, and a range must be one.
+  const bool spread = h.xSpacing != 0 && h.ySpacing != 0 && h.zMinimum <= h.zMaximum;
+  if (!sized || !finite || !spread ||
       header_bytes + 4 * std::uint64_t(h.columns) * std::uint64_t(h.rows) > file.size())
     return std::nullopt;
   return h;

@@ -38,15 +38,6 @@ namespace {
 using testing::ElementsAre;
 using testing::Optional;
 
-TEST(Settings, FindsTheZoneOfALongitude) {
-  const std::pair<double, int> cases[] = {{30000, 31},   {-30000, 30}, {1770000, 60}, {-1770000, 1},
-                                          {1800000, 60}, {1800, 31},   {55959.9, 31}, {60000, 32},
-                                          {-60000, 30},  {-60001, 29}};
-  for (const auto& [longitude, zone] : cases) {
-    EXPECT_EQ(utm_zone_of(longitude), zone) << longitude;
-  }
-}
-
 TEST(Settings, RoundsHalvesUpAndUsesAllOf32Bits) {
   const MessageCapture messages;
   const Settings settings;

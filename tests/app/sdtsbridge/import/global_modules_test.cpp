@@ -273,6 +273,23 @@ TEST_F(GlobalModules, CompositesBecomeTablesOfTheirReferences) {
                                      "AF02: !COPY.FF02ATID MODN_ID > !COPY.AF02"));
 }
 
+TEST_F(GlobalModules, ACompositeScanTellsAnUnreadableDescriptionFromAFileThatWillNotOpen) {
+  const std::string whole =
+      test::foreign_module({{"COMP", "1600;&C|MODN!RCID|(A,I)"}}, {{{"COMP", "FF01|1"}}});
+  test::write_file("in/tr01ff01.ddf", whole.substr(0, 30));  // its leader, and a little more
+  test::write_file("in/tr01ff02.ddf", "0001 not a module");
+  open({{"FF01", "Composite"}, {"FF02", "Composite"}, {"FF03", "Composite"}});
+  const auto scan = [&](const char* module) {
+    return f173_scan_comp(transfer_, *transfer_.modules.named(module));
+  };
+  EXPECT_EQ(scan("FF01").error(), ScanStatus::bad_ddr);
+  EXPECT_EQ(scan("FF02").error(), ScanStatus::failed);
+  EXPECT_TRUE(scan("FF03"));  // no file: nothing to scan
+  EXPECT_THAT(messages_.texts(), testing::Contains(" f173_scan_comp: ERROR READING DDR. "));
+  EXPECT_THAT(messages_.texts(),
+              testing::Contains(HasSubstr(" f173_scan_comp: ERROR OPENING FILE ")));
+}
+
 TEST_F(GlobalModules, NamesAndModulesFromOutsideAreChecked) {
   const std::string whole = test::foreign_module({{"COMP", "1600;&C|MODN!RCID|(A,I)"}},
                                                  {{{"COMP", "FF01|1"}}, {{"COMP", "FF01|2"}}});

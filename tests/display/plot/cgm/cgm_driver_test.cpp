@@ -265,30 +265,39 @@ TEST_F(CgmDriver, SixteenBitsHoldForOneOpenOnly) {
   EXPECT_THAT(wide, HasSubstr("20 42 00 01"));  // COLOUR SELECTION MODE direct
 }
 
-TEST_F(CgmDriver, IndexedConversionWritesToStandardOutput) {
-  option("INPUT map.gra");
-  option("INDEXED 1");
+/// The elements of an indexed conversion of a plot file that `draw` fills, as the driver writes
+/// them to the standard output.
+template <class Draw>
+std::vector<Element> indexed_conversion(Draw&& draw) {
+  EXPECT_EQ(kwd_add_line("INPUT map.gra"), KeywordStatus::ok);
+  EXPECT_EQ(kwd_add_line("INDEXED 1"), KeywordStatus::ok);
   write_plot_of_extent("map.gra", {0, 0, 8, 10});
-  ASSERT_EQ(UPDOPN(6, ""), 0);
+  EXPECT_EQ(UPDOPN(6, ""), 0);
   EXPECT_FALSE(updcmn().input_name.empty());
   const int saved = ::dup(1);
   {
     auto out = std::fopen("out.cgm", "wb");
-    ASSERT_NE(out, nullptr);
+    EXPECT_NE(out, nullptr);
     std::fflush(stdout);
     ::dup2(::fileno(out), 1);
     std::fclose(out);
   }
-  ASSERT_TRUE(UPDBEG());
-  std::vector<std::int32_t> bits(8 * 4, 0xAA);
-  UPDLTL(2, 8, 8, bits);
-  UPDSTL(2, 0, 0, device_index(1), device_index(0));
-  UPDSFP(5);
+  EXPECT_TRUE(UPDBEG());
+  draw();
   UPDEND();
   std::fflush(stdout);
   ::dup2(saved, 1);
   ::close(saved);
-  const auto elements = elements_of(test::read_file("out.cgm"));
+  return elements_of(test::read_file("out.cgm"));
+}
+
+TEST_F(CgmDriver, IndexedConversionWritesToStandardOutput) {
+  const auto elements = indexed_conversion([] {
+    std::vector<std::int32_t> bits(8 * 4, 0xAA);
+    UPDLTL(2, 8, 8, bits);
+    UPDSTL(2, 0, 0, device_index(1), device_index(0));
+    UPDSFP(5);
+  });
   std::vector<std::string> attributes;
   for (const auto& e : elements)
     if (e.element_class == 5) attributes.push_back(fmt::format("{} {}", e.id, hex(e.data)));
@@ -533,6 +542,28 @@ TEST_F(CgmDriver, FillStylesTilesAndEmptyTexts) {
                           table, "5 25 00 03", "5 33 00 00 00 00 00 00 00 08 00 00 00 08", table,
                           "5 25 00 03", "5 33 00 00 00 00 00 00 00 10 00 00 00 10"));
   EXPECT_THAT(trace("s.cgm"), Not(HasSubstr("report")));
+}
+
+TEST_F(CgmDriver, TextWithoutADeviceIndexKeepsTheTextColour) {
+  // Without a palette a component colour is a packed CMYK value, which full cyan makes negative.
+  symbols::ColourFields cyan;
+  cyan.cyan = 32000;
+  const auto elements = indexed_conversion([&] {
+    OutputText text;
+    text.characters = "A";
+    text.height = 50;
+    text.width = 50;
+    text.origin = {100, 100};
+    for (const ColorRecord& colour :
+         {device_index(3), cyan.record(), device_index(3), cyan.record(), device_index(4)}) {
+      text.colour = colour;
+      UPDTXT(text);
+    }
+  });
+  std::vector<std::string> written;
+  for (const auto& e : elements)
+    if (e.element_class == 5 && e.id == 14) written.push_back(hex(e.data));
+  EXPECT_THAT(written, ElementsAre("00 03", "00 04"));
 }
 
 TEST_F(CgmDriver, AMetafileThatCannotBeWrittenWholeLeavesNothing) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -52,6 +54,11 @@ LayerServer::LayerServer(std::filesystem::path folder, const Options& options)
   process_ = ::fork();
   if (process_ < 0) throw std::runtime_error("cannot start the layer server");
   if (process_ == 0) {
+    for (const auto& [resource, value] : {std::pair{RLIMIT_AS, options.address_space},
+                                          std::pair{RLIMIT_NOFILE, options.open_files}}) {
+      const rlimit limit{.rlim_cur = value, .rlim_max = value};
+      if (value != 0 && ::setrlimit(resource, &limit) != 0) ::_exit(126);
+    }
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, 1);
     ::dup2(out, 2);

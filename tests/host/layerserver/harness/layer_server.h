@@ -25,6 +25,9 @@ class LayerServer {
     std::string version = "4.0.0";
     std::string product;
     std::vector<std::string> more;  ///< Further options, such as "--close-after", "Insert:2501".
+    /// Limits of the server process, as `ulimit -v` and `ulimit -n` set them; 0 for none.
+    std::uint64_t address_space = 0;
+    std::uint64_t open_files = 0;
   };
 
   /// Starts a server on the datasets in `folder`, and waits until it listens.

@@ -1,0 +1,217 @@
+// Images whose headers or placement are damaged, or that hold more than the readers know, through
+// the describe verb and the raster plot: each is refused with a message that names it and a
+// failure, never described or drawn from numbers that place it nowhere or bytes that are not its
+// pixels.
+#include <cstdio>
+// After cstdio, which it needs.
+#include <jpeglib.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
+#include "support/bytes.h"
+
+namespace zor::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int columns = 10, rows = 8;
+
+/// The samples of a 10 x 8 image of `bands` bands.
+std::string samples(int bands) {
+  std::string bytes;
+  for (int pixel = 0; pixel < columns * rows; ++pixel)
+    for (int band = 0; band < bands; ++band)
+      bytes += char(15 + 3 * pixel + 50 * band);
+  return bytes;
+}
+
+/// The image as a binary PGM (one band) or PPM (three).
+std::string pnm(int bands) {
+  return fmt::format("{}\n{} {}\n255\n", bands == 3 ? "P6" : "P5", columns, rows) + samples(bands);
+}
+
+/// A 10 x 8 image of `components` samples a pixel in `space`, written by libjpeg itself.
+std::string jpeg_of(int components, J_COLOR_SPACE space) {
+  jpeg_compress_struct codec{};
+  jpeg_error_mgr errors{};
+  codec.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&codec);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&codec, &buffer, &size);
+  codec.image_width = columns;
+  codec.image_height = rows;
+  codec.input_components = components;
+  codec.in_color_space = space;
+  jpeg_set_defaults(&codec);
+  jpeg_set_colorspace(&codec, space);
+  jpeg_start_compress(&codec, TRUE);
+  std::vector<JSAMPLE> row(std::size_t(columns) * components);
+  for (int r = 0; r < rows; ++r) {
+    for (std::size_t k = 0; k < row.size(); ++k)
+      row[k] = JSAMPLE(40 * r + 7 * k);
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&codec, &line, 1);
+  }
+  jpeg_finish_compress(&codec);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&codec);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string made_by(std::vector<std::string> command) {
+  const Outcome outcome = run_program(std::move(command));
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  return outcome.out;
+}
+
+/// How the raster plot answers for the image, in bands 1 or 3, onto a PostScript page.
+Outcome plotted(int type, const std::string& name, int bands) {
+  write_file("plot.kwd", "");
+  write_file("plot.txt", fmt::format("open 2 a.ps\nnewdev 1041 1\nimgplt {} {} {} 0 0 2549 3299 "
+                                     "3300 30 0 0 30 600 900\nnewdev 0 1\n",
+                                     type, name, bands));
+  return run_program({"plotout", "plot.kwd", "plot.txt"});
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+/// Each case is refused once, in a message that names it, by both the description and the
+/// drawing.
+struct Refusal {
+  std::string name;
+  int type;
+  int bands;
+  std::string message;
+};
+
+void expect_refused(const Refusal& c) {
+  SCOPED_TRACE(c.name + " " + c.message);
+  const Outcome described = zorexec({"describe", c.name});
+  EXPECT_EQ(described.status, 1) << described;
+  EXPECT_EQ(count_of(described.err, c.message), 1) << described;
+  EXPECT_THAT(described.err, HasSubstr("/" + c.name)) << described;
+  EXPECT_THAT(described.out, Not(HasSubstr("Number of Columns"))) << described;
+  const Outcome drawn = plotted(c.type, c.name, c.bands);
+  EXPECT_EQ(drawn.status, 0) << drawn;
+  EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+  EXPECT_EQ(count_of(drawn.err, c.message), 1) << drawn;
+  EXPECT_THAT(drawn.err, HasSubstr(c.name)) << drawn;
+}
+
+TEST(DamagedImages, AHeaderThatPlacesTheImageNowhereIsRefused) {
+  const TempWorkspace workspace;
+  write_file("pic.bil", samples(1));
+  const std::string size = fmt::format("NROWS {}\nNCOLS {}\n", rows, columns);
+  for (const char* placement :
+       {"XDIM nan\nULXMAP 10\nULYMAP 20\n", "ULXMAP nan\nULYMAP 20\n", "YDIM inf\n",
+        "XDIM 0\nULXMAP 10\nULYMAP 20\n", "ULXMAP 10\nULYMAP -infinity\n"}) {
+    write_file("pic.hdr", size + placement);
+    expect_refused({"pic.bil", 8, 1, "gives no usable placement"});
+  }
+  // An ERDAS header of a map type that places the image, with cells of no number or no width.
+  for (const float width : {std::numeric_limits<float>::quiet_NaN(), 0.0F}) {
+    std::string erdas = erdas_header_bytes(1, columns, rows) + samples(1);
+    store(erdas.data() + 88, std::int16_t{1}, std::endian::big);
+    store(erdas.data() + 120, width, std::endian::big);
+    store(erdas.data() + 124, 30.0F, std::endian::big);
+    write_file("pic.lan", erdas);
+    expect_refused({"pic.lan", 3, 1, "Invalid map placement in Erdas header of "});
+  }
+}
+
+// A world file whose numbers place the image nowhere counts as none: the image is placed as its
+// header, or as the default of its size, places it.
+TEST(DamagedImages, AWorldFileThatPlacesTheImageNowhereCountsAsNone) {
+  const TempWorkspace workspace;
+  write_file("pic.bil", samples(1));
+  write_file("pic.hdr", fmt::format("NROWS {}\nNCOLS {}\n", rows, columns));
+  for (const char* world : {"30 0 0 -30 inf 4000600", "30 0 0 -30 500000 nan",
+                            "0 0 0 -30 500000 4000600", "30 60 15 30 500000 4000600"}) {
+    SCOPED_TRACE(world);
+    write_file("pic.bilw", world);
+    const Outcome described = zorexec({"describe", "pic.bil"});
+    EXPECT_EQ(described.status, 0) << described;
+    for (const char* corner :
+         {"Xmin = +-0\\.500 ", "Ymin = +-0\\.500\n", "Xmax = +9\\.500\n", "Ymax = +7\\.500\n"})
+      EXPECT_THAT(described.out, testing::ContainsRegex(corner)) << described;
+  }
+}
+
+TEST(DamagedImages, PixelsInsideTheHeadersOrOfNoSizeAreRefused) {
+  const TempWorkspace workspace;
+  write_file("grey.pgm", pnm(1));
+  write_file("pic.ppm", pnm(3));
+  const std::string colour = made_by({"ppmtobmp", "-bpp", "24", "pic.ppm"});
+  const std::string palette = made_by({"ppmtobmp", "-bpp", "8", "grey.pgm"});
+  std::vector<Refusal> cases;
+  // The pixels start at the file's first byte, inside the information header, and inside the
+  // palette of 256 colours.
+  for (const auto& [bytes, offset] : {std::pair{colour, 0U}, {colour, 20U}, {palette, 54U}}) {
+    std::string damaged = bytes;
+    store(damaged.data() + 10, offset, std::endian::little);
+    const std::string name = fmt::format("at{}.bmp", offset);
+    write_file(name, damaged);
+    cases.push_back({name, 14, 1, "Unable to read the BMP header of "});
+  }
+  for (const Refusal& c : cases)
+    expect_refused(c);
+  // A TIFF of no columns: its width tag's value is the first word of its entry's value.
+  std::string tiff = made_by({"pnmtotiff", "grey.pgm"});
+  const std::size_t directory = load<std::uint32_t>(tiff.data() + 4, std::endian::little);
+  const std::size_t entries = load<std::uint16_t>(tiff.data() + directory, std::endian::little);
+  for (std::size_t k = 0; k < entries; ++k) {
+    char* entry = tiff.data() + directory + 2 + 12 * k;
+    if (load<std::uint16_t>(entry, std::endian::little) != 256) continue;
+    const auto type = load<std::uint16_t>(entry + 2, std::endian::little);
+    if (type == 3) store(entry + 8, std::uint16_t{0}, std::endian::little);
+    if (type == 4) store(entry + 8, std::uint32_t{0}, std::endian::little);
+  }
+  write_file("empty.tif", tiff);
+  const Outcome described = zorexec({"describe", "empty.tif"});
+  EXPECT_EQ(described.status, 1) << described;
+  EXPECT_THAT(described.err, HasSubstr("Unable to describe image empty.tif")) << described;
+  EXPECT_THAT(described.out, Not(HasSubstr("Number of Columns"))) << described;
+}
+
+// The readers know grey images and colour ones; four components (CMYK) or two (grey with alpha)
+// are refused in one or three bands, not read with an index outside the row.
+TEST(DamagedImages, AJpegOfOtherThanOneOrThreeComponentsIsRefused) {
+  const TempWorkspace workspace;
+  write_file("cmyk.jpg", jpeg_of(4, JCS_CMYK));
+  write_file("alpha.jpg", jpeg_of(2, JCS_UNKNOWN));
+  write_file("rgb.jpg", jpeg_of(3, JCS_RGB));
+  for (const auto& [name, components] : {std::pair{"cmyk.jpg", 4}, {"alpha.jpg", 2}}) {
+    for (const int bands : {1, 3}) {
+      SCOPED_TRACE(fmt::format("{} in {} bands", name, bands));
+      const Outcome drawn = plotted(15, name, bands);
+      EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+      EXPECT_EQ(count_of(drawn.err, fmt::format("JPEG image {} has {} components, not 1 (grey) "
+                                                "or 3 (colour)",
+                                                name, components)),
+                1)
+          << drawn;
+    }
+  }
+  EXPECT_THAT(plotted(15, "rgb.jpg", 3).out, HasSubstr("imgplt 0"));
+}
+
+}  // namespace
+}  // namespace zor::test
