@@ -5,8 +5,8 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.inc')
 
-.PHONY: all demo test kill-test test-sanitized check-format check-includes format lint bench fuzz install clean \
-        packages
+.PHONY: all demo test kill-test test-sanitized check-format check-includes format lint bench fuzz damage-sweep \
+        install clean packages
 
 all: build/build.ninja  ## The programs, in build/bin/
 	cmake --build build -j $(JOBS) --target programs
@@ -51,6 +51,13 @@ bench: all  ## Speed against yardsticks of the same run; ONLY=moss picks some
 fuzz: build-fuzz/build.ninja  ## Every fuzz target for FUZZ_SECONDS; ONLY=moss picks some
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	tools/run_fuzzers $(FUZZ_SECONDS) $(ONLY)
+
+# The drivers beside the programs of `all` that the damage sweep runs.
+SWEEP_PROGRAMS = map_driver plotout cgmtrace cgmpage type1_dump
+
+damage-sweep: all  ## Damaged copies of sound files of every format through the programs; ONLY=vpf picks some
+	cmake --build build -j $(JOBS) --target $(SWEEP_PROGRAMS)
+	tools/damage_sweep --jobs 3 $(ONLY)
 
 install: all  ## Below PREFIX
 	cmake --install build --prefix $(PREFIX)

@@ -204,14 +204,15 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
                             std::vector{1.5, 2.5}));
 
     // A row that holds less than its fields is damaged, as it is to a reader of whole rows.
-    write_file("given/edx", patched(index, index.size() - 4, std::string(4, '\0')));
+    write_file("given/edx", patched(read_file("given/edx"), 12, std::string(4, '\0')));
     const std::string before = read_file("given/edg");
     EXPECT_THAT(diagnostics_of([&] {
                   auto cut = vpf_open_table("given/edg");
-                  EXPECT_EQ(rewrite_rows(*cut, std::array{3}, std::array<std::size_t, 1>{4}, edit),
+                  ASSERT_TRUE(cut);
+                  EXPECT_EQ(rewrite_rows(*cut, std::array{1}, std::array<std::size_t, 1>{4}, edit),
                             Status::failed);
                 }),
-                HasSubstr("Row 3 is damaged"));
+                HasSubstr("Row 1 is damaged"));
     EXPECT_EQ(read_file("given/edg"), before);
   }
 }

@@ -188,6 +188,20 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
       write_table("lib/tileref/edg", edge_columns, edges);
     };
   };
+  const auto patch = [](fs::path path, std::string from, std::string to) {
+    return [=] {
+      std::string bytes = read_file(path);
+      bytes.replace(bytes.find(from), from.size(), to);
+      write_file(path, bytes);
+    };
+  };
+  const auto count_rows = [](fs::path index, char rows) {
+    return [=] {
+      std::string bytes = read_file(index);
+      bytes[0] = rows;
+      write_file(index, bytes);
+    };
+  };
   const std::string usual = "TILE_NAME=T,99 FAC_ID=I,1";
   const std::vector<std::pair<std::function<void()>, std::string>> cases{
       {tiles(usual, {{"N0\\E1", 3}}), "Error: FAC_ID 2 does not exists in tileref.aft"},
@@ -213,6 +227,39 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
       {cut("lib/tileref/edg", 10), "Error reading"},
       {relink(1), "does not close"},
       {relink(99), "does not close"},
+      // A table cut inside a row, or whose header misstates a column's width, has lost rows.
+      {cut("lib/cat", 5), "lib/cat> is not its header and whole rows: 19 bytes"},
+      {patch("lib/cat", "T,8", "T,9"), "lib/cat> is not its header and whole rows: 24 bytes"},
+      {patch("lib/tileref/tileref.aft", "T,16", "T,17"), "aft> is not its header and whole"},
+      {patch("lib/tileref/tileref.aft", "T,16", "T,\xFF\xFF"), "count of column TILE_NAME is no"},
+      // Names and rings that damage has made into nothing would have the tiles passed over.
+      {[] {
+         write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "ROADS\x01"}});
+       },
+       "A COVERAGE_NAME holds the byte 0x01, which no name has"},
+      {tiles(usual, {{"N0\\E0", 2}, {"N0\\E\x7F", 3}}), "A TILE_NAME holds the byte 0x7F"},
+      {tiles(usual, {{"N0\\E0", 2}, {"", 3}}), "A TILE_NAME is blank"},
+      {[] {
+         write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, ""}});
+       },
+       "COVERAGE_NAME is blank"},
+      {[] {
+         write_table("lib/tileref/rng", "ID=I,1 FACE_ID=I,1 START_EDGE=I,1",
+                     {{1, 1, -1}, {2, 2, 5}, {3, 3, -65530}});
+       },
+       "face 3 has no edges in "},
+      // An index that gives fewer rows than its table holds.
+      {count_rows("lib/roads/n0/e1/edx", 0), "lib/roads/n0/e1/edx> gives 0 rows"},
+      {count_rows("lib/tileref/edx", 0), "lib/tileref/edx> gives 0 rows"},
+      {count_rows("lib/tileref/edx", 6), "lib/tileref/edx> gives 6 rows, which end at byte"},
+      // Without these the tile reference would seem to have no borders.
+      {patch("lib/tileref/edg", "COORDINATES", "COORDINATEZ"), "Column COORDINATES not found"},
+      {patch("lib/tileref/edg", "COORDINATES=B", "COORDINATES=I"),
+       "lib/tileref/edg is of type I, which cannot hold it"},
+      {patch("lib/tileref/edg", "RIGHT_FACE", "RIGHT_FACX"), "Column RIGHT_FACE not found"},
+      {patch("lib/tileref/edg", "LEFT_FACE=K", "LEFT_FACE=S"), "lib/tileref/edg is of type S"},
+      {patch("lib/roads/n0/e1/edg", "COORDINATES=B", "COORDINATES=I"),
+       "Column COORDINATES not found in"},
   };
   add_crossing();
   write_table("other/edg", edge_columns, east);
@@ -538,6 +585,21 @@ TEST_F(Join, TheSampleLibrary) {
   ASSERT_EQ(zorexec({"vpf", "join", "valley/topo"}).status, 0);
   EXPECT_EQ(read_table("valley/topo/roads/s/w/edg")[0][right_edge], Cell(across(1, 2, 1)));
   EXPECT_EQ(read_table("valley/topo/water/n/w/edg")[0][right_face], Cell(across(1, 2, 2)));
+}
+
+// A catalogue cut anywhere inside its rows names no coverage that a join could leave unmatched.
+TEST_F(Join, TheSampleLibraryWithItsCatalogueCutShort) {
+  fs::copy(source_path("examples/vpf/valley"), "valley", fs::copy_options::recursive);
+  const std::string catalogue = read_file("valley/topo/cat");
+  for (const std::size_t length : {143, 160, 177, 213}) {
+    write_file("valley/topo/cat", catalogue.substr(0, length));
+    const Snapshot before = snapshot();
+    const Outcome run = zorexec({"vpf", "join", "valley/topo"});
+    EXPECT_EQ(run.status, 1) << length;
+    EXPECT_THAT(run.err, HasSubstr("cat> is not its header and whole rows")) << length;
+    EXPECT_THAT(run.err, Not(HasSubstr("Done generating")));
+    EXPECT_TRUE(snapshot() == before) << length;
+  }
 }
 
 }  // namespace

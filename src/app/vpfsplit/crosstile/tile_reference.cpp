@@ -107,6 +107,11 @@ const TileBoundary* TileReference::tileref_face_boundary(std::int32_t face) {
   }
   const auto rings = create_polygon_boundary(*faces_, *rings_, edges_, face);
   if (!rings) return nullptr;
+  // A ring that begins at no edge is passed over; a tile with none would meet no other.
+  if (rings->empty()) {
+    NONFTL("create_polygon_boundary: face %1% has no edges in %2%", face, rings_->path());
+    return nullptr;
+  }
 
   TileBoundary& boundary = boundaries_[face];
   for (const PolygonRing& ring : *rings) {

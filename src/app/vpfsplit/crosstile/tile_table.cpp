@@ -35,6 +35,12 @@ void store_reference(const Reference& reference, TripletId& triplet) {
   triplet.set(TripletPart::external_id, reference.other_id, crosstile_width(reference.other_id));
 }
 
+/// Whether the edges have points that a border can be matched with.
+bool holds_coordinates(const Table& table) {
+  const auto field = table.column_number("COORDINATES");
+  return field && is_coordinate(table.columns()[*field].type);
+}
+
 }  // namespace
 
 std::string_view column_name(ReferenceColumn which) {
@@ -50,7 +56,7 @@ TileTable::TileTable(const Table& table, std::int32_t tile)
     : path_(table.path()),
       tile_(tile),
       rows_(table.row_count()),
-      has_coordinates_(table.column_number("COORDINATES").has_value()) {
+      has_coordinates_(holds_coordinates(table)) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (const auto field = table.column_number(column_names[i])) {
       const ColumnDef& definition = table.columns()[*field];

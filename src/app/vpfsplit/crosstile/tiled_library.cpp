@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/vpfsplit/tables/replacement.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -15,8 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Whether a name from one of the library's tables, with slashes, can only lead further down.
+/// Whether a name from one of the library's tables, with slashes, is one and can only lead further
+/// down. A damaged name would otherwise be a directory that is not there, and its tiles passed over.
 bool check_stays_inside(std::string_view column, std::string_view name) {
+  if (trim(name).empty()) {
+    NONFTL("A %1% is blank", column);
+    return false;
+  }
+  const auto odd = std::ranges::find_if(name, [](char c) { return c < ' ' || c > '~'; });
+  if (odd != name.end()) {
+    NONFTL("A %1% holds the byte %2%, which no name has", column,
+           fmt::format("0x{:02X}", static_cast<unsigned char>(*odd)));
+    return false;
+  }
   const bool absolute = name.starts_with('/') || (name.size() > 1 && name[1] == ':');
   const bool climbs =
       std::ranges::any_of(split(name, '/'), [](auto level) { return trim(level) == ".."; });

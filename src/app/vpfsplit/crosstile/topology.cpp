@@ -1,6 +1,8 @@
 #include "app/vpfsplit/crosstile/topology.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -162,6 +164,34 @@ Status Matcher::process_coverage_crosstile_nodes(const std::string& coverage,
   return Status::ok;
 }
 
+/// Whether the tile reference's edges say which faces they part and where they run: without that
+/// every edge would be passed over, and the library taken for one without borders.
+bool check_reference_columns(const Table& edges) {
+  struct Needed {
+    std::string_view name;
+    bool (*fits)(ColumnType);
+  };
+  static constexpr std::array<Needed, 3> needed{{
+      {"RIGHT_FACE", holds_reference},
+      {"LEFT_FACE", holds_reference},
+      {"COORDINATES", is_coordinate},
+  }};
+  for (const Needed& column : needed) {
+    const auto field = edges.column_number(column.name);
+    if (!field) {
+      NONFTL("Column %1% not found in %2%", column.name, edges.path());
+      return false;
+    }
+    const ColumnType type = edges.columns()[*field].type;
+    if (!column.fits(type)) {
+      NONFTL("Column %1% of %2% is of type %3%, which cannot hold it", column.name, edges.path(),
+             std::string(1, type_letter(type)));
+      return false;
+    }
+  }
+  return true;
+}
+
 /// Runs both passes and writes what they have found, however they end short of an interrupt.
 Status match_and_write(Matcher& matcher, TiledLibrary& library) {
   if (matcher.check_tiles() != Status::ok) return Status::failed;
@@ -199,6 +229,7 @@ Status generate_crosstile_topology(std::string_view library, int digits) {
     NONFTL("error opening %1%", edge_table_path);
     return Status::failed;
   }
+  if (!check_reference_columns(*edge_table)) return Status::failed;
   TileReference reference(*directory, *edge_table, digits);
   TiledLibrary tiles(library_path, reference, digits);
   Matcher matcher(tiles, reference, std::move(*coverages), digits);

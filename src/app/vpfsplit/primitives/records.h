@@ -80,6 +80,10 @@ void append_edge_points(const RowLayout& row, std::size_t field, std::vector<Poi
 /// The id within the tile that a reference field holds: that of a triplet id, or a number of type
 /// I; none for any other field.
 [[nodiscard]] std::optional<std::int32_t> reference_id(const RowField& field);
+/// Whether a column of the type holds what `reference_id` reads.
+[[nodiscard]] constexpr bool holds_reference(ColumnType type) {
+  return type == ColumnType::triplet || type == ColumnType::int32;
+}
 
 /// A face or edge column that is absent, or neither of type I nor K, leaves the record's default.
 [[nodiscard]] EdgeRecord edge_record_from_row(const TableRow& row, const Table& table,

@@ -53,6 +53,14 @@ std::string_view first_line(std::string_view text) {
   return up_to(trim_trailing_blanks(text), '\n');
 }
 
+/// Whether a count is a decimal number, blanks around it, or blank, which is 0.
+bool is_count(std::string_view text) {
+  text = trim_right_white(trim_left_white(text));
+  if (text.empty()) return true;
+  if (text.front() == '+' || text.front() == '-') text.remove_prefix(1);
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::optional<ColumnDef> parse_column(TokenReader& in) {
   ColumnDef column;
   column.name = first_line(in.token('='));
@@ -70,6 +78,11 @@ std::optional<ColumnDef> parse_column(TokenReader& in) {
   }
   column.type = *type;
   const std::string count = in.token(',');
+  if (!char_position(count, '*') && !is_count(count)) {
+    // Taken for 0, a damaged count would shift every later column of every row.
+    diagnose("parse_data_def: the count of column {} is no number", column.name);
+    return std::nullopt;
+  }
   column.count = char_position(count, '*') ? variable : leading_integer(count);
   column.key_type = in.letter();
   column.description = first_line(in.token(',')).substr(0, description_length);

@@ -1,5 +1,6 @@
 #include "app/vpfsplit/tables/row_index.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -30,6 +31,14 @@ std::optional<std::vector<IndexEntry>> read_row_index(File& file, const TableHea
     from += entry_size;
   }
   return entries;
+}
+
+std::int64_t rows_end(std::span<const IndexEntry> entries, const TableHeader& header) {
+  std::int64_t end = header.first_row_position();
+  for (const IndexEntry& entry : entries) {
+    end = std::max(end, entry.end());
+  }
+  return end;
 }
 
 Status write_row_index(std::span<const IndexEntry> entries, const TableHeader& header, File& file) {

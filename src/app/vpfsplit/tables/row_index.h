@@ -23,6 +23,9 @@ struct IndexEntry {
 [[nodiscard]] std::optional<std::vector<IndexEntry>> read_row_index(File& file,
                                                                     const TableHeader& header);
 
+/// Where the last of the rows ends in the table, or its header without rows.
+[[nodiscard]] std::int64_t rows_end(std::span<const IndexEntry> entries, const TableHeader& header);
+
 Status write_row_index(std::span<const IndexEntry> entries, const TableHeader& header, File& file);
 
 }  // namespace zor::vpf

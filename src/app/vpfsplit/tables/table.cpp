@@ -137,8 +137,16 @@ Status Table::find_rows() {
     return Status::failed;
   }
   if (!header_.has_index()) {
-    row_count_ =
-        static_cast<std::int32_t>((size_ - header_.first_row_position()) / header_.record_length);
+    const std::int64_t row_bytes = size_ - header_.first_row_position();
+    // A file cut inside a row, or a header that misstates the columns, would lose rows unseen.
+    if (row_bytes < 0 || row_bytes % header_.record_length != 0) {
+      diagnose(
+          "vpf_open_table: <{}> is not its header and whole rows: {} bytes follow the header, "
+          "and a row is {}",
+          path_, row_bytes, header_.record_length);
+      return Status::failed;
+    }
+    row_count_ = static_cast<std::int32_t>(row_bytes / header_.record_length);
     return Status::ok;
   }
 
@@ -152,6 +160,13 @@ Status Table::find_rows() {
   auto entries = read_row_index(*index, header_);
   if (!entries) {
     diagnose("vpf_open_table: error reading index <{}>", index->path());
+    return Status::failed;
+  }
+  // An index that gives fewer rows than the table holds would lose the others unseen; a row
+  // beyond the end is found as damaged when it is read.
+  if (const std::int64_t end = rows_end(*entries, header_); end < size_) {
+    diagnose("vpf_open_table: the index <{}> gives {} rows, which end at byte {} of the {} of <{}>",
+             index->path(), entries->size(), end, size_, path_);
     return Status::failed;
   }
   index_ = std::move(*entries);
