@@ -26,11 +26,25 @@ void inform_message(j_common_ptr codec) {
   imgInform(std::string(text.data()) + "\n");
 }
 
+/// libjpeg's own handling of messages, which counts warnings and passes them on.
+void (*const standard_emit)(j_common_ptr, int) = [] {
+  jpeg_error_mgr manager{};
+  return jpeg_std_error(&manager)->emit_message;
+}();
+
+/// A marker met while the entropy data still owed bits means that rows are missing, which the
+/// decoder would give in grey as if they were the image's: that warning ends the decoding.
+void emit_message(j_common_ptr codec, int level) {
+  if (level < 0 && codec->err->msg_code == JWRN_HIT_MARKER) throw_error(codec);
+  standard_emit(codec, level);
+}
+
 }  // namespace
 
 jpeg_error_mgr* jpeg_error_manager(jpeg_error_mgr& manager) {
   jpeg_std_error(&manager);
   manager.error_exit = throw_error;
+  manager.emit_message = emit_message;
   manager.output_message = inform_message;
   return &manager;
 }
@@ -47,7 +61,8 @@ boolean source_fill(j_decompress_ptr codec) {
   const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, jpeg_chunk_bytes));
   if (count == 0 || source->file->read_at(source->offset, std::span(source->chunk).first(count)) !=
                         File::Read::ok) {
-    // A cut file ends as if its end-of-image marker were there; libjpeg warns.
+    // A cut file ends as if its end-of-image marker were there; libjpeg warns, and the decoder
+    // fails if rows were still to come.
     codec->err->msg_code = JWRN_JPEG_EOF;
     (*codec->err->emit_message)(reinterpret_cast<j_common_ptr>(codec), -1);
     source->chunk[0] = char(0xFF);

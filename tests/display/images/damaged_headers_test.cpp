@@ -158,8 +158,8 @@ TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
                   {1002, "wide.ntf"},
                   {1002, "wide.ntf", true},
                   {1002, "tall.ntf"}});
-  // A baseline stream is decoded a row at a time: one cut short is drawn as libjpeg pads it, with
-  // its warning, within the limit.
+  // A baseline stream is decoded a row at a time: one cut short is refused at the first row that
+  // its data does not hold, within the limit, rather than drawn as libjpeg pads it.
   const ImageRequest baseline{.imageType = 15,
                               .name = "huge.jpg",
                               .band = 1,
@@ -169,7 +169,7 @@ TEST_F(DamagedHeadersTest, EachReaderRefusesWhatItsFileCannotHold) {
               install_drivers();
               return IMGDSP(baseline);
             }),
-            test::LimitedEnd::returned(drawn));
+            test::LimitedEnd::returned(not_drawn));
 }
 
 }  // namespace

@@ -213,5 +213,23 @@ TEST(DamagedImages, AJpegOfOtherThanOneOrThreeComponentsIsRefused) {
   EXPECT_THAT(plotted(15, "rgb.jpg", 3).out, HasSubstr("imgplt 0"));
 }
 
+TEST(DamagedImages, AJpegCutShortIsRefusedAndNotDrawnInTheDecodersGrey) {
+  const TempWorkspace workspace;
+  const std::string colour = jpeg_of(3, JCS_RGB);
+  const std::string grey = jpeg_of(1, JCS_GRAYSCALE);
+  write_file("colour.jpg", colour.substr(0, colour.size() / 2));
+  write_file("grey.jpg", grey.substr(0, grey.size() - 40));
+  for (const auto& [name, bands] :
+       {std::pair{"colour.jpg", 3}, {"colour.jpg", 1}, {"grey.jpg", 1}}) {
+    SCOPED_TRACE(fmt::format("{} in {} bands", name, bands));
+    const Outcome drawn = plotted(15, name, bands);
+    EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+    EXPECT_EQ(count_of(drawn.err, "Premature end of JPEG file"), 1) << drawn;
+  }
+  // Only the end-of-image marker missing: every row is there.
+  write_file("whole.jpg", colour.substr(0, colour.size() - 2));
+  EXPECT_THAT(plotted(15, "whole.jpg", 3).out, HasSubstr("imgplt 0"));
+}
+
 }  // namespace
 }  // namespace zor::test
