@@ -146,6 +146,7 @@ TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
       {"SPDM", 1, 12, " rd_spdm: Error Reading Data Record Subfield (rec 1, stat 0)."},
       {"AIDF", 0, 8, " Error Opening SDTS module out/TR01AIDF.DDF."},
       {"AIDF", 1, 12, " rd_aidf: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"AXRF", 0, 4, " Error Opening SDTS module out/TR01AXRF.DDF."},
   };
   make_parcels();
   for (const ModuleDamage& damage : damages) {
