@@ -161,6 +161,18 @@ TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
   }
 }
 
+TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
+  make_parcels();
+  const Outcome outcome = import_damaged([] {
+    std::string bytes = read_file("out/TR01APID.DDF");
+    bytes.replace(bytes.rfind("APID"), 4, "APIX");
+    write_file("out/TR01APID.DDF", bytes);
+  });
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" rd_apid: Invalid module name."));
+  EXPECT_FALSE(CEXIST(copy_));
+}
+
 TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
   make_parcels();
   ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
