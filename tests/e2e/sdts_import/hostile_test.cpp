@@ -120,6 +120,59 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
   }
 }
 
+/// Puts the word 0x7FFFFFFF over the bytes `at` to `at` + 3 of the leader `from_record` records
+/// after the start of `file`, the description's being 0.
+void spoil_word(const std::string& file, std::size_t from_record, std::size_t at) {
+  std::string bytes = read_file(file);
+  std::size_t leader = 0;
+  for (std::size_t i = 0; i < from_record; ++i)
+    leader += std::stoul(bytes.substr(leader, 5));
+  bytes.replace(leader + at, 4, "\xFF\xFF\xFF\x7F");
+  write_file(file, bytes);
+}
+
+TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
+  struct ModuleDamage {
+    const char* module;
+    std::size_t record;
+    std::size_t at;
+    const char* message;
+  };
+  const ModuleDamage damages[] = {
+      {"APID", 0, 4, " Error Opening SDTS module out/TR01APID.DDF."},
+      {"APID", 0, 12, " rd_apid: Error Reading DDR. "},
+      {"APID", 1, 12, " rd_apid: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"SPDM", 0, 4, " Error Opening SDTS module out/TR01SPDM.DDF."},
+      {"SPDM", 1, 12, " rd_spdm: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"AIDF", 0, 8, " Error Opening SDTS module out/TR01AIDF.DDF."},
+      {"AIDF", 1, 12, " rd_aidf: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"AXRF", 0, 4, " Error Opening SDTS module out/TR01AXRF.DDF."},
+  };
+  make_parcels();
+  for (const ModuleDamage& damage : damages) {
+    const std::string file = fmt::format("out/TR01{}.DDF", damage.module);
+    SCOPED_TRACE(fmt::format("{} record {} byte {}", file, damage.record, damage.at));
+    const Outcome outcome = import_damaged([&] { spoil_word(file, damage.record, damage.at); });
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message)) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(" Unable to create arc coverage ")) << outcome;
+    EXPECT_FALSE(CEXIST(copy_));
+    EXPECT_TRUE(dabmatC(DABZOR(copy_)).value_or(std::vector<CoverageTable>{}).empty());
+  }
+}
+
+TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
+  make_parcels();
+  const Outcome outcome = import_damaged([] {
+    std::string bytes = read_file("out/TR01APID.DDF");
+    bytes.replace(bytes.rfind("APID"), 4, "APIX");
+    write_file("out/TR01APID.DDF", bytes);
+  });
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" rd_apid: Invalid module name."));
+  EXPECT_FALSE(CEXIST(copy_));
+}
+
 TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
   make_parcels();
   ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);

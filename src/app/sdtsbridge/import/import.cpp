@@ -112,11 +112,6 @@ Status read_identification(ImportJob& job) {
   return status_of(rd_iden(job.transfer, job.cover).has_value());
 }
 
-Status read_item_definitions(ImportJob& job) {
-  static_cast<void>(rd_aidf(job));
-  return Status::ok;
-}
-
 Status read_cross_references(ImportJob& job) { return rd_catx(job.transfer); }
 
 /// The transfer-wide modules, as tables of the coverage.
@@ -197,9 +192,9 @@ Status read_area_coverage(ImportJob& job) {
   reliniC();
   job.transfer.relates.relx_clear();
   const Status read =
-      in_turn(job, read_identification, read_item_definitions, read_cross_references,
-              read_global_modules, imp_prj, rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab,
-              build_topology, imp_nat, imp_pat, imp_txt, imp_regions, area_joins);
+      in_turn(job, read_identification, rd_aidf, read_cross_references, read_global_modules,
+              imp_prj, rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab, build_topology, imp_nat,
+              imp_pat, imp_txt, imp_regions, area_joins);
   keep_summaries(job);
   if (read != Status::ok) return Status::failed;
   return save_relates(job.cover, job.transfer.relates);

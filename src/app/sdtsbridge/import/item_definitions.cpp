@@ -68,7 +68,9 @@ Status rd_aidf(ImportJob& job) {
   const LocatedModule located = find_catd_mod(transfer, "AIDF");
   if (located.entry == nullptr) return Status::ok;
   auto module = open_module(located, {"rd_aidf"});
-  if (!module) return Status::failed;
+  // Without the file the items take their usual definitions; a file that is there and cannot be
+  // read is damage.
+  if (!module) return status_of(!located);
   if (transfer.verbose) INFORM(" Reading module AIDF.");
 
   while (const iso8211::Record* record = module->next()) {

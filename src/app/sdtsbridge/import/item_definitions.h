@@ -9,7 +9,8 @@ namespace zor::sdts {
 
 /// Fills `job.transfer.stored_items` from AIDF. Transfers of other producers, and ours without
 /// the module, have nothing to read. A definition that no table could hold is reported and left
-/// out; the readers then fall back to the subfield's own format.
-Status rd_aidf(ImportJob& job);
+/// out; the readers then fall back to the subfield's own format. A module that is there but cannot
+/// be read fails.
+[[nodiscard]] Status rd_aidf(ImportJob& job);
 
 }  // namespace zor::sdts

@@ -73,17 +73,22 @@ void take_datum(std::string_view datum, Definition& definition) {
   }
 }
 
-void take_spheroid(const Transfer& transfer, const ExternalReference& xref,
-                   Definition& definition) {
-  if (!transfer.is_own() || trim(xref.attribute_module) != "AXRF") return;
-  const std::string name(trim(rd_ap_axrf(transfer, "AXRF").value_or("")));
+/// The spheroid that our own transfers name in AXRF. A transfer without the module keeps the
+/// datum's; false when the transfer holds it and it cannot be read.
+[[nodiscard]] bool take_spheroid(const Transfer& transfer, const ExternalReference& xref,
+                                 Definition& definition) {
+  if (!transfer.is_own() || trim(xref.attribute_module) != "AXRF") return true;
+  const Result<std::string> spheroid = rd_ap_axrf(transfer, "AXRF");
+  if (!spheroid && find_catd_file(transfer, "AXRF")) return false;
+  const std::string name(trim(spheroid.value_or("")));
   for (int code = 0; code < spheroid_count; ++code) {
     if (PRJTXT(static_cast<Spheroid>(code)).text == name) {
       definition.spheroid = static_cast<Spheroid>(code);
-      return;
+      return true;
     }
   }
   INFORM(" imp_prj: Spheroid %1% not found. ", name);
+  return true;
 }
 
 void take_zone(std::string_view text, Definition& definition) {
@@ -97,7 +102,8 @@ void take_zone(std::string_view text, Definition& definition) {
   definition.zone = number;
 }
 
-Definition definition_of(const Transfer& transfer, const ExternalReference& xref) {
+/// Nothing when the transfer's spheroid cannot be read.
+std::optional<Definition> definition_of(const Transfer& transfer, const ExternalReference& xref) {
   Definition definition{.projection = ProjectionCode::unknown, .datum = Datum::not_given};
   const std::string_view system = trim(xref.rsnm);
   for (const ReferenceSystem& known : reference_systems) {
@@ -106,7 +112,7 @@ Definition definition_of(const Transfer& transfer, const ExternalReference& xref
     definition.units = known.units;
   }
   take_datum(trim(xref.hdat), definition);
-  take_spheroid(transfer, xref, definition);
+  if (!take_spheroid(transfer, xref, definition)) return std::nullopt;
   if (!trim(xref.zone).empty()) take_zone(trim(xref.zone), definition);
   return definition;
 }
@@ -192,8 +198,9 @@ Status imp_prj(ImportJob& job) {
   job.reference = *std::move(iref);
   const Result<ExternalReference> xref = rd_xref(job.transfer);
   if (!xref) return Status::failed;
-  if (project::prjcrsC(job.cover, project::DatasetKind::coverage,
-                       definition_of(job.transfer, *xref)) != Status::ok) {
+  const std::optional<Definition> definition = definition_of(job.transfer, *xref);
+  if (!definition) return Status::failed;
+  if (project::prjcrsC(job.cover, project::DatasetKind::coverage, *definition) != Status::ok) {
     INFORM(" Error creating projection file.");
     return Status::failed;
   }

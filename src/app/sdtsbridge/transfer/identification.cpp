@@ -159,7 +159,9 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
   for (std::size_t i = 1; i <= layouts::tolerances.size(); ++i) {
     tolerances.push_back({.code = static_cast<ToleranceCode>(i)});
   }
+  bool taken = false;
   const auto read = [&](const iso8211::Record& record) {
+    taken = true;
     take_source(record, "ARCCOVERAGE", "ARCPRECISION", transfer.source);
     take_source(record, "PNTCOVERAGE", "PNTPRECISION", transfer.point_source);
 
@@ -173,19 +175,21 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
     tolerances = std::move(given);
   };
   if (read_only_record(find_catd_file(transfer, "APID"), layouts::apid, "APID", texts,
-                       " %1%: Invalid module name.", read) != Status::ok) {
+                       " %1%: Invalid module name.", read) != Status::ok ||
+      !taken) {
     return Status::failed;
   }
   return tolerances;
 }
 
-/// The import can do without the tolerances, so a failure is only reported.
-void rd_apid(Transfer& transfer, std::string_view cover) {
+/// The import can do without the tolerances of a transfer that lacks the module, so that failure
+/// is only reported; a module that is there and cannot be read, or is not the APID, is damage.
+[[nodiscard]] Status rd_apid(Transfer& transfer, std::string_view cover) {
   const auto tolerances =
       read_apid(transfer, {.routine = "rd_apid", .bad_ddr = " rd_apid: Error Reading DDR. "});
-  if (tolerances && TOLSET(cover, *tolerances) != Status::ok) {
-    INFORM(" rd_apid: Set tolerances error. ");
-  }
+  if (!tolerances) return status_of(!find_catd_file(transfer, "APID"));
+  if (TOLSET(cover, *tolerances) != Status::ok) INFORM(" rd_apid: Set tolerances error. ");
+  return Status::ok;
 }
 
 }  // namespace
@@ -205,7 +209,10 @@ Result<NamLst> rd_iden(Transfer& transfer, std::string_view cover, Detail detail
     return Status::failed;
   }
   NamLst modules = attributes.names();
-  if (transfer.is_own() && std::erase(modules, "APID") > 0) rd_apid(transfer, cover);
+  if (transfer.is_own() && std::erase(modules, "APID") > 0 &&
+      rd_apid(transfer, cover) != Status::ok) {
+    return Status::failed;
+  }
   return modules;
 }
 

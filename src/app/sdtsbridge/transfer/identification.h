@@ -19,7 +19,8 @@ class Report;
 enum class Detail { brief = 0, full = 1 };
 
 /// Informs of the identification, and sets the transfer's kind and the names of its source
-/// coverages. Our own transfers give `cover` their tolerances. Returns the other attribute modules
+/// coverages. Our own transfers give `cover` their tolerances; an APID that such a transfer holds
+/// but that cannot be read, or holds no APID record, fails. Returns the other attribute modules
 /// that IDEN refers to.
 Result<NamLst> rd_iden(Transfer& transfer, std::string_view cover, Detail detail = Detail::full);
 
