@@ -61,6 +61,19 @@ TEST_F(FontStore, CombinedFileServesAFontMissingAlone) {
   EXPECT_TRUE(messages.texts(MessageKind::nonftl).empty());
 }
 
+TEST_F(FontStore, CombinedFileDoesNotStandInForADamagedFile) {
+  std::string spec = reference_font();
+  spec.replace(spec.find("\"directory\": 0"), 14, "\"directory\": 10");
+  spec.replace(spec.find("\"number\": 0"), 11, "\"number\": 5");
+  write_stroke_font("vgkfnt", spec);
+  write_stroke_font("fnt005", reference_font("[[4, 0]]"));
+  MessageCapture messages;
+  TXFONT(5);
+  EXPECT_EQ(kernel().text_font, 0);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Cannot read font 5 from FNT005.  Using font 0 instead."));
+}
+
 struct Refusal {
   const char* what;
   std::string patches;
@@ -78,7 +91,8 @@ TEST_F(FontStore, DamagedFilesAreRefusedAndTheStoreStaysUsable) {
       {"end marker before its block", "[[5, 3]]", 0, 4, 1622},
       {"font number of the block", "[[6, 3]]", 0, 5, 1623},
       {"negative character position", "[[14, -40]]", 0, 6, 1622},
-      {"not a number", "[[1, \"nan\"], [5, 1e30]]", 0, 7, -1},
+      {"not a number", "[[1, \"nan\"], [5, 1e30]]", 0, 7, 21424},
+      {"cut short of the words in use", "[[2, 100000]]", 0, 10, 1622},
       {"huge words", "[[13, 1e30], [14, -1e30]]", 0, 8, -1},
   };
   std::int32_t spare = 10;

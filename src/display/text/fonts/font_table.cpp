@@ -18,6 +18,8 @@ constexpr std::int32_t one_font_records = 600;
 constexpr std::int32_t combined_records = 6000;
 constexpr std::string_view combined_file = "VGKFNT";
 constexpr int slot_in_use = 1641;
+// The unit layer's refusal of a file that cannot be opened (routine 205, error 22).
+constexpr int file_not_opened = 20522;
 
 std::array<SlotState, stroke_slots + 1>& slots() {
   static std::array<SlotState, stroke_slots + 1> table{};
@@ -42,7 +44,9 @@ void load_stroke_font(std::int32_t& font, FontReport report) {
   const std::string own = stroke_font_file(font);
   std::string_view tried = own;
   std::int32_t error = read_into_slot(own, one_font_records, 0, font);
-  if (error != 0 && error != slot_in_use) {
+  // Only a font without a file of its own comes from the combined file: one whose own file is
+  // damaged is not silently replaced by another.
+  if (error == file_not_opened) {
     tried = combined_file;
     error = read_into_slot(combined_file, combined_records, font, font);
   }

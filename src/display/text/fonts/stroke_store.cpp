@@ -1,6 +1,7 @@
 #include "display/text/fonts/stroke_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -19,6 +20,9 @@ constexpr int read_routine = 16;
 constexpr int add_routine = 19;
 constexpr int compact_routine = 313;
 constexpr int page_routine = 318;
+// The unit layer's binary read, and its refusal of a record that cannot be read.
+constexpr int read_binary_routine = 214;
+constexpr int unreadable = 24;
 
 constexpr std::int32_t slot_table = 3;
 constexpr std::int32_t slot_table_end = slot_table + highest_slot + 1;  // 45
@@ -173,10 +177,11 @@ class FileWords {
 
   enum class Buffer { words = 0, marks = 1 };
 
-  /// Word `w` (from 1), truncated toward zero; nothing after a failed read.
+  /// Word `w` (from 1), truncated toward zero; nothing after a failed read or for a word that is
+  /// not a finite number, which the file's writer never puts there.
   [[nodiscard]] std::optional<std::int32_t> word(std::int64_t w, Buffer which = Buffer::words) {
     if (w < 1 || w > std::numeric_limits<std::int32_t>::max()) {
-      refuse(214, 2);
+      refuse(read_binary_routine, 2);
       return std::nullopt;
     }
     const auto record = static_cast<std::int32_t>((w - 1) / record_words + 1);
@@ -190,7 +195,12 @@ class FileWords {
       if (!UIORDB(unit_, record, held->words)) return std::nullopt;
       held->record = record;
     }
-    return whole(held->words[static_cast<std::size_t>((w - 1) % record_words)]);
+    const float value = held->words[static_cast<std::size_t>((w - 1) % record_words)];
+    if (!std::isfinite(value)) {
+      refuse(read_binary_routine, unreadable);
+      return std::nullopt;
+    }
+    return whole(value);
   }
 
  private:
@@ -284,6 +294,11 @@ ReadOutcome read_font(FileWords& file, int unit, std::int32_t font_number, std::
   const auto mark =
       *directory_end >= 1 ? file.word(*directory_end, FileWords::Buffer::marks) : std::nullopt;
   if (!mark || *mark != end_mark) return damaged();
+  // A file that cannot hold the words its head says are in use was cut short: its characters
+  // would be missed only when they are drawn.
+  const auto in_use = file.word(2);
+  if (!in_use) return ReadOutcome::finish;
+  if (*in_use < *directory_end || !file.word(*in_use, FileWords::Buffer::marks)) return damaged();
   if (font_number < 0 || font_number > std::int64_t{*directory_end} - 4) {
     refuse(read_routine, 3, ErrorClass::device_choice);
     return ReadOutcome::finish;
