@@ -117,6 +117,11 @@ TEST(StrokeFonts, ADamagedFileIsRefused) {
   EXPECT_EQ(cgx_load_stroke_font(font, write_variant(6, 0)), Status::font_file_damaged);
   // Last code before the first.
   EXPECT_EQ(cgx_load_stroke_font(font, write_variant(1, 10)), Status::font_file_damaged);
+  // One code where the file holds many: the words after the points were never meant so.
+  EXPECT_EQ(cgx_load_stroke_font(font, write_variant(0, word_at(1))), Status::font_file_damaged);
+  test::write_file(directory / "long.fnt", bytes + std::string(2, '\0'));
+  EXPECT_EQ(cgx_load_stroke_font(font, (directory / "long.fnt").string()),
+            Status::font_file_damaged);
   test::write_file(directory / "short.fnt", bytes.substr(0, bytes.size() / 2));
   EXPECT_EQ(cgx_load_stroke_font(font, (directory / "short.fnt").string()),
             Status::font_file_damaged);

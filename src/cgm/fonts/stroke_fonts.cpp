@@ -31,6 +31,13 @@ class FontWords {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>((high << 8) | low));
   }
   [[nodiscard]] bool ended_early() const { return short_; }
+  /// Whether every word of the file has been read.
+  [[nodiscard]] bool at_end() {
+    if (at_ < held_) return false;
+    held_ = std::fread(bytes_.data(), 1, bytes_.size(), file_) / 2;
+    at_ = 0;
+    return held_ == 0;
+  }
 
  private:
   std::FILE* file_;
@@ -88,6 +95,8 @@ bool read_font(FontWords& words, StrokeFont& font) {
   if (words.ended_early() || !read_pairs(words, stroke_count, font.strokes)) return false;
   const int point_count = words.next();
   if (words.ended_early() || !read_pairs(words, point_count, font.points)) return false;
+  // Words left after the points mean that a count or the code range above is not the one written.
+  if (!words.at_end()) return false;
   return spans_fit(font.glyphs, font.strokes.size()) && spans_fit(font.strokes, font.points.size());
 }
 
