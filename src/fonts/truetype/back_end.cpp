@@ -73,6 +73,8 @@ FontStatus TrueTypeFont::tt_read_font_file(const std::string& name) {
     const std::uint64_t offset = in.read<std::uint32_t>();
     const std::uint64_t length = in.read<std::uint32_t>();
     if (offset + length > file.size()) return FontStatus::file_short;
+    // A table over the offset table or the directory is none that a writer placed there.
+    if (length > 0 && offset < 12 + 16 * std::uint64_t{count}) return FontStatus::file_short;
     if (tag == "glyf") {
       glyf_offset_ = offset;
       glyf_length_ = static_cast<std::uint32_t>(length);

@@ -110,6 +110,17 @@ def seg_count(value):
     return damage
 
 
+def table_at(tag, offset):
+    """The font with the directory entry of `tag` placing its table at `offset`."""
+    def damage(data):
+        count = struct.unpack_from(">H", data, 4)[0]
+        entry = next(i for i in range(count) if data[12 + 16 * i:16 + 16 * i] == tag.encode())
+        data = bytearray(data)
+        struct.pack_into(">I", data, 20 + 16 * entry, offset)
+        return bytes(data)
+    return damage
+
+
 ORIGINAL = open(judge.FONTS["LS"], "rb").read()
 SIZE = len(ORIGINAL)
 
@@ -126,6 +137,8 @@ CASES += [
     ("loca entries decreasing", loca_decreasing(ORIGINAL), set(), {408, 0}),
     ("loca entries past glyf", loca_past_glyf(ORIGINAL), set(), {408, 0}),
     ("segCountX2 0", seg_count(0)(ORIGINAL), set(), {64}),
+    ("hmtx within the directory", table_at("hmtx", 12)(ORIGINAL), {413}, None),
+    ("glyf within the offset table", table_at("glyf", 0)(ORIGINAL), {413}, None),
     ("segCountX2 0xFFFE", seg_count(0xFFFE)(ORIGINAL), set(), {64}),
 ]
 CASES += [(f"1000 flipped bits in {table}", flipped(table, 25)(ORIGINAL), None, None)
