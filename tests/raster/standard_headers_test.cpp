@@ -34,13 +34,18 @@ TEST(StandardHeaders, ReadsKeywordsInAnyCaseAndKeepsDefaults) {
   EXPECT_TRUE(upper->placed);
 }
 
+// A keyword without its value, as a header cut after it ends, does not read either; an unknown
+// keyword alone is ignored.
 TEST(StandardHeaders, RefusesValuesThatDoNotScan) {
   const test::TempWorkspace workspace;
   for (const auto* text :
-       {"BYTEORDER x\n", "LAYOUT bsx\n", "NROWS many\n", "XDIM -\n", "NCOLS 99999999999\n"}) {
+       {"BYTEORDER x\n", "LAYOUT bsx\n", "NROWS many\n", "XDIM -\n", "NCOLS 99999999999\n",
+        "NROWS 2\nNCOLS 3\nULXMAP 10\nULYMAP ", "nbits\nNROWS 2\n", "LAYOUT\n"}) {
     test::write_file("bad.hdr", text);
     EXPECT_FALSE(bilReadHeader("bad.bil")) << text;
   }
+  test::write_file("bad.hdr", "NROWS 2\nNCOLS 3\nREMARK\n");
+  EXPECT_TRUE(bilReadHeader("bad.bil"));
   EXPECT_FALSE(bilReadHeader("missing.bil"));
   EXPECT_FALSE(bilReadHeader("bil"));
 }

@@ -1,8 +1,6 @@
 #include "raster/adrg/general_information.h"
 
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +8,7 @@
 #include "project/definition/angles.h"
 #include "raster/nitf/fields.h"
 #include "support/file.h"
+#include "support/text.h"
 
 namespace zor::raster {
 
@@ -42,14 +41,15 @@ class RecordReader {
     std::array<char, leader_bytes> leader{};
     if (file_.read_at(at_, leader) != File::Read::ok) return std::nullopt;
     const auto view = std::string_view(leader.data(), leader.size());
-    const auto length = nitf::decimal_value(view.substr(0, 5));
-    const auto base = nitf::decimal_value(view.substr(12, 5));
-    if (length < std::int64_t(leader_bytes) || base < std::int64_t(leader_bytes) || base > length) {
+    const auto length = parse_int64(view.substr(0, 5));
+    const auto base = parse_int64(view.substr(12, 5));
+    if (!length || !base || *length < std::int64_t(leader_bytes) ||
+        *base < std::int64_t(leader_bytes) || *base > *length) {
       return std::nullopt;
     }
-    std::string area(std::size_t(length - base), '\0');
-    if (file_.read_at(at_ + std::uint64_t(base), area) != File::Read::ok) return std::nullopt;
-    at_ += std::uint64_t(length);
+    std::string area(std::size_t(*length - *base), '\0');
+    if (file_.read_at(at_ + std::uint64_t(*base), area) != File::Read::ok) return std::nullopt;
+    at_ += std::uint64_t(*length);
     return area;
   }
 
@@ -71,23 +71,16 @@ std::optional<std::string_view> field(std::string_view area, std::size_t from, s
   return area.substr(from, width);
 }
 
+// A numeric field is the number alone, with blanks around it: one that holds anything else is
+// damage, never the number of its first digits or 0.
 std::optional<std::int64_t> integer_at(std::string_view area, std::size_t from, std::size_t width) {
   const auto text = field(area, from, width);
-  if (!text) return std::nullopt;
-  return nitf::decimal_value(*text);
+  return text ? parse_int64(*text) : std::nullopt;
 }
 
 std::optional<double> real_at(std::string_view area, std::size_t from, std::size_t width) {
   const auto text = field(area, from, width);
-  if (!text) return std::nullopt;
-  auto digits = *text;
-  while (!digits.empty() && (digits.front() == ' ' || digits.front() == '+'))
-    digits.remove_prefix(1);
-  double value = 0;
-  if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{}) {
-    return 0.0;
-  }
-  return value;
+  return text ? parse_double(*text) : std::nullopt;
 }
 
 /// Packed degrees, minutes and seconds, in degrees.
@@ -264,8 +257,11 @@ std::optional<std::vector<std::uint16_t>> tile_map(std::string_view area, std::s
   const auto count = std::size_t(rows) * std::size_t(columns);
   if (from > area.size() || count > (area.size() - from) / 5) return std::nullopt;
   std::vector<std::uint16_t> map(count);
-  for (std::size_t at = 0; at < count; ++at)
-    map[at] = static_cast<std::uint16_t>(nitf::decimal_value(area.substr(from + at * 5, 5)));
+  for (std::size_t at = 0; at < count; ++at) {
+    const auto tile = parse_int(area.substr(from + at * 5, 5));
+    if (!tile || *tile < 0 || *tile > 0xFFFF) return std::nullopt;
+    map[at] = static_cast<std::uint16_t>(*tile);
+  }
   return map;
 }
 

@@ -113,6 +113,13 @@ bool apply(StandardHeader& header, bool& has_x, bool& has_y, std::string_view ke
   return true;
 }
 
+/// Whether `keyword` is one that the header knows.
+bool is_keyword(StandardHeader& header, std::string_view keyword) {
+  bool has_x = false, has_y = false;
+  return keyword == "BYTEORDER" || keyword == "LAYOUT" || integer_field(header, keyword) ||
+         real_field(header, has_x, has_y, keyword);
+}
+
 struct ColourLine {
   std::int32_t value;
   std::uint8_t red, green, blue;
@@ -271,7 +278,11 @@ std::optional<StandardHeader> bilReadHeader(std::string_view path) {
     TextScanner in(line);
     const auto keyword = in.word();
     const auto value = in.word();
-    if (keyword && value && !apply(header, has_x, has_y, CHRFCS(*keyword), *value)) {
+    if (!keyword) return;
+    const std::string known = CHRFCS(*keyword);
+    // A keyword of the header without its value is a line that does not read, as a file cut
+    // after the keyword leaves it; an unknown keyword is ignored with or without one.
+    if (value ? !apply(header, has_x, has_y, known, *value) : is_keyword(header, known)) {
       scanned = false;
     }
   });

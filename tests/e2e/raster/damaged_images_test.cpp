@@ -18,6 +18,7 @@
 #include "harness/workspace.h"
 #include "raster/fixtures/header_bytes.h"
 #include "support/bytes.h"
+#include "support/file.h"
 
 namespace zor::test {
 namespace {
@@ -189,6 +190,50 @@ TEST(DamagedImages, PixelsInsideTheHeadersOrOfNoSizeAreRefused) {
   EXPECT_EQ(described.status, 1) << described;
   EXPECT_THAT(described.err, HasSubstr("Unable to describe image empty.tif")) << described;
   EXPECT_THAT(described.out, Not(HasSubstr("Number of Columns"))) << described;
+}
+
+// The numeric fields of an ADRG image's general-information record are fixed-width numbers: one
+// that holds other bytes is damage, neither the number of its first digits nor 0. The placement
+// is read by both the description and the drawing, the tile index map by the drawing.
+TEST(DamagedImages, AnAdrgRecordWhoseNumbersDoNotReadIsRefused) {
+  const TempWorkspace workspace;
+  const Outcome made = run_program(
+      {"python3", source_path("tests/display/images/make_adrg_image.py").string(),
+       source_path("tests/raster/fixtures/make_adrg.py").string(), "ABCDEF01", "1", "2", "0", "3"});
+  ASSERT_EQ(made.status, 0) << made;
+  const std::string general = read_whole_file("ABCDEF01.GEN").value();
+  // Bytes `from` to `from + count` of the field set to 0.
+  struct Damage {
+    std::string_view field;
+    std::size_t from, count;
+    std::string_view message;
+    bool placement;
+  };
+  for (const Damage& d : {
+           Damage{"0000819200004096", 13, 3, "Error in read general information data", true},
+           Damage{" 0100000.00", 0, 4, "Error in read general information data", true},
+           Damage{"00001000020000000003", 9, 1, "Can not read TIM data", false},
+       }) {
+    SCOPED_TRACE(d.field);
+    std::string damaged = general;
+    const auto at = damaged.find(d.field);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at + d.from, d.count, d.count, '\0');
+    write_file("ABCDEF01.GEN", damaged);
+    const Outcome described = zorexec({"describe", "ABCDEF01.IMG"});
+    if (d.placement) {
+      EXPECT_EQ(described.status, 1) << described;
+      EXPECT_THAT(described.err, HasSubstr(d.message)) << described;
+      EXPECT_THAT(described.err, HasSubstr("Unable to describe image ABCDEF01.IMG")) << described;
+    } else {
+      EXPECT_EQ(described.status, 0) << described;
+    }
+    for (const int bands : {1, 3}) {
+      const Outcome drawn = plotted(13, "ABCDEF01.IMG", bands);
+      EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+      EXPECT_THAT(drawn.err, HasSubstr(d.message)) << drawn;
+    }
+  }
 }
 
 // The readers know grey images and colour ones; four components (CMYK) or two (grey with alpha)

@@ -189,6 +189,13 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
        " SDTS transfer </> names no prefix: a transfer is its directory and the prefix of its "
        "modules"},
       {{"sdts", "import", "/", "new"}, " SDTS transfer </> names no prefix"},
+      // A name that ends with a slash names a directory: no prefix, not one of its own name.
+      {{"sdts", "describe", "bare/"}, " SDTS transfer <./bare/> names no prefix"},
+      {{"sdts", "import", "bare/", "new"}, " SDTS transfer <bare/> names no prefix"},
+      {{"sdts", "export", "owners", "bare/"}, " SDTS transfer <bare/> names no prefix"},
+      {{"sdts", "export", "owners", "/"}, " SDTS transfer </> names no prefix"},
+      {{"sdts", "import", "bare/TR01", "new"},
+       " Neither bare/TR01IDEN.DDF nor bare/TR01MIDE.DDF exists, in either letter case."},
   };
   for (const auto& [words, complaint, options] : cases) {
     const Outcome run = zorexec(words, options);

@@ -58,7 +58,9 @@ bool prefixes_are_valid(const ExportRequest& request) {
   const auto check = [](std::string_view prefix, std::string_view kind) {
     return check_transfer_prefix(upper(prefix), kind, Reporting::on);
   };
-  return check(EFILE(sub_env(request.transfer)), "TVP") == PrefixStatus::ok &&
+  const PrefixStatus prefix = check(transfer_location(sub_env(request.transfer)).prefix, "TVP");
+  if (prefix == PrefixStatus::empty) report_no_prefix(request.transfer);
+  return prefix == PrefixStatus::ok &&
          check(request.master_prefix, "Master Data Dictionary") != PrefixStatus::too_long;
 }
 

@@ -74,7 +74,14 @@ Status check_names(const ImportJob& job) {
 /// module, which may be every layer.
 Status open_layer(ImportJob& job, const ImportRequest& request) {
   Transfer& transfer = job.transfer;
-  if (!open_transfer(transfer, request.transfer)) return Status::failed;
+  const Result<Identified> kind = open_transfer(transfer, request.transfer);
+  if (!kind) return Status::failed;
+  // Without either identification module there is no transfer, whose statistics would be missed
+  // next without a word of where.
+  if (*kind == Identified::not_at_all) {
+    report_no_identification(transfer);
+    return Status::failed;
+  }
   transfer.layer = trim(request.layer);
   const CatalogStatus catalog = rd_stat(transfer, CatalogUse::import);
   if (catalog == CatalogStatus::no_such_layer) return Status::failed;

@@ -110,8 +110,7 @@ Status sdts_describe(std::string_view name, std::string_view output, Screen scre
   const Result<Identified> kind = open_transfer(transfer, full_path(name));
   if (!kind) return Status::failed;
   if (*kind == Identified::not_at_all) {
-    NONFTL(" Neither %1% nor %2% exists, in either letter case.",
-           mod_file_name(transfer, "IDEN").path, mod_file_name(transfer, "MIDE").path);
+    report_no_identification(transfer);
     NONFTL(" Can not describe SDTS transfer (code %1%) ", static_cast<int>(*kind));
     return Status::failed;
   }

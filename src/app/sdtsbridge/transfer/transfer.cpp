@@ -80,13 +80,25 @@ PrefixStatus check_transfer_prefix(std::string_view prefix, std::string_view kin
   return PrefixStatus::ok;
 }
 
+Location transfer_location(std::string_view name) {
+  if (name.ends_with('/')) return {EDIR(name), {}};
+  return {EDIR(name), EFILE(name)};
+}
+
+void report_no_prefix(std::string_view name) {
+  NONFTL(
+      " SDTS transfer <%1%> names no prefix: a transfer is its directory and the prefix of its "
+      "modules, such as out/TR01",
+      name);
+}
+
 PrepareStatus prepare_transfer(Transfer& transfer, std::string_view name,
                                std::string_view master_prefix) {
   const auto as_prefix = [](std::string_view text) {
     return upper(text.substr(0, max_prefix_length));
   };
-  const std::string expanded = sub_env(name);
-  transfer.location = {EDIR(expanded), as_prefix(EFILE(expanded))};
+  transfer.location = transfer_location(sub_env(name));
+  transfer.location.prefix = as_prefix(transfer.location.prefix);
   transfer.master.reset();
   if (transfer.location.prefix.empty()) return PrepareStatus::no_prefix;
   if (!master_prefix.empty() && !is_plain_name(master_prefix)) {
@@ -112,22 +124,22 @@ PrepareStatus prepare_transfer(Transfer& transfer, std::string_view name,
 }
 
 Result<Identified> open_transfer(Transfer& transfer, std::string_view name) {
-  const std::string expanded = sub_env(name);
-  const Location& location = transfer.location = {EDIR(expanded), upper(EFILE(expanded))};
+  Location& location = transfer.location = transfer_location(sub_env(name));
+  location.prefix = upper(location.prefix);
   if (!location.directory.empty() && !dexistC(location.directory)) {
     INFORM(" SDTS transfer path does not exist <%1%>", location.directory);
     return Status::failed;
   }
   const PrefixStatus prefix = check_transfer_prefix(location.prefix, "SDTS", Reporting::on);
-  if (prefix == PrefixStatus::empty) {
-    NONFTL(
-        " SDTS transfer <%1%> names no prefix: a transfer is its directory and the prefix of "
-        "its modules, such as out/TR01",
-        name);
-  }
+  if (prefix == PrefixStatus::empty) report_no_prefix(name);
   if (prefix != PrefixStatus::ok) return Status::failed;
   if (aexistC(file_at(location, "IDEN").path)) return Identified::transfer;
   return aexistC(file_at(location, "MIDE").path) ? Identified::master : Identified::not_at_all;
+}
+
+void report_no_identification(const Transfer& transfer) {
+  NONFTL(" Neither %1% nor %2% exists, in either letter case.",
+         file_at(transfer.location, "IDEN").path, file_at(transfer.location, "MIDE").path);
 }
 
 ModuleFileName mod_file_name(const Transfer& transfer, std::string_view module, Catalog catalog) {

@@ -97,9 +97,21 @@ enum class PrepareStatus {
 /// Which identification module a transfer has.
 enum class Identified { not_at_all = 0, transfer = 1, master = 4 };
 
+/// The directory and the prefix of the modules that a transfer's name gives, the prefix as it
+/// stands: "out/TR01" gives "out" and "TR01". A name that ends with a slash names a directory
+/// alone, and gives no prefix.
+[[nodiscard]] Location transfer_location(std::string_view name);
+
+/// Says that the transfer `name` gives no prefix (every verb that takes a transfer refuses it).
+void report_no_prefix(std::string_view name);
+
 /// Sets the location for reading. Fails when the directory or the prefix will not do, with a
-/// message unless the prefix is empty.
+/// message.
 Result<Identified> open_transfer(Transfer& transfer, std::string_view name);
+
+/// Says that the transfer that `open_transfer` found `Identified::not_at_all` has neither
+/// identification module.
+void report_no_identification(const Transfer& transfer);
 
 // ---- The files of modules, by rule ----
 
