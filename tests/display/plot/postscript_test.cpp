@@ -551,6 +551,35 @@ TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {
   EXPECT_EQ(count_of(model.document, "MagPass"), 1);
 }
 
+// The graphics file's own header gives the page; a box or page units that come to no finite
+// number of inches are damage, and the conversion opens nothing.
+TEST(PostScript, AConversionRefusesAGraphicsFileWhoseExtentIsNotFinite) {
+  TempWorkspace workspace;
+  const auto write_graphics = [](std::string_view header) {
+    write_file("map.json", fmt::format(R"({{"records": [[2, [], [0, 0]]], {}}})", header));
+    const Outcome run =
+        run_program({"/usr/bin/python3", source_path("tests/display/graphics_file.py").string(),
+                     "write", "map.gra", "map.json"});
+    ASSERT_EQ(run.status, 0) << run;
+  };
+  const std::string script = "open 2 -\nbegin\nend\n";
+  write_graphics(R"("box": [0, 0, 1, 2])");
+  const Written sound = plotout("INPUT map.gra\nDEVICE c.ps\n", script, "c.ps");
+  EXPECT_THAT(sound.outcome.out, HasSubstr("open 0\n")) << sound.outcome;
+  EXPECT_EQ(box_of(sound.document), (std::array{0, 0, 72, 144}));
+  for (const std::string_view header :
+       {R"("box": [0, 0, NaN, 2])", R"("box": [0, -Infinity, 1, 2])",
+        R"("box": [0, 0, 1, 2], "units": [1, NaN])",
+        R"("box": [0, 0, 1, 2], "units": [1, 1e-40])"}) {
+    std::filesystem::remove("c.ps");
+    write_graphics(header);
+    const Written damaged = plotout("INPUT map.gra\nDEVICE c.ps\n", script, "c.ps");
+    EXPECT_THAT(damaged.outcome.out, HasSubstr("open -1\n")) << header << damaged.outcome;
+    EXPECT_THAT(damaged.outcome.err, HasSubstr("map.gra is damaged")) << header;
+    EXPECT_FALSE(std::filesystem::exists("c.ps")) << header;
+  }
+}
+
 struct PlateCase {
   std::string keywords;
   std::array<int, 5> greys;  ///< -1 for a colour picture checked apart.
