@@ -552,8 +552,9 @@ TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {
 }
 
 // The graphics file's own header gives the page; a box or page units that come to no finite
-// number of inches are damage, and the conversion opens nothing.
-TEST(PostScript, AConversionRefusesAGraphicsFileWhoseExtentIsNotFinite) {
+// number of inches are damage, and a box past what the document can say is refused: the
+// conversion opens nothing.
+TEST(PostScript, AConversionRefusesAGraphicsFileWhoseExtentIsDamagedOrTooLarge) {
   TempWorkspace workspace;
   const auto write_graphics = [](std::string_view header) {
     write_file("map.json", fmt::format(R"({{"records": [[2, [], [0, 0]]], {}}})", header));
@@ -567,15 +568,24 @@ TEST(PostScript, AConversionRefusesAGraphicsFileWhoseExtentIsNotFinite) {
   const Written sound = plotout("INPUT map.gra\nDEVICE c.ps\n", script, "c.ps");
   EXPECT_THAT(sound.outcome.out, HasSubstr("open 0\n")) << sound.outcome;
   EXPECT_EQ(box_of(sound.document), (std::array{0, 0, 72, 144}));
-  for (const std::string_view header :
-       {R"("box": [0, 0, NaN, 2])", R"("box": [0, -Infinity, 1, 2])",
-        R"("box": [0, 0, 1, 2], "units": [1, NaN])",
-        R"("box": [0, 0, 1, 2], "units": [1, 1e-40])"}) {
+  const struct {
+    std::string_view header;
+    std::string_view message;
+  } cases[] = {
+      {R"("box": [0, 0, NaN, 2])", "map.gra is damaged"},
+      {R"("box": [0, -Infinity, 1, 2])", "map.gra is damaged"},
+      {R"("box": [0, 0, 1, 2], "units": [1, NaN])", "map.gra is damaged"},
+      {R"("box": [0, 0, 1, 2], "units": [1, 1e-40])", "map.gra is damaged"},
+      // Finite, but past what the document's box can say in points.
+      {R"("box": [-3e38, 0, 1, 2])", "map.gra is too large for a page"},
+      {R"("box": [0, 0, 1, 2], "units": [1, 1.2e-38])", "map.gra is too large for a page"},
+  };
+  for (const auto& [header, message] : cases) {
     std::filesystem::remove("c.ps");
     write_graphics(header);
     const Written damaged = plotout("INPUT map.gra\nDEVICE c.ps\n", script, "c.ps");
     EXPECT_THAT(damaged.outcome.out, HasSubstr("open -1\n")) << header << damaged.outcome;
-    EXPECT_THAT(damaged.outcome.err, HasSubstr("map.gra is damaged")) << header;
+    EXPECT_THAT(damaged.outcome.err, HasSubstr(message)) << header;
     EXPECT_FALSE(std::filesystem::exists("c.ps")) << header;
   }
 }
