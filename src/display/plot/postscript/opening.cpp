@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include "display/kernel/text_bridge.h"
@@ -174,16 +173,6 @@ bool open_device(Options& o, Drawing& d) {
   return true;
 }
 
-/// Whether the conversion's extent at its scale, margins and all, comes to points that the
-/// document's 32-bit box can hold.
-bool extent_fits_points(const Options& o) {
-  const double factor = static_cast<double>(o.scale) * points_an_inch;
-  const double margin = 2.0 * std::max(o.margin_x, o.margin_y) + 1;
-  return std::ranges::all_of(o.extent, [&](double v) {
-    return std::abs(v * factor) + margin <= std::numeric_limits<std::int32_t>::max();
-  });
-}
-
 /// The open's steps 4 to 16, once the options are read.
 bool settle(Options& o, Model& m) {
   if (o.caddox != 0) o.landscape = 0;
@@ -211,8 +200,9 @@ bool settle(Options& o, Model& m) {
     std::swap(o.page_width, o.page_height);
   }
   if (o.conversion && o.scale_option == 0) o.scale = fitted_scale(o);
-  if (o.conversion && !extent_fits_points(o)) {
-    NONFTL("The extent of %1% is too large for a page", trim(updcmn().input_name));
+  if (o.conversion &&
+      !extent_fits_page(o.extent, static_cast<double>(o.scale) * points_an_inch,
+                        updcmn().input_name, 2.0 * std::max(o.margin_x, o.margin_y) + 1)) {
     return false;
   }
   if (!trim(o.calibration).empty()) (void)cal_read(o.calibration);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,15 @@ GraphicExtent GRAEXT(std::string_view name) {
   }
   extent.box = cgm.box;
   return extent;
+}
+
+bool extent_fits_page(const std::array<double, 4>& inches, double units_per_inch,
+                      std::string_view file, double margin) {
+  const bool fits = std::ranges::all_of(inches, [&](double v) {
+    return std::abs(v * units_per_inch) + margin <= std::numeric_limits<std::int32_t>::max();
+  });
+  if (!fits) NONFTL("The extent of %1% is too large for a page", trim_right(file));
+  return fits;
 }
 
 GraphicKind GRAEXI(std::string_view name) {
