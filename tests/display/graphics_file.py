@@ -11,13 +11,14 @@ import sys
 
 def write(path, spec):
     """Writes a graphics file of version 5 from a JSON spec: "header" (eight reals), "block" (the
-    state block, its second real its size), "box" (four reals), "records" (each [code, ints, reals]
+    state block, its second real its size), "box" (four reals), "units" (their kind and how many
+    make an inch), "records" (each [code, ints, reals]
     or with a fourth element [integer count, real count] declared in place of the true ones), and
     "cut" (bytes dropped from the end)."""
     out = bytearray(b"CAPT05")
     out += bytes((104 - 1) * 2 - len(out))
     box = spec.get("box", [0, 0, 1, 1])
-    struct.pack_into(">10f", out, (44 - 1) * 2, *box, *box, 1, 1)
+    struct.pack_into(">10f", out, (44 - 1) * 2, *box, *box, *spec.get("units", [1, 1]))
     struct.pack_into(">8f", out, (64 - 1) * 2, *spec.get("header", [1, 0, 0, 0, 1, 0, 0, 0]))
     block = spec.get("block", [0, 2])
     out += struct.pack(">%df" % len(block), *block)

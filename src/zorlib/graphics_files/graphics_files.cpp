@@ -1,6 +1,7 @@
 #include "zorlib/graphics_files/graphics_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -170,6 +171,8 @@ MFile units_of(GraphicsChannel channel) {
   return file != nullptr ? *file->units : MFile{};
 }
 
+bool is_finite(float value) { return std::isfinite(value); }
+
 }  // namespace
 
 bool graphics_channel_free() { return cpcmn().files.handles().size() < channel_count; }
@@ -241,7 +244,8 @@ Result<GraphicsBounds, GraphicsStatus> CPBNDR(std::string_view name) {
   GraphicsBounds bounds;
   const auto pair_position = file->version == 0 ? 0 : file->layout().page_pair;
   if (!read_reals_at(*file->units, box_position, box) ||
-      (pair_position != 0 && !read_reals_at(*file->units, pair_position, bounds.page_pair))) {
+      (pair_position != 0 && !read_reals_at(*file->units, pair_position, bounds.page_pair)) ||
+      !std::ranges::all_of(box, is_finite) || !std::ranges::all_of(bounds.page_pair, is_finite)) {
     return GraphicsStatus::damaged;
   }
   bounds.box = {box[0], box[1], box[2], box[3]};

@@ -64,6 +64,7 @@ struct GraphicsBounds {
   std::array<float, 2> page_pair{1, 1};  ///< The kind of the page units, and their factor.
 };
 
+/// The box and page units a file's header holds; `damaged` also when one of them is not finite.
 Result<GraphicsBounds, GraphicsStatus> CPBNDR(std::string_view name);
 
 /// Begins a file of the newest version and makes it the current one; fails when there is one. It

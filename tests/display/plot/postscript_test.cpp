@@ -551,6 +551,50 @@ TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {
   EXPECT_EQ(count_of(model.document, "MagPass"), 1);
 }
 
+// The graphics file's own header gives the page of a PostScript, CGM or metafile conversion; a
+// box or page units that come to no finite number of inches are damage, and a box past what the
+// output can say in its units is refused rather than clamped: nothing is opened.
+TEST(Conversions, RefuseAGraphicsFileWhoseExtentIsDamagedOrTooLarge) {
+  TempWorkspace workspace;
+  const auto write_graphics = [](std::string_view header) {
+    write_file("map.json", fmt::format(R"({{"records": [[2, [], [0, 0]]], {}}})", header));
+    const Outcome run =
+        run_program({"/usr/bin/python3", source_path("tests/display/graphics_file.py").string(),
+                     "write", "map.gra", "map.json"});
+    ASSERT_EQ(run.status, 0) << run;
+  };
+  write_graphics(R"("box": [0, 0, 1, 2])");
+  const Written sound = plotout("INPUT map.gra\nDEVICE c.ps\n", "open 2 -\nbegin\nend\n", "c.ps");
+  EXPECT_THAT(sound.outcome.out, HasSubstr("open 0\n")) << sound.outcome;
+  EXPECT_EQ(box_of(sound.document), (std::array{0, 0, 72, 144}));
+  const struct {
+    std::string_view header;
+    std::string_view message;
+  } cases[] = {
+      {R"("box": [0, 0, NaN, 2])", "map.gra is damaged"},
+      {R"("box": [0, -Infinity, 1, 2])", "map.gra is damaged"},
+      {R"("box": [0, 0, 1, 2], "units": [1, NaN])", "map.gra is damaged"},
+      {R"("box": [0, 0, 1, 2], "units": [1, 1e-40])", "map.gra is damaged"},
+      // Finite, but past what 32 bits of points, VDC or dots can say.
+      {R"("box": [0, 0, 3e38, 2])", "map.gra is too large for a page"},
+      {R"("box": [0, 0, 1, 2], "units": [1, 1.2e-38])", "map.gra is too large for a page"},
+  };
+  for (const int kind : {2, 6, 7}) {
+    write_graphics(R"("box": [0, 0, 1, 2])");
+    const std::string script = fmt::format("open {} -\nbegin\nend\n", kind);
+    EXPECT_THAT(plotout("INPUT map.gra\nDEVICE c.ps\n", script).outcome.out, HasSubstr("open 0\n"))
+        << kind;
+    for (const auto& [header, message] : cases) {
+      std::filesystem::remove("c.ps");
+      write_graphics(header);
+      const Written damaged = plotout("INPUT map.gra\nDEVICE c.ps\n", script, "c.ps");
+      EXPECT_THAT(damaged.outcome.out, HasSubstr("open -1\n")) << kind << header << damaged.outcome;
+      EXPECT_THAT(damaged.outcome.err, HasSubstr(message)) << kind << header;
+      EXPECT_FALSE(std::filesystem::exists("c.ps")) << kind << header;
+    }
+  }
+}
+
 struct PlateCase {
   std::string keywords;
   std::array<int, 5> greys;  ///< -1 for a colour picture checked apart.

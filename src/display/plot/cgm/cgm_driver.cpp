@@ -210,6 +210,9 @@ std::int32_t open_conversion(CgmDriver& d, std::int32_t& encoding_value) {
   const auto& m = measured.box;
   d.units = measured.units[1];
   const double s = d.scale == 0 ? 1 : d.scale;
+  const std::array<double, 4> inches{m[0] / d.units, m[1] / d.units, m[2] / d.units,
+                                     m[3] / d.units};
+  if (!extent_fits_page(inches, s * vdc_per_inch, block.input_name)) return -1;
   const auto vdc = [&](double v) { return vdc_of(v / d.units * s * vdc_per_inch); };
   d.extent = {vdc(m[0]), vdc(m[1]), vdc(m[2]), vdc(m[3])};
   return 0;

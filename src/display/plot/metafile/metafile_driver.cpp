@@ -84,6 +84,11 @@ std::optional<Extent> measured_extent(MetafileDriver& d, const std::string& inpu
   const float y2 = measured.box[3];
   const float s = scale == 0 ? 1.0F : scale;
   const auto r = static_cast<float>(d.resolution);
+  // The window is the page times the scale: both must be had without clamping.
+  const std::array<double, 4> inches{0, 0, x2 / u, y2 / u};
+  if (!extent_fits_page(inches, std::max(1.0F, std::abs(s)) * r, updcmn().input_name, 1)) {
+    return std::nullopt;
+  }
   d.page_width = dots(x2 / u * r) + 1;
   d.page_height = dots(y2 / u * r) + 1;
   return Extent{dots(s * (x2 / u * r) + 1), dots(s * (y2 / u * r) + 1)};

@@ -200,6 +200,11 @@ bool settle(Options& o, Model& m) {
     std::swap(o.page_width, o.page_height);
   }
   if (o.conversion && o.scale_option == 0) o.scale = fitted_scale(o);
+  if (o.conversion &&
+      !extent_fits_page(o.extent, static_cast<double>(o.scale) * points_an_inch,
+                        updcmn().input_name, 2.0 * std::max(o.margin_x, o.margin_y) + 1)) {
+    return false;
+  }
   if (!trim(o.calibration).empty()) (void)cal_read(o.calibration);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,13 @@ std::optional<std::array<float, 4>> scaled_keywords(float scale, float divisor) 
   return v;
 }
 
+/// Whether the box comes to a finite number of inches: page units too small for it would not.
+bool finite_inches(const GraphicExtent& extent) {
+  const float factor = extent.units[1];
+  return !(factor > 0) ||
+         std::ranges::all_of(extent.box, [factor](float v) { return std::isfinite(v / factor); });
+}
+
 /// The integers of "%d %d %d %d" at the start of `text`.
 EpsBox read_box(std::string_view text) {
   EpsBox out;
@@ -197,13 +205,19 @@ GraphicExtent GRAEXT(std::string_view name) {
   }
   if (is_graphics(path)) {
     const auto bounds = CPBNDR(path);
-    if (!bounds) {
+    if (!bounds && bounds.error() != GraphicsStatus::damaged) {
       NONFTL("Cannot open directory/plotfile/CGM/eps %1%", file);
       extent.status = 1;
       return extent;
     }
-    extent.box = {bounds->box.xmin, bounds->box.ymin, bounds->box.xmax, bounds->box.ymax};
-    extent.units = bounds->page_pair;
+    if (bounds) {
+      extent.box = {bounds->box.xmin, bounds->box.ymin, bounds->box.xmax, bounds->box.ymax};
+      extent.units = bounds->page_pair;
+    }
+    if (!bounds || !finite_inches(extent)) {
+      NONFTL("Graphics file %1% is damaged", file);
+      extent.status = 1;
+    }
     return extent;
   }
   if (is_plot(path)) {
@@ -235,6 +249,15 @@ GraphicExtent GRAEXT(std::string_view name) {
   }
   extent.box = cgm.box;
   return extent;
+}
+
+bool extent_fits_page(const std::array<double, 4>& inches, double units_per_inch,
+                      std::string_view file, double margin) {
+  const bool fits = std::ranges::all_of(inches, [&](double v) {
+    return std::abs(v * units_per_inch) + margin <= std::numeric_limits<std::int32_t>::max();
+  });
+  if (!fits) NONFTL("The extent of %1% is too large for a page", trim_right(file));
+  return fits;
 }
 
 GraphicKind GRAEXI(std::string_view name) {

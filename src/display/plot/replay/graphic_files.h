@@ -28,6 +28,12 @@ struct GraphicExtent {
 /// The extent of a graphic file or of every entry of a picture directory, joined as they come.
 [[nodiscard]] GraphicExtent GRAEXT(std::string_view name);
 
+/// Whether a converted extent of `inches`, at `units_per_inch` device units and `margin` units
+/// more, comes to whole units that 32 bits hold; false, after naming `file` as too large for a
+/// page, when a driver would otherwise have to clamp it.
+[[nodiscard]] bool extent_fits_page(const std::array<double, 4>& inches, double units_per_inch,
+                                    std::string_view file, double margin = 0);
+
 enum class GraphicKind { none = 0, plot = 1, graphics = 2, picture = 3, other = 4 };
 [[nodiscard]] GraphicKind GRAEXI(std::string_view name);
 
