@@ -52,8 +52,16 @@ void derive_cells(Tiling& tiling) {
 }
 
 /// The level, node count and bitmap must describe the tile records exactly, so that no node or
-/// tile number from the file indexes past what was made for it.
-bool header_fits(std::int32_t level, std::int32_t node_count) {
+/// tile number from the file indexes past what was made for it; the extent must be finite and no
+/// maximum below its minimum, as the writers make it, or no tile would have a box.
+bool header_fits(const TilingHeader& header) {
+  const Box& extent = header.extent;
+  if (!std::isfinite(extent.xmin) || !std::isfinite(extent.ymin) || !std::isfinite(extent.xmax) ||
+      !std::isfinite(extent.ymax) || extent.xmax < extent.xmin || extent.ymax < extent.ymin) {
+    return false;
+  }
+  const std::int32_t level = header.level;
+  const std::int32_t node_count = header.node_count;
   if (level < 0 || level > most_tiling_level) return false;
   const std::int32_t most_nodes = (std::int32_t{1} << (level + 1)) - 1;
   return node_count >= 1 && node_count <= most_nodes;
@@ -86,7 +94,7 @@ TilingCode load_into(Tiling& tiling, std::string_view path) {
   const auto header = VHEADR(*tiling.file);
   if (file_code(*tiling.file) != tiling_file_code || !header) return TilingCode::not_a_tiling;
   const TilingHeader values = unpack_tiling_header(*header);
-  if (!header_fits(values.level, values.node_count)) return TilingCode::not_a_tiling;
+  if (!header_fits(values)) return TilingCode::not_a_tiling;
   tiling.extent = values.extent;
   tiling.level = values.level;
   tiling.node_count = values.node_count;

@@ -68,8 +68,8 @@ struct Tiling {
                                          std::string_view cover, std::string_view item,
                                          std::int32_t threshold, const Box& extent);
 
-/// Reads a tiling index file. A level, node count or node bitmap that does not fit the tile
-/// records refuses it. Nothing on failure, with the reason in `tiling_load_code`.
+/// Reads a tiling index file. An extent that is not finite or whose maximum lies below its
+/// minimum, and a level, node count or node bitmap that does not fit the tile records, refuse it. Nothing on failure, with the reason in `tiling_load_code`.
 [[nodiscard]] std::unique_ptr<Tiling> Tiling_Load(std::string_view path);
 /// Why the last `Tiling_Load` failed; `ok` after one that did not.
 [[nodiscard]] TilingCode tiling_load_code();

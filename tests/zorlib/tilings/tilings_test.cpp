@@ -174,5 +174,27 @@ TEST(Tilings, DamagedNumbersAndCountsStayWithinTheFile) {
       1);
 }
 
+// The extent of the user's header is four big-endian doubles from byte 8: one that is not finite,
+// or a maximum below its minimum, is no extent that tiles can be cut from.
+TEST(Tilings, AnExtentThatIsNotFiniteOrInvertedIsRefused) {
+  test::TempWorkspace workspace;
+  ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 2), TilingCode::ok);
+  const std::string sound = test::read_file("t.ts");
+  constexpr std::string_view nan("\x7f\xf8\0\0\0\0\0\0", 8);
+  constexpr std::string_view infinity("\x7f\xf0\0\0\0\0\0\0", 8);
+  constexpr std::string_view below("\xc0\x59\0\0\0\0\0\0", 8);  // -100
+  const struct {
+    std::size_t at;
+    std::string_view value;
+  } damages[] = {{8, nan}, {16, infinity}, {24, nan}, {32, infinity}, {24, below}, {32, below}};
+  for (const auto& [at, value] : damages) {
+    std::string bytes = sound;
+    bytes.replace(at, value.size(), value);
+    test::write_file("bad.ts", bytes);
+    EXPECT_EQ(Tiling_Load("bad.ts"), nullptr) << "at " << at;
+    EXPECT_EQ(tiling_load_code(), TilingCode::not_a_tiling) << "at " << at;
+  }
+}
+
 }  // namespace
 }  // namespace zor
