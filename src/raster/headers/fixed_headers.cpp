@@ -1,6 +1,7 @@
 #include "raster/headers/fixed_headers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -61,6 +62,22 @@ std::int64_t erdas_band_row_bytes(std::int16_t pack_type, std::int64_t columns) 
     case 1: return (columns + 1) / 2;
     default: return 2 * columns;
   }
+}
+
+std::optional<std::string> sun_damage(std::string_view path, const SunHeader& header) {
+  constexpr auto limit = std::uint32_t{std::numeric_limits<std::int32_t>::max()};
+  if (header.width < 1 || header.height < 1 || header.width > limit || header.height > limit)
+    return fmt::format("Invalid image size in Sun header of {}\n", path);
+  constexpr std::array<std::uint32_t, 5> depths = {1, 8, 16, 24, 32};
+  if (std::ranges::find(depths, header.depth) == depths.end())
+    return fmt::format("Invalid depth in Sun header of {}\n", path);
+  return std::nullopt;
+}
+
+std::optional<std::string> impell_damage(std::string_view path, const ImpellHeader& header) {
+  if (header.rows < 1 || header.columns < 1)
+    return fmt::format("Invalid image size in Impell header of {}\n", path);
+  return std::nullopt;
 }
 
 std::optional<std::string> erdas_damage(std::string_view path, const ErdasHeader& header,

@@ -69,6 +69,15 @@ struct ErdasHeader {
 /// The first 4 bytes of the file at `path`; nothing when it cannot be read or is shorter.
 [[nodiscard]] std::optional<ImpellHeader> impellReadHeader(std::string_view path);
 
+/// Why the Sun raster of `header` at `path` cannot be an image, as the message that refuses it
+/// and names the file: no rows or columns, more than 32-bit signed counts of them, or a depth
+/// other than 1, 8, 16, 24 or 32 bits. Nothing when it can be.
+[[nodiscard]] std::optional<std::string> sun_damage(std::string_view path, const SunHeader& header);
+
+/// Why the Impell image of `header` at `path` cannot be an image: no rows or no columns.
+[[nodiscard]] std::optional<std::string> impell_damage(std::string_view path,
+                                                       const ImpellHeader& header);
+
 /// The first 128 bytes of the file at `path`; nothing when it cannot be read, is shorter, or
 /// begins with neither form's text.
 [[nodiscard]] std::optional<ErdasHeader> erdasReadHeader(std::string_view path);

@@ -108,6 +108,13 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
        "Invalid image size in Erdas header of "},
       {"bad.bil", "abcd", "NROWS -1\nNCOLS 2\n", " gives no usable image size"},
       {"bad.bil", "abcd", "NROWS 9\nNCOLS 9\n", " is shorter than its header says"},
+      // Images of no rows or no columns, and a Sun raster of a depth that no image has.
+      {"bad.rlc", std::string("\0\0\0\x0a", 4) + "abcd", "",
+       "Invalid image size in Impell header of "},
+      {"bad.ras", sun_header_bytes(0, 2, 8) + "abcd", "", "Invalid image size in Sun header of "},
+      {"bad.ras", sun_header_bytes(4, 0, 8) + "abcd", "", "Invalid image size in Sun header of "},
+      {"bad.ras", sun_header_bytes(4, 2, 0xFFFFFFFF) + std::string(8, 'a'), "",
+       "Invalid depth in Sun header of "},
   };
   for (const Case& c : cases) {
     write_file(c.name, c.bytes);
