@@ -97,11 +97,12 @@ TEST(DescribeImage, ANameThatIsNoDatasetIsSaidAndTheMacroGoesOn) {
 }
 
 // A header refused for its damage says so once, though the description asks it for its world,
-// its size and its bands.
+// its size and its bands; so does a damaged file beside the image.
 TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
   const TempWorkspace workspace;
   struct Case {
-    std::string name, bytes, header, refusal;
+    std::string name, bytes, companion, refusal;
+    std::string companion_name = "bad.hdr";
   };
   const std::vector<Case> cases{
       {"bad.lan", erdas_header_bytes(-1, 2, 2) + "abcd", "",
@@ -115,10 +116,13 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
       {"bad.ras", sun_header_bytes(4, 0, 8) + "abcd", "", "Invalid image size in Sun header of "},
       {"bad.ras", sun_header_bytes(4, 2, 0xFFFFFFFF) + std::string(8, 'a'), "",
        "Invalid depth in Sun header of "},
+      // Statistics records of 1152 bytes, the first band's cut short.
+      {"bad.lan", erdas_header_bytes(1, 2, 2) + "abcd", "TRAIL74\x01" + std::string(600, '\0'),
+       "bad.sta is cut inside a record", "bad.sta"},
   };
   for (const Case& c : cases) {
     write_file(c.name, c.bytes);
-    if (!c.header.empty()) write_file("bad.hdr", c.header);
+    if (!c.companion.empty()) write_file(c.companion_name, c.companion);
     const Outcome described = zorexec({"describe", c.name});
     EXPECT_EQ(described.status, 1) << described;
     std::size_t count = 0;
@@ -127,6 +131,7 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
       ++count;
     EXPECT_EQ(count, 1) << described;
     std::filesystem::remove(c.name);
+    std::filesystem::remove(c.companion_name);
   }
 }
 
