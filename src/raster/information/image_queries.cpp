@@ -95,16 +95,18 @@ std::optional<StandardHeader> bil_header(std::string_view path,
 ImageAnswer<ImageSize> impellReadSize(std::string_view path) {
   const auto header = impellReadHeader(path);
   if (!header) return unreadable<ImageSize>("Unable to read Impell header\n");
-  if (const auto damage = impell_damage(path, *header)) return unreadable<ImageSize>(*damage);
+  if (const auto damage = impell_damage(path, *header, file_size(path))) {
+    return unreadable<ImageSize>(*damage);
+  }
   return ImageAnswer<ImageSize>::of(1, {header->rows, header->columns});
 }
 
-/// Sun raster words are unsigned; sizes beyond 32-bit signed counts are no image, and neither is
-/// a depth that no Sun raster has, though only the display reads it.
 ImageAnswer<ImageSize> sunReadSize(std::string_view path) {
   const auto header = sunReadHeader(path);
   if (!header) return unreadable<ImageSize>("Unable to read Sun header\n");
-  if (const auto damage = sun_damage(path, *header)) return unreadable<ImageSize>(*damage);
+  if (const auto damage = sun_damage(path, *header, file_size(path))) {
+    return unreadable<ImageSize>(*damage);
+  }
   return ImageAnswer<ImageSize>::of(1, {std::int32_t(header->height), std::int32_t(header->width)});
 }
 

@@ -116,6 +116,11 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
       {"bad.ras", sun_header_bytes(4, 0, 8) + "abcd", "", "Invalid image size in Sun header of "},
       {"bad.ras", sun_header_bytes(4, 2, 0xFFFFFFFF) + std::string(8, 'a'), "",
        "Invalid depth in Sun header of "},
+      // 65535 rows of at least 2 bytes each, and 2 rows of 4 bytes, in 4 bytes.
+      {"bad.rlc", std::string("\xff\xff\0\x0a", 4) + "abcd", "",
+       "bad.rlc is shorter than its header says"},
+      {"bad.ras", sun_header_bytes(4, 2, 8) + "abcd", "",
+       "bad.ras is shorter than its header says"},
       // Statistics records of 1152 bytes, the first band's cut short.
       {"bad.lan", erdas_header_bytes(1, 2, 2) + "abcd", "TRAIL74\x01" + std::string(600, '\0'),
        "bad.sta is cut inside a record", "bad.sta"},
