@@ -6,11 +6,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/grass/colour_tables.h"
 #include "raster/headers/fixed_headers.h"
 #include "raster/headers/standard_headers.h"
+#include "raster/library/messages.h"
 #include "raster/queries/format_queries.h"
 #include "raster/user_formats/drivers.h"
 #include "support/bytes.h"
@@ -144,10 +147,16 @@ Statistics erdas_statistics(std::string_view path) {
   if (!path.ends_with(".lan") && !path.ends_with(".LAN")) return {0, std::nullopt};
   auto file = erdas_companion(path, ".sta", ".STA");
   if (!file) return {0, std::nullopt};
+  // A file of part of a record has lost the rest of it, which may be the record that counts.
+  const auto damaged = [&](std::string_view what) {
+    raster::imgInform(fmt::format("Statistics file {} {}\n", file->path(), what));
+    return Statistics::failed();
+  };
+  if (file->size() % statistics_record != 0) return damaged("is cut inside a record");
   std::optional<ImageStatistics> found;
   std::string record(statistics_record, '\0');
-  for (std::uint64_t at = 0; at + statistics_record <= file->size(); at += statistics_record) {
-    if (file->read_at(at, record) != File::Read::ok) break;
+  for (std::uint64_t at = 0; at < file->size(); at += statistics_record) {
+    if (file->read_at(at, record) != File::Read::ok) return damaged("cannot be read");
     if (!is_trailer(record) || record[7] != 1) continue;
     const auto order = record.starts_with("TRAIL74") ? std::endian::little : std::endian::big;
     const auto mean = load<float>(record.data() + 12, order);

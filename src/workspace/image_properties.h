@@ -27,6 +27,9 @@ struct ImageStatistics {
 [[nodiscard]] int image_has_colormap(raster::ImageType type, std::string_view path);
 [[nodiscard]] raster::ImageAnswer<std::string> image_compression_name(raster::ImageType type,
                                                                       std::string_view path);
+/// The statistics of the first band: 1 with them, 0 for none, -1 for a statistics file that
+/// cannot be read (an ERDAS one cut inside a record, after a line that names it) and for the
+/// codes outside 1 to 15 below 1000.
 [[nodiscard]] raster::ImageAnswer<ImageStatistics> image_statistics(raster::ImageType type,
                                                                     std::string_view path);
 [[nodiscard]] raster::ImageAnswer<int> image_depth(raster::ImageType type, std::string_view path);

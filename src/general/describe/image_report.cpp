@@ -89,7 +89,9 @@ std::optional<ImageFacts> image_describe(std::string_view name) {
   const auto depth = workspace::imgReadDepth(type, path);
   if (!depth.ok()) return failed("Unable to get image depth");
   facts.depth = depth.value.value_or(0);
+  // A format without statistics answers 0; a failed answer is a statistics file that is damaged.
   const auto statistics = workspace::imgReadStats(type, path);
+  if (statistics.result < 0) return failed("Unable to get image statistics");
   if (statistics.result > 0 && statistics.value) {
     const auto& s = *statistics.value;
     facts.statistics = {s.minimum, s.maximum, s.mean, s.deviation};

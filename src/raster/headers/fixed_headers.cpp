@@ -1,6 +1,7 @@
 #include "raster/headers/fixed_headers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -61,6 +62,35 @@ std::int64_t erdas_band_row_bytes(std::int16_t pack_type, std::int64_t columns) 
     case 1: return (columns + 1) / 2;
     default: return 2 * columns;
   }
+}
+
+std::optional<std::string> sun_damage(std::string_view path, const SunHeader& header,
+                                      std::uint64_t file_size) {
+  constexpr std::int64_t largest_side = std::numeric_limits<std::int32_t>::max();
+  if (header.width < 1 || header.height < 1 || header.width > largest_side ||
+      header.height > largest_side)
+    return fmt::format("Invalid image size in Sun header of {}\n", path);
+  constexpr std::array<std::uint32_t, 5> depths = {1, 8, 16, 24, 32};
+  if (std::ranges::find(depths, header.depth) == depths.end())
+    return fmt::format("Invalid depth in Sun header of {}\n", path);
+  const std::int64_t row = (std::int64_t{header.width} * header.depth + 15) / 8 / 2 * 2;
+  const std::uint64_t start = sun_header_bytes + std::uint64_t{header.map_length};
+  const bool plain = header.type == 0 || header.type == 1;
+  const std::uint64_t most = start > file_size ? 0 : (file_size - start) * (plain ? 1 : 86);
+  if (row > largest_side || start > file_size || std::uint64_t(row) * header.height > most)
+    return fmt::format("Image file {} is shorter than its header says\n", path);
+  return std::nullopt;
+}
+
+std::optional<std::string> impell_damage(std::string_view path, const ImpellHeader& header,
+                                         std::uint64_t file_size) {
+  if (header.rows < 1 || header.columns < 1)
+    return fmt::format("Invalid image size in Impell header of {}\n", path);
+  constexpr std::uint64_t row_count_bytes = 2;
+  if (file_size < impell_header_bytes ||
+      header.rows > (file_size - impell_header_bytes) / row_count_bytes)
+    return fmt::format("Image file {} is shorter than its header says\n", path);
+  return std::nullopt;
 }
 
 std::optional<std::string> erdas_damage(std::string_view path, const ErdasHeader& header,

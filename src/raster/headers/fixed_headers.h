@@ -69,6 +69,21 @@ struct ErdasHeader {
 /// The first 4 bytes of the file at `path`; nothing when it cannot be read or is shorter.
 [[nodiscard]] std::optional<ImpellHeader> impellReadHeader(std::string_view path);
 
+/// Why the Sun raster of `header` cannot be the image of the file at `path`, `file_size` bytes
+/// long, as the message that refuses it and names the file: no rows or columns, more than 32-bit
+/// signed counts of them, a depth other than 1, 8, 16, 24 or 32 bits, or pixels that the file
+/// cannot hold after its header and colour map (three bytes of a run stream stand for at most
+/// 256 bytes of pixels). Nothing when it can be.
+[[nodiscard]] std::optional<std::string> sun_damage(std::string_view path, const SunHeader& header,
+                                                    std::uint64_t file_size);
+
+/// Why the Impell image of `header` cannot be that of the file at `path`, `file_size` bytes long:
+/// no rows or no columns, or more rows than the file holds after its header, each row taking at
+/// least its 2-byte count of runs.
+[[nodiscard]] std::optional<std::string> impell_damage(std::string_view path,
+                                                       const ImpellHeader& header,
+                                                       std::uint64_t file_size);
+
 /// The first 128 bytes of the file at `path`; nothing when it cannot be read, is shorter, or
 /// begins with neither form's text.
 [[nodiscard]] std::optional<ErdasHeader> erdasReadHeader(std::string_view path);

@@ -95,15 +95,17 @@ std::optional<StandardHeader> bil_header(std::string_view path,
 ImageAnswer<ImageSize> impellReadSize(std::string_view path) {
   const auto header = impellReadHeader(path);
   if (!header) return unreadable<ImageSize>("Unable to read Impell header\n");
+  if (const auto damage = impell_damage(path, *header, file_size(path))) {
+    return unreadable<ImageSize>(*damage);
+  }
   return ImageAnswer<ImageSize>::of(1, {header->rows, header->columns});
 }
 
-/// Sun raster words are unsigned; sizes beyond 32-bit signed counts are no image.
 ImageAnswer<ImageSize> sunReadSize(std::string_view path) {
   const auto header = sunReadHeader(path);
-  constexpr auto limit = std::uint32_t{std::numeric_limits<std::int32_t>::max()};
-  if (!header || header->height > limit || header->width > limit) {
-    return unreadable<ImageSize>("Unable to read Sun header\n");
+  if (!header) return unreadable<ImageSize>("Unable to read Sun header\n");
+  if (const auto damage = sun_damage(path, *header, file_size(path))) {
+    return unreadable<ImageSize>(*damage);
   }
   return ImageAnswer<ImageSize>::of(1, {std::int32_t(header->height), std::int32_t(header->width)});
 }

@@ -220,13 +220,16 @@ TEST_F(StreamImagesTest, ImpellSpansCountFromTheRightEdge) {
   EXPECT_EQ(imgSavedImpellHeader(record, word, nullptr), 0);
   EXPECT_EQ(word, 0x3000AU);
 
-  // 1000 pairs in a row of ten columns, and a row cut short.
-  for (const std::string& bad :
-       {be16(1) + be16(10) + be16(1000) + std::string(4000, '\0'), be16(2) + be16(10) + be16(0)}) {
+  // 1000 pairs in a row of ten columns, a row cut short, and more rows than counts of runs.
+  const std::vector<std::pair<std::string, std::string>> damaged{
+      {be16(1) + be16(10) + be16(1000) + std::string(4000, '\0'), "Error in image file data\n"},
+      {be16(1) + be16(10) + be16(2) + be16(0), "Error in image file data\n"},
+      {be16(2) + be16(10) + be16(0), "Image file bad.rlc is shorter than its header says\n"}};
+  for (const auto& [bad, message] : damaged) {
     test::write_file("bad.rlc", bad);
     MessageCapture messages;
     EXPECT_EQ(IMGDSP(request(1, "bad.rlc")), not_drawn);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Error in image file data\n"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{message});
   }
 }
 

@@ -97,21 +97,37 @@ TEST(DescribeImage, ANameThatIsNoDatasetIsSaidAndTheMacroGoesOn) {
 }
 
 // A header refused for its damage says so once, though the description asks it for its world,
-// its size and its bands.
+// its size and its bands; so does a damaged file beside the image.
 TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
   const TempWorkspace workspace;
   struct Case {
-    std::string name, bytes, header, refusal;
+    std::string name, bytes, companion, refusal;
+    std::string companion_name = "bad.hdr";
   };
   const std::vector<Case> cases{
       {"bad.lan", erdas_header_bytes(-1, 2, 2) + "abcd", "",
        "Invalid image size in Erdas header of "},
       {"bad.bil", "abcd", "NROWS -1\nNCOLS 2\n", " gives no usable image size"},
       {"bad.bil", "abcd", "NROWS 9\nNCOLS 9\n", " is shorter than its header says"},
+      // Images of no rows or no columns, and a Sun raster of a depth that no image has.
+      {"bad.rlc", std::string("\0\0\0\x0a", 4) + "abcd", "",
+       "Invalid image size in Impell header of "},
+      {"bad.ras", sun_header_bytes(0, 2, 8) + "abcd", "", "Invalid image size in Sun header of "},
+      {"bad.ras", sun_header_bytes(4, 0, 8) + "abcd", "", "Invalid image size in Sun header of "},
+      {"bad.ras", sun_header_bytes(4, 2, 0xFFFFFFFF) + std::string(8, 'a'), "",
+       "Invalid depth in Sun header of "},
+      // 65535 rows of at least 2 bytes each, and 2 rows of 4 bytes, in 4 bytes.
+      {"bad.rlc", std::string("\xff\xff\0\x0a", 4) + "abcd", "",
+       "bad.rlc is shorter than its header says"},
+      {"bad.ras", sun_header_bytes(4, 2, 8) + "abcd", "",
+       "bad.ras is shorter than its header says"},
+      // Statistics records of 1152 bytes, the first band's cut short.
+      {"bad.lan", erdas_header_bytes(1, 2, 2) + "abcd", "TRAIL74\x01" + std::string(600, '\0'),
+       "bad.sta is cut inside a record", "bad.sta"},
   };
   for (const Case& c : cases) {
     write_file(c.name, c.bytes);
-    if (!c.header.empty()) write_file("bad.hdr", c.header);
+    if (!c.companion.empty()) write_file(c.companion_name, c.companion);
     const Outcome described = zorexec({"describe", c.name});
     EXPECT_EQ(described.status, 1) << described;
     std::size_t count = 0;
@@ -120,6 +136,7 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
       ++count;
     EXPECT_EQ(count, 1) << described;
     std::filesystem::remove(c.name);
+    std::filesystem::remove(c.companion_name);
   }
 }
 

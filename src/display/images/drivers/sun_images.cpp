@@ -1,6 +1,5 @@
 #include "display/images/drivers/sun_images.h"
 
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -12,8 +11,6 @@
 
 namespace zor::images {
 namespace {
-
-constexpr std::int64_t largest_side = std::numeric_limits<std::int32_t>::max();
 
 struct Saved {
   std::optional<raster::SunHeader> sun;
@@ -41,19 +38,10 @@ RecordSlot sun_unpacker(std::uint32_t depth) {
   }
 }
 
-/// Width, height, row bytes and the colour map checked against the file; false after the message.
-bool sun_fits(const raster::SunHeader& h, std::uint64_t fileSize, std::string_view path) {
-  const std::int64_t row = (std::int64_t{h.width} * h.depth + 15) / 8 / 2 * 2;
-  const std::uint64_t start = raster::sun_header_bytes + std::uint64_t{h.map_length};
-  const bool plain = h.type == 0 || h.type == 1;
-  // Three bytes of a run stream stand for at most 256 bytes of pixels.
-  const std::uint64_t most = start > fileSize ? 0 : (fileSize - start) * (plain ? 1 : 86);
-  if (h.width < 1 || h.height < 1 || h.width > largest_side || h.height > largest_side ||
-      row > largest_side || start > fileSize || std::uint64_t(row) * h.height > most) {
-    raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
-    return false;
-  }
-  return true;
+/// Whether a header passed its check against the file; false after the check's message.
+bool passes(const std::optional<std::string>& damage) {
+  if (damage) raster::imgInform(*damage);
+  return !damage;
 }
 
 bool read_sun_map(ImageRecord& record, File& file, const raster::SunHeader& h) {
@@ -104,7 +92,8 @@ int imgOpenSun(ImageRecord& record, std::string_view path, std::int32_t) {
     raster::imgInform(MESSUB("SUNRASTER type %1% not supported\n", h.type));
     return -1;
   }
-  if (h.map_type == 2 || h.map_type > 2 || !sun_fits(h, file->size(), path)) return -1;
+  if (h.map_type == 2 || h.map_type > 2 || !passes(raster::sun_damage(path, h, file->size())))
+    return -1;
   record.rows = static_cast<std::int32_t>(h.height);
   record.columns = static_cast<std::int32_t>(h.width);
   record.bitsPerSample = static_cast<std::int32_t>(h.depth);
@@ -127,10 +116,7 @@ int imgOpenImpell(ImageRecord& record, std::string_view path, std::int32_t) {
   const auto header = file ? raster::impellReadHeader(path) : std::nullopt;
   if (!header) return -1;
   saved().impell = *header;
-  if (header->rows < 1 || header->columns < 1) {
-    raster::imgInform(MESSUB("Image file %1% holds no pixels\n", path));
-    return -1;
-  }
+  if (!passes(raster::impell_damage(path, *header, file->size()))) return -1;
   record.rows = header->rows;
   record.columns = header->columns;
   record.bitsPerSample = 1;
