@@ -145,6 +145,9 @@ TEST_F(ProjectionFile, MistakesAreNamed) {
       {"PROJECTION RSO/PARAMETERS/3", "Illegal option, must be 1 or 2"},
       {"PROJECTION SPACE_OBLIQUE_MERCATOR/PARAMETERS/4/240", "Path 240 is out of range."},
       {"PROJECTION SIMPLE_CONIC/PARAMETERS/2/0.0/0.0/30 0 0/-30 0 0", "Invalid standard parallel"},
+      // A line whose end a damaged file joined to the next one's keyword.
+      {"PROJECTION UTM/ZONE 17 \xff\xff\xffUM NAD83/PARAMETERS", "Line 2 - Unexpected text after"},
+      {"PROJECTION UTM 17/PARAMETERS", "Line 1 - Unexpected text after"},
   };
   for (const auto& [text, message] : cases) {
     messages_.clear();
