@@ -8,8 +8,9 @@ A peer of zorlayerserver for tools/damage_sweep, which runs both in folders besi
                  closed after a second.
   session FILE   logs a good client in, then a second client, which sends the frames of FILE as
                  they stand and ends its side; then the good client asks for the dataset and the
-                 version. Prints the good client's two replies, and ends with 1 when the server
-                 closed the session before answering every whole frame of FILE.
+                 version, again while the database is busy. Prints the good client's two
+                 replies, and ends with 1 when the server closed the session before answering
+                 every whole frame of FILE.
 """
 import os
 import pathlib
@@ -17,6 +18,7 @@ import socket
 import struct
 import subprocess
 import sys
+import time
 
 USER = b"sweep"
 PASSWORD = b"sweep-pw"
@@ -83,10 +85,22 @@ def session(path):
         replies += 1
     damaged.close()
     for operation in (3, 4):
-        good.sendall(frame(operation))
-        reply = read_frame(good)
+        reply = ask(good, operation)
         print(reply.hex() if reply is not None else "no reply")
     return 0 if replies >= whole_frames(data) else 1
+
+
+def ask(connection, operation):
+    """The reply to a request without payload. The dataset is read from the database, which a
+    write of another session may hold for longer than the server waits for it; that answer (-51,
+    with the database's own code 5, "busy") asks the client to try again."""
+    for _ in range(100):
+        connection.sendall(frame(operation))
+        reply = read_frame(connection)
+        if reply is None or reply[:8] != struct.pack("<ii", -51, 5):
+            return reply
+        time.sleep(0.02)
+    return reply
 
 
 def serve():
