@@ -157,6 +157,16 @@ TEST_F(ProjectionFile, MistakesAreNamed) {
   }
 }
 
+TEST_F(ProjectionFile, ARemarkAfterAKeywordsValuesIsNoUnexpectedText) {
+  test::write_file(
+      "remarks.prj",
+      "PROJECTION UTM /* the projection\nZONE 17 /*the zone\nDATUM NAD83\nPARAMETERS\n");
+  Definition definition;
+  ASSERT_EQ(PRJGET("remarks.prj", plain_file, definition), Status::ok) << messages_.text();
+  EXPECT_EQ(definition.zone, 17);
+  EXPECT_THAT(messages_.text(), testing::Not(HasSubstr("Unexpected")));
+}
+
 TEST_F(ProjectionFile, SomeProjectionsChooseTheirSpheroid) {
   EXPECT_EQ(parsed("PROJECTION ECKERT4/SPHEROID GRS80/PARAMETERS/0.0").spheroid, Spheroid::sphere);
   EXPECT_EQ(parsed("PROJECTION ECKERT4/SPHEROID WGS84/PARAMETERS/0.0").spheroid, Spheroid{-27});

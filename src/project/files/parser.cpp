@@ -189,10 +189,15 @@ class Parser {
   }
 
  private:
-  /// A file's keyword line ends with its values: more text after them is a line that damage
-  /// joined to the next one (whose keyword is lost with it), or a mistake, never a value to drop.
+  /// A file's keyword line ends with its values, or with a remark after "/*" as its parameter
+  /// lines do: other text after them is a line that damage joined to the next one (whose keyword
+  /// is lost with it), or a mistake, never a value to drop.
   Line checked(Line line) {
     if (line != Line::accepted || mode_ != ParseMode::file || at_end_of_line()) return line;
+    if (PRSLKS(From::same_line).text.starts_with("/*")) {
+      PRSCLK();
+      return line;
+    }
     INFORM("PROJECT ERROR : Line %1% - Unexpected text after the values", line_number_);
     return Line::rejected;
   }
