@@ -145,6 +145,9 @@ TEST_F(ProjectionFile, MistakesAreNamed) {
       {"PROJECTION RSO/PARAMETERS/3", "Illegal option, must be 1 or 2"},
       {"PROJECTION SPACE_OBLIQUE_MERCATOR/PARAMETERS/4/240", "Path 240 is out of range."},
       {"PROJECTION SIMPLE_CONIC/PARAMETERS/2/0.0/0.0/30 0 0/-30 0 0", "Invalid standard parallel"},
+      // A line whose end a damaged file joined to the next one's keyword.
+      {"PROJECTION UTM/ZONE 17 \xff\xff\xffUM NAD83/PARAMETERS", "Line 2 - Unexpected text after"},
+      {"PROJECTION UTM 17/PARAMETERS", "Line 1 - Unexpected text after"},
   };
   for (const auto& [text, message] : cases) {
     messages_.clear();
@@ -152,6 +155,16 @@ TEST_F(ProjectionFile, MistakesAreNamed) {
     EXPECT_EQ(parse(text, definition), Status::failed) << text;
     EXPECT_THAT(messages_.text(), HasSubstr(message)) << text;
   }
+}
+
+TEST_F(ProjectionFile, ARemarkAfterAKeywordsValuesIsNoUnexpectedText) {
+  test::write_file(
+      "remarks.prj",
+      "PROJECTION UTM /* the projection\nZONE 17 /*the zone\nDATUM NAD83\nPARAMETERS\n");
+  Definition definition;
+  ASSERT_EQ(PRJGET("remarks.prj", plain_file, definition), Status::ok) << messages_.text();
+  EXPECT_EQ(definition.zone, 17);
+  EXPECT_THAT(messages_.text(), testing::Not(HasSubstr("Unexpected")));
 }
 
 TEST_F(ProjectionFile, SomeProjectionsChooseTheirSpheroid) {

@@ -138,7 +138,7 @@ Line read_distance(bool& is_set, double& distance, std::string_view if_negative,
                    std::string_view if_other) {
   const auto number = next_number();
   if (number && *number < 0) return misuse(if_negative);
-  if (!number && PRSLOK(From::same_line) != word::no) return misuse(if_other);
+  if (!number && next_word() != word::no) return misuse(if_other);
   is_set = number.has_value();
   distance = number.value_or(0);
   return Line::accepted;
@@ -177,7 +177,7 @@ class Parser {
       if (code == token::end_of_line || code == word::comment) continue;
       if (code == word::quit || code == word::end) return Status::failed;
 
-      const Line line = keyword ? handle(code) : Line::rejected;
+      const Line line = keyword ? checked(handle(code)) : Line::rejected;
       if (line == Line::closed) return Status::ok;
       if (line == Line::misused) report_usage(code);
       if (line == Line::accepted) {
@@ -189,6 +189,19 @@ class Parser {
   }
 
  private:
+  /// A file's keyword line ends with its values, or with a remark after "/*" as its parameter
+  /// lines do: other text after them is a line that damage joined to the next one (whose keyword
+  /// is lost with it), or a mistake, never a value to drop.
+  Line checked(Line line) {
+    if (line != Line::accepted || mode_ != ParseMode::file || at_end_of_line()) return line;
+    if (PRSLKS(From::same_line).text.starts_with("/*")) {
+      PRSCLK();
+      return line;
+    }
+    INFORM("PROJECT ERROR : Line %1% - Unexpected text after the values", line_number_);
+    return Line::rejected;
+  }
+
   void begin() {
     set_axes({});
     if (mode_ != ParseMode::editing) {
@@ -286,7 +299,7 @@ class Parser {
       definition_.units_factor = *factor;
       return Line::accepted;
     }
-    const auto units = meaning_of(PRSLOK(From::same_line), units_words);
+    const auto units = meaning_of(next_word(), units_words);
     if (!units) return misuse("Incorrect UNITS option");
     definition_.units = *units;
     return Line::accepted;
@@ -299,7 +312,9 @@ class Parser {
       definition_.z_units_factor = *factor;
       return Line::accepted;
     }
+    // A word that names no units is the units' own name, read as text.
     const auto units = meaning_of(PRSLOK(From::same_line), z_units_words);
+    if (units) static_cast<void>(next_word());
     if (!units && read_text(definition_.z_units_name, z_units_name_width) != Line::accepted) {
       return Line::misused;
     }

@@ -58,6 +58,12 @@ std::vector<Refusal> refusals() {
                     "Projection ALBERS\nUnits METERS\nParameters\n29 30 0\n45 30 0\n-96 0 0\n23 0 "
                     "0\n0\n0\n");
        }},
+      // Damage that joins a line of the stored projection to the next loses the next one's keyword.
+      {"JoinedProjectionLines", "PROJECT ERROR : Line 2 - Unexpected text after the values",
+       [] {
+         write_file("parcels/prj.adf",
+                    "Projection UTM\nZone 17 \xff\xff\xffum NAD83\nUnits METERS\nParameters\n");
+       }},
       {.name = "Radians",
        .message = " GEOGRAPHIC units must be decimal degrees.",
        .parcels = {.projection = Definition{.projection = ProjectionCode::geographic,
