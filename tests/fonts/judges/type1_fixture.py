@@ -217,14 +217,30 @@ def main():
             f.write(font([("o", RING)], [], subrs_count=-3))
         status, _ = dump(program, negative, 30, [])
         check(status == 312, f"a Subrs count of -3 opens with {status}, not 312")
-        # FontMatrix[0] of 0: the em has no width, and the escapement is 0.
-        flat = os.path.join(work, "flat.pfa")
-        with open(flat, "wb") as f:
+        # FontMatrix[0] of 0 in a font turned a quarter: the em has no width along the line,
+        # and the escapement is 0.
+        turned = os.path.join(work, "turned.pfa")
+        with open(turned, "wb") as f:
             f.write(font([("o", RING)], SUBRS).replace(b"[0.001 0 0 0.001 0 0]",
-                                                         b"[0 0 0 0.001 0 0]"))
-        status, glyph = dump(program, flat, 30, ["o"])
+                                                         b"[0 0.001 -0.001 0 0 0]"))
+        status, glyph = dump(program, turned, 30, ["o"])
         check(status == 0 and glyph["o"]["status"] == 0 and glyph["o"]["escapement"] == 0,
               f"FontMatrix[0] 0: open {status}, o {glyph['o']}")
+        # A FontMatrix that is missing, not finite, or flattens every glyph onto a line places
+        # no glyph anywhere: 301.
+        for what, matrix in [("no FontMatrix", b"/Matrix [0.001 0 0 0.001 0 0]"),
+                             ("a FontMatrix of a line", b"/FontMatrix [0 0 0 0.001 0 0]"),
+                             ("a FontMatrix of rows alike",
+                              b"/FontMatrix [0.001 0.002 0.001 0.002 0 0]"),
+                             ("an endless FontMatrix", b"/FontMatrix [1e999 0 0 0.001 0 0]"),
+                             ("a FontMatrix off to no place",
+                              b"/FontMatrix [0.001 0 0 0.001 0 -1e999]")]:
+            broken_matrix = os.path.join(work, "matrix.pfa")
+            with open(broken_matrix, "wb") as f:
+                f.write(font([("o", RING)], SUBRS).replace(b"/FontMatrix [0.001 0 0 0.001 0 0]",
+                                                             matrix))
+            status, _ = dump(program, broken_matrix, 30, ["o"])
+            check(status == 301, f"{what}: open {status}, not 301")
     for message in failures:
         print(message)
     return 1 if failures else 0
