@@ -265,7 +265,8 @@ FontStatus t1_font_state::parse_private(FontReader& reader) {
     }
     if (status != FontStatus::ok) return status;
   }
-  return FontStatus::ok;  // no CharStrings: a font without glyphs
+  // The input ends before CharStrings: the font was cut short, and its glyphs are lost.
+  return charstrings_syntax;
 }
 
 FontStatus t1_font_state::read_blue_values(FontReader& reader) {

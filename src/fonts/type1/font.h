@@ -44,7 +44,8 @@ class t1_font_state final : private CharstringFont {
 
   /// Opens the font file `path`: 324 cannot be opened, 325 shorter than six bytes, or the
   /// parse's status (301 to 348). A clear-text part that ends without a FontMatrix, or with one
-  /// that holds a number that is not finite or maps every glyph onto a line, is 301.
+  /// that holds a number that is not finite or maps every glyph onto a line, is 301; input that
+  /// ends before CharStrings is 314.
   [[nodiscard]] static Opened t1_open(const std::string& path, MemoryPool& pool);
 
   t1_font_state(const t1_font_state&) = delete;
