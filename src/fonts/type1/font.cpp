@@ -174,7 +174,7 @@ FontStatus t1_font_state::parse_clear_text(FontReader& reader) {
   while (reader.t1_next_token()) {
     const Token& t = reader.token();
     if (t.kind != TokenKind::name) continue;
-    if (t.text == "eexec") return FontStatus::ok;
+    if (t.text == "eexec") return usable_font_matrix() ? FontStatus::ok : font_matrix_syntax;
     const KeyStep* key = find_key(keys, t.text);
     if (!key ||
         (key->once && std::exchange(seen[static_cast<std::size_t>(key - keys.data())], true))) {
@@ -192,6 +192,12 @@ FontStatus t1_font_state::read_font_matrix(FontReader& reader) {
     value = reader.token().number();
   }
   return FontStatus::ok;
+}
+
+bool t1_font_state::usable_font_matrix() const {
+  const auto& m = font_matrix_;
+  const bool finite = std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v); });
+  return finite && m[0] * m[3] - m[1] * m[2] != 0;
 }
 
 FontStatus t1_font_state::read_weight(FontReader& reader) {
@@ -259,7 +265,8 @@ FontStatus t1_font_state::parse_private(FontReader& reader) {
     }
     if (status != FontStatus::ok) return status;
   }
-  return FontStatus::ok;  // no CharStrings: a font without glyphs
+  // The input ends before CharStrings: the font was cut short, and its glyphs are lost.
+  return charstrings_syntax;
 }
 
 FontStatus t1_font_state::read_blue_values(FontReader& reader) {

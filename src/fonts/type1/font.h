@@ -43,7 +43,9 @@ class t1_font_state final : private CharstringFont {
   };
 
   /// Opens the font file `path`: 324 cannot be opened, 325 shorter than six bytes, or the
-  /// parse's status (301 to 348).
+  /// parse's status (301 to 348). A clear-text part that ends without a FontMatrix, or with one
+  /// that holds a number that is not finite or maps every glyph onto a line, is 301; input that
+  /// ends before CharStrings is 314.
   [[nodiscard]] static Opened t1_open(const std::string& path, MemoryPool& pool);
 
   t1_font_state(const t1_font_state&) = delete;
@@ -95,6 +97,9 @@ class t1_font_state final : private CharstringFont {
 
   FontStatus parse_clear_text(FontReader& reader);
   FontStatus read_font_matrix(FontReader& reader);
+  /// Whether the FontMatrix read so far is finite and invertible: one that is not places no
+  /// glyph anywhere.
+  [[nodiscard]] bool usable_font_matrix() const;
   FontStatus read_weight(FontReader& reader);
   FontStatus read_family_name(FontReader& reader);
   FontStatus read_italic_angle(FontReader& reader);

@@ -79,6 +79,7 @@ TEST_F(StrokeText, CentredReferencePointMovesTheStart) {
 }
 
 TEST_F(StrokeText, DamagedCharacterIsAPlaceholderWithAWarning) {
+  MessageCapture messages;
   TXFONT(5);
   MOVE(1, 1);
   TEXT(1, "B");
@@ -89,6 +90,11 @@ TEST_F(StrokeText, DamagedCharacterIsAPlaceholderWithAWarning) {
   EXPECT_TRUE(
       same_run(got[1], {{1.2, 1.8}, {1.2, 1.9}, {1.4, 1.9}, {1.4, 1.6}, {1.3, 1.6}, {1.3, 1.4}}));
   EXPECT_TRUE(same_run(got[2], {{1.3, 1.2}, {1.3, 1.1}}));
+  // The damaged file is named once, however often its damage is drawn.
+  TEXT(-1, "BAB");
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ::testing::ElementsAre(
+                  "Cannot read character 66 of font 5 from FNT005.  Drawing a box instead."));
 }
 
 TEST_F(StrokeText, BuiltInFontDrawsEveryPrintableCharacterInsideItsCell) {

@@ -54,8 +54,9 @@ def charstring(text):
     return encrypt(out, 4330)
 
 
-def font(glyphs, subrs, private_extra=b"", subrs_count=None):
-    """A text-form font: the clear part, then the hexadecimal encrypted part."""
+def font(glyphs, subrs, private_extra=b"", subrs_count=None, cut_before=None):
+    """A text-form font: the clear part, then the hexadecimal encrypted part, which ends just
+    before the text `cut_before` where it is given."""
     private = bytearray(b"dup /Private 10 dict dup begin\n"
                         b"/RD{string currentfile exch readstring pop}executeonly def\n"
                         b"/ND{noaccess def}executeonly def\n/NP{noaccess put}executeonly def\n"
@@ -73,6 +74,8 @@ def font(glyphs, subrs, private_extra=b"", subrs_count=None):
         private += b"/%s %d RD " % (name.encode(), len(data)) + data + b" ND\n"
     private += b"end\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\n"
     private += b"mark currentfile closefile\n"
+    if cut_before:
+        private = private[:private.index(cut_before)]
     encrypted = encrypt(private, 55665).hex().encode()
     lines = b"\n".join(encrypted[i:i + 64] for i in range(0, len(encrypted), 64))
     clear = (b"%!PS-AdobeFont-1.0: Fixture 001.000\n11 dict begin\n"
@@ -81,7 +84,7 @@ def font(glyphs, subrs, private_extra=b"", subrs_count=None):
              b"/FontType 1 def\n/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n"
              b"/FontBBox {0 -10 1000 960} readonly def\ncurrentdict end\n"
              b"currentfile eexec\n")
-    return clear + lines + b"\n" + b"0" * 512 + b"\ncleartomark\n"
+    return clear + lines + (b"\n" if cut_before else b"\n" + b"0" * 512 + b"\ncleartomark\n")
 
 
 SUBRS = ["3 0 callothersubr pop pop setcurrentpoint return",  # flex end
@@ -198,13 +201,18 @@ def main():
         status, _ = dump(program, too_many, 30, [])
         check(status == 307, f"fifteen BlueValues open with {status}, not 307")
         # A hexadecimal string of 4000 digits (2000 bytes, beyond the 1023 of a token) ends the
-        # tokens: the font opens with no glyphs.
+        # tokens before CharStrings, as does a font cut inside its Private dictionary: its
+        # glyphs are lost, 314.
         long_hex = os.path.join(work, "hex.pfa")
         with open(long_hex, "wb") as f:
             f.write(font([("o", RING)], SUBRS, b"/Junk <" + b"A" * 4000 + b"> def\n"))
-        status, glyph = dump(program, long_hex, 30, ["o"])
-        check(status == 0 and glyph["o"]["status"] == 64,
-              f"the long string: open {status}, o {glyph['o']['status']}")
+        status, _ = dump(program, long_hex, 30, ["o"])
+        check(status == 314, f"the long string: open {status}, not 314")
+        private_cut = os.path.join(work, "private_cut.pfa")
+        with open(private_cut, "wb") as f:
+            f.write(font([("o", RING)], SUBRS, cut_before=b"2 index /CharStrings"))
+        status, _ = dump(program, private_cut, 30, ["o"])
+        check(status == 314, f"a font cut inside its Private dictionary: open {status}, not 314")
         # A second OtherBlues would pass the twelve places of the bottom zones.
         other = os.path.join(work, "other.pfa")
         with open(other, "wb") as f:
@@ -217,14 +225,30 @@ def main():
             f.write(font([("o", RING)], [], subrs_count=-3))
         status, _ = dump(program, negative, 30, [])
         check(status == 312, f"a Subrs count of -3 opens with {status}, not 312")
-        # FontMatrix[0] of 0: the em has no width, and the escapement is 0.
-        flat = os.path.join(work, "flat.pfa")
-        with open(flat, "wb") as f:
+        # FontMatrix[0] of 0 in a font turned a quarter: the em has no width along the line,
+        # and the escapement is 0.
+        turned = os.path.join(work, "turned.pfa")
+        with open(turned, "wb") as f:
             f.write(font([("o", RING)], SUBRS).replace(b"[0.001 0 0 0.001 0 0]",
-                                                         b"[0 0 0 0.001 0 0]"))
-        status, glyph = dump(program, flat, 30, ["o"])
+                                                         b"[0 0.001 -0.001 0 0 0]"))
+        status, glyph = dump(program, turned, 30, ["o"])
         check(status == 0 and glyph["o"]["status"] == 0 and glyph["o"]["escapement"] == 0,
               f"FontMatrix[0] 0: open {status}, o {glyph['o']}")
+        # A FontMatrix that is missing, not finite, or flattens every glyph onto a line places
+        # no glyph anywhere: 301.
+        for what, matrix in [("no FontMatrix", b"/Matrix [0.001 0 0 0.001 0 0]"),
+                             ("a FontMatrix of a line", b"/FontMatrix [0 0 0 0.001 0 0]"),
+                             ("a FontMatrix of rows alike",
+                              b"/FontMatrix [0.001 0.002 0.001 0.002 0 0]"),
+                             ("an endless FontMatrix", b"/FontMatrix [1e999 0 0 0.001 0 0]"),
+                             ("a FontMatrix off to no place",
+                              b"/FontMatrix [0.001 0 0 0.001 0 -1e999]")]:
+            broken_matrix = os.path.join(work, "matrix.pfa")
+            with open(broken_matrix, "wb") as f:
+                f.write(font([("o", RING)], SUBRS).replace(b"/FontMatrix [0.001 0 0 0.001 0 0]",
+                                                             matrix))
+            status, _ = dump(program, broken_matrix, 30, ["o"])
+            check(status == 301, f"{what}: open {status}, not 301")
     for message in failures:
         print(message)
     return 1 if failures else 0

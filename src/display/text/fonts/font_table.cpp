@@ -1,6 +1,7 @@
 #include "display/text/fonts/font_table.h"
 
 #include <array>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,8 +22,16 @@ constexpr int slot_in_use = 1641;
 // The unit layer's refusal of a file that cannot be opened (routine 205, error 22).
 constexpr int file_not_opened = 20522;
 
-std::array<SlotState, stroke_slots + 1>& slots() {
-  static std::array<SlotState, stroke_slots + 1> table{};
+/// A stroke-font slot: its state, whether it was read from the combined file, and whether damage
+/// in its file has been reported.
+struct Slot {
+  SlotState state = SlotState::untried;
+  bool combined = false;
+  bool damage_reported = false;
+};
+
+std::array<Slot, stroke_slots + 1>& slots() {
+  static std::array<Slot, stroke_slots + 1> table{};
   return table;
 }
 
@@ -35,7 +44,8 @@ std::int32_t read_into_slot(std::string_view file, std::int32_t records, std::in
 }
 
 void load_stroke_font(std::int32_t& font, FontReport report) {
-  SlotState& state = slots()[static_cast<std::size_t>(font)];
+  Slot& slot = slots()[static_cast<std::size_t>(font)];
+  SlotState& state = slot.state;
   if (state == SlotState::loaded) return;
   if (state == SlotState::failed) {
     font = 0;
@@ -51,6 +61,7 @@ void load_stroke_font(std::int32_t& font, FontReport report) {
     error = read_into_slot(combined_file, combined_records, font, font);
   }
   state = SlotState::loaded;
+  slot.combined = tried == combined_file;
   if (error == 0 || error == slot_in_use) return;
   if (report == FontReport::on) {
     NONFTL("Cannot read font %1% from %2%.  Using font 0 instead.", font, tried);
@@ -82,6 +93,15 @@ bool FNTVLD(std::int32_t font) {
   return outline_font(font) || (font >= 1 && font <= stroke_slots);
 }
 
-void FNTRST() { slots().fill(SlotState::untried); }
+void report_damaged_character(std::int32_t font, std::int32_t code) {
+  if (font < 1 || font > stroke_slots) return;
+  Slot& slot = slots()[static_cast<std::size_t>(font)];
+  if (slot.state != SlotState::loaded || std::exchange(slot.damage_reported, true)) return;
+  const std::string file = slot.combined ? std::string(combined_file) : stroke_font_file(font);
+  NONFTL("Cannot read character %1% of font %2% from %3%.  Drawing a box instead.", code, font,
+         file);
+}
+
+void FNTRST() { slots().fill(Slot{}); }
 
 }  // namespace zor::drawing::text

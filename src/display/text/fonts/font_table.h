@@ -21,6 +21,11 @@ void FNTGET(std::int32_t& font, FontReport report);
 /// Whether `font` can be used: font 0, an outline font of the index or a stroke slot 1 to 40.
 [[nodiscard]] bool FNTVLD(std::int32_t font);
 
+/// Says, once for each stroke font read from a file, that character `code` of `font` is drawn as
+/// a box because its strokes in that file are damaged, naming the file. Nothing for font 0 or a
+/// font not read from a file.
+void report_damaged_character(std::int32_t font, std::int32_t code);
+
 /// "FNT" and the last three digits of 1000 + n.
 [[nodiscard]] std::string stroke_font_file(std::int32_t font);
 

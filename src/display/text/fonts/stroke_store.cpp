@@ -552,6 +552,11 @@ bool TXTCOR(std::int64_t n) {
   return compact() && free_words() >= n;
 }
 
+bool damaged_character(std::int32_t error_word) {
+  return error_word == page_routine * 100 + error::unusable ||
+         error_word / 100 == read_binary_routine;
+}
+
 std::int32_t TXTPAG(std::int32_t code, std::int32_t slot) {
   const std::int32_t block = font_block_of(slot);
   if (block == 0) {

@@ -62,6 +62,11 @@ void ADDFNT(std::int32_t slot, std::int32_t unit, std::int32_t xmin, std::int32_
 /// none.
 [[nodiscard]] std::int32_t TXTPAG(std::int32_t code, std::int32_t slot);
 
+/// Whether `error_word`, left by a failed `TXTPAG`, says that the character's block is damaged or
+/// could not be read from the font's file, rather than that the font has no such character or
+/// the store no room for it.
+[[nodiscard]] bool damaged_character(std::int32_t error_word);
+
 /// Frees the paged-character entries of the font in `slot`: the first of `code` alone, or every one
 /// of the font when `code` is negative.
 void forget_paged(std::int32_t slot, std::int32_t code);

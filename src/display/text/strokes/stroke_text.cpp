@@ -14,6 +14,7 @@
 #include "display/kernel/polylines.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "display/text/fonts/font_table.h"
 #include "display/text/fonts/outline_bridge.h"
 #include "display/text/fonts/stroke_store.h"
 #include "display/text/state/text_state.h"
@@ -476,6 +477,7 @@ void draw_stroke_text(std::span<const std::int32_t> codes, std::int32_t block) {
     const std::int32_t held = IERRNM(1);
     const std::int32_t position = TXTPAG(code, k.text_font);
     bool drawn = false;
+    bool damaged = damaged_character(IERRNM(0));
     if (IERRNM(0) == 0) {
       k.error_word = held;
       stroke_words(position, words);
@@ -486,8 +488,11 @@ void draw_stroke_text(std::span<const std::int32_t> codes, std::int32_t block) {
         draw_glyph(glyph, f, place, xs, ys);
         drawn = true;
       }
+      damaged = !drawn;
     }
     if (!drawn) {
+      // The warning word alone would leave the user a box with no word of the damaged file.
+      if (damaged) report_damaged_character(k.text_font, code);
       placeholder(f);
       place.width = cell_width;
     }
