@@ -62,8 +62,13 @@ TEST(FontConfiguration, FaultsOfTheFile) {
             fmt::format("Syntax error in font configuration file {} at line 2\n", file.string()));
   EXPECT_EQ(cgm_read_fonts_cfg(*context, (directory / "missing.cfg").string()),
             Status::font_configuration_missing);
-  test::write_file(file, "keyword \"NoKeywords\"\n");
-  EXPECT_EQ(cgm_read_fonts_cfg(*context, file.string()), Status::bad_font_configuration);
+  // A line of no form: no keywords, or a size factor that is not a finite number.
+  for (const char* line :
+       {"keyword \"NoKeywords\"\n", "index 3 \"Third\" nan 0.5\n", "index 3 \"Third\" 2 inf\n",
+        "default \"Courier\" -inf 1\n", "default \"Courier\" 1 1e999\n"}) {
+    test::write_file(file, line);
+    EXPECT_EQ(cgm_read_fonts_cfg(*context, file.string()), Status::bad_font_configuration) << line;
+  }
   fs::remove_all(directory);
 }
 

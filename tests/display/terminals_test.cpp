@@ -5,12 +5,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <gmock/gmock.h>
 
 #include "display/kernel/device_entries.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
+#include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
@@ -19,6 +22,7 @@
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
 #include "harness/program.h"
+#include "harness/workspace.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -182,6 +186,18 @@ TEST_F(Terminals, RefusalsChangeNothing) {
   terminal_hooks().input = nullptr;
   EXPECT_TRUE(COMMIN(5).empty());
   EXPECT_EQ(IERRNM(1), 20221);
+}
+
+TEST_F(Terminals, ATerminalFileWhoseUnitFactorIsNotFiniteIsRefused) {
+  zor::test::TempWorkspace workspace;
+  const std::pair<std::string_view, bool> factors[] = {
+      {"1.5", true}, {"nan", false}, {"inf", false}, {"-inf", false}, {"1e999", false}};
+  for (const auto& [factor, read] : factors) {
+    // Models, no delays, the factor, eight empty code sequences and no colours.
+    zor::test::write_file(
+        "T0005", "4014\n4014 2\nF\n" + std::string(factor) + "\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(UTDSYS(5), read) << factor;
+  }
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST(GrassColours, ReadsTheOldFormats) {
   auto huge = parsed("colours\n1e30 -1e30 3e38\n-0.5 1.5 0.999\n");
   EXPECT_EQ(colours_of(huge, {0, 1}), (std::vector<GrassColour>{{255, 0, 255}, {0, 255, 255}}));
   GrassColors table;
-  for (const char* text : {"", "#x\n", "#1\n1 1 1\n\n", "c\n0.5 0.5\n"}) {
+  for (const char* text : {"", "#x\n", "#1\n1 1 1\n\n", "c\n0.5 0.5\n", "c\nnan 0 0\n",
+                           "c\n0 inf 0\n", "c\n0 0 -inf\n", "c\n0 1e999 0\n"}) {
     EXPECT_EQ(grsParseColors(text, table), Status::failed) << text;
   }
 }

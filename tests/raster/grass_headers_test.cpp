@@ -45,6 +45,8 @@ TEST(GrassRegions, ScansDegreesMinutesAndSeconds) {
   EXPECT_EQ(grsScanResolution("0:30", lat_lon_projection), 0.5);
   EXPECT_FALSE(grsScanResolution("0", 1));
   EXPECT_FALSE(grsScanDouble("12 13"));
+  for (const char* damaged : {"nan", "inf", "-inf", "1e999"})
+    EXPECT_FALSE(grsScanDouble(damaged)) << damaged;
   EXPECT_EQ(grsScanDouble(" 12.5 \t"), 12.5);
 }
 
@@ -106,6 +108,16 @@ TEST(GrassHeaders, ParsesInTwoPassesAndRefusesRepeatsAndBadCounts) {
       {"proj: 1\nzone: 1\nnorth: 4000\nsouth: 3000\neast: 600\nwest: 500\nrows: 0\ncols: 5\n",
        "invalid value"},
       {"proj: 1x\nzone: 1\n", "invalid projection field"},
+      // Edges and resolutions that are not finite numbers.
+      {"proj: 1\nzone: 1\nnorth: nan\nsouth: 3000\neast: 600\nwest: 500\nrows: 10\ncols: 5\n",
+       "invalid value"},
+      {"proj: 1\nzone: 1\nnorth: 4000\nsouth: -inf\neast: 600\nwest: 500\nrows: 10\ncols: 5\n",
+       "invalid value"},
+      {"proj: 3\nzone: 0\nnorth: 40N\nsouth: 30N\neast: inf\nwest: 5E\nrows: 10\ncols: 5\n",
+       "invalid value"},
+      {"proj: 1\nzone: 1\nnorth: 4000\nsouth: 3000\neast: 600\nwest: 500\ne-w resol: inf\n"
+       "n-s resol: 1e999\n",
+       "invalid value"},
   };
   for (const auto& [text, refusal] : refused) {
     const auto refused_parse = grsParseCellHeader(text);

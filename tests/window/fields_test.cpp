@@ -361,7 +361,7 @@ TEST_F(Fields, TheFocusGoesToEditAndListFieldsAtOnceOrOnActivation) {
   (void)formwin_close(form + 1);
 }
 
-TEST_F(Fields, DamagedPictureFilesAreRefusedAndACutOneIsBlankAfterItsData) {
+TEST_F(Fields, DamagedOrCutPictureFilesAreRefused) {
   const auto path = std::filesystem::temp_directory_path() / "fields_test_picture.xbm";
   int id = 60;
   const auto picture_field = [&](const std::string& text, int type) {
@@ -374,19 +374,19 @@ TEST_F(Fields, DamagedPictureFilesAreRefusedAndACutOneIsBlankAfterItsData) {
                  .type = type,
                  .field_id = ++id});
   };
-  const std::string head = "#define p_width 16\n#define p_height 2\n";
   const char* damaged[] = {
       "#define p_width -5\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
       "#define p_width 100000\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
       ("#define p_width 16\n#define p_height 2\nstatic char p_bits[] = {\n   0x01, 0x80,\n   01, "
        "02\n"),
       "#define p_height 2\nstatic char p_bits[] = { 0x01, 0x80, 0xff, 0x00 };\n",
+      // Cut inside its data: three of the four bytes the picture needs.
+      "#define p_width 16\n#define p_height 2\nstatic char p_bits[] = { 0x01, 0x80, 0xff",
   };
   for (const char* text : damaged) {
     EXPECT_EQ(picture_field(text, 8), 10) << text;
     EXPECT_EQ(picture_field(text, 12), 10) << text;
   }
-  EXPECT_EQ(picture_field(head + "static char p_bits[] = { 0x01, 0x80, 0xff", 8), 0);
   std::filesystem::remove(path);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/workspace.h"
 
 namespace zor::window {
 namespace {
@@ -98,6 +99,35 @@ TEST(FormDriver, RunsTheReadyMadeWindowsAndAHostFedMenuForm) {
   EXPECT_EQ(lines[6], "shown");
   // Without a window the message is an information message, its blanks kept.
   EXPECT_NE(run.err.find("Saved  "), std::string::npos) << run;
+}
+
+TEST(FormDriver, APictureFileCutInsideItsDataIsNoPicture) {
+  test::TempWorkspace workspace;
+  const std::string x_head =
+      "#define p_width 16\n#define p_height 2\nstatic unsigned char p_bits[] = {\n";
+  const std::string icon_head = "/* Format_version=1, Width=16, Height=2, Depth=1 */\n */\n";
+  // A picture button and an icon field of each file: 0 for a picture, 10 as for a missing file.
+  const struct {
+    std::string_view name;
+    std::string bytes;
+    std::string_view status;
+  } cases[] = {
+      {"sound.xbm", x_head + "   0x01, 0x80, 0xff, 0x00};\n", "status 0"},
+      {"cut.xbm", x_head + "   0x01, 0x80, 0xff", "status 10"},
+      {"sound.icon", icon_head + "\t0x00ff,0xff00\n", "status 0"},
+      {"cut.icon", icon_head + "\t0x00ff,\n", "status 10"},
+  };
+  for (const auto& c : cases) {
+    test::write_file(c.name, c.bytes);
+    const std::string name(c.name);
+    const auto run = drive("CREATEFORM 3 Pictures -99999 0 0 -1 0 0 0\nCREATEFIELD 3 5 8 1 1 4 " +
+                           name + " 0 0 1\nCREATEFIELD 3 6 12 3 1 4 " + name + " 0 0 1\n");
+    ASSERT_EQ(run.status, 0) << run;
+    const auto lines = test::lines_of(run.out);
+    ASSERT_EQ(lines.size(), 3U) << run;
+    EXPECT_EQ(lines[1], c.status) << name;
+    EXPECT_EQ(lines[2], c.status) << name;
+  }
 }
 
 TEST(FormDriver, AnUnknownEntryIsReportedAndFailsTheRun) {

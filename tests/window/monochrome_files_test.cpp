@@ -87,19 +87,13 @@ TEST_F(MonochromeFiles, SunIconItemsAreInvertedInTheirOrder) {
   EXPECT_THAT(bytes_of(*wide), ElementsAre(0x7F, 0xFE, 0x00, 0x00, 0xFF, 0xFE, 0xE0, 0x00));
 }
 
-TEST_F(MonochromeFiles, AFileCutShortLeavesTheRestWhite) {
-  const auto picture = read(x_bitmap(16, 2, "   0x01, 0x80, 0x0f"));
-  ASSERT_TRUE(picture);
-  EXPECT_THAT(bytes_of(*picture), ElementsAre(0x7F, 0xFE, 0x0F, 0xFF));
-  const auto icon = read("/* Width=16, Height=2 */\n\n\t0x00ff,\n");
-  ASSERT_TRUE(icon);
-  EXPECT_THAT(bytes_of(*icon), ElementsAre(0xFF, 0x00, 0xFF, 0xFF));
-}
-
 TEST_F(MonochromeFiles, DamagedFilesAreRefused) {
   for (const std::string& file :
        {x_bitmap(-5, 2, "0x01, 0x80\n"), x_bitmap(100000, 2, "0x01\n"), x_bitmap(0, 2, "0x01\n"),
         x_bitmap(16, 2, "   0x01, 0x80,\n   01, 02\n"),
+        // Cut inside the data: fewer items than the picture's rows need.
+        x_bitmap(16, 2, "   0x01, 0x80, 0x0f"), x_bitmap(16, 2, ""),
+        std::string("/* Width=16, Height=2 */\n\n\t0x00ff,\n"),
         std::string("#define pic 16\n#define pic_height 2\n{\n0x01, 0x80, 0xff, 0x00\n"),
         std::string("/* Width=40000, Height=1 */\n\n0x0000\n"), std::string("plain text\n"),
         std::string()}) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -92,11 +94,15 @@ class LineReader {
   std::size_t at_ = 0;
 };
 
+/// The whole word as one number; a real that is not finite is none.
 template <typename Number>
 bool parse_number(std::optional<std::string_view> word, Number& value) {
   if (!word) return false;
   const auto* end = word->data() + word->size();
   const auto [ptr, error] = std::from_chars(word->data(), end, value);
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (!std::isfinite(value)) return false;
+  }
   return error == std::errc() && ptr == end;
 }
 

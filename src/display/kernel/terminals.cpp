@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,8 +204,10 @@ std::optional<TerminalFile> read_terminal_file(File& file) {
   if (!factor_record || factor_record->empty()) return std::nullopt;
   float factor = 0;
   const std::string& factor_text = factor_record->front();
+  // The factor scales every device unit, so one that is not finite is a damaged file.
   if (std::from_chars(factor_text.data(), factor_text.data() + factor_text.size(), factor).ec !=
-      std::errc{}) {
+          std::errc{} ||
+      !std::isfinite(factor)) {
     return std::nullopt;
   }
   read.kernel_model = static_cast<std::int32_t>((*kernel_model)[0]);

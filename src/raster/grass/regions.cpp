@@ -113,7 +113,7 @@ std::optional<double> grsScanDouble(std::string_view text) {
   if (at < text.size() && text[at] == '+') ++at;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-  if (error != std::errc{}) return std::nullopt;
+  if (error != std::errc{} || !std::isfinite(value)) return std::nullopt;
   for (const char* c = end; c != text.data() + text.size(); ++c) {
     if (!is_space(*c)) return std::nullopt;
   }

@@ -39,7 +39,7 @@ struct CellHead {
 [[nodiscard]] std::optional<std::string_view> grsAdjustRegion(CellHead& region, bool rows_given,
                                                               bool columns_given);
 
-/// One decimal number and nothing but blanks after it.
+/// One finite decimal number and nothing but blanks after it.
 [[nodiscard]] std::optional<double> grsScanDouble(std::string_view text);
 /// Degrees, minutes and seconds as "45:30:15.5N", "45:05S" or "45N": minutes and seconds of two
 /// digits below 60, and one letter of `letters` ("sn": south, north) after them, the first making

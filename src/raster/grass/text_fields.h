@@ -3,8 +3,10 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,8 @@ namespace zor::raster::grass {
   return text;
 }
 
-/// The number that "%d", "%ld" or "%f" reads at the start of `text`, and the rest after it.
+/// The number that "%d", "%ld" or "%f" reads at the start of `text`, and the rest after it;
+/// nothing for a real that is not finite or beyond its type, which is damage, not a level.
 template <class Number>
 [[nodiscard]] std::optional<std::pair<Number, std::string_view>> leading_number(
     std::string_view text) {
@@ -41,6 +44,9 @@ template <class Number>
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{}) return std::nullopt;
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
   return std::pair{value, text.substr(static_cast<std::size_t>(end - text.data()))};
 }
 

@@ -1,6 +1,5 @@
 #include "window/bitmap_files/monochrome_files.h"
 
-#include <algorithm>
 #include <charconv>
 #include <fstream>
 
@@ -12,17 +11,15 @@ namespace ws = window_system;
 
 namespace {
 
-/// Bits read from a file, one row at a time, into a picture of whole 16-bit rows. What no item
-/// reaches stays white, as an all-clear item would leave it.
+/// Bits read from a file, one row at a time, into a picture of whole 16-bit rows. A picture is
+/// made only when the items fill it: a file cut inside its data is damage, not a picture whose
+/// last rows are guessed.
 class RowFiller {
  public:
   RowFiller(int width, int height, std::size_t file_row_bytes)
       : bits_(width, height),
         file_row_bytes_(file_row_bytes),
-        needed_(file_row_bytes * static_cast<std::size_t>(height)) {
-    for (int y = 0; y < height; ++y)
-      std::fill_n(bits_.row(y), bits_.row_bytes(), std::uint8_t{0xFF});
-  }
+        needed_(file_row_bytes * static_cast<std::size_t>(height)) {}
   [[nodiscard]] bool full() const { return stored_ >= needed_; }
   void store(std::uint8_t byte) {
     if (full()) return;
@@ -30,7 +27,9 @@ class RowFiller {
     bits_.row(y)[stored_ % file_row_bytes_] = byte;
     ++stored_;
   }
-  [[nodiscard]] MonochromePicture picture() {
+  /// The picture, or nothing when the items ran out before it was full.
+  [[nodiscard]] std::optional<MonochromePicture> picture() {
+    if (!full()) return std::nullopt;
     // The padding of each row stays clear, as the window system's bitmaps keep it.
     const int width = bits_.width();
     for (int y = 0; y < bits_.height(); ++y) {
@@ -39,7 +38,7 @@ class RowFiller {
         row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] & ~(0x80U >> (x & 7)));
     }
     const int height = bits_.height();
-    return {std::make_shared<ws::Bitmap>(std::move(bits_)), width, height};
+    return MonochromePicture{std::make_shared<ws::Bitmap>(std::move(bits_)), width, height};
   }
 
  private:

@@ -27,8 +27,8 @@ struct MonochromePicture {
 
 /// The picture, or nothing when the file cannot be read, is of neither format, gives a width or
 /// height outside 1 to `largest_picture_side` or none, or (X bitmaps) has a data line without an
-/// item before every row is read. A file that ends early leaves the rest of the picture white;
-/// items beyond the picture are ignored.
+/// item before every row is read, or ends before its items fill the picture (a file cut short is
+/// refused as one of neither format is); items beyond the picture are ignored.
 [[nodiscard]] std::optional<MonochromePicture> bitmap_file_read(const std::string& path);
 
 /// An icon of a program or icon file: this window system reads icons from neither, so nothing.

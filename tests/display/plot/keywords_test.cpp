@@ -180,8 +180,9 @@ TEST_F(Keywords, ALongLineContinuesAsTheNext) {
 
 TEST(Calibration, CurvesRiseFromZeroAndInterpolate) {
   zor::test::TempWorkspace workspace;
-  zor::test::write_file("cal.txt",
-                        "# curves\nignored 1 2\nC\n20 30\n60 70\n50 80\nM\n150 150\nK rest\n0 5\n");
+  zor::test::write_file(
+      "cal.txt",
+      "# curves\nignored 1 2\nC\n20 30\n60 70\ninf 90\nnan 95\n50 80\nM\n150 150\nK rest\n0 5\n");
   ASSERT_EQ(cal_read("cal.txt"), 0);
   const auto v = cal_apply({40, 80, 50, 60});
   EXPECT_FLOAT_EQ(v[0], 50);

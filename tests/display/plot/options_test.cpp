@@ -61,7 +61,8 @@ TEST(Channels, SixteenSlotsAndStandardOutput) {
 }
 
 constexpr std::string_view laser =
-    "300 1 Laser 0\n*PAPER\nLetter 0 0 611 791\nHuge 0 0 1e30 5\n*SCREEN\n300 100\n"
+    "300 1 Laser 0\n*PAPER\nLetter 0 0 611 791\nHuge 0 0 1e30 5\nA 0 0 nan 791\nB 0 0 inf 5\n"
+    "C -inf 0 5 5\nD 0 0 1e999 5\n*SCREEN\n300 100\n"
     "100 100 100 100 100\n15 75 0 45 45\n300 120\n1 2 3\n*FONT\nHelvetica\n*FONTS more\n"
     "Courier\n*CUT\n300 80\n80 80 80 80 80\n";
 
@@ -75,6 +76,9 @@ TEST(PrinterModel, HeaderPapersScreensAndSections) {
   EXPECT_THAT(*model_paper("Letter"), ElementsAre(0, 0, 611, 791));
   EXPECT_THAT(*model_paper("Huge"), ElementsAre(0, 0, 2147483647, 5));
   EXPECT_EQ(model_paper("letter"), std::nullopt);
+  // A corner that is not a finite number is a line that names no paper.
+  for (const std::string_view damaged : {"A", "B", "C", "D"})
+    EXPECT_EQ(model_paper(damaged), std::nullopt) << damaged;
   const auto screen = model_screen(300, 100);
   ASSERT_TRUE(screen);
   EXPECT_THAT(screen->angles, ElementsAre(15, 75, 0, 45, 45));
@@ -109,7 +113,7 @@ class ColourFile : public ::testing::Test {
   void SetUp() override {
     zor::test::write_file("colours.txt",
                           "0 100 100 0 \"Fire Red\"\n0 20 100 0 Gold\n10 0 0 0 'Pale Cyan'\n"
-                          "nan 0 0 0 X\n1e30 0 0 0 Y\nnot a colour\n");
+                          "nan 0 0 0 X\n1e30 0 0 0 Y\n0 inf 0 0 Z\n0 0 1e999 0 W\nnot a colour\n");
     ::setenv("VKCOLORFILE", "colours.txt", 1);
   }
   void TearDown() override { ::unsetenv("VKCOLORFILE"); }
@@ -127,8 +131,9 @@ TEST_F(ColourFile, NamesLookUpWithoutCaseOrSeparators) {
   EXPECT_EQ(symbols::ColourFields::of(record), fields(-1, 0, 32000, 32000, 0, 16000));
   EXPECT_EQ(colour_name_of(fields(-1, 0, 32000, 32000, 0, 0).record()).name, "Fire Red");
   EXPECT_EQ(colorfile_lookup("Silver", 50, record), 2);
-  ASSERT_EQ(colorfile_lookup("x", 0, record), 0);
-  EXPECT_EQ(symbols::ColourFields::of(record).cyan, 0);
+  // A mixture that is not finite is a line that names no colour; a large one is saturated.
+  for (const std::string_view damaged : {"x", "z", "w"})
+    EXPECT_EQ(colorfile_lookup(damaged, 0, record), 2) << damaged;
   ASSERT_EQ(colorfile_lookup("y", 0, record), 0);
   EXPECT_EQ(symbols::ColourFields::of(record).cyan, 32767);
   ::setenv("VKCOLORFILE", "none.txt", 1);

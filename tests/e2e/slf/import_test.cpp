@@ -122,18 +122,21 @@ TEST_F(SlfImport, FeaturesWithTheSameAttributesGetTheSameRowAndWarnings) {
   const std::string airfield = with(std::string(240, ' '), 1, "1U160");
   const std::string too_wide = with(with(airfield, 224, "2500"), 228, "1234");
   const std::string fitting = with(airfield, 224, "  77");
+  const std::string not_finite = with(airfield, 224, " nan");
   std::string segments;
-  for (int id = 1; id <= 4; ++id)
+  for (int id = 1; id <= 5; ++id)
     segments += segment(id, {{id, 'C'}}, {{id * 3600, 0}});
   const std::string file =
-      header({.points = 4, .segments = 4}) + blocks("SEG", segments) +
+      header({.points = 5, .segments = 5}) + blocks("SEG", segments) +
       blocks("FEA", feature(1, 'P', too_wide, {{1, 'F'}}) + feature(2, 'P', too_wide, {{2, 'F'}}) +
                         feature(3, 'P', fitting, {{3, 'F'}}) +
-                        feature(4, 'P', fitting, {{4, 'F'}}));
+                        feature(4, 'P', fitting, {{4, 'F'}}) +
+                        feature(5, 'P', not_finite, {{5, 'F'}}));
   const Outcome run = import_file(file, "fields");
   ASSERT_EQ(run.status, 0) << run;
-  EXPECT_THAT(numbers_in("FIELDS_P.XCODE", "LEN"), ElementsAre(2500, 2500, 77, 77));
-  EXPECT_THAT(numbers_in("FIELDS_P.XCODE", "WID"), ElementsAre(-99, -99, -99, -99));
+  EXPECT_THAT(numbers_in("FIELDS_P.XCODE", "LEN"), ElementsAre(2500, 2500, 77, 77, -99));
+  EXPECT_THAT(numbers_in("FIELDS_P.XCODE", "WID"), ElementsAre(-99, -99, -99, -99, -99));
+  EXPECT_THAT(run.err, HasSubstr("Feature 5: LEN nan is not a finite number"));
   EXPECT_THAT(run.err, HasSubstr("Feature 1: WID 1234 is too wide"));
   EXPECT_THAT(run.err, HasSubstr("Feature 2: WID 1234 is too wide"));
   EXPECT_THAT(run.err, Not(HasSubstr("Feature 3:")));
@@ -150,6 +153,9 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
        "Multiple thematic file types defined in SLF DSI record\nBailing out of SLFZOR"},
       {with(roads, 33, " "), "Unable to determine SLF thematic file type"},
       {with(with(roads, 13, "OTHER"), 173, "0.000"), "Cannot process data"},
+      {with(roads, 173, "nan  "), "horizontal resolution units is nan. Cannot process data"},
+      {with(roads, 173, "-inf "), "horizontal resolution units is -inf. Cannot process data"},
+      {with(roads, 173, "1e999"), "horizontal resolution units is 1e999. Cannot process data"},
       {with(roads, 299, "    -1"), "Negative count"},
       {with(roads, 311, "     0"), "Invalid number of segments in dataset"},
       {with(roads, 311, "999999"), "Error reading SLF segment < 2 >"},

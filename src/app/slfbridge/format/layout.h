@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -115,6 +116,9 @@ struct SegmentUse {
 /// A number as the header and the attributes are read: leading blanks are passed over, the reading
 /// stops at the first character that does not fit, and no number at all is 0.
 [[nodiscard]] double lenient_real(std::string_view text);
+/// As `lenient_real`, but nothing for a number that is not finite ("nan", "inf") or beyond a
+/// double, which is damage rather than 0.
+[[nodiscard]] std::optional<double> finite_real(std::string_view text);
 [[nodiscard]] std::int32_t lenient_integer(std::string_view text);
 
 }  // namespace zor::slf

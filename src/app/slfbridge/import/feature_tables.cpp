@@ -89,9 +89,16 @@ bool FeatureTables::start_row_for(const Feature& feature, std::string_view code)
   bool is_whole = true;
   for (std::size_t i = 0; i < places.size(); ++i) {
     const std::string_view text = places[i] ? places[i]->of(feature.attributes) : "";
-    if (is_blank(text) || codes_.set(leading_items + i, lenient_real(text))) continue;
-    WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
-         attributes_[i].name, trim(text));
+    if (is_blank(text)) continue;
+    const std::optional<double> value = finite_real(text);
+    if (value && codes_.set(leading_items + i, *value)) continue;
+    if (value) {
+      WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
+           attributes_[i].name, trim(text));
+    } else {
+      WARN("Feature %1%: %2% %3% is not a finite number and is left out.", feature.id,
+           attributes_[i].name, trim(text));
+    }
     is_whole = false;
   }
   last_row_.reset();

@@ -21,7 +21,8 @@ std::string read_record(Stream& in) {
 
 double resolution_of(const Header& header) {
   constexpr double coarsest = 99'999;
-  const double stated = lenient_real(header[field::resolution]);
+  const std::optional<double> read = finite_real(header[field::resolution]);
+  const double stated = read.value_or(-1);
   if (stated < 0 || stated > coarsest) {
     fail_stream("WARNING: horizontal resolution units is %1%. Cannot process data",
                 trim(header[field::resolution]));

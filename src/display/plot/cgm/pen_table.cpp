@@ -12,6 +12,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "support/file.h"
+#include "support/text.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -37,26 +38,12 @@ PenTables& tables() {
 constexpr std::size_t longest_line = 255;
 constexpr int full = symbols::colour_scale;
 
-/// A number of the pen file, truncated and saturated (not a number: 0); nothing for what is no
-/// number at all.
+/// A number of the pen file, truncated and saturated; nothing for what is no number at all or
+/// one that is not finite, so that its line defines no pen.
 std::optional<int> whole(const std::string& word) {
-  std::size_t used = 0;
-  double value = 0;
-  try {
-    value = std::stod(word, &used);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (used != word.size()) return std::nullopt;
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
-}
-
-std::string upper(std::string word) {
-  std::ranges::transform(word, word.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return word;
+  const auto value = parse_double(word);
+  if (!value) return std::nullopt;
+  return static_cast<int>(std::clamp(std::trunc(*value), -1.0e9, 1.0e9));
 }
 
 PenStatus define(std::vector<Pen>& table, PenModel model, int pen, std::array<int, 3> values) {

@@ -25,9 +25,9 @@ namespace zor::drawing::plot {
   return static_cast<std::int32_t>(value);
 }
 
-/// `count` numbers at the start of `line` as "%f" or "%d" read them, white space before each;
-/// a real beyond its type is infinite. Nothing unless all are there; else the numbers and the
-/// rest of the line.
+/// `count` numbers at the start of `line` as "%f" or "%d" read them, white space before each.
+/// Nothing unless all are there and each fits its type: a real that is not finite ("nan", "inf")
+/// or beyond its type is damage, not a number. Else the numbers and the rest of the line.
 template <class Number, std::size_t count>
 [[nodiscard]] std::optional<std::pair<std::array<Number, count>, std::string_view>> read_numbers(
     std::string_view line) {
@@ -39,11 +39,9 @@ template <class Number, std::size_t count>
       ++at;
     if (at < end && *at == '+') ++at;
     const auto read = std::from_chars(at, end, n);
-    if (read.ec == std::errc::invalid_argument) return std::nullopt;
-    if (read.ec == std::errc::result_out_of_range) {
-      if constexpr (!std::is_floating_point_v<Number>) return std::nullopt;
-      n = *at == '-' ? -std::numeric_limits<Number>::infinity()
-                     : std::numeric_limits<Number>::infinity();
+    if (read.ec != std::errc{}) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+      if (!std::isfinite(n)) return std::nullopt;
     }
     at = read.ptr;
   }

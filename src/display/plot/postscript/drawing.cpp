@@ -110,8 +110,7 @@ struct IncludedBox {
       deferred = deferred || line.find("(atend)") != std::string_view::npos;
       return;
     }
-    if (std::ranges::all_of(numbers->first, [](double v) { return std::isfinite(v); }))
-      box = numbers->first;
+    box = numbers->first;
   }
 };
 

@@ -387,7 +387,8 @@ TEST_F(CgmDriver, PensGiveDeviceIndexesTheirColours) {
   test::write_file(
       workspace_.path() / "share/zor/symbols/cgm.clr",
       "PEN 5 CMY 0 100 50\npen 6 rgb 1 2 3\nPEN 7 CMYK 10 20 30 80\nPEN 8192 RGB 0 0 0\n"
-      "PEN 9 RGB 0 0\nPEN 10 RGB nan 1e30 0\nPEN 11 RGB nan 255 0\n");
+      "PEN 9 RGB 0 0\nPEN 10 RGB 0 1e30 0\nPEN 11 RGB nan 255 0\nPEN 12 CMY 0 -inf 0\n"
+      "PEN 13 RGB 0 1e999 0\n");
   ASSERT_EQ(UPDOPN(6, "p.cgm"), 0);
   ASSERT_TRUE(UPDBEG());
   const auto five = symbols::ColourFields::of(cgm_pen_colour(216, device_index(5)));
@@ -398,11 +399,10 @@ TEST_F(CgmDriver, PensGiveDeviceIndexesTheirColours) {
   EXPECT_EQ(symbols::ColourFields::of(cgm_pen_colour(216, device_index(7))).black, 32000);
   EXPECT_EQ(symbols::ColourFields::of(cgm_pen_colour(216, device_index(9))).black, 32000);
   EXPECT_EQ(cgm_pen_colour_low(216, device_index(5)), device_index(5));
-  // A number beyond range leaves the pen undefined; one that is not a number counts as 0.
-  EXPECT_EQ(symbols::ColourFields::of(cgm_pen_colour(216, device_index(10))).black, 32000);
-  const auto eleven = symbols::ColourFields::of(cgm_pen_colour(216, device_index(11)));
-  EXPECT_EQ(eleven.cyan, 32000);
-  EXPECT_EQ(eleven.magenta, 0);
+  // A number beyond range, or one that is not finite, leaves the pen undefined.
+  for (const int pen : {10, 11, 12, 13})
+    EXPECT_EQ(symbols::ColourFields::of(cgm_pen_colour(216, device_index(pen))).black, 32000)
+        << pen;
   UPDLCL(device_index(5));
   UPDEND();
   EXPECT_THAT(hex(test::read_file("p.cgm")), HasSubstr("50 86 00 FF 00 00 00 7F"));
