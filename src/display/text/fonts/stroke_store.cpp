@@ -283,22 +283,34 @@ bool load_characters(FileWords& file, std::int32_t slot) {
 /// end step.
 enum class ReadOutcome { finish, stop };
 
+/// The last word of the font directory, once the file's head is checked: the directory ends in
+/// its mark, and the file holds the words that its second word says are in use (a file cut short
+/// does not, and its characters would be missed only when they are drawn). Nothing after a failed
+/// read, or after the refusal of a damaged head.
+std::optional<std::int32_t> directory_end_of(FileWords& file) {
+  const auto damaged = [] {
+    refuse(read_routine, 22, ErrorClass::device_choice);
+    return std::optional<std::int32_t>{};
+  };
+  const auto directory_end = file.word(1);
+  if (!directory_end) return std::nullopt;
+  const auto mark =
+      *directory_end >= 1 ? file.word(*directory_end, FileWords::Buffer::marks) : std::nullopt;
+  if (!mark || *mark != end_mark) return damaged();
+  const auto in_use = file.word(2);
+  if (!in_use) return std::nullopt;
+  if (*in_use < *directory_end || !file.word(*in_use, FileWords::Buffer::marks)) return damaged();
+  return directory_end;
+}
+
 ReadOutcome read_font(FileWords& file, int unit, std::int32_t font_number, std::int32_t slot,
                       bool paged) {
   const auto damaged = [] {
     refuse(read_routine, 22, ErrorClass::device_choice);
     return ReadOutcome::finish;
   };
-  const auto directory_end = file.word(1);
+  const auto directory_end = directory_end_of(file);
   if (!directory_end) return ReadOutcome::finish;
-  const auto mark =
-      *directory_end >= 1 ? file.word(*directory_end, FileWords::Buffer::marks) : std::nullopt;
-  if (!mark || *mark != end_mark) return damaged();
-  // A file that cannot hold the words its head says are in use was cut short: its characters
-  // would be missed only when they are drawn.
-  const auto in_use = file.word(2);
-  if (!in_use) return ReadOutcome::finish;
-  if (*in_use < *directory_end || !file.word(*in_use, FileWords::Buffer::marks)) return damaged();
   if (font_number < 0 || font_number > std::int64_t{*directory_end} - 4) {
     refuse(read_routine, 3, ErrorClass::device_choice);
     return ReadOutcome::finish;
