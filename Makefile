@@ -53,7 +53,8 @@ fuzz: build-fuzz/build.ninja  ## Every fuzz target for FUZZ_SECONDS; ONLY=moss p
 	tools/run_fuzzers $(FUZZ_SECONDS) $(ONLY)
 
 # The drivers beside the programs of `all` that the damage sweep runs.
-SWEEP_PROGRAMS = map_driver plotout cgmtrace cgmpage type1_dump
+SWEEP_PROGRAMS = map_driver plotout cgmtrace cgmpage type1_dump form_driver glyph_pgm text_pgm gridmake \
+                 layer_sets_reader library_scan_driver tiling_driver
 
 damage-sweep: all  ## Damaged copies of sound files of every format through the programs; ONLY=vpf picks some
 	cmake --build build -j $(JOBS) --target $(SWEEP_PROGRAMS)

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::run_in_sandbox([&] {
     zor::fuzz::put_file("in.lan", data, size);
     if (const auto header = sunReadHeader("in.lan")) {
-      static_cast<void>(sun_damage("in.lan", *header));
+      static_cast<void>(sun_damage("in.lan", *header, size));
     }
     if (const auto header = impellReadHeader("in.lan")) {
-      static_cast<void>(impell_damage("in.lan", *header));
+      static_cast<void>(impell_damage("in.lan", *header, size));
     }
     if (const auto header = erdasReadHeader("in.lan")) {
       static_cast<void>(erdasHeaderToFile(*header));
