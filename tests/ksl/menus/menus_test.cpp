@@ -46,6 +46,15 @@ class Menus : public testing::Test, public MacroSession {
     return {id, capture.text()};
   }
 
+  /// Starts the menu already written to `file` again, as `type`, without touching the file: a
+  /// menu in memory serves again only while its file keeps the modification second it had.
+  static int again(std::string_view file, int type) {
+    const MessageCapture capture;
+    int id = 0;
+    if (ksl::SMGMNI(id, file, "T1", type, false) != Status::ok) id = 0;
+    return id;
+  }
+
   /// The logical records of a file, "|" after each, and how many lines they took.
   static std::pair<std::string, int> records(std::string_view text, std::string_view file = "r") {
     write_file(std::filesystem::path(file), text);
@@ -175,7 +184,7 @@ TEST_F(Menus, AMatrixMenuKeepsItsLabelsValuesAndTitle) {
   EXPECT_EQ(ksl::menu_registry(MenuKind::matrix).title(), "Pick a colour");
 
   // Its copy has texts of its own, the title's among them.
-  const int copy = start("", 0, "t.menu").first;
+  const int copy = again("t.menu", 0);
   ASSERT_EQ(copy, 3000002);
   ksl::MXFREE(2);
   ksl::load_menu(id);
@@ -233,7 +242,7 @@ TEST_F(Menus, PulldownMenusOfBothLayoutsGiveTheirHeadersAndChoices) {
   EXPECT_EQ(ksl::PDQTYP(block.first), 8);
 
   // Freeing a copy leaves the original its texts, the shared label and value among them.
-  const int copy = start("", 0, "b.menu").first;
+  const int copy = again("b.menu", 0);
   ASSERT_EQ(copy, 1000003);
   ksl::PDFREE(3);
   ksl::load_menu(block.first);
