@@ -103,8 +103,9 @@ ProgramStatus run_child(std::string_view name) {
   PRGEXE(*command);
 
   const ProgramStatus status = take_result();
-  if (status != ProgramStatus::no_result) take_environment();
+  // Said under this program's own message settings, before the child's replace them.
   if (status != ProgramStatus::ok) report_failure(name, status);
+  if (status != ProgramStatus::no_result) take_environment();
   return status;
 }
 

@@ -24,13 +24,15 @@ std::vector<CommandUsage> table;
 std::array<bool, 3> options{};
 
 void add_entry(std::vector<CommandUsage>& commands, std::string_view entry) {
-  if (!is_digit(entry.front())) FATAL("Cannot parse command name (USGRD)");
+  // The class is a numeric field of one column, where a blank reads as 0.
+  const char class_digit = entry.front() == ' ' ? '0' : entry.front();
+  if (!is_digit(class_digit)) FATAL("Cannot parse command name (USGRD)");
   const std::string expanded = CHREXP(entry.substr(1), delimiters);
   const std::string_view text = trim(expanded);
   const std::size_t name_end = std::min(text.find(' '), text.size());
   const std::string_view name = text.substr(0, std::min(name_end, keyword_width));
   if (commands.empty() || commands.back().name != name) {
-    commands.push_back({std::string(name), entry.front() - '0', {}});
+    commands.push_back({std::string(name), class_digit - '0', {}});
   }
   auto& forms = commands.back().forms;
   if (forms.size() < most_forms) forms.emplace_back(trim(text.substr(name_end)));

@@ -1,3 +1,5 @@
+#include "zorlib/protocols/moss.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -6,10 +8,12 @@
 #include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/process.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "zorlib/arguments/sub_program.h"
 
 namespace zor {
 namespace {
@@ -298,6 +302,15 @@ TEST_F(Moss, ALongLineBecomesArcsThatShareTheirEnds) {
                 planar(3, "LONG", {line.begin() + 998, line.end()}));
 }
 
+TEST_F(Moss, ALineHasARecordWhateverItsCountAndNoIslandPointers) {
+  const Outcome run = import(
+      planar(3, "", {{1, 1}, {2, 2}}) + header(4, "", 0) + "      -5.00       7.00\n", "line");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.err, "Island pointer in record# 3.\n");
+  EXPECT_THAT(all(ARCOPN("cov")), ElementsAre(Arc{.user_id = 3, .points = {{1, 1}, {2, 2}}},
+                                              Arc{.user_id = 4, .points = {{5, 7}}}));
+}
+
 TEST_F(Moss, RecordsOfAnyLengthAndEndingAreReadAcrossALargeFile) {
   // Over a megabyte of lines, whose records end in LF or CR LF, run on past their columns or
   // stop short of them; one runs on for more than a quarter of a megabyte, and the last has no
@@ -404,6 +417,26 @@ TEST_F(Moss, ANumberTooWideForItsColumnsFailsTheExport) {
   }
 }
 
+// With the universe, a coverage of 99999 polygon records numbers its polygons up to 99999.
+TEST_F(Moss, PolygonRecordsAreAsManyAsTheirIdsCanNumber) {
+  for (const int records : {99999, 100000}) {
+    std::string text;
+    for (int i = 0; i + 1 < records; ++i) {
+      const Point p{10.0 * (i % 400), 10.0 * (i / 400)};
+      text += planar(1, "", {p, {p.x, p.y + 5}, {p.x + 5, p.y + 5}, {p.x + 5, p.y}, p});
+    }
+    for (const char* made : {"cov", "dabl", "Out.moss"})
+      std::filesystem::remove_all(made);
+    ASSERT_EQ(import(text, "poly").status, 0);
+    ASSERT_EQ(test::zorexec({"topology", "cov", "--class", "poly"}).status, 0);
+    const Outcome run = run_export("poly");
+    EXPECT_EQ(run.status, records > 99999 ? 1 : 0) << run;
+    EXPECT_EQ(std::filesystem::exists("Out.moss"), records <= 99999);
+    EXPECT_EQ(run.err.find("Too many polygons for this format.") != std::string::npos,
+              records > 99999);
+  }
+}
+
 TEST_F(Moss, RingsAndNamesSurviveImportTopologyAndExport) {
   ASSERT_EQ(
       import(planar(7, "A", rectangle) + planar(9, "B", square + as_island(hole)), "poly").status,
@@ -414,6 +447,32 @@ TEST_F(Moss, RingsAndNamesSurviveImportTopologyAndExport) {
   EXPECT_EQ(exported("poly", {"--item", "DATA"}),
             planar(2, "A", rectangle, 30) + planar(3, "B", square + as_island(hole), 30) +
                 planar(4, "", {hole.rbegin(), hole.rend()}, 30));
+}
+
+// zorexec offers three classes and two actions; a parent of its own may send any number.
+TEST_F(Moss, EveryClassNumberIsTakenAndAnUnknownActionEndsAtOnce) {
+  ASSERT_EQ(import(planar(1, "", {{1, 1}, {2, 2}}), "line").status, 0);
+  const auto run = [](const auto& arguments) {
+    ARGSND();
+    send_action(arguments);
+    return ARGEXE((test::program_directory() / "mossbridge").string());
+  };
+  EXPECT_EQ(
+      run(moss::ExportArguments{.cover = "cov", .file = "Out.moss", .features = moss::Features{4}}),
+      ProgramStatus::ok);
+  EXPECT_EQ(test::read_file("Out.moss"), "");
+  test::write_file("In.moss", planar(5, "", {{3, 4}}));
+  EXPECT_EQ(
+      run(moss::ImportArguments{.file = "In.moss", .cover = "pts", .features = moss::Features{7}}),
+      ProgramStatus::ok);
+  EXPECT_THAT(all(LABOPN("pts")), ElementsAre(IsLabel(5, 3, 4)));
+
+  // Nothing follows the code: reading on would fail otherwise.
+  const ExchangeFiles by_hand = GENSFN("ByHand");
+  test::write_file(by_hand.arguments, std::string("\3\0\0\0", 4));
+  const Outcome unknown = test::run_program({"mossbridge", "ByHand"});
+  EXPECT_EQ(unknown.err, "Invalid action code (MOSSBRIDGE)\n");
+  EXPECT_EQ(test::read_file(by_hand.result), "ERROR           \n");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr int end_with_error = 2;
 constexpr int get_killed = 9;
 constexpr int ignore_a_failed_write = 10;
 constexpr int end_fatally = 11;
+constexpr int end_with_error_silenced = 12;
 
 class Protocol : public testing::Test {
  protected:
@@ -68,6 +69,8 @@ TEST_F(Protocol, TheParentLearnsHowTheChildEndedAndNothingIsLeft) {
   for (const Case& c : std::vector<Case>{
            {end_normally, ProgramStatus::ok, 6, {}},
            {end_with_error, ProgramStatus::failed, 6, {bailing}},
+           // The parent says so before it takes over the child's settings.
+           {end_with_error_silenced, ProgramStatus::failed, 6, {bailing}},
            {get_killed,
             ProgramStatus::no_result,
             5,
@@ -81,6 +84,7 @@ TEST_F(Protocol, TheParentLearnsHowTheChildEndedAndNothingIsLeft) {
     EXPECT_EQ(message_decimals(), c.decimals);
     EXPECT_EQ(messages_.texts(), c.messages);
     EXPECT_THAT(test::names_in(private_directory()), IsEmpty());
+    MESON();
   }
 }
 

@@ -142,6 +142,10 @@ TEST_F(CommandDecoder, RefusesBadUsageTexts) {
   }
   test::write_file("bad.usg", "count <INTEGER n>\n");
   EXPECT_THROW((void)USGRD("bad.usg"), CommandAborted);
+  // The class is read as a field of one digit, in which a blank stands for 0.
+  test::write_file("blank.usg", " plain <INTEGER n>\n");
+  ASSERT_EQ(USGRD("blank.usg"), Status::ok);
+  EXPECT_EQ(USGFND("plain")->command_class, 0);
   EXPECT_EQ(CLIINI("missing.usg"), Status::failed);
 }
 

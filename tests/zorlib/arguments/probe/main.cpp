@@ -21,6 +21,10 @@ void probe() {
   static_cast<void>(write_whole_file("seen", first + '|' + second));
   MESNDC(message_decimals() + 1);
   if (ending == 2) ERROR("The probe gives up.");
+  if (ending == 12) {
+    MESOFF(MessageMode::off);
+    ERROR("The probe gives up quietly.");
+  }
   if (ending == 9) static_cast<void>(std::raise(SIGKILL));
   if (ending == 11) break_down();
   if (ending == 10) static_cast<void>(write_whole_file("large", std::string(5000, 'x')));
