@@ -90,6 +90,18 @@ TEST_F(Forms, DisplayLinesGiveTextAndTheFieldsTheyReference) {
   EXPECT_EQ(f.form(FormWord::has_fields), 1);
 }
 
+// A caret with nothing after it, or with only another caret, cuts off an empty piece of text,
+// which takes no field.
+TEST_F(Forms, AnEmptyPieceOfTextAfterACaretTakesNoField) {
+  for (const std::string_view line : {"Go^^ %n", "Go^ ^ %n", "Go^^^  %n"}) {
+    const auto [status, messages] = read(std::string(line) + "\n%n INPUT v 5 CHARACTER\n");
+    ASSERT_EQ(status, 0) << line << ": " << messages;
+    const int column = static_cast<int>(line.find('%')) + 1;
+    EXPECT_THAT(layout(), ElementsAre(std::array{100, 1, 1, 2}, std::array{1, 1, column, 5}))
+        << line;
+  }
+}
+
 TEST_F(Forms, BrokenFormsAreRefusedWithTheirLines) {
   const struct {
     std::string_view body;
