@@ -195,7 +195,7 @@ TEST_F(FieldChecks, APlainButtonWaitsForRequiredInputsAndOthersEndTheForm) {
       "Do %ok %quit %back\n"
       "%ok BUTTON Ok &type ok\n"
       "%quit BUTTON CANCEL Quit &type quit\n"
-      "%back BUTTON RETURN back Back &type back\n");
+      "%back BUTTON RETURN Back &type back\n");
   const int name = 2, ok = 4, quit = 5, back = 6;
   EXPECT_EQ(ksl::FLDFUL(form, ok), name);
   EXPECT_EQ(ksl::FLDFUL(form, quit), 0);
