@@ -295,6 +295,18 @@ TEST_F(WindowedMenus, ATypedValueComesBackAsAnAssignmentNeverAsALine) {
   EXPECT_EQ(ksl::KSLGVR("TV"), typed);
 }
 
+// A list begins at the entry its variable names, the quotes of a quoted value taken off.
+TEST_F(WindowedMenus, AListBeginsAtTheEntryOfItsQuotedValue) {
+  const int id = load("7\nList %l\n%l INPUT lv 20 SCROLL YES CHOICE red 'dark blue' green\n",
+                      ksl::MenuType::form, "l.menu");
+  ksl::SYMSET("LV", "'dark blue'");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int field = field_named("L");
+  ASSERT_EQ(entries_of(id, field), (std::vector<std::string>{"red", "dark blue", "green"}));
+  EXPECT_EQ(window::GETFIELDINDEX(id, field), (window::FieldIndex{0, 1}));
+}
+
 TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
   for (const auto& [directory, file] :
        {std::pair{"one", "a.txt"}, {"one", "b.txt"}, {"one", "c.dat"}, {"two", "x.txt"}}) {

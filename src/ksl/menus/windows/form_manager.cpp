@@ -11,6 +11,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/quoting.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 #include "window/entries/drawing_entries.h"
@@ -286,7 +287,7 @@ void position_scroll_lists(FormBlock& form) {
     if (list.status != 0) {
       (void)FL2SET(i, list.text);
     } else {
-      const std::string value(trim(field_value(form, i)));
+      const std::string value = STRUNQ(trim(field_value(form, i)));
       if (FL2PSC(0, i, value) != 0) {
         const FieldCheck check = FLDVLD(form, i, window_text(i));
         if (check.status == FieldCheck::ok) (void)FL2SET(i, check.text);
