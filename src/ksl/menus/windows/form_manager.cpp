@@ -633,6 +633,7 @@ FieldOutcome take_fields(FormBlock& form, PickState& pick, FormStep& step) {
     if (got == get_status::query) {
       trace(Module::menus, "fm2mng - return to caller to get help from a query field");
       step.reply.steps.emplace_back(field_text(form, FieldWord::query, current));
+      trace(Module::menus, "fm2mng - user asked for help and this is a query field");
       form.form(FormWord::keeps) = 1;
       FL2DRW(0, current);
       return FieldOutcome::asks_query;
@@ -709,7 +710,14 @@ FormStep FM2MNG(int thread_form, int value, int action) {
     current_field(form) = value;
     outcome = take_fields(form, pick, step);
   }
-  if (outcome == FieldOutcome::asks_query) return step;
+  if (outcome == FieldOutcome::asks_query) {
+    // The query runs as the form's answer, with the values entered so far in their variables.
+    if (!has_flag(form, current_field(form), flag::cancel)) {
+      trace(Module::menus, "fm2mng - give values back to KSL");
+      if (thread_form != 0) FLDKSL();
+    }
+    return step;
+  }
   if (outcome == FieldOutcome::waits) {
     step.wants_more = true;
     trace(Module::menus, "fm2mng - done, status is 1");
