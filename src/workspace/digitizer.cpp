@@ -226,7 +226,7 @@ DigitizerReading point_mode_and_flush() {
   return {};
 }
 
-/// The next report that decodes, as a point on the tablet within the maxima.
+/// A report that decoded, with its point in tablet units.
 struct TabletReport {
   Report report;
   Point tablet;
@@ -234,28 +234,33 @@ struct TabletReport {
 
 enum class NextReport { got, ended, failed };
 
-/// Reads to the next report that decodes and lies on the tablet. `ended` for an empty line or
-/// one too short when `stop_at_end`, else those are skipped.
-NextReport next_report(TabletReport& found, const std::vector<FormatField>& format,
-                       bool stop_at_end) {
+/// What a report is read for: a press skips empty and short lines and points off the tablet,
+/// which are noise of the device; while a button is held, an empty or short line ends the hold,
+/// and so does any other button wherever its point lies.
+enum class ReportUse { press, hold };
+
+bool is_on_tablet(Point tablet) {
+  return tablet.x >= 0 && tablet.x <= settings.x.maximum && tablet.y >= 0 &&
+         tablet.y <= settings.y.maximum;
+}
+
+/// Reads to the next report that decodes and serves `use`.
+NextReport next_report(TabletReport& found, const std::vector<FormatField>& format, ReportUse use) {
+  const bool is_hold = use == ReportUse::hold;
   for (;;) {
     if (!send(DigitizerCommand::request)) return NextReport::failed;
     const auto line = read_line(Waiting::wait);
     if (!line) return NextReport::failed;
     if (line->empty()) {
-      if (stop_at_end) return NextReport::ended;
+      if (is_hold) return NextReport::ended;
       continue;
     }
     const Decoding decoding = decode(*line, format, found.report);
-    if (decoding == Decoding::too_short && stop_at_end) return NextReport::ended;
+    if (decoding == Decoding::too_short && is_hold) return NextReport::ended;
     if (decoding != Decoding::ok) continue;
     found.tablet = {found.report.x / settings.x.divisor + settings.x.offset,
                     found.report.y / settings.y.divisor + settings.y.offset};
-    // Points off the tablet are noise of the device and dropped without a word.
-    if (found.tablet.x < 0 || found.tablet.x > settings.x.maximum || found.tablet.y < 0 ||
-        found.tablet.y > settings.y.maximum)
-      continue;
-    return NextReport::got;
+    if (is_hold || is_on_tablet(found.tablet)) return NextReport::got;
   }
 }
 
@@ -277,7 +282,7 @@ std::optional<int> keypad_key(Point tablet) {
 bool follow_held_button(int key, const std::vector<FormatField>& format) {
   TabletReport next;
   for (;;) {
-    switch (next_report(next, format, true)) {
+    switch (next_report(next, format, ReportUse::hold)) {
       case NextReport::failed: return false;
       case NextReport::ended: return true;
       case NextReport::got:
@@ -342,7 +347,7 @@ DigitizerReading read_point(DigitizerOperation operation) {
   std::optional<int> pending_key;
   for (;;) {
     TabletReport found;
-    if (next_report(found, format, false) != NextReport::got) return failed();
+    if (next_report(found, format, ReportUse::press) != NextReport::got) return failed();
     const Point mapped = DGMATX()(found.tablet);
     if (pending_key) return {mapped, *pending_key};
     if (const auto key = keypad_key(found.tablet)) {

@@ -157,8 +157,10 @@ Statistics erdas_statistics(std::string_view path) {
   std::string record(statistics_record, '\0');
   for (std::uint64_t at = 0; at < file->size(); at += statistics_record) {
     if (file->read_at(at, record) != File::Read::ok) return damaged("cannot be read");
-    if (!is_trailer(record) || record[7] != 1) continue;
-    const auto order = record.starts_with("TRAIL74") ? std::endian::little : std::endian::big;
+    if (record[7] != 1) continue;
+    // A trailer states its byte order by its name; any other record holds its reals as the
+    // machines that write these files keep them, low byte first.
+    const auto order = record.starts_with("TRAILER") ? std::endian::big : std::endian::little;
     const auto mean = load<float>(record.data() + 12, order);
     const auto deviation = load<float>(record.data() + 24, order);
     // A mean or deviation that is not a number is no statistic of the band.

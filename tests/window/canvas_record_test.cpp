@@ -1,5 +1,7 @@
 #include "window/canvases/canvas_record.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,57 @@ TEST_F(CanvasRecords, TransformationsAreStoredByRowAndConvertWide) {
   (void)xl_GetClientRect(drawing, client);
   EXPECT_EQ(client.height(), 60);
   EXPECT_EQ(client.width(), 200);
+}
+
+TEST_F(CanvasRecords, PointsFarOffTheWindowAreHeldToTheEdgeOfTheRangeAndNonNumbersRefused) {
+  make_canvas(1, "View 1");
+  ASSERT_EQ(canvas_select(1), 1);
+  ASSERT_EQ(canvas_set_transform({1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}), 1);
+  ASSERT_EQ(canvas_set_map_transform({1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 1, 0}), 1);
+  constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    double x, y;
+    Status16 status;
+    int px, py;
+  } cases[] = {
+      {10, -3e9, 1, 10, most},          {10, 3e9, 1, 10, least}, {3e9, 20, 1, most, 80},
+      {-1e300, 1e300, 1, least, least}, {nan, 20, 0, 0, 0},      {10, infinity, 0, 0, 0},
+  };
+  for (const auto& [x, y, status, px, py] : cases) {
+    int got_x = 0, got_y = 0;
+    EXPECT_EQ(canvas_point_to_pixel(1, x, y, got_x, got_y), status) << x << " " << y;
+    EXPECT_EQ(got_x, px) << x << " " << y;
+    EXPECT_EQ(got_y, py) << x << " " << y;
+  }
+}
+
+TEST_F(CanvasRecords, AWindowOfNoSizeHasNoPointAtAnyPixel) {
+  const Window drawing = make_canvas(1, "View 1");
+  ASSERT_EQ(canvas_select(1), 1);
+  ASSERT_EQ(canvas_set_transform({1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}), 1);
+  ASSERT_EQ(canvas_set_map_transform({1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 1, 0}), 1);
+  CanvasRec* canvas = nullptr;
+  ASSERT_EQ(canvas_find(1, canvas), 1);
+  canvas->polygon.on = 1;
+  canvas->polygon.first_pixel = {10, 80};
+  for (const std::int32_t units : {0, 1}) {
+    canvas->transform.units = units;
+    float fx = 0, fy = 0;
+    ASSERT_EQ(canvas_polygon_first_point(fx, fy), 1);
+    EXPECT_FLOAT_EQ(fx, 10);
+    EXPECT_FLOAT_EQ(fy, 20);
+  }
+  (void)xl_SetWindowPos(drawing, {0, 0, 0, 0});
+  for (const std::int32_t units : {0, 1}) {
+    canvas->transform.units = units;
+    double x = 0, y = 0;
+    EXPECT_EQ(canvas_pixel_to_point(drawing, 10, 80, x, y), 0) << units;
+    float fx = 0, fy = 0;
+    EXPECT_EQ(canvas_polygon_first_point(fx, fy), 0) << units;
+    EXPECT_FALSE(std::isnan(fx) || std::isnan(fy)) << units;
+  }
 }
 
 TEST_F(CanvasRecords, DetachTellsTheMapLayerAndLeavesTheCurrentCanvasUnfound) {

@@ -226,6 +226,34 @@ TEST(Digitizer, StreamPointsThroughTheTransformationAndTheModes) {
   DGRSET();
 }
 
+// While a button is held in stream mode, the first report of another button ends the hold,
+// wherever its point lies: the device is asked for no report beyond it.
+TEST(Digitizer, AnotherButtonEndsAHeldButtonOnOrOffTheTablet) {
+  for (const std::string_view release :
+       {"   2      10.0      10.0\r\n", "   2    1500.0      10.0\r\n"}) {
+    SCOPED_TRACE(release);
+    DeviceScript device({
+        {"SY", ""},
+        {"SY", "OK\r\nOK\r\n"},
+        {"RQ", "   1     125.0     402.5\r\n"},
+        {"RQ", "   1     126.0     402.5\r\n"},
+        {"RQ", std::string(release)},
+        {"RQ", "   2      20.0      20.0\r\n"},
+    });
+    set_up(device.slave());
+    digitizer_settings().commands[2] = "ST";
+    digitizer_settings().held_button_repeat = true;
+    ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+    const DigitizerReading held = DGSTRM();
+    EXPECT_EQ(held.status, DigitizerStatus::ok);
+    EXPECT_EQ(held.key, 1);
+    EXPECT_EQ(held.point.x, 125.0);
+    EXPECT_THAT(device.heard(), ElementsAre("IN", "PT", "SY", "SY", "ST", "RQ", "RQ", "RQ"));
+    EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
+  }
+  digitizer_settings() = {};
+}
+
 TEST(Digitizer, AFlushDropsAPartialLineAtTheFirstQuietQuarterSecond) {
   // Without a synchronising command the flush drains: the bytes of a line that never ends are
   // dropped at the first time-out, and a report that comes after the flush is the next point.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,24 @@ TEST(ImageProperties, ErdasStatisticsFromTheFirstBandsRecord) {
   EXPECT_EQ(statistics.value->deviation, 12.25f);
   test::write_file("scene.sta", other);
   EXPECT_EQ(image_statistics(ImageType::erdas, "scene.lan").result, 0);
+  // Only a trailer's reals are swapped; any other record of the first band counts as it stands,
+  // and the last one wins.
+  std::string big = record;
+  big.replace(0, 7, "TRAILER");
+  store(big.data() + 12, 7.5f, std::endian::big);
+  store(big.data() + 24, 0.5f, std::endian::big);
+  std::string plain = record;
+  plain.replace(0, 7, "BAND  1");
+  plain[9] = 9;
+  store(plain.data() + 12, 60.25f, std::endian::little);
+  for (const auto& [file, mean, minimum] :
+       {std::tuple{big + other, 7.5f, 3}, {record + plain, 60.25f, 9}, {plain + big, 7.5f, 3}}) {
+    test::write_file("scene.sta", file);
+    const auto found = image_statistics(ImageType::erdas, "scene.lan");
+    ASSERT_EQ(found.result, 1) << mean;
+    EXPECT_EQ(found.value->mean, mean);
+    EXPECT_EQ(found.value->minimum, minimum);
+  }
   store(record.data() + 24, std::numeric_limits<float>::infinity(), std::endian::little);
   test::write_file("scene.sta", record);
   EXPECT_EQ(image_statistics(ImageType::erdas, "scene.lan").result, 0);

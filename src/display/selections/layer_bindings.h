@@ -2,7 +2,8 @@
 // takes its texts without trailing blanks (cut to the binding's limit: 255 characters for names
 // and paths, 35 for sub-names, 131 for those of the tile, key-cursor and feature-ID calls, 127 for
 // those of the selection calls, 1023 for an expression), calls one operation of the module, and
-// answers its status. Names handed back are in capitals.
+// answers its status. Names handed back keep their own case: a tile's name is a path, and the
+// file system keeps case.
 //
 //   if (LSLSTA(layer, 2, "") != 0) return;
 //   for (std::string tile; LSLNXT(tile) == 0;) draw(tile);

@@ -205,13 +205,14 @@ MenuFileStatus read_cells(MenuFileId file, int& count) {
 }
 
 /// The cell under a location; nothing outside the grid. The place along an axis is the integer
-/// part of the fraction of the grid's extent, so that the maximum corner lies past the last cell.
+/// part of the fraction of the grid's extent times the cells, plus one: the maximum corner lies
+/// past the last cell, and a point short of the minimum corner before the first.
 Cell* cell_at(const std::array<float, 2>& at) {
   const auto [x0, y0, x1, y1] = menu.corners;
   const auto place = [](float value, float low, float high, int count) {
-    const double part = std::trunc((static_cast<double>(value) - low) / (high - low) * count);
+    const double place = std::trunc((static_cast<double>(value) - low) / (high - low) * count + 1);
     // Far outside, and for a value that is no number, there is no cell to name.
-    return part > -1 && part < count ? static_cast<int>(part) + 1 : 0;
+    return place >= 1 && place <= count ? static_cast<int>(place) : 0;
   };
   return menu.cell(place(at[0], x0, x1, menu.columns), place(at[1], y0, y1, menu.rows));
 }
@@ -269,7 +270,7 @@ bool apply(const Cell& cell, PickedLine& line, bool& done) {
   const CellAction action = cell.action;
   const bool appends = action == append || action == append_blank || action == append_end ||
                        action == append_ask || action == append_blank_ask;
-  if (appends && !is_blank(cell.text)) line.append(trim(cell.text));
+  if (appends && !is_blank(cell.text)) line.append(trim_right(cell.text));
   if (action == append_blank || action == append_blank_ask) line.blank();
   switch (action) {
     case none: return false;

@@ -46,7 +46,8 @@ bool passes_unchecked(FormBlock& form, int field, std::string_view text) {
          (value == "#" && has_flag(form, field, field_flag::hash));
 }
 
-/// A logical value: a leading part of one of the words, the first that matches in this order.
+/// A logical value: a leading part of one of the words, the first that matches in this order. The
+/// blanks that pad a value end it; a blank ahead of it is no part of any word.
 std::optional<std::string> logical_value(std::string_view text) {
   struct Word {
     std::string_view word;
@@ -58,7 +59,7 @@ std::optional<std::string> logical_value(std::string_view text) {
                                               {"NO", ".FALSE."},
                                               {".FALSE.", ".FALSE."},
                                               {"QUIT", ".FALSE."}}};
-  const std::string_view trimmed = trim(text);
+  const std::string_view trimmed = trim_right(text);
   if (trimmed.size() > longest_logical) return std::nullopt;
   const std::string upper = CHRCAS(trimmed);
   for (const auto& [word, value] : words) {
@@ -209,7 +210,8 @@ std::string FL2RNG(FormBlock& form, int field) {
     return MESSUB("Value must be between %1% and %2%", static_cast<long long>(low),
                   static_cast<long long>(high));
   }
-  return MESSUB("Value must be between %1% and %2%", Decimals{low, 0}, Decimals{high, 0});
+  // A real limit is shown as it stands, so that the message never contradicts the check.
+  return MESSUB("Value must be between %1% and %2%", CHRDBL(low), CHRDBL(high));
 }
 
 int FL2NXT(FormBlock& form, int field, int direction) {

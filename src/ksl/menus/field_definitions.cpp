@@ -456,7 +456,12 @@ int FMRBUT(FieldLine& line) {
   for (; t < field.count(); ++t) {
     const auto option = find_option(field.token(t), button_options);
     if (!option || *option == initial) break;
-    if (!field.take(*option, t)) return field.code();
+    // A button hands back its action, so its RETURN is a mark that takes no text.
+    if (*option == returns) {
+      field.set(field_flag::returns);
+    } else if (!field.take(*option, t)) {
+      return field.code();
+    }
   }
   if (t + 1 >= field.count()) return options_end(field);
   take_label(field, t);

@@ -77,18 +77,30 @@ int FLDNXT(FormBlock& form, int from, int direction) {
   const int fields = form.form(FormWord::field_count);
   trace(Module::menus, "fldnxt - search from (%1%) %2%", from,
         from > 0 ? form.name(FieldName::name, from) : " ");
-  // Each end of the form is passed once, in either direction; a form with no such field gives 1.
-  bool has_wrapped = from == 0;
+  // Forwards the search passes the end once, and from field 0 not at all; backwards it passes the
+  // start once, so that from field 0 it goes on at the last field. Passing an end a second time
+  // gives field 1, as does a form where no field takes input.
+  bool has_passed_end = from == 0;
+  bool has_passed_start = false;
   int n = from;
   for (int steps = 0; steps <= 2 * fields + 2; ++steps) {
     n += direction;
-    if (n > fields || n <= 0) {
-      if (has_wrapped) {
+    if (n > fields) {
+      if (has_passed_end) {
         n = 1;
         break;
       }
-      has_wrapped = true;
-      n = n > fields ? 0 : fields + 1;
+      has_passed_end = true;
+      n = 0;
+      continue;
+    }
+    if (n <= 0) {
+      if (has_passed_start) {
+        n = 1;
+        break;
+      }
+      has_passed_start = true;
+      n = fields + 1;
       continue;
     }
     if (takes_input(form, n)) break;

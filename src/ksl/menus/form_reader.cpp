@@ -192,6 +192,9 @@ class FormReader {
       }
       at = caret == npos ? npos : caret + 1;
     }
+    // A slot that no piece filled, after a caret that cut off only blanks or another caret, is
+    // given back rather than left as a field that was never defined.
+    if (!is_recorded) --fields();
     return 0;
   }
 

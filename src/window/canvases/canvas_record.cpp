@@ -236,9 +236,9 @@ Status16 canvas_point_to_pixel(int number, double x, double y, int& px, int& py)
   CanvasRec* canvas = nullptr;
   const Status16 status = canvas_find(number, canvas);
   if (status != 1) return status;
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
   const CanvasTransform t = canvas->transform;
-  return map_to_pixel(canvas->window, static_cast<float>(x), static_cast<float>(y), t.map_fwd,
-                      t.vgk_fwd, px, py);
+  return map_to_pixel(canvas->window, to_single(x), to_single(y), t.map_fwd, t.vgk_fwd, px, py);
 }
 
 Status16 canvas_pixel_to_point(Window window, int px, int py, double& x, double& y) {

@@ -20,6 +20,11 @@ using MapMatrix = std::array<double, 6>;
 /// Units codes: 1 map units, anything else kernel units.
 inline constexpr int map_units = 1;
 
+/// `value` in single precision, held to the largest finite single: a point far off the window
+/// stays far off in the same direction.
+[[nodiscard]] float to_single(double value);
+
+/// These answer 1, or 0 for a point that is not a number and for a pixel of a window of no size.
 Status16 window_gfac(Window window, float& factor, int& height);
 Status16 window_min_side(Window window, float& side);
 Status16 kernel_height_to_pixels(Window window, float value, const KernelMatrix& forward,

@@ -110,6 +110,18 @@ TEST_F(DeviceMenus, ALineFullToItsLimitKeepsWhatFits) {
   EXPECT_EQ(ksl::MENUGT(8), "DRAW ROA");
 }
 
+// A pick within a cell's width left of or below the grid is off it, and a cell's text keeps the
+// blanks it begins with.
+TEST_F(DeviceMenus, APickJustOffTheGridIsBadAndACellTextKeepsItsLeadingBlanks) {
+  ScriptedDigitizer device({{-1, 5}, {5, -0.5}, {5, 5}, {15, 5}});
+  ASSERT_EQ(read("6\n2 1\n1 1 1 DRAW\n2 1 3 '  ROADS'\n"), MenuFileStatus::ok);
+  ksl::MENUIN({0, 0, 20, 10});
+  const ScriptedTerminal terminal("");
+  const MessageCapture capture;
+  EXPECT_EQ(ksl::MENUGT(1024), "DRAW  ROADS");
+  EXPECT_EQ(device.points_left(), 0U);
+}
+
 TEST_F(DeviceMenus, ABlockRecordSetsEveryCellOfItsBlock) {
   // A pick far outside the board is a bad pick like any outside the grid.
   ScriptedDigitizer device({{1e30, 5}, {15, 5}, {-1e30, 5}, {35, 15}, {5, 5}});

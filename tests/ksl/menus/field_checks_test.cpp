@@ -7,6 +7,7 @@
 
 #include "harness/workspace.h"
 #include "ksl/menus/form_block.h"
+#include "ksl/menus/form_fields.h"
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/menu_files.h"
 #include "ksl/menus/symbol_lists.h"
@@ -53,11 +54,13 @@ constexpr std::string_view typed_fields =
     "Day %d\n"
     "%d INPUT dv 10 DATE\n"
     "Short %e\n"
-    "%e INPUT ev 8 SIZE 8 DATE\n";
+    "%e INPUT ev 8 SIZE 8 DATE\n"
+    "Ratio %q\n"
+    "%q INPUT qv 10 RANGE 1.5 2.25 REAL\n";
 
 TEST_F(FieldChecks, TypedValuesAreCheckedByTheirFieldsTypes) {
   ksl::FormBlock form = read(typed_fields);
-  const int logical = 2, real = 4, choices = 6, integer = 8, date = 12, short_date = 14;
+  const int logical = 2, real = 4, choices = 6, integer = 8, date = 12, short_date = 14, ratio = 16;
   const struct {
     int field;
     std::string_view typed;
@@ -73,11 +76,16 @@ TEST_F(FieldChecks, TypedValuesAreCheckedByTheirFieldsTypes) {
       {logical, "YESS", FieldCheck::refused, ""},
       {logical, "yyyyyyyyyyyyyyyyyyyyy", FieldCheck::refused, ""},
       {logical, "", FieldCheck::ok, ""},
+      {logical, " y", FieldCheck::refused, ""},
+      {logical, "yes   ", FieldCheck::ok, ".TRUE."},
       {real, "7", FieldCheck::out_of_range, ""},
       {real, "x", FieldCheck::refused, ""},
       {real, "2.5", FieldCheck::ok, "2.5"},
       {real, "5", FieldCheck::ok, "5"},
       {real, "0.99", FieldCheck::out_of_range, ""},
+      {ratio, "1.6", FieldCheck::ok, "1.6"},
+      {ratio, "2.25", FieldCheck::ok, "2.25"},
+      {ratio, "1.4", FieldCheck::out_of_range, ""},
       {choices, "G", FieldCheck::ok, "G"},
       {choices, "R", FieldCheck::ok, "R"},
       {choices, "B", FieldCheck::ok, "B"},
@@ -97,6 +105,7 @@ TEST_F(FieldChecks, TypedValuesAreCheckedByTheirFieldsTypes) {
     }
   }
   EXPECT_EQ(ksl::FL2RNG(form, real), "Value must be between 1 and 5");
+  EXPECT_EQ(ksl::FL2RNG(form, ratio), "Value must be between 1.5 and 2.25");
 }
 
 TEST_F(FieldChecks, TheTraceHidesAValueThatIsNotShown) {
@@ -156,6 +165,29 @@ TEST_F(FieldChecks, TheWalkSkipsToTheNextFieldThatTakesTyping) {
   EXPECT_EQ(ksl::FL2NXT(form, x, -1), y);
 }
 
+TEST_F(FieldChecks, TheSearchForAFieldThatTakesInputPassesEachEndOfTheFormOnce) {
+  ksl::FormBlock form = read(
+      "Do %b %x %d %y\n"
+      "%b BUTTON Go &type go\n"
+      "%x INPUT xv 4 INTEGER\n"
+      "%d DISPLAY dv 5\n"
+      "%y INPUT yv 4 INTEGER\n"
+      "Note %n\n"
+      "%n DISPLAY nv 5\n");
+  const int b = 2, x = 3, y = 5;
+  const struct {
+    int from, direction, next;
+  } cases[] = {{0, 1, b}, {0, -1, y}, {b, -1, y}, {y, 1, b}, {x, -1, b}, {x, 1, y}};
+  for (const auto& [from, direction, next] : cases) {
+    EXPECT_EQ(ksl::FLDNXT(form, from, direction), next) << from << " " << direction;
+  }
+  // Without a field that takes input the search ends at field 1 either way.
+  form = read("Note %n\n%n DISPLAY nv 5\n");
+  for (const auto& [from, direction] : {std::pair{0, 1}, {0, -1}, {2, -1}, {1, 1}}) {
+    EXPECT_EQ(ksl::FLDNXT(form, from, direction), 1) << from << " " << direction;
+  }
+}
+
 TEST_F(FieldChecks, APlainButtonWaitsForRequiredInputsAndOthersEndTheForm) {
   ksl::FormBlock form = read(
       "Name %n\n"
@@ -163,7 +195,7 @@ TEST_F(FieldChecks, APlainButtonWaitsForRequiredInputsAndOthersEndTheForm) {
       "Do %ok %quit %back\n"
       "%ok BUTTON Ok &type ok\n"
       "%quit BUTTON CANCEL Quit &type quit\n"
-      "%back BUTTON RETURN back Back &type back\n");
+      "%back BUTTON RETURN Back &type back\n");
   const int name = 2, ok = 4, quit = 5, back = 6;
   EXPECT_EQ(ksl::FLDFUL(form, ok), name);
   EXPECT_EQ(ksl::FLDFUL(form, quit), 0);

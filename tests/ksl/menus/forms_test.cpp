@@ -90,6 +90,42 @@ TEST_F(Forms, DisplayLinesGiveTextAndTheFieldsTheyReference) {
   EXPECT_EQ(f.form(FormWord::has_fields), 1);
 }
 
+// A caret with nothing after it, or with only another caret, cuts off an empty piece of text,
+// which takes no field.
+TEST_F(Forms, AnEmptyPieceOfTextAfterACaretTakesNoField) {
+  for (const std::string_view line : {"Go^^ %n", "Go^ ^ %n", "Go^^^  %n"}) {
+    const auto [status, messages] = read(std::string(line) + "\n%n INPUT v 5 CHARACTER\n");
+    ASSERT_EQ(status, 0) << line << ": " << messages;
+    const int column = static_cast<int>(line.find('%')) + 1;
+    EXPECT_THAT(layout(), ElementsAre(std::array{100, 1, 1, 2}, std::array{1, 1, column, 5}))
+        << line;
+  }
+}
+
+// A button's RETURN, KEEP and CANCEL are marks without an argument: the label and the action
+// follow them.
+TEST_F(Forms, AButtonsMarksTakeNoArgument) {
+  const struct {
+    std::string_view definition;
+    int flag;
+  } cases[] = {
+      {"%b BUTTON RETURN Go &type go", ksl::field_flag::returns},
+      {"%b BUTTON KEEP Go &type go", ksl::field_flag::keep},
+      {"%b BUTTON CANCEL Go &type go", ksl::field_flag::cancel},
+      {"%b BUTTON RETURN KEEP 'Go' &type go", ksl::field_flag::returns},
+  };
+  for (const auto& [definition, flag] : cases) {
+    const auto [status, messages] = read(" %b\n" + std::string(definition) + "\n");
+    ASSERT_EQ(status, 0) << definition << ": " << messages;
+    ksl::FormBlock f = form();
+    EXPECT_EQ(ksl::FormBlock::text(f.at(FieldWord::text, 1)), "Go") << definition;
+    EXPECT_EQ(f.at(FieldWord::width, 1), 2) << definition;
+    EXPECT_EQ(ksl::FormBlock::text(f.at(FieldWord::initial, 1)), "&type go") << definition;
+    EXPECT_TRUE(ksl::FLDQFL(flag, f.at(FieldWord::flags, 1))) << definition;
+    EXPECT_EQ(f.at(FieldWord::returns, 1), 0) << definition;
+  }
+}
+
 TEST_F(Forms, BrokenFormsAreRefusedWithTheirLines) {
   const struct {
     std::string_view body;

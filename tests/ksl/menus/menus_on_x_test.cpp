@@ -502,6 +502,41 @@ bool reads(const testing::Screenshot& shot, int x, int y, std::string_view text,
   return false;
 }
 
+// The range message of a REAL field gives its limits as they stand, and a logical value begins at
+// its first character: " y" is refused, and the field hands back nothing.
+TEST_F(MenusOnX, ARangeMessageTellsTheLimitsAsTheyStandAndALogicalBeginsAtOnce) {
+  write_file("r.menu",
+             "7\nRatio  %q\nAnswer %l\n %ok\n%q INPUT qv 30 RANGE 1.5 2.25 REAL\n"
+             "%l INPUT lv 10 LOGICAL\n%ok BUTTON OK &type done %qv% %lv%\n");
+  start("&terminal 9999\n&trace& menu on\n&menu r.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  const auto at = [&](int x, int n) {
+    return [&, x, n] { click(form->left + x, form->top + row(n)); };
+  };
+  ASSERT_TRUE(answered(at(box_left + 20, 1)));
+  type("1.4");
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  // The message line is the strip below the row of OK.
+  const auto shows_message = [&](std::string_view text) {
+    const auto shot = server_.screenshot();
+    for (int y = row(3) + 8; y < row(3) + 24; y += 4)
+      for (int x = 0; x < 24; x += 6)
+        if (reads(shot, form->left + x, form->top + y, text, false)) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows_message("Value must be between 1.5 and 2.25"));
+  EXPECT_FALSE(shows_message("Value must be between 2 and 2"));
+  at(box_left + 20, 1)();
+  type("1.6");
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  ASSERT_TRUE(answered(at(box_left + 20, 2)));
+  type(" y");
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  EXPECT_EQ(printed_after(at(25, 3), "done"), "done 1.6\n");
+}
+
 // A FILE list follows the directory its source names: with none yet a message and one blank
 // entry, then a.txt and b.txt of the first (not c.dat), x.txt of the second.
 TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {

@@ -295,6 +295,39 @@ TEST_F(WindowedMenus, ATypedValueComesBackAsAnAssignmentNeverAsALine) {
   EXPECT_EQ(ksl::KSLGVR("TV"), typed);
 }
 
+// A list begins at the entry its variable names, the quotes of a quoted value taken off.
+TEST_F(WindowedMenus, AListBeginsAtTheEntryOfItsQuotedValue) {
+  const int id = load("7\nList %l\n%l INPUT lv 20 SCROLL YES CHOICE red 'dark blue' green\n",
+                      ksl::MenuType::form, "l.menu");
+  ksl::SYMSET("LV", "'dark blue'");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int field = field_named("L");
+  ASSERT_EQ(entries_of(id, field), (std::vector<std::string>{"red", "dark blue", "green"}));
+  EXPECT_EQ(window::GETFIELDINDEX(id, field), (window::FieldIndex{0, 1}));
+}
+
+// Help on a field with a query hands back its query text, and the values entered so far reach
+// their variables first, so that what the query runs sees them.
+TEST_F(WindowedMenus, AQueryHandsTheEnteredValuesBackWithItsText) {
+  const int id = load(
+      "7\nName %n\nAsk  %q\n%n INPUT nv 10 CHARACTER\n"
+      "%q INPUT qv 10 QUERY '&type asked %nv%' CHARACTER\n",
+      ksl::MenuType::form, "q.menu");
+  ksl::SYMSET("NV", "old");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int name = field_named("N");
+  const int ask = field_named("Q");
+  ASSERT_EQ(window::SETFIELDVALUE(id, name, "roads", 5), 0);
+  EXPECT_TRUE(ksl::FM2MNG(id, name, 1000).wants_more);
+  EXPECT_EQ(ksl::KSLGVR("NV"), "old");
+  const ksl::FormStep help = ksl::FM2MNG(id, ask, 1002);
+  EXPECT_FALSE(help.wants_more);
+  EXPECT_EQ(help.reply.as_line(), "&type asked %nv%");
+  EXPECT_EQ(ksl::KSLGVR("NV"), "roads");
+}
+
 TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
   for (const auto& [directory, file] :
        {std::pair{"one", "a.txt"}, {"one", "b.txt"}, {"one", "c.dat"}, {"two", "x.txt"}}) {

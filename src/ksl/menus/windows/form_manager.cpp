@@ -11,6 +11,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/quoting.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 #include "window/entries/drawing_entries.h"
@@ -286,7 +287,7 @@ void position_scroll_lists(FormBlock& form) {
     if (list.status != 0) {
       (void)FL2SET(i, list.text);
     } else {
-      const std::string value(trim(field_value(form, i)));
+      const std::string value = STRUNQ(trim(field_value(form, i)));
       if (FL2PSC(0, i, value) != 0) {
         const FieldCheck check = FLDVLD(form, i, window_text(i));
         if (check.status == FieldCheck::ok) (void)FL2SET(i, check.text);
@@ -632,6 +633,7 @@ FieldOutcome take_fields(FormBlock& form, PickState& pick, FormStep& step) {
     if (got == get_status::query) {
       trace(Module::menus, "fm2mng - return to caller to get help from a query field");
       step.reply.steps.emplace_back(field_text(form, FieldWord::query, current));
+      trace(Module::menus, "fm2mng - user asked for help and this is a query field");
       form.form(FormWord::keeps) = 1;
       FL2DRW(0, current);
       return FieldOutcome::asks_query;
@@ -708,7 +710,14 @@ FormStep FM2MNG(int thread_form, int value, int action) {
     current_field(form) = value;
     outcome = take_fields(form, pick, step);
   }
-  if (outcome == FieldOutcome::asks_query) return step;
+  if (outcome == FieldOutcome::asks_query) {
+    // The query runs as the form's answer, with the values entered so far in their variables.
+    if (!has_flag(form, current_field(form), flag::cancel)) {
+      trace(Module::menus, "fm2mng - give values back to KSL");
+      if (thread_form != 0) FLDKSL();
+    }
+    return step;
+  }
   if (outcome == FieldOutcome::waits) {
     step.wants_more = true;
     trace(Module::menus, "fm2mng - done, status is 1");
