@@ -84,7 +84,7 @@ TEST_F(Catalogue, Properties) {
 // that does not open; a byte that does not print is shown by its code.
 TEST_F(Catalogue, ADamagedCatalogueIsNamedWithWhatFailed) {
   // The colon in the description promises a second column, and the text ends at its name.
-  const std::string header = "L;Coverages;-;ID=I,1,N,Row: its id,-,-,-,:COVERAGE_NAME";
+  const std::string header = "L;Coverages;-;ID=I,1,N,Row: its id,-,-,-,:COVERAGE_NAME;";
   write_file("db/topo/cat", std::string{static_cast<char>(header.size()), 0, 0, 0} + header);
   std::optional<Names> names;
   const std::string said = diagnostics_of([&] { names = library_coverage_names("db/topo"); });

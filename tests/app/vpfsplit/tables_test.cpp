@@ -363,9 +363,9 @@ TEST_F(Tables, ACompanionReplacesItsTable) {
   EXPECT_FALSE(is_vpf_table_file("c/fcz"));
 }
 
-// Each table of a batch ends wholly new or, where its replacement fails, wholly as it was, and
-// the others are replaced all the same.
-TEST_F(Tables, ABatchReplacesEachTableOrLeavesItAsItWas) {
+// A batch puts its tables in place only when the new files of all of them are finished: where one
+// cannot be, each table stays wholly as it was, and only that one is reported.
+TEST_F(Tables, ABatchReplacesNoTableWhenOneCannotBeFinished) {
   constexpr std::string_view columns = "ID=I,1 NAME=T,*";
   ReplacementBatch batch;
   for (const char* table : {"a/edg", "b/edg"}) {
@@ -375,56 +375,70 @@ TEST_F(Tables, ABatchReplacesEachTableOrLeavesItAsItWas) {
     write_table(replacement->new_table(), columns, {{1, "new"}, {2, "rows"}});
     batch.add(std::move(*replacement), table);
   }
-  const std::string old_table = read_file("b/edg");
+  const std::string old_a = read_file("a/edg");
+  const std::string old_b = read_file("b/edg");
   // The index that b's new one is to replace has become a directory.
   fs::remove("b/edx");
   fs::create_directory("b/edx");
 
   std::vector<Status> replaced;
-  EXPECT_THAT(diagnostics_of([&] { replaced = batch.commit(); }),
-              HasSubstr("write_row: error writing <b/edg>"));
-  EXPECT_THAT(replaced, ElementsAre(Status::ok, Status::failed));
-  EXPECT_EQ(read_table("a/edg"), (Rows{{1, "new"}, {2, "rows"}}));
-  EXPECT_EQ(read_file("b/edg"), old_table);
+  EXPECT_EQ(diagnostics_of([&] { replaced = batch.commit(); }),
+            "write_row: error writing <b/edg>\n");
+  EXPECT_THAT(replaced, ElementsAre(Status::failed, Status::failed));
+  EXPECT_EQ(read_file("a/edg"), old_a);
+  EXPECT_EQ(read_file("b/edg"), old_b);
   EXPECT_THAT(test::names_in("a"), ElementsAre("edg", "edx"));
   EXPECT_THAT(test::names_in("b"), ElementsAre("edg", "edx"));
   EXPECT_THAT(batch.commit(), IsEmpty());
 }
 
-// The new files of a batch are finished by several threads: with more tables than threads, each
-// table's outcome is still its own, in its place, however the failures fall among them.
-TEST_F(Tables, AManyTableBatchGivesEachTableItsOwnOutcome) {
+// The new files of a batch are finished by several threads: with more tables than threads, the
+// failures are told of the tables they befall, however they fall among them, and a batch without
+// one replaces every table.
+TEST_F(Tables, AManyTableBatchTellsEachFailureOfItsOwnTable) {
   constexpr std::string_view columns = "ID=I,1 NAME=T,*";
   constexpr int tables = 21;
-  const std::set<int> failing{0, 7, 8, 20};
-  ReplacementBatch batch;
+  const auto batch_of_new_tables = [&](ReplacementBatch& batch) {
+    for (int i = 0; i < tables; ++i) {
+      const std::string table = fmt::format("t{}/edg", i);
+      auto replacement = TableReplacement::begin(table, IndexFile::included);
+      ASSERT_TRUE(replacement);
+      write_table(replacement->new_table(), columns, {{i, "new"}});
+      EXPECT_EQ(batch.add(std::move(*replacement), table), static_cast<std::size_t>(i));
+    }
+  };
   std::vector<std::string> old_tables;
   for (int i = 0; i < tables; ++i) {
-    const std::string table = fmt::format("t{}/edg", i);
-    write_table(table, columns, {{i, "old"}});
-    old_tables.push_back(read_file(table));
-    auto replacement = TableReplacement::begin(table, IndexFile::included);
-    ASSERT_TRUE(replacement);
-    write_table(replacement->new_table(), columns, {{i, "new"}});
-    EXPECT_EQ(batch.add(std::move(*replacement), table), static_cast<std::size_t>(i));
+    write_table(fmt::format("t{}/edg", i), columns, {{i, "old"}});
+    old_tables.push_back(read_file(fmt::format("t{}/edg", i)));
   }
+  const std::set<int> failing{0, 7, 8, 20};
   for (const int i : failing) {
     fs::remove(fmt::format("t{}/edx", i));
     fs::create_directory(fmt::format("t{}/edx", i));
   }
+  ReplacementBatch failing_batch;
+  batch_of_new_tables(failing_batch);
   std::vector<Status> replaced;
-  static_cast<void>(diagnostics_of([&] { replaced = batch.commit(); }));
+  const std::string said = diagnostics_of([&] { replaced = failing_batch.commit(); });
   ASSERT_EQ(replaced.size(), static_cast<std::size_t>(tables));
   for (int i = 0; i < tables; ++i) {
     const std::string table = fmt::format("t{}/edg", i);
-    if (failing.contains(i)) {
-      EXPECT_EQ(replaced[i], Status::failed) << table;
-      EXPECT_EQ(read_file(table), old_tables[i]) << table;
-    } else {
-      EXPECT_EQ(replaced[i], Status::ok) << table;
-      EXPECT_EQ(read_table(table), (Rows{{i, "new"}})) << table;
-    }
+    EXPECT_EQ(replaced[i], Status::failed) << table;
+    EXPECT_EQ(read_file(table), old_tables[i]) << table;
+    EXPECT_EQ(said.find("<" + table + ">") != std::string::npos, failing.contains(i)) << table;
     EXPECT_THAT(test::names_in(fmt::format("t{}", i)), ElementsAre("edg", "edx")) << table;
+  }
+
+  for (const int i : failing) {
+    fs::remove(fmt::format("t{}/edx", i));
+    write_table(fmt::format("t{}/edg", i), columns, {{i, "old"}});
+  }
+  ReplacementBatch batch;
+  batch_of_new_tables(batch);
+  EXPECT_THAT(batch.commit(), ::testing::Each(Status::ok));
+  for (int i = 0; i < tables; ++i) {
+    EXPECT_EQ(read_table(fmt::format("t{}/edg", i)), (Rows{{i, "new"}})) << i;
   }
 }
 

@@ -66,7 +66,7 @@ Status TileReference::load_attributes() {
       tiles->try_emplace(element_as_int(*face, row, *table, TripletPart::external_id), tile);
     }
     if (auto& names = attributes.tile_names) {
-      names->push_back(to_forward_slashes(element_as_text(*name, row)));
+      names->push_back(to_forward_slashes(element_as_name(*name, row)));
     }
   });
   if (status != Status::ok) {
