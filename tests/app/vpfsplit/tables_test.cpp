@@ -155,18 +155,10 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
                  {2, "plain", "name", "", local(6), std::vector<double>{}},
                  {3, "", "last", "", across(7, 300, 9), std::vector{3.0, 4.0, 5.0, 6.0}}},
                 order);
-    // Row 2's count of type X becomes -2, and row 3 gains two bytes past its fields.
+    // Row 2's count of type X becomes -2.
     const std::int64_t gap = vpf_open_table("given/edg")->index_pos(2) + 4 + 4 + 5 + 4;
-    std::string table =
-        patched(read_file("given/edg"), gap, big ? "\xFF\xFF\xFF\xFE" : "\xFE\xFF\xFF\xFF");
-    std::string index = read_file("given/edx");
-    const std::uint32_t last_length = vpf_open_table("given/edg")->index_length(3) + 2;
-    std::string length_word(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-      length_word[big ? 3 - i : i] = static_cast<char>(last_length >> 8 * i);
-    }
-    write_file("given/edg", table + "zz");
-    write_file("given/edx", patched(index, index.size() - 4, length_word));
+    write_file("given/edg",
+               patched(read_file("given/edg"), gap, big ? "\xFF\xFF\xFF\xFE" : "\xFE\xFF\xFF\xFF"));
     for (const char* copy : {"whole", "ids"}) {
       std::filesystem::remove_all(copy);
       std::filesystem::copy("given", copy);
@@ -203,17 +195,32 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
                 ElementsAre(1, "a b", "c  d", std::vector<double>{}, Triplet{0x60, 5, 1, 0},
                             std::vector{1.5, 2.5}));
 
-    // A row that holds less than its fields is damaged, as it is to a reader of whole rows.
-    write_file("given/edx", patched(read_file("given/edx"), 12, std::string(4, '\0')));
-    const std::string before = read_file("given/edg");
-    EXPECT_THAT(diagnostics_of([&] {
-                  auto cut = vpf_open_table("given/edg");
-                  ASSERT_TRUE(cut);
-                  EXPECT_EQ(rewrite_rows(*cut, std::array{1}, std::array<std::size_t, 1>{4}, edit),
-                            Status::failed);
-                }),
-                HasSubstr("Row 1 is damaged"));
-    EXPECT_EQ(read_file("given/edg"), before);
+    // A row that holds less than its fields is damaged, as it is to a reader of whole rows; so is
+    // one that holds more, whose bytes past its fields a rewrite would drop.
+    const std::string index = read_file("given/edx");
+    const std::string table = read_file("given/edg");
+    const std::uint32_t longer = vpf_open_table("given/edg")->index_length(3) + 2;
+    std::string longer_word(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+      longer_word[big ? 3 - i : i] = static_cast<char>(longer >> 8 * i);
+    }
+    const std::tuple<std::string, std::string, std::int32_t> damages[] = {
+        {patched(index, 12, std::string(4, '\0')), table, 1},
+        {patched(index, index.size() - 4, longer_word), table + "zz", 3}};
+    for (const auto& [damaged_index, damaged_table, row] : damages) {
+      write_file("given/edx", damaged_index);
+      write_file("given/edg", damaged_table);
+      EXPECT_THAT(
+          diagnostics_of([&] {
+            auto damaged = vpf_open_table("given/edg");
+            ASSERT_TRUE(damaged);
+            EXPECT_FALSE(damaged->fetch_row(row));
+            EXPECT_EQ(rewrite_rows(*damaged, std::array{row}, std::array<std::size_t, 1>{4}, edit),
+                      Status::failed);
+          }),
+          HasSubstr(fmt::format("Row {} is damaged", row)));
+      EXPECT_EQ(read_file("given/edg"), damaged_table);
+    }
   }
 }
 

@@ -258,8 +258,9 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
        "lib/tileref/edg is of type I, which cannot hold it"},
       {patch("lib/tileref/edg", "RIGHT_FACE", "RIGHT_FACX"), "Column RIGHT_FACE not found"},
       {patch("lib/tileref/edg", "LEFT_FACE=K", "LEFT_FACE=S"), "lib/tileref/edg is of type S"},
+      // Points read as integers leave bytes that no field holds.
       {patch("lib/roads/n0/e1/edg", "COORDINATES=B", "COORDINATES=I"),
-       "Column COORDINATES not found in"},
+       "lib/roads/n0/e1/edg -- Row 1 is damaged"},
   };
   add_crossing();
   write_table("other/edg", edge_columns, east);
@@ -625,6 +626,13 @@ TEST_F(Join, TheSampleLibraryWithDamageItsSizesCannotShow) {
       {"cat", 148, zeros, 0, "topo/cat holds the byte 0x00, which no name has"},
       {"cat", 184, std::string("\0\0\0\x80", 4), 0, "topo/cat holds the byte 0x00"},
       {"tileref/tileref.aft", 100, zeros, 0, "tileref.aft holds the byte 0x00"},
+      // A count of no points, with the points still in the row, which a rewrite would drop.
+      {"roads/n/e/edg", 300, zeros, 0, "roads/n/e/edg -- Row 1 is damaged"},
+      // Points that are no numbers, which would meet nothing.
+      {"roads/n/e/edg", 308, std::string(4, '\xFF'), 0,
+       "Row 1 of " + fs::absolute("valley/topo/roads/n/e/edg").string() +
+           " holds a coordinate that is not a finite number"},
+      {"tileref/edg", 400, std::string(4, '\xFF'), 0, "tileref/edg holds a coordinate that is not"},
   };
   for (const Case& given : cases) {
     SCOPED_TRACE(given.table + " " + std::to_string(given.at));
