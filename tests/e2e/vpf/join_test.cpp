@@ -73,6 +73,34 @@ TEST_F(Join, EdgesAlongTheBorderGetTheFaceBeyondIt) {
   expect_joined();
 }
 
+// Tables with face columns and no edge columns take part in face matching; an edge of one point on
+// the border is a boundary edge whose two ends are one.
+TEST_F(Join, FaceColumnsAloneAndEdgesOfOnePointAreMatched) {
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 8, 10, 2}, 1, 3);
+  add_edge(west, {10, 9}, 4, 1);
+  add_edge(east, {10, 9}, 1, 5);
+  write_library();
+  const std::string columns = "ID=I,1 RIGHT_FACE=K,1 LEFT_FACE=K,1 COORDINATES=B,*";
+  const auto faces_only = [](const Rows& rows) {
+    Rows kept;
+    for (const Row& row : rows) {
+      kept.push_back({row[id], row[right_face], row[left_face], row[points]});
+    }
+    return kept;
+  };
+  write_table(grid.edge_table(0), columns, faces_only(west));
+  write_table(grid.edge_table(1), columns, faces_only(east));
+  west[0][right_face] = across(1, 2, 3);
+  east[0][left_face] = across(1, 1, 2);
+  west[1][right_face] = across(1, 2, 5);
+  east[1][left_face] = across(1, 1, 4);
+  const Outcome run = join();
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(read_table(grid.edge_table(0)), faces_only(west));
+  EXPECT_EQ(read_table(grid.edge_table(1)), faces_only(east));
+}
+
 TEST_F(Join, DigitsDecideWhetherEndsMeet) {
   add_edge(west, {5, 5, 10, 5});
   add_edge(east, {10, 5.0002, 15, 5});
