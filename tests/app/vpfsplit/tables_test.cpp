@@ -370,6 +370,22 @@ TEST_F(Tables, ACompanionReplacesItsTable) {
   EXPECT_FALSE(is_vpf_table_file("c/fcz"));
 }
 
+// A table whose file has become shorter than the rows it was opened with is named when it is
+// closed, with both lengths.
+TEST_F(Tables, ClosingATableWhoseFileWasCutShortSaysSo) {
+  write_table("cut/fcs", "ID=I,1 CODE=T,4", {{1, "abcd"}, {2, "efgh"}});
+  const auto size = static_cast<int>(fs::file_size("cut/fcs"));
+  auto table = vpf_open_table("cut/fcs", OpenMode::update);
+  ASSERT_TRUE(table);
+  fs::resize_file("cut/fcs", static_cast<std::uintmax_t>(size - 8));
+  Status closed = Status::ok;
+  EXPECT_THAT(diagnostics_of([&] { closed = vpf_close_table(*table); }),
+              HasSubstr(fmt::format("Error: <fcs> incorrect table size count\n"
+                                    "Disk size: {},  Table reports: {}\n",
+                                    size - 8, size)));
+  EXPECT_EQ(closed, Status::failed);
+}
+
 // A batch puts its tables in place only when the new files of all of them are finished: where one
 // cannot be, each table stays wholly as it was, and only that one is reported.
 TEST_F(Tables, ABatchReplacesNoTableWhenOneCannotBeFinished) {
