@@ -384,6 +384,17 @@ TEST_F(Tables, ClosingATableWhoseFileWasCutShortSaysSo) {
                                     "Disk size: {},  Table reports: {}\n",
                                     size - 8, size)));
   EXPECT_EQ(closed, Status::failed);
+
+  // A table replaced by a shorter one while it is open was not cut: it closes without a word.
+  write_table("kept/edg", "ID=I,1 NAME=T,*", {{1, "a long name"}, {2, "b"}});
+  auto replaced = vpf_open_table("kept/edg");
+  ASSERT_TRUE(replaced);
+  const auto shorten = [](std::int32_t, std::span<RowField> values) { values[0] = "a"; };
+  ASSERT_EQ(rewrite_rows(*replaced, std::array{1}, std::array<std::size_t, 1>{1}, shorten),
+            Status::ok);
+  EXPECT_EQ(diagnostics_of([&] { closed = vpf_close_table(*replaced); }), "");
+  EXPECT_EQ(closed, Status::ok);
+  EXPECT_EQ(read_table("kept/edg"), (Rows{{1, "a"}, {2, "b"}}));
 }
 
 // A batch puts its tables in place only when the new files of all of them are finished: where one

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <span>
 #include <utility>
 
@@ -64,18 +63,6 @@ std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storag
   return table;
 }
 
-namespace {
-
-/// The length of the file as the disk has it now, which another process may have changed; `known`
-/// when that cannot be found.
-std::int64_t length_on_disk(const std::string& path, std::int64_t known) {
-  std::error_code unknown;
-  const auto length = std::filesystem::file_size(path, unknown);
-  return unknown ? known : static_cast<std::int64_t>(length);
-}
-
-}  // namespace
-
 Status vpf_close_table(Table& table) {
   const InterruptShield shield;
   const bool changed = std::exchange(table.changed_, false);
@@ -89,15 +76,16 @@ Status vpf_close_table(Table& table) {
     if (table.size_ < file_length(*data)) {
       ok = data->resize(static_cast<std::uint64_t>(table.size_)) == Status::ok && ok;
     }
-    ok = data->close() == Status::ok && ok;
     // Once what was waiting is written: a file shorter than that was cut by something else, and
     // rows the table holds are gone.
-    if (const std::int64_t on_disk = length_on_disk(data->path(), table.size_);
-        table.size_ > on_disk) {
+    ok = data->flush() == Status::ok && ok;
+    if (const auto on_disk = data->length_on_disk();
+        on_disk && std::cmp_greater(table.size_, *on_disk)) {
       diagnose("Error: <{}> incorrect table size count", table.name());
-      diagnose("Disk size: {},  Table reports: {}", on_disk, table.size_);
+      diagnose("Disk size: {},  Table reports: {}", *on_disk, table.size_);
       ok = false;
     }
+    ok = data->close() == Status::ok && ok;
     data.reset();
   }
   table.contents_ = {};
