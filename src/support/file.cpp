@@ -334,6 +334,12 @@ File::~File() {
 const std::string& File::path() const { return cache_->path; }
 std::uint64_t File::size() const { return cache_->size; }
 bool File::writable() const { return cache_->writable; }
+
+std::optional<std::uint64_t> File::length_on_disk() const {
+  struct stat about {};
+  if (cache_->descriptor < 0 || ::fstat(cache_->descriptor, &about) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(about.st_size);
+}
 std::uint64_t File::position() const { return cache_->position; }
 void File::seek(std::uint64_t position) { cache_->position = position; }
 

@@ -58,6 +58,9 @@ class File {
   [[nodiscard]] std::uint64_t size() const;
   /// Whether the file was opened for writing.
   [[nodiscard]] bool writable() const;
+  /// The length that the system now gives the open file, which another process may have changed;
+  /// none once it is closed or when the system cannot say. What is buffered is not counted.
+  [[nodiscard]] std::optional<std::uint64_t> length_on_disk() const;
 
   /// Fills the whole of `bytes`, or tells why not. The position does not move.
   Read read_at(std::uint64_t offset, std::span<char> bytes);

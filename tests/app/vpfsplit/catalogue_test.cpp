@@ -80,11 +80,11 @@ TEST_F(Catalogue, Properties) {
             "vpfprop::library_coverage_names: \nInvalid VPF library (db) - CAT missing\n");
 }
 
-// A catalogue that opens but does not parse is named, with what is wrong in it; a byte that does
-// not print is shown by its code.
+// A catalogue that opens but does not parse is named, with what is wrong in it, and then as one
+// that does not open; a byte that does not print is shown by its code.
 TEST_F(Catalogue, ADamagedCatalogueIsNamedWithWhatFailed) {
   // The colon in the description promises a second column, and the text ends at its name.
-  const std::string header = "L;Coverages;-;ID=I,1,N,Row: its id,-,-,-,:COVERAGE_NAME";
+  const std::string header = "L;Coverages;-;ID=I,1,N,Row: its id,-,-,-,:COVERAGE_NAME;";
   write_file("db/topo/cat", std::string{static_cast<char>(header.size()), 0, 0, 0} + header);
   std::optional<Names> names;
   const std::string said = diagnostics_of([&] { names = library_coverage_names("db/topo"); });
@@ -92,7 +92,7 @@ TEST_F(Catalogue, ADamagedCatalogueIsNamedWithWhatFailed) {
   EXPECT_EQ(said,
             "parse_data_def: no such type < 0x00 >\n"
             "vpf_open_table: the header of <db/topo/cat> cannot be read\n"
-            "Invalid VPF library (db/topo) - db/topo/cat is no readable table\n");
+            "vpfprop::library_coverage_names:\nError opening db/topo/cat\n\n");
 }
 
 TEST_F(Catalogue, Projections) {

@@ -81,7 +81,10 @@ TEST_F(Primitives, RingsAndPointsOfAFaceWithHoles) {
     for (const Point inside : {Point{9, 5}, {1, 5}, {5, 5}, {5, 6}, {4, 4}, {5, 9}}) {
       EXPECT_EQ(face_table_contains_point(inside, 2, "c/fac"), true) << inside.x << inside.y;
     }
-    for (const Point outside : {Point{-1, 5}, {11, 5}, {3, 5}, {6.5, 5}, {1, 10}, {1, 0}}) {
+    // Beside the top vertex, at its height, each of its two edges counts alike: as the vertex
+    // itself, not as the ray moved half an edge down would meet them.
+    for (const Point outside :
+         {Point{-1, 5}, {11, 5}, {3, 5}, {6.5, 5}, {1, 10}, {4, 10}, {6, 10}, {1, 0}}) {
       EXPECT_EQ(face_table_contains_point(outside, 2, "c/fac"), false) << outside.x << outside.y;
     }
   }

@@ -155,18 +155,10 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
                  {2, "plain", "name", "", local(6), std::vector<double>{}},
                  {3, "", "last", "", across(7, 300, 9), std::vector{3.0, 4.0, 5.0, 6.0}}},
                 order);
-    // Row 2's count of type X becomes -2, and row 3 gains two bytes past its fields.
+    // Row 2's count of type X becomes -2.
     const std::int64_t gap = vpf_open_table("given/edg")->index_pos(2) + 4 + 4 + 5 + 4;
-    std::string table =
-        patched(read_file("given/edg"), gap, big ? "\xFF\xFF\xFF\xFE" : "\xFE\xFF\xFF\xFF");
-    std::string index = read_file("given/edx");
-    const std::uint32_t last_length = vpf_open_table("given/edg")->index_length(3) + 2;
-    std::string length_word(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-      length_word[big ? 3 - i : i] = static_cast<char>(last_length >> 8 * i);
-    }
-    write_file("given/edg", table + "zz");
-    write_file("given/edx", patched(index, index.size() - 4, length_word));
+    write_file("given/edg",
+               patched(read_file("given/edg"), gap, big ? "\xFF\xFF\xFF\xFE" : "\xFE\xFF\xFF\xFF"));
     for (const char* copy : {"whole", "ids"}) {
       std::filesystem::remove_all(copy);
       std::filesystem::copy("given", copy);
@@ -203,17 +195,32 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
                 ElementsAre(1, "a b", "c  d", std::vector<double>{}, Triplet{0x60, 5, 1, 0},
                             std::vector{1.5, 2.5}));
 
-    // A row that holds less than its fields is damaged, as it is to a reader of whole rows.
-    write_file("given/edx", patched(read_file("given/edx"), 12, std::string(4, '\0')));
-    const std::string before = read_file("given/edg");
-    EXPECT_THAT(diagnostics_of([&] {
-                  auto cut = vpf_open_table("given/edg");
-                  ASSERT_TRUE(cut);
-                  EXPECT_EQ(rewrite_rows(*cut, std::array{1}, std::array<std::size_t, 1>{4}, edit),
-                            Status::failed);
-                }),
-                HasSubstr("Row 1 is damaged"));
-    EXPECT_EQ(read_file("given/edg"), before);
+    // A row that holds less than its fields is damaged, as it is to a reader of whole rows; so is
+    // one that holds more, whose bytes past its fields a rewrite would drop.
+    const std::string index = read_file("given/edx");
+    const std::string table = read_file("given/edg");
+    const std::uint32_t longer = vpf_open_table("given/edg")->index_length(3) + 2;
+    std::string longer_word(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+      longer_word[big ? 3 - i : i] = static_cast<char>(longer >> 8 * i);
+    }
+    const std::tuple<std::string, std::string, std::int32_t> damages[] = {
+        {patched(index, 12, std::string(4, '\0')), table, 1},
+        {patched(index, index.size() - 4, longer_word), table + "zz", 3}};
+    for (const auto& [damaged_index, damaged_table, row] : damages) {
+      write_file("given/edx", damaged_index);
+      write_file("given/edg", damaged_table);
+      EXPECT_THAT(
+          diagnostics_of([&] {
+            auto damaged = vpf_open_table("given/edg");
+            ASSERT_TRUE(damaged);
+            EXPECT_FALSE(damaged->fetch_row(row));
+            EXPECT_EQ(rewrite_rows(*damaged, std::array{row}, std::array<std::size_t, 1>{4}, edit),
+                      Status::failed);
+          }),
+          HasSubstr(fmt::format("Row {} is damaged", row)));
+      EXPECT_EQ(read_file("given/edg"), damaged_table);
+    }
   }
 }
 
@@ -363,9 +370,36 @@ TEST_F(Tables, ACompanionReplacesItsTable) {
   EXPECT_FALSE(is_vpf_table_file("c/fcz"));
 }
 
-// Each table of a batch ends wholly new or, where its replacement fails, wholly as it was, and
-// the others are replaced all the same.
-TEST_F(Tables, ABatchReplacesEachTableOrLeavesItAsItWas) {
+// A table whose file has become shorter than the rows it was opened with is named when it is
+// closed, with both lengths.
+TEST_F(Tables, ClosingATableWhoseFileWasCutShortSaysSo) {
+  write_table("cut/fcs", "ID=I,1 CODE=T,4", {{1, "abcd"}, {2, "efgh"}});
+  const auto size = static_cast<int>(fs::file_size("cut/fcs"));
+  auto table = vpf_open_table("cut/fcs", OpenMode::update);
+  ASSERT_TRUE(table);
+  fs::resize_file("cut/fcs", static_cast<std::uintmax_t>(size - 8));
+  Status closed = Status::ok;
+  EXPECT_THAT(diagnostics_of([&] { closed = vpf_close_table(*table); }),
+              HasSubstr(fmt::format("Error: <fcs> incorrect table size count\n"
+                                    "Disk size: {},  Table reports: {}\n",
+                                    size - 8, size)));
+  EXPECT_EQ(closed, Status::failed);
+
+  // A table replaced by a shorter one while it is open was not cut: it closes without a word.
+  write_table("kept/edg", "ID=I,1 NAME=T,*", {{1, "a long name"}, {2, "b"}});
+  auto replaced = vpf_open_table("kept/edg");
+  ASSERT_TRUE(replaced);
+  const auto shorten = [](std::int32_t, std::span<RowField> values) { values[0] = "a"; };
+  ASSERT_EQ(rewrite_rows(*replaced, std::array{1}, std::array<std::size_t, 1>{1}, shorten),
+            Status::ok);
+  EXPECT_EQ(diagnostics_of([&] { closed = vpf_close_table(*replaced); }), "");
+  EXPECT_EQ(closed, Status::ok);
+  EXPECT_EQ(read_table("kept/edg"), (Rows{{1, "a"}, {2, "b"}}));
+}
+
+// A batch puts its tables in place only when the new files of all of them are finished: where one
+// cannot be, each table stays wholly as it was, and only that one is reported.
+TEST_F(Tables, ABatchReplacesNoTableWhenOneCannotBeFinished) {
   constexpr std::string_view columns = "ID=I,1 NAME=T,*";
   ReplacementBatch batch;
   for (const char* table : {"a/edg", "b/edg"}) {
@@ -375,56 +409,70 @@ TEST_F(Tables, ABatchReplacesEachTableOrLeavesItAsItWas) {
     write_table(replacement->new_table(), columns, {{1, "new"}, {2, "rows"}});
     batch.add(std::move(*replacement), table);
   }
-  const std::string old_table = read_file("b/edg");
+  const std::string old_a = read_file("a/edg");
+  const std::string old_b = read_file("b/edg");
   // The index that b's new one is to replace has become a directory.
   fs::remove("b/edx");
   fs::create_directory("b/edx");
 
   std::vector<Status> replaced;
-  EXPECT_THAT(diagnostics_of([&] { replaced = batch.commit(); }),
-              HasSubstr("write_row: error writing <b/edg>"));
-  EXPECT_THAT(replaced, ElementsAre(Status::ok, Status::failed));
-  EXPECT_EQ(read_table("a/edg"), (Rows{{1, "new"}, {2, "rows"}}));
-  EXPECT_EQ(read_file("b/edg"), old_table);
+  EXPECT_EQ(diagnostics_of([&] { replaced = batch.commit(); }),
+            "write_row: error writing <b/edg>\n");
+  EXPECT_THAT(replaced, ElementsAre(Status::failed, Status::failed));
+  EXPECT_EQ(read_file("a/edg"), old_a);
+  EXPECT_EQ(read_file("b/edg"), old_b);
   EXPECT_THAT(test::names_in("a"), ElementsAre("edg", "edx"));
   EXPECT_THAT(test::names_in("b"), ElementsAre("edg", "edx"));
   EXPECT_THAT(batch.commit(), IsEmpty());
 }
 
-// The new files of a batch are finished by several threads: with more tables than threads, each
-// table's outcome is still its own, in its place, however the failures fall among them.
-TEST_F(Tables, AManyTableBatchGivesEachTableItsOwnOutcome) {
+// The new files of a batch are finished by several threads: with more tables than threads, the
+// failures are told of the tables they befall, however they fall among them, and a batch without
+// one replaces every table.
+TEST_F(Tables, AManyTableBatchTellsEachFailureOfItsOwnTable) {
   constexpr std::string_view columns = "ID=I,1 NAME=T,*";
   constexpr int tables = 21;
-  const std::set<int> failing{0, 7, 8, 20};
-  ReplacementBatch batch;
+  const auto batch_of_new_tables = [&](ReplacementBatch& batch) {
+    for (int i = 0; i < tables; ++i) {
+      const std::string table = fmt::format("t{}/edg", i);
+      auto replacement = TableReplacement::begin(table, IndexFile::included);
+      ASSERT_TRUE(replacement);
+      write_table(replacement->new_table(), columns, {{i, "new"}});
+      EXPECT_EQ(batch.add(std::move(*replacement), table), static_cast<std::size_t>(i));
+    }
+  };
   std::vector<std::string> old_tables;
   for (int i = 0; i < tables; ++i) {
-    const std::string table = fmt::format("t{}/edg", i);
-    write_table(table, columns, {{i, "old"}});
-    old_tables.push_back(read_file(table));
-    auto replacement = TableReplacement::begin(table, IndexFile::included);
-    ASSERT_TRUE(replacement);
-    write_table(replacement->new_table(), columns, {{i, "new"}});
-    EXPECT_EQ(batch.add(std::move(*replacement), table), static_cast<std::size_t>(i));
+    write_table(fmt::format("t{}/edg", i), columns, {{i, "old"}});
+    old_tables.push_back(read_file(fmt::format("t{}/edg", i)));
   }
+  const std::set<int> failing{0, 7, 8, 20};
   for (const int i : failing) {
     fs::remove(fmt::format("t{}/edx", i));
     fs::create_directory(fmt::format("t{}/edx", i));
   }
+  ReplacementBatch failing_batch;
+  batch_of_new_tables(failing_batch);
   std::vector<Status> replaced;
-  static_cast<void>(diagnostics_of([&] { replaced = batch.commit(); }));
+  const std::string said = diagnostics_of([&] { replaced = failing_batch.commit(); });
   ASSERT_EQ(replaced.size(), static_cast<std::size_t>(tables));
   for (int i = 0; i < tables; ++i) {
     const std::string table = fmt::format("t{}/edg", i);
-    if (failing.contains(i)) {
-      EXPECT_EQ(replaced[i], Status::failed) << table;
-      EXPECT_EQ(read_file(table), old_tables[i]) << table;
-    } else {
-      EXPECT_EQ(replaced[i], Status::ok) << table;
-      EXPECT_EQ(read_table(table), (Rows{{i, "new"}})) << table;
-    }
+    EXPECT_EQ(replaced[i], Status::failed) << table;
+    EXPECT_EQ(read_file(table), old_tables[i]) << table;
+    EXPECT_EQ(said.find("<" + table + ">") != std::string::npos, failing.contains(i)) << table;
     EXPECT_THAT(test::names_in(fmt::format("t{}", i)), ElementsAre("edg", "edx")) << table;
+  }
+
+  for (const int i : failing) {
+    fs::remove(fmt::format("t{}/edx", i));
+    write_table(fmt::format("t{}/edg", i), columns, {{i, "old"}});
+  }
+  ReplacementBatch batch;
+  batch_of_new_tables(batch);
+  EXPECT_THAT(batch.commit(), ::testing::Each(Status::ok));
+  for (int i = 0; i < tables; ++i) {
+    EXPECT_EQ(read_table(fmt::format("t{}/edg", i)), (Rows{{i, "new"}})) << i;
   }
 }
 

@@ -73,6 +73,34 @@ TEST_F(Join, EdgesAlongTheBorderGetTheFaceBeyondIt) {
   expect_joined();
 }
 
+// Tables with face columns and no edge columns take part in face matching; an edge of one point on
+// the border is a boundary edge whose two ends are one.
+TEST_F(Join, FaceColumnsAloneAndEdgesOfOnePointAreMatched) {
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 8, 10, 2}, 1, 3);
+  add_edge(west, {10, 9}, 4, 1);
+  add_edge(east, {10, 9}, 1, 5);
+  write_library();
+  const std::string columns = "ID=I,1 RIGHT_FACE=K,1 LEFT_FACE=K,1 COORDINATES=B,*";
+  const auto faces_only = [](const Rows& rows) {
+    Rows kept;
+    for (const Row& row : rows) {
+      kept.push_back({row[id], row[right_face], row[left_face], row[points]});
+    }
+    return kept;
+  };
+  write_table(grid.edge_table(0), columns, faces_only(west));
+  write_table(grid.edge_table(1), columns, faces_only(east));
+  west[0][right_face] = across(1, 2, 3);
+  east[0][left_face] = across(1, 1, 2);
+  west[1][right_face] = across(1, 2, 5);
+  east[1][left_face] = across(1, 1, 4);
+  const Outcome run = join();
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(read_table(grid.edge_table(0)), faces_only(west));
+  EXPECT_EQ(read_table(grid.edge_table(1)), faces_only(east));
+}
+
 TEST_F(Join, DigitsDecideWhetherEndsMeet) {
   add_edge(west, {5, 5, 10, 5});
   add_edge(east, {10, 5.0002, 15, 5});
@@ -236,13 +264,13 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
       {[] {
          write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "ROADS\x01"}});
        },
-       "A COVERAGE_NAME holds the byte 0x01, which no name has"},
-      {tiles(usual, {{"N0\\E0", 2}, {"N0\\E\x7F", 3}}), "A TILE_NAME holds the byte 0x7F"},
-      {tiles(usual, {{"N0\\E0", 2}, {"", 3}}), "A TILE_NAME is blank"},
+       "lib/cat holds the byte 0x01, which no name has"},
+      {tiles(usual, {{"N0\\E0", 2}, {"N0\\E\x7F", 3}}), "tileref.aft holds the byte 0x7F"},
+      {tiles(usual, {{"N0\\E0", 2}, {"", 3}}), "tileref/tileref.aft is blank"},
       {[] {
          write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, ""}});
        },
-       "COVERAGE_NAME is blank"},
+       "lib/cat is blank"},
       {[] {
          write_table("lib/tileref/rng", "ID=I,1 FACE_ID=I,1 START_EDGE=I,1",
                      {{1, 1, -1}, {2, 2, 5}, {3, 3, -65530}});
@@ -258,8 +286,9 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
        "lib/tileref/edg is of type I, which cannot hold it"},
       {patch("lib/tileref/edg", "RIGHT_FACE", "RIGHT_FACX"), "Column RIGHT_FACE not found"},
       {patch("lib/tileref/edg", "LEFT_FACE=K", "LEFT_FACE=S"), "lib/tileref/edg is of type S"},
+      // Points read as integers leave bytes that no field holds.
       {patch("lib/roads/n0/e1/edg", "COORDINATES=B", "COORDINATES=I"),
-       "Column COORDINATES not found in"},
+       "lib/roads/n0/e1/edg -- Row 1 is damaged"},
   };
   add_crossing();
   write_table("other/edg", edge_columns, east);
@@ -424,7 +453,7 @@ TEST_F(Join, AReadOnlyTableIsNotReplaced) {
   EXPECT_EQ(read_table(grid.edge_table(1)), east);
 }
 
-TEST_F(Join, AFullDiskLeavesTablesWholeAndASecondRunFinishes) {
+TEST_F(Join, AFullDiskLeavesEveryTableAsItWasAndASecondRunFinishes) {
   add_crossing();
   while (east.size() < 500) {
     add_edge(east, {12, 2, 13, 3});
@@ -434,6 +463,7 @@ TEST_F(Join, AFullDiskLeavesTablesWholeAndASecondRunFinishes) {
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("Attempted write to tile 2 edge 1 failed."));
   EXPECT_EQ(read_table(grid.edge_table(1)), east);
+  EXPECT_EQ(read_table(grid.edge_table(0)), west);
   EXPECT_THAT(names_in(grid.edge_table(1).parent_path()), ElementsAre("edg", "edx"));
   link_crossing();
   expect_joined();
@@ -599,6 +629,53 @@ TEST_F(Join, TheSampleLibraryWithItsCatalogueCutShort) {
     EXPECT_THAT(run.err, HasSubstr("cat> is not its header and whole rows")) << length;
     EXPECT_THAT(run.err, Not(HasSubstr("Done generating")));
     EXPECT_TRUE(snapshot() == before) << length;
+  }
+}
+
+// Damage that the sizes of the tables cannot show: each is refused with its table named, and no
+// table is changed, also when it is found after the first borders have been matched.
+TEST_F(Join, TheSampleLibraryWithDamageItsSizesCannotShow) {
+  struct Case {
+    std::string table;
+    std::size_t at;  ///< Where `bytes` go, or with `lengthen` the header's length word.
+    std::string bytes;
+    std::int32_t lengthen;
+    std::string message;
+  };
+  const std::string zeros(4, '\0');
+  const Case cases[] = {
+      // A node of the tile reference whose faces no longer agree, met in the second pass.
+      {"tileref/edg", 308, zeros, 0, "a tileref face node does not have two bounding edges"},
+      // Header lengths that take the first row, or part of it, for the end of the header.
+      {"cat", 0, "", 36, "topo/cat> cannot be read"},
+      {"tileref/tileref.aft", 0, "", 16, "topo/tileref/tileref.aft> cannot be read"},
+      {"tileref/tileref.aft", 0, "", 1, "topo/tileref/tileref.aft> cannot be read"},
+      // A NUL inside a name, which would cut it to one the library does not hold.
+      {"cat", 148, zeros, 0, "topo/cat holds the byte 0x00, which no name has"},
+      {"cat", 184, std::string("\0\0\0\x80", 4), 0, "topo/cat holds the byte 0x00"},
+      {"tileref/tileref.aft", 100, zeros, 0, "tileref.aft holds the byte 0x00"},
+      // A count of no points, with the points still in the row, which a rewrite would drop.
+      {"roads/n/e/edg", 300, zeros, 0, "roads/n/e/edg -- Row 1 is damaged"},
+      // Points that are no numbers, which would meet nothing.
+      {"roads/n/e/edg", 308, std::string(4, '\xFF'), 0,
+       "Row 1 of " + fs::absolute("valley/topo/roads/n/e/edg").string() +
+           " holds a coordinate that is not a finite number"},
+      {"tileref/edg", 400, std::string(4, '\xFF'), 0, "tileref/edg holds a coordinate that is not"},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.table + " " + std::to_string(given.at));
+    fs::remove_all("valley");
+    fs::copy(source_path("examples/vpf/valley"), "valley", fs::copy_options::recursive);
+    const fs::path table = "valley/topo/" + given.table;
+    std::string bytes = read_file(table);
+    bytes.replace(given.at, given.bytes.size(), given.bytes);
+    bytes[0] = static_cast<char>(bytes[0] + given.lengthen);
+    write_file(table, bytes);
+    const Snapshot before = snapshot();
+    const Outcome run = zorexec({"vpf", "join", "valley/topo"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(given.message));
+    EXPECT_TRUE(snapshot() == before);
   }
 }
 

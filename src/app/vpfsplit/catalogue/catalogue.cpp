@@ -11,9 +11,9 @@ namespace zor::vpf {
 namespace {
 
 std::optional<Names> texts_of(std::optional<Table> table, std::string_view name,
-                              std::string_view complaint) {
+                              std::string_view complaint, TextReading reading = TextReading::text) {
   const auto column = table ? needed_column(*table, name, complaint) : std::nullopt;
-  return column ? column_texts(*table, *column) : std::nullopt;
+  return column ? column_texts(*table, *column, reading) : std::nullopt;
 }
 
 }  // namespace
@@ -72,17 +72,13 @@ std::optional<Names> database_library_names(std::string_view database) {
 std::optional<Names> library_coverage_names(std::string_view library) {
   constexpr std::string_view who = "vpfprop::library_coverage_names:";
   const std::string path = EJOIN(library, "cat");
-  auto table = open_for_query(
-      path, fmt::format("{} \nInvalid VPF library ({}) - CAT missing", who, library), "");
-  if (!table && file_exists(path)) {
-    // A file that opens and gives no table is damaged; the table library has said where.
-    vpf_diagnostic(
-        open_with_dot(path, File::Mode::read)
-            ? fmt::format("Invalid VPF library ({}) - {} is no readable table", library, path)
-            : fmt::format("{}\nError opening {}\n", who, path));
-  }
+  // A file that opens and gives no table is damaged; the table library has said where.
+  auto table =
+      open_for_query(path, fmt::format("{} \nInvalid VPF library ({}) - CAT missing", who, library),
+                     fmt::format("{}\nError opening {}\n", who, path));
   return texts_of(std::move(table), "COVERAGE_NAME",
-                  fmt::format("{}\n{} - Invalid CAT - missing COVERAGE_NAME field", who, library));
+                  fmt::format("{}\n{} - Invalid CAT - missing COVERAGE_NAME field", who, library),
+                  TextReading::name);
 }
 
 std::optional<Names> library_coverage_descriptions(std::string_view library) {

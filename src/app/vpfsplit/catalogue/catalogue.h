@@ -28,6 +28,7 @@ enum class SplitStatus { ok = 0, no_directory = -1, above_coverage = -2, no_data
 Result<VpfPath, SplitStatus> split_vpf_path(std::string_view path);
 
 [[nodiscard]] std::optional<Names> database_library_names(std::string_view database);
+/// As names (`element_as_name`): one that holds a NUL before its padding keeps it.
 [[nodiscard]] std::optional<Names> library_coverage_names(std::string_view library);
 [[nodiscard]] std::optional<Names> library_coverage_descriptions(std::string_view library);
 

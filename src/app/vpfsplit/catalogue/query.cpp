@@ -25,10 +25,11 @@ std::optional<std::size_t> needed_column(const Table& table, std::string_view na
   return column;
 }
 
-std::optional<Names> column_texts(Table& table, std::size_t column) {
+std::optional<Names> column_texts(Table& table, std::size_t column, TextReading reading) {
   Names texts;
   const Status status = for_each_row(table, [&](std::int32_t, const TableRow& row) {
-    texts.emplace_back(element_as_text(column, row));
+    texts.emplace_back(reading == TextReading::name ? element_as_name(column, row)
+                                                    : element_as_text(column, row));
   });
   if (status != Status::ok) return std::nullopt;
   return texts;

@@ -25,8 +25,12 @@ using Names = std::vector<std::string>;
 [[nodiscard]] std::optional<std::size_t> needed_column(const Table& table, std::string_view name,
                                                        std::string_view complaint);
 
+/// How the texts of a column are taken: up to a first NUL, or as names (`element_as_name`).
+enum class TextReading { text, name };
+
 /// The texts of a column as stored, in row order; none when a row is damaged.
-[[nodiscard]] std::optional<Names> column_texts(Table& table, std::size_t column);
+[[nodiscard]] std::optional<Names> column_texts(Table& table, std::size_t column,
+                                                TextReading reading = TextReading::text);
 
 /// A text field without its trailing white.
 [[nodiscard]] std::string_view trimmed_text(std::size_t column, const TableRow& row);

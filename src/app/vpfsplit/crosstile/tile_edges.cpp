@@ -84,6 +84,10 @@ Status TileEdges::read_rows(Table& table) {
     if (!columns.coordinates) continue;
     points.clear();
     append_edge_points(row, *columns.coordinates, points);
+    if (!all_finite(points)) {
+      NONFTL("Row %1% of %2% holds a coordinate that is not a finite number", number, table.path());
+      return Status::failed;
+    }
     if (!points.empty()) keep_if_touching(number, RoundedEdge(points, digits_), row, columns);
   }
   // The lists are kept until the tile has been matched along every border, with no room for more.

@@ -28,6 +28,11 @@ Status TileReference::load_edges() {
       NONFTL("Error reading %1%", EJOIN(directory_, "edg"));
       return Status::failed;
     }
+    if (!all_finite(edge->coordinates)) {
+      NONFTL("Row %1% of %2% holds a coordinate that is not a finite number", number,
+             EJOIN(directory_, "edg"));
+      return Status::failed;
+    }
     if (edge_faces_equal(*edge) || edge->coordinates.empty()) continue;
     edges_of_face_[edge->left_face].push_back(number);
     edges_of_face_[edge->right_face].push_back(number);
@@ -66,7 +71,7 @@ Status TileReference::load_attributes() {
       tiles->try_emplace(element_as_int(*face, row, *table, TripletPart::external_id), tile);
     }
     if (auto& names = attributes.tile_names) {
-      names->push_back(to_forward_slashes(element_as_text(*name, row)));
+      names->push_back(to_forward_slashes(element_as_name(*name, row)));
     }
   });
   if (status != Status::ok) {

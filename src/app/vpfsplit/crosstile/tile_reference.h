@@ -44,13 +44,15 @@ class TileReference {
   /// Null after a failure; else valid as long as this object.
   [[nodiscard]] const TileBoundary* tileref_face_boundary(std::int32_t face);
 
+  /// The path of tileref.aft.
+  [[nodiscard]] std::string attribute_table_path() const;
+
  private:
   struct Attributes {
     std::optional<std::unordered_map<std::int32_t, std::int32_t>> tile_of_face;
     std::optional<std::vector<std::string>> tile_names;
   };
 
-  [[nodiscard]] std::string attribute_table_path() const;
   Status load_attributes();
   Status open_once(std::optional<Table>& table, std::string_view name) const;
 

@@ -48,9 +48,11 @@ class TileTable {
   /// it was read, is reported as a failed write.
   void add(const Reference& reference);
 
-  /// Writes the table again with the references, for `batch` to put in place. Fails if any given
-  /// to `add` will not be in the table; `batch_place` is then the table's place in the batch.
+  /// Writes the table again with the references, for `batch` to put in place; `batch_place` is
+  /// then the table's place in the batch.
   Status write_references(ReplacementBatch& batch);
+  /// Whether a reference given to `add` was refused, and so will not be in the table.
+  [[nodiscard]] bool refused_any() const { return refused_any_; }
   /// The table's place in the batch given to `write_references`, if it went there.
   [[nodiscard]] std::optional<std::size_t> batch_place() const { return batch_place_; }
   /// Reports the references as not written, for a table that the batch could not put in place.

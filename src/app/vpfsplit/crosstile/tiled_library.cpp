@@ -19,14 +19,15 @@ namespace fs = std::filesystem;
 
 /// Whether a name from one of the library's tables, with slashes, is one and can only lead further
 /// down. A damaged name would otherwise be a directory that is not there, and its tiles passed over.
-bool check_stays_inside(std::string_view column, std::string_view name) {
+/// A NUL before a name's padding is such damage too: the name would end there.
+bool check_stays_inside(std::string_view column, std::string_view name, std::string_view table) {
   if (trim(name).empty()) {
-    NONFTL("A %1% is blank", column);
+    NONFTL("A %1% of %2% is blank", column, table);
     return false;
   }
   const auto odd = std::ranges::find_if(name, [](char c) { return c < ' ' || c > '~'; });
   if (odd != name.end()) {
-    NONFTL("A %1% holds the byte %2%, which no name has", column,
+    NONFTL("A %1% of %2% holds the byte %3%, which no name has", column, table,
            fmt::format("0x{:02X}", static_cast<unsigned char>(*odd)));
     return false;
   }
@@ -84,8 +85,8 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
   const std::string coverage_name = to_forward_slashes(coverage);
   const auto id = reference_.tileref_face_tile(face);
   const auto name = id ? reference_.tileref_tile_name(*id) : std::nullopt;
-  if (!name || !check_stays_inside("COVERAGE_NAME", coverage_name) ||
-      !check_stays_inside("TILE_NAME", *name)) {
+  if (!name || !check_stays_inside("COVERAGE_NAME", coverage_name, EJOIN(path_, "cat")) ||
+      !check_stays_inside("TILE_NAME", *name, reference_.attribute_table_path())) {
     return nullptr;
   }
   const CoverageDirectory& directory = coverage_directory(coverage_name);
@@ -162,10 +163,15 @@ bool TiledLibrary::check_columns(const std::string& coverage, const TileTable& t
 Status TiledLibrary::write_references() {
   if (lacks_column_) return Status::failed;
   bool all_written = true;
+  bool refused_any = false;
   ReplacementBatch batch;
   for (auto& [key, tile] : tiles_) {
-    if (tile.edges) all_written &= tile.edges->table().write_references(batch) == Status::ok;
+    if (!tile.edges) continue;
+    all_written &= tile.edges->table().write_references(batch) == Status::ok;
+    refused_any |= tile.edges->table().refused_any();
   }
+  // The batch, given up, removes the new files of the tables that were written.
+  if (!all_written) return Status::failed;
   const std::vector<Status> replaced = batch.commit();
   for (auto& [key, tile] : tiles_) {
     const auto place = tile.edges ? tile.edges->table().batch_place() : std::nullopt;
@@ -174,7 +180,7 @@ Status TiledLibrary::write_references() {
       all_written = false;
     }
   }
-  return status_of(all_written);
+  return status_of(all_written && !refused_any);
 }
 
 }  // namespace zor::vpf

@@ -40,8 +40,9 @@ class TiledLibrary {
   /// coverage's other tables have and this one lacks.
   [[nodiscard]] TileEdges* edges_of(Tile& tile);
 
-  /// Writes what has been matched, unless a table lacked a column. A table that fails does not keep
-  /// the others from being written.
+  /// Writes what has been matched, unless a table lacked a column. A table that cannot be written
+  /// keeps every other as it was; references that a column cannot hold are reported, and do not
+  /// keep the rest from being written.
   Status write_references();
 
  private:

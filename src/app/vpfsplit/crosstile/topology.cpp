@@ -192,21 +192,16 @@ bool check_reference_columns(const Table& edges) {
   return true;
 }
 
-/// Runs both passes and writes what they have found, however they end short of an interrupt.
+/// Runs both passes and writes what they have found once both have gone through: a run that stops
+/// on damage, found before the passes or during them, leaves every table as it was.
 Status match_and_write(Matcher& matcher, TiledLibrary& library) {
   if (matcher.check_tiles() != Status::ok) return Status::failed;
-  Status edge_pass = Status::failed;
-  Status node_pass = Status::failed;
-  try {
-    edge_pass = matcher.process_tileref_edges();
-    if (edge_pass == Status::ok) node_pass = matcher.process_tileref_nodes();
-  } catch (const CommandAborted&) {
-    static_cast<void>(library.write_references());
-    throw;
-  }
-  const Status written = library.write_references();
+  const Status edge_pass = matcher.process_tileref_edges();
+  const Status node_pass =
+      edge_pass == Status::ok ? matcher.process_tileref_nodes() : Status::failed;
+  const Status written = node_pass == Status::ok ? library.write_references() : Status::failed;
   if (edge_pass == Status::ok) INFORM("Done generating cross-tile topology.");
-  return status_of(node_pass == Status::ok && written == Status::ok);
+  return written;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <concepts>
 #include <string_view>
 #include <utility>
@@ -144,6 +145,11 @@ void append_edge_points(const RowLayout& row, std::size_t field, std::vector<Poi
                                           points);
     default: diagnose("Invalid coordinate type: {}", type_letter(type));
   }
+}
+
+bool all_finite(std::span<const Point> points) {
+  return std::ranges::all_of(
+      points, [](const Point& point) { return std::isfinite(point.x) && std::isfinite(point.y); });
 }
 
 std::optional<std::int32_t> reference_id(const RowField& field) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,9 @@ void append_points(const RowField& field, ColumnType type, std::vector<Point>& p
 void append_edge_points(const RowField& field, ColumnType type, std::vector<Point>& points);
 /// The same for the field of a located row, read straight from its bytes.
 void append_edge_points(const RowLayout& row, std::size_t field, std::vector<Point>& points);
+
+/// Whether every coordinate is a finite number; a null is, being the largest value of its type.
+[[nodiscard]] bool all_finite(std::span<const Point> points);
 
 /// The id within the tile that a reference field holds: that of a triplet id, or a number of type
 /// I; none for any other field.

@@ -85,6 +85,15 @@ std::string_view element_as_text(std::size_t field, const TableRow& row) {
   return text ? up_to(*text, '\0') : std::string_view();
 }
 
+std::string_view element_as_name(std::size_t field, const TableRow& row) {
+  const auto* text = field < row.size() ? std::get_if<std::string>(&row[field]) : nullptr;
+  if (!text) return {};
+  const std::string_view name = *text;
+  // No byte but NUL makes the end 0.
+  const std::string_view unpadded = name.substr(0, name.find_last_not_of('\0') + 1);
+  return unpadded.find('\0') == std::string_view::npos ? unpadded : name;
+}
+
 Status put_table_element(std::size_t field, TableRow& row, const Table& table, RowField value) {
   if (!has_field(field, row, table)) {
     diagnose("put_table_element: invalid field number <{}>", field);

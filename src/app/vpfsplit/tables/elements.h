@@ -33,6 +33,9 @@ namespace zor::vpf {
 
 /// The characters of a text or date field up to its first NUL; empty for any other field.
 [[nodiscard]] std::string_view element_as_text(std::size_t field, const TableRow& row);
+/// The same for a name, which may be padded with NULs but holds none: a NUL with other bytes after
+/// it is kept, with all that follows, for the caller to refuse as damage.
+[[nodiscard]] std::string_view element_as_name(std::size_t field, const TableRow& row);
 
 /// The first value of a field as the row holds it, when the field has values of type `T`.
 template <class T>

@@ -20,14 +20,15 @@ std::endian marked_order(char first) {
   return upper(first) == 'M' ? std::endian::big : std::endian::little;
 }
 
-/// The header text; none when the length word does not fit the file.
+/// The header text; none when the length word does not fit the file, or does not end the text at
+/// its closing semicolon: a length that runs past it would take the first rows for columns.
 std::optional<std::string> read_header_text(File& file) {
   std::array<char, word_size + 1> start{};
   if (file.read_at(0, start) != File::Read::ok) return std::nullopt;
   const auto length = load<std::int32_t>(start.data(), marked_order(start.back()));
   if (length <= 0 || word_size + length > file_length(file)) return std::nullopt;
   std::string text(static_cast<std::size_t>(length), '\0');
-  if (file.read_at(word_size, text) != File::Read::ok) return std::nullopt;
+  if (file.read_at(word_size, text) != File::Read::ok || !text.ends_with(';')) return std::nullopt;
   return text;
 }
 
@@ -149,8 +150,7 @@ std::optional<std::string> get_defstr(File& file) {
 
 bool is_vpf_table_file(std::string_view path) {
   auto file = open_with_dot(path, File::Mode::read);
-  const auto text = file ? read_header_text(*file) : std::nullopt;
-  return text && text->ends_with(';');
+  return file && read_header_text(*file);
 }
 
 RowField column_null_value(const TableHeader& header, std::size_t field) {

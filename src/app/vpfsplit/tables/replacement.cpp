@@ -247,10 +247,17 @@ std::vector<Status> ReplacementBatch::finish_new_files() const {
   return finished;
 }
 
+// A table whose new files cannot be finished keeps the others from being put in place, so that
+// only a process that dies while the names are turned leaves some tables new and others old.
 std::vector<Status> ReplacementBatch::commit() {
   const InterruptShield shield;
   std::vector<Status> replaced = finish_new_files();
+  const bool all_finished = std::ranges::all_of(replaced, [](Status s) { return s == Status::ok; });
   for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (replaced[i] == Status::ok && !all_finished) {
+      replaced[i] = Status::failed;
+      continue;
+    }
     if (replaced[i] == Status::ok && !entries_[i].replacement.put_in_place()) {
       replaced[i] = Status::failed;
     }

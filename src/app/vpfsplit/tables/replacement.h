@@ -72,8 +72,9 @@ class ReplacementBatch {
   /// The replacements added since the last `commit`.
   [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
-  /// Puts every replacement in place, in the order they came; one that fails, after a diagnostic,
-  /// keeps its table as it was and the others from nothing. The outcomes are in the same order.
+  /// Puts every replacement in place, in the order they came, once the new files of all of them
+  /// are on the disk; when those of one cannot be finished, none is put in place. One that fails
+  /// has a diagnostic and keeps its table as it was. The outcomes are in the same order.
   std::vector<Status> commit();
 
  private:

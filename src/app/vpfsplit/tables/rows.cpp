@@ -130,7 +130,8 @@ Status decode_row(std::string_view bytes, const TableHeader& header, TableRow& r
   for (std::size_t i = 0; i < row.size() && in.ok(); ++i) {
     decode_field(in, header.columns[i], row[i]);
   }
-  return status_of(in.ok());
+  // Bytes that no field takes mean a count or an id that damage has made smaller.
+  return status_of(in.ok() && in.remaining() == 0);
 }
 
 Status encode_row(const TableRow& row, const TableHeader& header, std::string& bytes) {
@@ -186,7 +187,7 @@ Status RowLayout::locate(std::string_view bytes) {
 }
 
 bool RowLayout::sized_as_last(std::string_view bytes) const {
-  if (!located_end_ || bytes.size() < *located_end_) return false;
+  if (!located_end_ || bytes.size() != *located_end_) return false;
   return std::ranges::all_of(sizers_, [&](const Sizer& sizer) {
     const char* at = bytes.data() + sizer.offset;
     const std::uint32_t bits = sizer.is_word ? load<std::uint32_t>(at, std::endian::native)
@@ -240,7 +241,8 @@ Status RowLayout::locate_fields(std::string_view bytes) {
     field.length = length;
     at += length;
   }
-  return Status::ok;
+  // As for `decode_row`: the fields fill the row.
+  return status_of(at == size);
 }
 
 void RowLayout::decode(std::size_t field, RowField& value) const {

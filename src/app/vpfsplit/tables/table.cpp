@@ -76,6 +76,15 @@ Status vpf_close_table(Table& table) {
     if (table.size_ < file_length(*data)) {
       ok = data->resize(static_cast<std::uint64_t>(table.size_)) == Status::ok && ok;
     }
+    // Once what was waiting is written: a file shorter than that was cut by something else, and
+    // rows the table holds are gone.
+    ok = data->flush() == Status::ok && ok;
+    if (const auto on_disk = data->length_on_disk();
+        on_disk && std::cmp_greater(table.size_, *on_disk)) {
+      diagnose("Error: <{}> incorrect table size count", table.name());
+      diagnose("Disk size: {},  Table reports: {}", *on_disk, table.size_);
+      ok = false;
+    }
     ok = data->close() == Status::ok && ok;
     data.reset();
   }
