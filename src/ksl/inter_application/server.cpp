@@ -31,6 +31,7 @@
 #include "support/result.h"
 #include "support/status.h"
 #include "support/text.h"
+#include "window/input/event_wait.h"
 
 namespace zor::ksl {
 namespace {
@@ -211,6 +212,21 @@ ServerStatus join_dispatcher(std::span<const std::string> arguments) {
   return ServerStatus::ok;
 }
 
+/// The poll as the window layer's wait calls it: the request's text into `buffer`, and 1 when one
+/// came.
+int poll_for_window(std::span<char> buffer) {
+  const IacPoll answer = CheckIacInput();
+  // Without its dispatcher the wait would ask again every 250 ms for ever.
+  if (answer.outcome == IacPoll::Outcome::lost) iac_off();
+  if (answer.outcome != IacPoll::Outcome::request || buffer.empty()) return 0;
+  const std::size_t size = std::min(answer.text.size(), buffer.size() - 1);
+  answer.text.copy(buffer.data(), size);
+  buffer[size] = '\0';
+  return 1;
+}
+
+void reply_for_window() { static_cast<void>(ReplyIac()); }
+
 /// Back to the state before the open, for a registration that the dispatcher did not take.
 void forget_server() {
   iac_off();
@@ -288,6 +304,7 @@ ServerStatus vksrvr_open() {
   }
   server.client = std::move(*client);
   cciacRegister(CheckIacInput, ReplyIac);
+  window::iac_set_handlers(poll_for_window, reply_for_window);
   iac_on();
   server.reply = no_reply;
   server.is_registered = true;
@@ -356,11 +373,13 @@ bool iac_is_reg() { return server.is_registered; }
 bool iac_is_on() { return server.is_on; }
 
 void iac_on() {
+  window::iac_poll_on();
   cciacOn();
   server.is_on = true;
 }
 
 void iac_off() {
+  window::iac_poll_off();
   cciacOff();
   server.is_on = false;
 }
