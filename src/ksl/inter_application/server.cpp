@@ -212,6 +212,26 @@ ServerStatus join_dispatcher(std::span<const std::string> arguments) {
   return ServerStatus::ok;
 }
 
+struct PolledRequest {
+  std::string id;
+  std::string text;
+};
+
+/// A poll answer parted as "%s %[^\n]" parts it: the id is the first run of characters that are
+/// not white space, and the text follows the white space after it, up to a line end. Nothing when
+/// there is no id.
+std::optional<PolledRequest> split_poll_answer(std::string_view answer) {
+  constexpr std::string_view white_space = " \t\n\v\f\r";
+  const auto id_begins = answer.find_first_not_of(white_space);
+  if (id_begins == answer.npos) return std::nullopt;
+  answer.remove_prefix(id_begins);
+  const auto id_ends = std::min(answer.find_first_of(white_space), answer.size());
+  PolledRequest request{std::string(answer.substr(0, id_ends)), {}};
+  answer.remove_prefix(std::min(answer.find_first_not_of(white_space, id_ends), answer.size()));
+  request.text = answer.substr(0, answer.find('\n'));
+  return request;
+}
+
 /// The poll as the window layer's wait calls it: the request's text into `buffer`, and 1 when one
 /// came.
 int poll_for_window(std::span<char> buffer) {
@@ -340,15 +360,12 @@ IacPoll CheckIacInput() {
     reap_dispatcher();
     return {IacPoll::Outcome::lost};
   }
-  if (*answer == " ") return {};
-  const std::string_view message = *answer;
-  const std::size_t blank = message.find(' ');
-  if (blank == 0 || blank == message.npos || blank > longest_request_id) return {};
-  server.request_id = message.substr(0, blank);
-  std::string text(message.substr(blank + 1));
-  text.resize(std::min(text.find('\n'), text.size()));
-  SRCIAC(text);
-  return {IacPoll::Outcome::request, std::move(text)};
+  auto request = split_poll_answer(*answer);
+  // One blank is no request; an id too long to keep is one that could never be answered rightly.
+  if (!request || request->id.size() > longest_request_id) return {};
+  server.request_id = std::move(request->id);
+  SRCIAC(request->text);
+  return {IacPoll::Outcome::request, std::move(request->text)};
 }
 
 bool ReplyIac() {
