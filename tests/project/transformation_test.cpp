@@ -311,7 +311,51 @@ TEST_F(Projecting, ChecksCodesAndUnitsInTheDriver) {
   EXPECT_EQ(status_to(Code::miller, UnitCode::degrees), 12);
   EXPECT_EQ(status_to(Code::unknown, UnitCode::meters), -1);
   EXPECT_EQ(status_to(Code::reserved, UnitCode::radians), -1);
-  EXPECT_EQ(*DMSTXT(-1203015.5, UnitCode::packed_dms), " -120 30 15.5000");
+}
+
+TEST_F(Projecting, ConvertsAPackedAngleBeforeItsUnitsAndWritesNoAngleThatIsNotFinite) {
+  // A packed field is refused before the units are looked at, as the value is unpacked first.
+  const struct {
+    double value;
+    UnitCode from;
+    UnitCode to;
+    int status;
+    double result;
+    std::string_view message;
+  } conversions[] = {
+      {1206100, UnitCode::packed_dms, UnitCode::meters, 10, 0,
+       "Illegal packed DMS field: 1206100.000."},
+      {1206000, UnitCode::packed_dms, UnitCode::degrees, 0, 121, ""},
+      {1206000, UnitCode::packed_dms, UnitCode::meters, 12, 0, "Inconsistant unit codes."},
+      {1296000, UnitCode::arc_seconds, UnitCode::packed_dms, 0, 3600000, ""},
+  };
+  for (const auto& [value, from, to, status, result, message] : conversions) {
+    messages_.clear();
+    const auto converted = UNTCNV(value, {from}, {to});
+    EXPECT_EQ(converted ? 0 : static_cast<int>(converted.error()), status) << value;
+    EXPECT_EQ(converted.value_or(0), result) << value;
+    EXPECT_THAT(messages_.text(), HasSubstr(message)) << value;
+  }
+  // Sixteen characters, or a refusal that names the angle.
+  const struct {
+    double angle;
+    UnitCode unit;
+    int status;
+    std::string_view text;
+  } angles[] = {
+      {-1203015.5, UnitCode::packed_dms, 0, " -120 30 15.5000"},
+      {std::nan(""), UnitCode::degrees, 14, "Angle value of nan is not a finite number."},
+      {-HUGE_VAL, UnitCode::radians, 14, "Angle value of -inf is not a finite number."},
+      {1e306, UnitCode::degrees, 14, "Angle value of 1e+306 is not a finite number."},
+      {std::nan(""), UnitCode::packed_dms, 10, "Illegal packed DMS field: nan."},
+  };
+  for (const auto& [angle, unit, status, text] : angles) {
+    messages_.clear();
+    const auto written = DMSTXT(angle, unit);
+    EXPECT_EQ(written ? 0 : static_cast<int>(written.error()), status) << angle;
+    EXPECT_THAT(written ? *written : messages_.text(), HasSubstr(text)) << angle;
+    EXPECT_EQ(written.value_or(std::string(16, ' ')).size(), 16u) << angle;
+  }
 }
 
 TEST_F(Projecting, BreaksLinesAtTheSeamAndAtGaps) {

@@ -87,8 +87,9 @@ void call_handler(const std::string& routine, std::string_view condition) {
   if (routine.empty()) {
     fatal("Internal error finding &ROUTINE name when error/warning condition raised");
   }
-  // A handler entered again for its own error would never end.
-  if (source().is_in_handler()) return fail_source(condition);
+  // A handler entered again for its own error would never end, also when it comes back through a
+  // macro that the handler runs.
+  if (is_under_handler()) return fail_source(condition);
   const int return_line = source().next_line();
   if (KSLLOC(Directive::routine, routine) == Status::ok) {
     trace("Transferring control to routine %1% due to %2% condition", routine, condition);

@@ -73,7 +73,8 @@ Status write_lines(std::string_view name, const std::vector<std::string>& lines)
 Status ADRUN(Statement& statement) {
   const std::string name = statement.next_name();
   if (name.empty()) return statement.usage();
-  if (SRCFIL(name, statement.rest_text()) != Status::ok)
+  // A file stopped for a full nesting has had its message.
+  if (SRCFIL(name, statement.rest_text()) == Opening::failed)
     return fail("Unable to run file %1%", name);
   return Status::ok;
 }
@@ -81,15 +82,16 @@ Status ADRUN(Statement& statement) {
 Status ADRUNW(Statement& statement) {
   const std::string name = statement.next_name();
   if (name.empty() || !statement.at_end()) return statement.usage();
-  return SRCWAT(name) == Status::ok ? Status::ok : fail("Unable to run KSL watch file %1%", name);
+  if (SRCWAT(name) == Opening::failed) return fail("Unable to run KSL watch file %1%", name);
+  return Status::ok;
 }
 
 Status ADSTAT(Statement& statement) {
   const std::string name = statement.next_name();
   if (name.empty()) return statement.usage();
-  if (SRCSTA(name, statement.rest_text()) != Status::ok) {
-    return fail("Station %1% does not exist", name);
-  }
+  const Opening opening = SRCSTA(name, statement.rest_text());
+  if (opening == Opening::failed) return fail("Station %1% does not exist", name);
+  if (opening == Opening::stopped) return Status::ok;
   change_settings().station = name;
   return Status::ok;
 }

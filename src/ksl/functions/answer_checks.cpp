@@ -85,8 +85,8 @@ bool complete_table(std::string& answer, const FileChoice& request) {
     if (DABEXF(*table) == TableExistence::none) table.reset();
   }
   if (!table) return false;
-  answer = fmt::format("{}!{}!{}", ANAME(table->directory, PathCode::directory), table->user,
-                       table->name);
+  answer =
+      handed_back_name({ANAME(table->directory, PathCode::directory), table->user, table->name});
   return true;
 }
 
@@ -95,7 +95,7 @@ bool complete_table(std::string& answer, const FileChoice& request) {
 bool FUNVFL(std::string& answer, const FileChoice& choice) {
   const bool accepted = choice.code.kind == kinds::table ? complete_table(answer, choice)
                                                          : complete_file(answer, choice);
-  if (accepted) answer = CHRLOW(answer);
+  if (accepted && choice.code.kind != kinds::table) answer = as_handed_back(answer);
   return accepted;
 }
 

@@ -321,8 +321,8 @@ Result<Listing, FunctionStatus> list(const ListRequest& request) {
 std::string line_of(const ListRequest& request, const Listing& listing, std::string_view entry) {
   const bool is_table = request.code.kind == kinds::table;
   if (!request.full) return is_table ? CHRFCS(entry) : CHRLOW(entry);
-  if (is_table) return CHRLOW(fmt::format("{}!{}!{}", listing.directory, listing.user, entry));
-  return CHRLOW(EJOIN(listing.directory, entry));
+  if (is_table) return handed_back_name({listing.directory, listing.user, std::string(entry)});
+  return as_handed_back(EJOIN(listing.directory, entry));
 }
 
 constexpr std::string_view failed_list = "-1";
@@ -441,12 +441,15 @@ Answer FUNFIL(const Arguments& arguments) {
                      .rejection = question.rejection});
   if (!choice) return choice.error();
   std::string result = choice->text;
-  if (choice->entry > 0 && !FUNVFL(result, *request) && request->code.kind != kinds::table) {
+  const bool is_table = request->code.kind == kinds::table;
+  if (choice->entry > 0 && !FUNVFL(result, *request)) {
+    if (is_table) return CHRLOW(result);
     const std::string_view wildcard =
         is_blank(request->wildcard) ? std::string_view("*") : std::string_view(request->wildcard);
     result = EJOIN(EDIR(ANAME(wildcard, PathCode::file)), result);
   }
-  return CHRLOW(result);
+  // What `FUNVFL` completed is handed back already.
+  return is_table ? result : as_handed_back(result);
 }
 
 Answer FUNFLS(const Arguments& arguments) { return list_files<FUNAFS>(arguments); }

@@ -58,7 +58,8 @@ Answer FUNPTH(const Arguments& arguments) {
   const auto type = arguments.option(2, {"-FILE", "-DABL"}, Type::file);
   if (!type) return invalid_argument(2);
   const std::string name = arguments.unquoted(1);
-  return CHRLOW(type == Type::file ? ANAME(name, PathCode::file) : DABFUL(DABPTH(name)));
+  return type == Type::file ? as_handed_back(ANAME(name, PathCode::file))
+                            : handed_back_name(DABPTH(name));
 }
 
 Answer FUNJOIN(const Arguments& arguments) {
@@ -104,12 +105,12 @@ std::optional<std::string> if_unused(const std::string& name, const ScratchReque
   if (request.kind == ScratchOption::table) {
     const TableName table = DABPTH(name);
     if (table_exists(table)) return std::nullopt;
-    return request.wants_full_name ? CHRLOW(DABFUL(table)) : CHRFCS(table.name);
+    return request.wants_full_name ? handed_back_name(table) : CHRFCS(table.name);
   }
   if (mexistC(name)) return std::nullopt;
   const std::string path =
       ANAME(name, request.kind == ScratchOption::file ? PathCode::file : PathCode::directory);
-  return CHRLOW(request.wants_full_name ? path : EFILE(path));
+  return request.wants_full_name ? as_handed_back(path) : CHRLOW(EFILE(path));
 }
 
 Answer FUNSCR(const Arguments& arguments) {

@@ -34,6 +34,7 @@
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
@@ -81,7 +82,7 @@ Setting alone(const Options& options) {
 
 std::string abbreviations() { return switch_text(settings().abbreviations); }
 std::string test_mode() { return switch_text(settings().test); }
-std::string workspace() { return or_quoted_blank(CHRLOW(WRKGET())); }
+std::string workspace() { return or_quoted_blank(as_handed_back(WRKGET())); }
 std::string watch_file() { return settings().watch.on ? settings().watch.file : "&OFF"; }
 std::string decimal_places() { return CHRINT(message_decimals()); }
 std::string station() { return or_quoted_blank(settings().station); }

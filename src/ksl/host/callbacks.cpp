@@ -64,7 +64,7 @@ Status list_tools(std::string_view directory, std::vector<std::string> names) {
 void KSLSTU(std::string_view file) {
   ensure_started();
   const std::string path = SRCFND(file, SearchKind::startup);
-  if (!path.empty() && SRCFIL(path, "") != Status::ok) {
+  if (!path.empty() && SRCFIL(path, "") == Opening::failed) {
     warn("Unable to read KSL startup file %1%", path);
   }
 }
@@ -80,10 +80,14 @@ Status KSLATL(std::string_view command) {
   command = strip(command);
   const std::string_view word = command.substr(0, command.find(' '));
   const std::string path = EDIR(word).empty() ? SRCFND(word, SearchKind::tool) : "";
-  if (path.empty() || SRCFIL(path, command.substr(word.size())) != Status::ok) {
+  const Opening opening =
+      path.empty() ? Opening::failed : SRCFIL(path, command.substr(word.size()));
+  if (opening == Opening::failed) {
     trace("NOT found in ZTOOL, or could not be run");
     return Status::failed;
   }
+  // The macro that asked for the tool has been stopped, and the command with it.
+  if (opening == Opening::stopped) return Status::ok;
   source().is_tool = true;
   // The tool's own commands are about to be recorded in place of this one.
   if (settings().watch.on && settings().watch.commands) ECHBAK();

@@ -44,7 +44,7 @@ std::optional<Rollback> read_control_file(std::string_view path) {
   ensure_started();
   Rollback reading([mark = Bookmark()] { return_to(mark); });
   SRCPSH(SourceKind::command_cache, "cache", LocalVariables::shared).ends_input = true;
-  if (SRCWRC("END") != Status::ok || SRCFIL(path, "") != Status::ok) return std::nullopt;
+  if (SRCWRC("END") != Status::ok || SRCFIL(path, "") != Opening::ok) return std::nullopt;
   return reading;
 }
 

@@ -46,7 +46,7 @@ bool is_started = false;
 
 Status push_macro(std::string_view file, std::string_view arguments) {
   ensure_started();
-  return SRCFIL(file, arguments);
+  return status_of(SRCFIL(file, arguments) == Opening::ok);
 }
 
 void register_ksl_callbacks() {

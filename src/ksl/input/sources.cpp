@@ -39,6 +39,17 @@ void push_file(SourceKind kind, std::string path, std::shared_ptr<const MacroFil
   pushed.file = std::move(file);
 }
 
+/// Whether the thread has room for one more file; when it has none, the file that asks is stopped.
+bool has_room_for_file() {
+  const auto& sources = current_thread().sources;
+  const auto files =
+      std::ranges::count_if(sources, [](const Source& open) { return is_file(open.kind); });
+  if (static_cast<std::size_t>(files) < file_nesting_capacity) return true;
+  complain("Macro files nested too deep: at most %1% may be open at once", file_nesting_capacity);
+  stop_source("ERROR");
+  return false;
+}
+
 void give_up_on_file(std::string_view form) {
   complain(form, source().name, source().kind == SourceKind::macro_file ? "KSL" : "watch");
   warn("Resetting KSL input source to &TTY");
@@ -93,6 +104,10 @@ Source& source() {
   if (!sources.empty()) return sources.back();
   static Source none;
   return none = {};
+}
+
+bool is_under_handler() {
+  return std::ranges::any_of(current_thread().sources, &Source::is_in_handler);
 }
 
 int source_depth() { return static_cast<int>(current_thread().sources.size()); }
@@ -235,42 +250,46 @@ void src_flush_cache_if_empty() {
   SRCPOP();
 }
 
-Status SRCFIL(std::string_view name, std::string_view arguments) {
+Opening SRCFIL(std::string_view name, std::string_view arguments) {
   const TraceLevel level(Module::sources, "srcfil");
+  if (!has_room_for_file()) return Opening::stopped;
   std::string path = SRCFND(name, SearchKind::macro);
   if (path.empty()) {
     trace(Module::sources, "srcfil can't find file");
-    return Status::failed;
+    return Opening::failed;
   }
   auto file = KOPEN(path);
-  if (file.error() == LoadError::bad_encoding)
-    return fail("Cannot read encoded KSL file %1%", path);
-  if (!file) return Status::failed;
+  if (file.error() == LoadError::bad_encoding) {
+    complain("Cannot read encoded KSL file %1%", path);
+    return Opening::failed;
+  }
+  if (!file) return Opening::failed;
   push_file(SourceKind::macro_file, std::move(path), *file);
   source().arguments = strip_right(arguments.substr(0, line_capacity));
   source().before_first_directive = true;
   dump_if_traced("after");
-  return Status::ok;
+  return Opening::ok;
 }
 
-Status SRCWAT(std::string_view name) {
+Opening SRCWAT(std::string_view name) {
   const TraceLevel level(Module::sources, "srcwat");
+  if (!has_room_for_file()) return Opening::stopped;
   std::string path = ANAME(name, PathCode::file);
   auto file = SRCRDW(path);
   if (!file) {
     trace(Module::sources, "srcwat - can't open file");
-    return Status::failed;
+    return Opening::failed;
   }
   push_file(SourceKind::watch_file, std::move(path), *file);
-  return Status::ok;
+  return Opening::ok;
 }
 
-Status SRCSTA(std::string_view name, std::string_view arguments) {
+Opening SRCSTA(std::string_view name, std::string_view arguments) {
   const std::string path = ANAME(name, PathCode::station);
-  if (!aexistC(path)) return Status::failed;
-  const Status status = SRCFIL(path, arguments);
-  if (status != Status::ok) warn("Unable to read KSL station file %1%", path);
-  return status;
+  if (!aexistC(path)) return Opening::failed;
+  const Opening opening = SRCFIL(path, arguments);
+  if (opening == Opening::failed) warn("Unable to read KSL station file %1%", path);
+  return opening;
 }
 
 }  // namespace zor::ksl

@@ -1,7 +1,7 @@
 // Where statements come from. Each thread has a stack of sources and reads from the top one; with a
 // source go its local variables, its open constructs and what it does about errors.
 //
-//   if (SRCFIL("survey", "north 3") != Status::ok) ...  // Read from survey.ksl until it ends.
+//   if (SRCFIL("survey", "north 3") == Opening::ok) ...  // Read from survey.ksl until it ends.
 #pragma once
 
 #include <array>
@@ -149,13 +149,26 @@ void SRCPOP();
 /// `SRCPOP` for a source that has ended; a &DATA block that it left open is aborted.
 void SRCRTN();
 
+/// How many macro and watch files one thread may have open at once: far more than macros nest,
+/// so that a macro that runs itself without end is what reaches it.
+inline constexpr std::size_t file_nesting_capacity = 200;
+
+/// What came of pushing a file. `stopped`: the thread already had `file_nesting_capacity` files
+/// open, so the file that asked for one more has been stopped with an error, as &FAIL stops it,
+/// and the source below is current.
+enum class [[nodiscard]] Opening { ok, failed, stopped };
+
 /// Push the terminal, the command cache unless it is being read, a macro file found along
 /// &KSLPATH, the commands of a watch file, and a station file. The last three fail silently.
 void SRCTTY();
 void SRCCSH();
-Status SRCFIL(std::string_view name, std::string_view arguments);
-Status SRCWAT(std::string_view name);
-Status SRCSTA(std::string_view name, std::string_view arguments);
+Opening SRCFIL(std::string_view name, std::string_view arguments);
+Opening SRCWAT(std::string_view name);
+Opening SRCSTA(std::string_view name, std::string_view arguments);
+
+/// Whether a &SEVERITY handler runs in the current source or in one below it in the thread, as when
+/// a handler has run another macro.
+[[nodiscard]] bool is_under_handler();
 
 /// Drops everything that has been read but not yet run.
 void KSLCLR();

@@ -31,6 +31,7 @@
 #include "support/result.h"
 #include "support/status.h"
 #include "support/text.h"
+#include "window/input/event_wait.h"
 
 namespace zor::ksl {
 namespace {
@@ -211,6 +212,41 @@ ServerStatus join_dispatcher(std::span<const std::string> arguments) {
   return ServerStatus::ok;
 }
 
+struct PolledRequest {
+  std::string id;
+  std::string text;
+};
+
+/// A poll answer parted as "%s %[^\n]" parts it: the id is the first run of characters that are
+/// not white space, and the text follows the white space after it, up to a line end. Nothing when
+/// there is no id.
+std::optional<PolledRequest> split_poll_answer(std::string_view answer) {
+  constexpr std::string_view white_space = " \t\n\v\f\r";
+  const auto id_begins = answer.find_first_not_of(white_space);
+  if (id_begins == answer.npos) return std::nullopt;
+  answer.remove_prefix(id_begins);
+  const auto id_ends = std::min(answer.find_first_of(white_space), answer.size());
+  PolledRequest request{std::string(answer.substr(0, id_ends)), {}};
+  answer.remove_prefix(std::min(answer.find_first_not_of(white_space, id_ends), answer.size()));
+  request.text = answer.substr(0, answer.find('\n'));
+  return request;
+}
+
+/// The poll as the window layer's wait calls it: the request's text into `buffer`, and 1 when one
+/// came.
+int poll_for_window(std::span<char> buffer) {
+  const IacPoll answer = CheckIacInput();
+  // Without its dispatcher the wait would ask again every 250 ms for ever.
+  if (answer.outcome == IacPoll::Outcome::lost) iac_off();
+  if (answer.outcome != IacPoll::Outcome::request || buffer.empty()) return 0;
+  const std::size_t size = std::min(answer.text.size(), buffer.size() - 1);
+  answer.text.copy(buffer.data(), size);
+  buffer[size] = '\0';
+  return 1;
+}
+
+void reply_for_window() { static_cast<void>(ReplyIac()); }
+
 /// Back to the state before the open, for a registration that the dispatcher did not take.
 void forget_server() {
   iac_off();
@@ -288,6 +324,7 @@ ServerStatus vksrvr_open() {
   }
   server.client = std::move(*client);
   cciacRegister(CheckIacInput, ReplyIac);
+  window::iac_set_handlers(poll_for_window, reply_for_window);
   iac_on();
   server.reply = no_reply;
   server.is_registered = true;
@@ -323,15 +360,12 @@ IacPoll CheckIacInput() {
     reap_dispatcher();
     return {IacPoll::Outcome::lost};
   }
-  if (*answer == " ") return {};
-  const std::string_view message = *answer;
-  const std::size_t blank = message.find(' ');
-  if (blank == 0 || blank == message.npos || blank > longest_request_id) return {};
-  server.request_id = message.substr(0, blank);
-  std::string text(message.substr(blank + 1));
-  text.resize(std::min(text.find('\n'), text.size()));
-  SRCIAC(text);
-  return {IacPoll::Outcome::request, std::move(text)};
+  auto request = split_poll_answer(*answer);
+  // One blank is no request; an id too long to keep is one that could never be answered rightly.
+  if (!request || request->id.size() > longest_request_id) return {};
+  server.request_id = std::move(request->id);
+  SRCIAC(request->text);
+  return {IacPoll::Outcome::request, std::move(request->text)};
 }
 
 bool ReplyIac() {
@@ -356,11 +390,13 @@ bool iac_is_reg() { return server.is_registered; }
 bool iac_is_on() { return server.is_on; }
 
 void iac_on() {
+  window::iac_poll_on();
   cciacOn();
   server.is_on = true;
 }
 
 void iac_off() {
+  window::iac_poll_off();
   cciacOff();
   server.is_on = false;
 }

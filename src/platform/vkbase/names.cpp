@@ -256,6 +256,17 @@ std::optional<std::string> resolve_path(std::string_view name) {
   return path.string();
 }
 
+std::string as_handed_back(std::string_view path) {
+  std::string handed(path);
+  // The end of the part that is on disk; the root always is.
+  std::size_t on_disk = handed.size();
+  while (on_disk > 1 && !is_on_disk(handed.substr(0, on_disk).c_str())) {
+    const auto slash = handed.rfind('/', on_disk - 1);
+    on_disk = slash == std::string::npos ? 0 : std::max<std::size_t>(slash, 1);
+  }
+  return handed.substr(0, on_disk) + lower(std::string_view(handed).substr(on_disk));
+}
+
 std::string ANAME(std::string_view name, PathCode code) {
   name = trim_right(name);
   if (code == PathCode::optional_file && name.empty()) return {};

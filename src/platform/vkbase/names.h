@@ -103,6 +103,10 @@ inline constexpr int history_code_offset = 100000;
 
 /// The absolute path that `code` makes of `name`. The file need not exist.
 [[nodiscard]] std::string ANAME(std::string_view name, PathCode code);
+/// An absolute path as the system hands it back to a user: as far as it is on disk, spelt as the
+/// file system has it (which keeps case, so that "P_Q" and "p_q" are two places); the names after
+/// that, which nothing holds yet, in lower case, as the system makes them.
+[[nodiscard]] std::string as_handed_back(std::string_view path);
 /// A file wildcard ("DIR/*.txt") as `ANAME` makes it absolute: its directory and its pattern.
 /// A pattern with "*" or "?" names no entry and is not looked up in the directory.
 struct FileWildcard {

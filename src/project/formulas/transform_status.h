@@ -21,6 +21,7 @@ enum class TransformStatus : std::int32_t {
   illegal_unit = 11,
   inconsistent_units = 12,
   angle_too_large = 13,
+  angle_not_finite = 14,          ///< Of `DMSTXT`, which has no text for it.
   extended_unrepresentable = 11,  ///< What the extended projections answer for `unrepresentable`.
   extended_setup_failed = 12,
   authalic_latitude_diverges = 21,

@@ -120,7 +120,14 @@ Outcome<double> UnitConversion::operator()(double value) const {
 }
 
 Outcome<double> UNTCNV(double value, CoordinateUnit from, CoordinateUnit to) {
-  const auto conversion = UnitConversion::between(from, to);
+  if (from == to) return value;
+  // The value is unpacked before the units are looked at, so that its own damage is what is told.
+  if (from.code == UnitCode::packed_dms) {
+    const auto arc_seconds = PAKSZ0(value);
+    if (!arc_seconds) return arc_seconds;
+    value = *arc_seconds;
+  }
+  const auto conversion = UnitConversion::between(unpacked(from), to);
   if (!conversion) return conversion.error();
   return (*conversion)(value);
 }
@@ -129,6 +136,12 @@ Outcome<std::string> DMSTXT(double angle, UnitCode unit) {
   constexpr double resolution = 0.0001;
   const auto arc_seconds = UNTCNV(std::abs(angle), {unit}, {UnitCode::arc_seconds});
   if (!arc_seconds) return arc_seconds.error();
+  // An angle too large for arc-seconds is as far from a text of sixteen characters.
+  if (!std::isfinite(*arc_seconds)) {
+    MESRTN("DMSTXT");
+    NONFTL("Angle value of %1% is not a finite number.", fmt::format("{}", angle));
+    return TransformStatus::angle_not_finite;
+  }
   // Counting in whole steps, with a little slack, keeps 15.5 from being cut to 15.4999.
   const double steps = std::floor(*arc_seconds / resolution + 1e-5);
   const double seconds = std::floor(steps / 10000);

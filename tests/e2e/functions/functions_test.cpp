@@ -90,7 +90,7 @@ TEST_F(MacroFunctions, FilesOfADirectory) {
                             "[LISTFILE 'nowhere/*' -FILE]",
                             "[SCRATCHNAME] [OPEN xx00000 st -WRITE] [SCRATCHNAME]"});
   EXPECT_EQ(run.out, "a.ksl,b.ksl\n.TRUE. .FALSE.\n102 101\n100 1\nmydata " +
-                         lower(fs::current_path().string()) + "/mydata/c.txt\nxx00000 1 xx00001\n")
+                         fs::current_path().string() + "/MyData/c.txt\nxx00000 1 xx00001\n")
       << run;
   EXPECT_THAT(run.err, HasSubstr("Argument  >> -BOGUS <<  invalid, function FILELIST"));
   EXPECT_THAT(run.err, HasSubstr("Invalid number of arguments, function LISTFILE"));
@@ -98,6 +98,43 @@ TEST_F(MacroFunctions, FilesOfADirectory) {
   EXPECT_EQ(read_file("MyData/a.ksl"), "a.ksl");
   EXPECT_EQ(read_file("MyData/b.ksl"), "b.ksl");
   EXPECT_EQ(read_file("out"), long_name + "\n");
+}
+
+TEST_F(MacroFunctions, PathsKeepTheCaseOfTheFileSystem) {
+  // Two workspaces whose names differ only in case, each with a coverage lk of its own: of points
+  // in P_Q, of lines in p_q.
+  const struct {
+    const char* workspace;
+    const char* moss;
+    const char* kind;
+  } workspaces[] = {{"P_Q", "wells.moss", "point"}, {"p_q", "roads.moss", "line"}};
+  const fs::path here = fs::current_path();
+  for (const auto& [workspace, moss, kind] : workspaces) {
+    fs::create_directory(workspace);
+    fs::current_path(workspace);
+    const Outcome import =
+        zorexec({"moss", "import", source_path(std::string("examples/moss/") + moss).string(), "lk",
+                 "--class", kind});
+    fs::current_path(here);
+    ASSERT_EQ(import.status, 0) << import;
+  }
+  write_file("m.ksl",
+             "&workspace P_Q\n&type [show &workspace]\n&type [pathname lk]\n&type [pathname LK]\n"
+             "&type [pathname New/Notes.TXT]\n&type [pathname lk.pat -dabl]\n"
+             "&type [scratchname -full -prefix Tmp]\n&type [scratchname -dabl -full]\n"
+             "&type [listfile * -coverage -full]\n&type [listfile lk.p* -dabl -full]\n"
+             "&type [filelist * list -full -coverage]\n"
+             "&describe [quote [pathname LK]]\n&type %DSC$POINTS% %DSC$ARCS%\n");
+  const Outcome run = zorexec({"run", "m"});
+  EXPECT_EQ(run.status, 0) << run;
+  // A name that is on disk is found whatever its case; one that is not comes back in lower case.
+  EXPECT_EQ(run.out, fmt::format("{0}/P_Q\n{0}/P_Q/lk\n{0}/P_Q/lk\n{0}/P_Q/new/notes.txt\n"
+                                 "{0}/P_Q/dabl!zor!lk.pat\n{0}/P_Q/tmp00000\n"
+                                 "{0}/P_Q/dabl!zor!xx00000\n{0}/P_Q/lk\n{0}/P_Q/dabl!zor!lk.pat\n"
+                                 "1\n2 0\n",
+                                 here.string()))
+      << run;
+  EXPECT_EQ(read_file("P_Q/list"), here.string() + "/P_Q/lk\n");
 }
 
 TEST_F(MacroFunctions, ItemsOfATable) {

@@ -1,5 +1,11 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <deque>
 #include <fstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -7,6 +13,8 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/rpc/client.h"
+#include "platform/rpc/wire.h"
 
 namespace zor::test {
 namespace {
@@ -21,6 +29,74 @@ std::vector<int> children_of(int parent) {
     children.push_back(child);
   return children;
 }
+
+/// A dispatcher on loopback whose polls hand out the given answers, one each, and then nothing; it
+/// keeps the replies it is sent, and goes once it has as many as there were answers.
+class ScriptedDispatcher {
+ public:
+  explicit ScriptedDispatcher(std::deque<std::string> answers) : answers_(std::move(answers)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    program_ = rpc::program_for_port(ntohs(address.sin_port));
+    serving_ = std::thread([this] { serve(); });
+  }
+  ScriptedDispatcher(const ScriptedDispatcher&) = delete;
+  ScriptedDispatcher& operator=(const ScriptedDispatcher&) = delete;
+  ~ScriptedDispatcher() {
+    if (serving_.joinable()) serving_.join();
+    ::close(listener_);
+  }
+
+  [[nodiscard]] std::uint32_t program() const { return program_; }
+  /// Once the program that served has ended.
+  [[nodiscard]] const std::vector<std::string>& replies() const { return replies_; }
+
+ private:
+  void serve() {
+    const int peer = ::accept(listener_, nullptr, nullptr);
+    if (peer < 0) return;
+    // A program that never comes back leaves the test, not the dispatcher, waiting.
+    const timeval patience{20, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    const std::size_t wanted = answers_.size();
+    int empty_polls = 0;
+    bool given_up = false;
+    rpc::RecordStream stream;
+    std::array<char, 4096> bytes{};
+    for (ssize_t got; !given_up && replies_.size() < wanted &&
+                      (got = ::recv(peer, bytes.data(), bytes.size(), 0)) > 0;) {
+      stream.append({bytes.data(), static_cast<std::size_t>(got)});
+      while (const auto record = stream.next()) {
+        const auto call = rpc::decode_call(*record);
+        if (!call) continue;
+        std::optional<std::string> result;
+        if (call->procedure == 100) {
+          // A request that is never answered is given two seconds.
+          if (answers_.empty() && ++empty_polls > 8) given_up = true;
+          if (given_up) break;
+          result = answers_.empty() ? " " : answers_.front();
+          if (!answers_.empty()) answers_.pop_front();
+        } else if (call->procedure == 101) {
+          replies_.push_back(rpc::decode_text(call->arguments).value_or("?"));
+        }
+        const std::string reply = rpc::encode_reply(call->xid, result);
+        static_cast<void>(::send(peer, reply.data(), reply.size(), MSG_NOSIGNAL));
+      }
+    }
+    ::close(peer);
+  }
+
+  std::deque<std::string> answers_;
+  std::vector<std::string> replies_;
+  int listener_ = -1;
+  std::uint32_t program_ = 0;
+  std::thread serving_;
+};
 
 class InterApplication : public testing::Test {
  protected:
@@ -74,6 +150,21 @@ TEST_F(InterApplication, OneProgramServesAnotherAndNeitherHangsWhenTheDispatcher
   for (const Outcome& client : clients)
     EXPECT_LT(client.seconds, 20) << client;
   EXPECT_LT(server.seconds, 60);
+}
+
+TEST_F(InterApplication, APollAnswerIsAnIdAndATextPartedByWhiteSpace) {
+  // An id ends at a tab as at a blank, blanks may come first, and the text ends at a line end.
+  std::vector<std::string> replies;
+  Outcome server;
+  {
+    ScriptedDispatcher dispatcher(
+        {"r1\t&type tab; &iacreturn 1", "  r2 &iacreturn 2", "r3 \t &iacreturn 3\n&type never"});
+    server =
+        ask(fmt::format("&type opened [iacopen -dispatch localhost {:x}]\n", dispatcher.program()));
+    replies = dispatcher.replies();
+  }
+  EXPECT_EQ(server.out, "opened 0\ntab\n") << server;
+  EXPECT_THAT(replies, testing::ElementsAre("r1 1", "r2 2", "r3 3")) << server;
 }
 
 TEST_F(InterApplication, BadArgumentsAndFilesGiveTheirStatuses) {

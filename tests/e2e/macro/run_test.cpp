@@ -80,7 +80,7 @@ TEST_F(Run, AFailingHandlerAndEndlessRecursionStopTheMacroWithOneMessage) {
   const struct {
     std::string macro;
     int status;
-    std::string_view out;
+    std::string out;
     std::string_view once;
   } cases[] = {
       {"&severity &error &routine h\n&type %nosuch%\n&return\n"
@@ -95,6 +95,19 @@ TEST_F(Run, AFailingHandlerAndEndlessRecursionStopTheMacroWithOneMessage) {
       {"&severity &error &routine h\n" + recursion + std::string(handler), 1, "",
        "Directive stack full"},
       {"&severity &error &ignore\n" + recursion, 1, "", "Directive stack full"},
+      // A macro that runs itself, the last one stopped whatever it does about errors; and a
+      // handler that runs the macro whose handler it is, which fails in it again.
+      {"&run m\n&return\n", 0, "", "Macro files nested too deep: at most 200 may be open at once"},
+      {"&severity &error &ignore\n&run m\n&type back\n&return\n", 0,
+       [] {
+         std::string backs;
+         for (int level = 1; level < 200; ++level)
+           backs += "back\n";
+         return backs;
+       }(),
+       "nested too deep"},
+      {"&severity &error &routine h\n&type %nosuch%\n&return\n&routine h\n&run m\n&return\n", 0, "",
+       "Stopping execution of KSL file due to ERROR condition"},
   };
   for (const auto& [macro, status, out, once] : cases) {
     const Outcome outcome =
@@ -102,7 +115,7 @@ TEST_F(Run, AFailingHandlerAndEndlessRecursionStopTheMacroWithOneMessage) {
     // A run that goes wrong here says the same thing a million times.
     const std::string said = outcome.err.substr(0, 2000);
     EXPECT_EQ(outcome.status, status) << macro << said;
-    EXPECT_EQ(outcome.out.substr(0, 2000), out) << macro;
+    EXPECT_EQ(outcome.out.substr(0, 2000), out.substr(0, 2000)) << macro;
     EXPECT_EQ(occurrences(outcome.err, once), 1U) << macro << said;
     EXPECT_LT(outcome.seconds, 20) << macro;
   }

@@ -138,6 +138,33 @@ TEST_P(Prompts, APopUpListTakesTheKeyboardWhereverThePointerIs) {
   EXPECT_EQ(finished(), 0);
 }
 
+TEST_P(Prompts, AChosenCoverageOrFileComesBackAsTheFileSystemSpellsIt) {
+  // Two workspaces whose names differ only in case, a coverage lk in each.
+  const std::filesystem::path here = std::filesystem::current_path();
+  for (const char* workspace : {"P_Q", "p_q"}) {
+    std::filesystem::create_directory(workspace);
+    std::filesystem::current_path(workspace);
+    const Outcome import =
+        zorexec({"moss", "import", source_path("examples/moss/wells.moss").string(), "lk",
+                 "--class", "point"});
+    std::filesystem::current_path(here);
+    ASSERT_EQ(import.status, 0) << import;
+  }
+  write_file("P_Q/Notes.TXT", "");
+  start(
+      "&workspace P_Q\n&terminal 9999\n&s a [getcover * -point]\n&type got %a%\n"
+      "&s a [getfile *.txt -file]\n&type got %a%\n");
+  for (const std::string_view picked : {"/P_Q/lk", "/P_Q/Notes.TXT"}) {
+    ASSERT_TRUE(window_sized(326, 216));
+    point_at(1, 1);
+    settle();
+    keys({"End", "Return"});
+    const std::string expected = "got " + here.string() + std::string(picked) + "\n";
+    EXPECT_THAT(output_with(expected), HasSubstr(expected));
+  }
+  EXPECT_EQ(finished(), 0);
+}
+
 TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
   write_file("a.txt", "");
   write_file("b.txt", "");

@@ -90,6 +90,29 @@ TEST_F(Windowed, AKillEndsAProgramWaitingAtAMenu) {
   EXPECT_EQ(output_with("after", 10), "");
 }
 
+TEST_F(Windowed, AMenuWaitingForItsUserServesTheRequestsOfOtherApplications) {
+  write_file("p.menu", pulldown_menu);
+  start("&s st [iacopen host.txt]\n&terminal 9999\n&menu p.menu\n&type after [iacclose]\n");
+  const auto bar = window("Pulldown");
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(std::filesystem::exists("host.txt"));
+  write_file("ask.ksl",
+             "&s c [iacconnect host.txt st]\n&s r [iacrequest %c% 1 '&iacreturn 7' st 5]\n"
+             "&type reply %st% %r%\n&s r [iacrequest %c% 1 '&type asked; &iacreturn 8' st 5]\n"
+             "&type reply %st% %r%\n");
+  const Outcome client = zorexec({"run", "ask"});
+  EXPECT_EQ(client.out, "reply 0 7\nreply 0 8\n") << client;
+  EXPECT_LT(client.seconds, 10) << client;
+  EXPECT_EQ(output_with("asked"), "asked\n");
+  // The menu goes on waiting for its user.
+  click(*bar, second_entry_x, bar_middle);
+  click(*bar, second_entry_x + 10, first_item_y);
+  EXPECT_EQ(output_with("about"), "asked\nabout\n");
+  close_window("Pulldown");
+  EXPECT_EQ(output_with("after"), "asked\nabout\nafter 0\n");
+  EXPECT_EQ(finished(), 0);
+}
+
 /// Without a window manager a window stands exactly where the program puts it.
 class Unmanaged : public Windowed {
  protected:

@@ -78,10 +78,11 @@ TEST_F(Answers, FilesAreCompletedToTheirFullName) {
   write_file("macros/Run.KSL", "");
   write_file("macros/other.txt", "");
   make_table("roads.acode", {{"N", ItemType::integer, 2, 2}});
-  const std::string macros = lower(ANAME("macros", PathCode::directory));
+  // Paths come back as the file system spells them.
+  const std::string macros = ANAME("macros", PathCode::directory);
   const FileChoice without_extension{
       "macros/*.ksl", {kinds::file_system, 1}, NameForm::without_extension};
-  EXPECT_EQ(checked(FUNVFL, "run", without_extension), macros + "/run.ksl");
+  EXPECT_EQ(checked(FUNVFL, "run", without_extension), macros + "/Run.KSL");
   EXPECT_EQ(checked(FUNVFL, "other", without_extension), "rejected");
   EXPECT_EQ(checked(FUNVFL, "other.txt", FileChoice{"macros/*"}), macros + "/other.txt");
   EXPECT_EQ(checked(FUNVFL, "nosuch", FileChoice{"macros/*"}), "rejected");
@@ -89,7 +90,7 @@ TEST_F(Answers, FilesAreCompletedToTheirFullName) {
   EXPECT_EQ(checked(FUNVFL, "macros", FileChoice{"*", {kinds::file_system, 3}}), "rejected");
   EXPECT_EQ(checked(FUNVFL, "/", FileChoice{"", {kinds::file_system, 4}}), "/");
 
-  const std::string tables = lower(ANAME("dabl", PathCode::directory));
+  const std::string tables = ANAME("dabl", PathCode::directory);
   EXPECT_EQ(checked(FUNVFL, "roads.acode", FileChoice{"", {kinds::table, 1}}),
             tables + "!zor!roads.acode");
   EXPECT_EQ(

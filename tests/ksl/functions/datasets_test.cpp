@@ -92,7 +92,7 @@ TEST_F(Datasets, ListsOfCoveragesAndTables) {
       {"[FILELIST * out -COVERAGE -BOGUS]", invalid("-BOGUS", "FILELIST")},
       {"[FILELIST * out -FULL -COVERAGE -LINE]", "1"},
   });
-  EXPECT_EQ(read_file("out"), lower(ANAME("rivers", PathCode::directory)) + "\n");
+  EXPECT_EQ(read_file("out"), ANAME("rivers", PathCode::directory) + "\n");
 }
 
 TEST_F(Datasets, ChoicesCheckTheirArgumentsFirst) {

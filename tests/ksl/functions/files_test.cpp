@@ -56,7 +56,7 @@ TEST_F(Files, ATableIsRenamedOnlyWithinItsWorkspace) {
 }
 
 TEST_F(Files, Paths) {
-  const std::string here = lower(DGET());
+  const std::string here = DGET();
   expect({
       {"[DIR a/b/c] [DIR c]", "a/b " + DGET()},
       {"[ENTRYNAME a/b.c] [ENTRYNAME a/b.c -FILE -NOEXT] [ENTRYNAME a/b.c -EXTONLY -FILE]",

@@ -150,7 +150,7 @@ bool FUNVCV(std::string& answer, const DatasetRequest& request) {
     candidate = EJOIN(request.workspace, answer);
   }
   if (!FUNEXI(candidate, request.text, request.code)) return false;
-  answer = CHRLOW(ANAME(candidate, PathCode::dataset));
+  answer = as_handed_back(ANAME(candidate, PathCode::dataset));
   return true;
 }
 
@@ -173,7 +173,7 @@ Answer FUNCOV(const DatasetRequest& request) {
                                ? EJOIN(ANAME("", PathCode::workspace), choice->text)
                                : ANAME(EJOIN(request.workspace, choice->text), PathCode::dataset);
   if (path.size() > line_capacity) return FunctionStatus::too_long;
-  return CHRLOW(path);
+  return as_handed_back(path);
 }
 
 }  // namespace zor::ksl

@@ -116,6 +116,11 @@ std::string DABFUL(const TableName& table) {
   return fmt::format("{}!{}!{}", table.directory, table.user, table.name);
 }
 
+std::string handed_back_name(const TableName& table) {
+  return fmt::format("{}!{}!{}", as_handed_back(table.directory), lower(table.user),
+                     lower(table.name));
+}
+
 TableName DABNAM(const TableName& coverage, TableKind kind) {
   switch (kind) {
     case TableKind::polygon:

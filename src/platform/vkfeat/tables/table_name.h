@@ -49,6 +49,9 @@ inline FeatSlot<1, std::optional<TableName>(std::string_view specification)> man
 
 /// "directory!user!TABLE", which `DABPTH` takes back.
 [[nodiscard]] std::string DABFUL(const TableName& table);
+/// `DABFUL` as the system hands it back to a user: the directory as `as_handed_back` gives it,
+/// user and table in lower case.
+[[nodiscard]] std::string handed_back_name(const TableName& table);
 
 /// The tables that `DABNAM` and `ATTEXI` know. Polygons and points share the name "PAT"; the
 /// value table of a grid is "VAT".
