@@ -278,6 +278,11 @@ TEST_F(Conversion, RoundTripThroughTheOldFormAndACopy) {
   // the old form, so the logs stay as they were.
   const Outcome copy = macro("[COPY wsA wsB -WORKSPACE]");
   EXPECT_EQ(copy.out, "0\n") << copy;
+  // Its messages name the copy as it is to be called, not the hidden directory it is made in.
+  EXPECT_THAT(copy.err, HasSubstr(fmt::format("Processing \"{}\"", fs::absolute("wsB").string())));
+  EXPECT_THAT(copy.err, HasSubstr(fmt::format("INFO : Workspace \"{}\" successfully converted...",
+                                              fs::absolute("wsB").string())));
+  EXPECT_THAT(copy.err, Not(HasSubstr("staging"))) << copy;
   Snapshot expected;
   for (const auto& [path, bytes] : new_form) {
     std::string renamed = path;
