@@ -583,7 +583,8 @@ void convert_world_file(Form to, const fs::path& image) {
   if (!old_name.found) return;
   const auto new_name = to == Form::current ? raster::imgFindWorld3(image.string())
                                             : raster::imgFindWorld(image.string());
-  if (new_name.found || new_name.name == old_name.name) return;
+  // A world file of the new name already there is never replaced: the rename fails and is said.
+  if (new_name.name == old_name.name) return;
   const fs::path from(old_name.name), target(new_name.name);
   if (!rename_in(from.parent_path(), from.filename().string(), target.filename().string()))
     INFORM("ERROR: rename %1% to %2% failed.", as_shown(from), as_shown(target));

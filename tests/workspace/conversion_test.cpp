@@ -445,6 +445,18 @@ TEST_F(Conversion, NoRenameReplacesAFile) {
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".copied")) << entry.path();
 
+  // An image with a world file of each form: the old one keeps its name, and that is said.
+  write_file("pictures/dabl/zordr9", "");
+  write_file("photo.pgm", "P5\n2 2\n255\n\x01\x02\x03\x04");
+  write_file("pictures/photo.tif", run_program({"pamtotiff", "photo.pgm"}).out);
+  write_file("pictures/photo.tifw", "1\n0\n0\n-1\n100\n200\n");
+  write_file("pictures/photo.tfw", "2\n0\n0\n-2\n100\n200\n");
+  const Said worlds = convert(NamingConversion::to_new_names, "pictures");
+  EXPECT_THAT(worlds.err,
+              HasSubstr("ERROR: rename pictures/photo.tifw to pictures/photo.tfw failed."));
+  EXPECT_EQ(read_file("pictures/photo.tifw"), "1\n0\n0\n-1\n100\n200\n");
+  EXPECT_EQ(read_file("pictures/photo.tfw"), "2\n0\n0\n-2\n100\n200\n");
+
   // Two old TIN names that both become "tdenv.adf".
   write_file("tins/surface/denv.", "old header");
   write_file("tins/surface/tdenv", "newer header");
