@@ -338,6 +338,13 @@ bool cnv_check_dabl_dir(Form to, const fs::path& workspace, const fs::path& dire
     INFORM("ERROR: You lack write access to the DABL directory \"%1%\"", shown);
     return false;
   }
+  // A list cut inside an entry has lost the rest of it, which the conversion would drop.
+  const fs::path list = directory / directory_file(other(to));
+  std::error_code error;
+  if (fs::file_size(list, error) % record_size != 0 || error) {
+    INFORM("ERROR: \"%1%\" is cut inside an entry", as_shown(list));
+    return false;
+  }
   if (to == Form::pre70) {
     const auto count = cnv_count_tables(directory / directory_file(Form::current));
     if (!count || *count > most_old_tables) {

@@ -114,7 +114,9 @@ Status put_in_place(const std::string& copy, const std::string& target, bool sta
 /// the messages call the copy `target`.
 bool converted_to_new_names(const std::string& copy, const std::string& target) {
   if (IS83WORKSPACE(EJOIN(copy, "TEST"))) return true;
-  return WRKCNV(NamingConversion::to_new_names, copy, target) == 0;
+  // A copy that is not eligible keeps its old list, whose tables this library would not see.
+  return WRKCNV(NamingConversion::to_new_names, copy, target) == 0 &&
+         IS83WORKSPACE(EJOIN(copy, "TEST"));
 }
 
 /// A workspace in either form: the older one lists its tables in "dabl/zordr9".

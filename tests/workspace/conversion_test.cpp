@@ -322,6 +322,21 @@ TEST_F(Conversion, RefusalsChangeNothing) {
   EXPECT_EQ(again.result, 0);
   EXPECT_THAT(again.err, HasSubstr("INFO : Workspace \"new\" is already a new workspace"));
 
+  // A list cut inside an entry, which would lose that table; a copy of it is refused whole.
+  make_table_list("cut", 2);
+  ASSERT_EQ(convert(NamingConversion::to_old_names, "cut").result, 0);
+  write_file("cut/dabl/zordr9", read_file("cut/dabl/zordr9").substr(0, 380 + 379));
+  const Snapshot cut = snapshot("cut");
+  const Said damaged = convert(NamingConversion::to_new_names, "cut");
+  EXPECT_EQ(damaged.result, 0);
+  EXPECT_THAT(damaged.err, HasSubstr("ERROR: \"cut/dabl/zordr9\" is cut inside an entry"));
+  EXPECT_THAT(damaged.err, HasSubstr("ERROR: \"cut\" not eligible for conversion."));
+  EXPECT_EQ(snapshot("cut"), cut);
+  const Outcome copy = macro("[COPY cut copied -WORKSPACE]");
+  EXPECT_EQ(copy.out, "101\n") << copy;
+  EXPECT_FALSE(fs::exists("copied"));
+  EXPECT_EQ(snapshot("cut"), cut);
+
   // Coverages alone make no workspace that can be converted.
   write_file("bare/roads/arc.adf", "arcs");
   EXPECT_THAT(convert(NamingConversion::to_old_names, "bare").err,
