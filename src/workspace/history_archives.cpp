@@ -166,8 +166,10 @@ bool completed_within(std::int32_t completed, const TransactionQuery& query) {
 ClosedTransactions qlh_closed_transactions(std::string_view archive,
                                            const TransactionQuery& query) {
   ClosedTransactions result;
-  const ArchiveTable transactions(archive, "transactions.closed");
-  const ArchiveTable sources(archive, "data_sources.closed");
+  // The log lies in the archive's own directory, the closed transactions in its "dabl".
+  const std::string closed = EJOIN(archive, "dabl");
+  const ArchiveTable transactions(closed, "transactions.closed");
+  const ArchiveTable sources(closed, "data_sources.closed");
   for (const auto& [table, name] :
        {std::pair{&transactions, "transactions.closed"}, {&sources, "data_sources.closed"}}) {
     if (!*table) {

@@ -218,7 +218,8 @@ int grass_colour_map(std::string_view path) {
   const auto grass = grass_raster(path);
   if (!grass) return -1;
   raster::GrassColors colours;
-  return raster::grsReadColors(grass->path.name, grass->path.mapset, colours);
+  const int found = raster::grsReadColors(grass->path.name, grass->path.mapset, colours);
+  return found < 0 ? damaged_colour_map : found;
 }
 
 Name grass_compression(std::string_view path) {

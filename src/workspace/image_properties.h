@@ -24,6 +24,12 @@ struct ImageStatistics {
   float deviation = 0;
 };
 
+/// What `image_has_colormap` answers for a colour table that is there and cannot be read (a
+/// GRASS one, after a line that names it).
+inline constexpr int damaged_colour_map = -2;
+
+/// Whether the image has a colour map: 1 yes, 0 no, -1 when that cannot be told, or
+/// `damaged_colour_map`.
 [[nodiscard]] int image_has_colormap(raster::ImageType type, std::string_view path);
 [[nodiscard]] raster::ImageAnswer<std::string> image_compression_name(raster::ImageType type,
                                                                       std::string_view path);

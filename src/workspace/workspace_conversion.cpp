@@ -21,6 +21,7 @@
 #include "platform/vkbase/strings.h"
 #include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/world/world_files.h"
+#include "support/rollback.h"
 #include "workspace/image_identification.h"
 
 namespace zor {
@@ -35,6 +36,27 @@ constexpr std::string_view form_word(Form form) {
   return form == Form::current ? "NEW" : "PRE-7.0";
 }
 constexpr Form other(Form form) { return form == Form::current ? Form::pre70 : Form::current; }
+
+// ---------------------------------------------------------------------------------------------
+// Paths in messages
+
+/// The workspace being converted, and what the messages call it: a copy that is made under a
+/// hidden name is named as it will be.
+struct ShownWorkspace {
+  fs::path real;
+  fs::path shown;
+};
+ShownWorkspace shown_workspace;
+
+/// `path` as the messages give it.
+std::string as_shown(const fs::path& path) {
+  const auto [root, rest] = std::ranges::mismatch(shown_workspace.real, path);
+  if (shown_workspace.real.empty() || root != shown_workspace.real.end()) return path.string();
+  fs::path named = shown_workspace.shown;
+  for (auto part = rest; part != path.end(); ++part)
+    named /= *part;
+  return named.string();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Interrupts
@@ -216,11 +238,11 @@ bool cnv_dir_writable(const fs::path& directory) {
   for (const Entry& entry : *entries) {
     const fs::path path = directory / entry.name;
     if (entry.type == fs::file_type::none || entry.type == fs::file_type::not_found) {
-      INFORM("ERROR: You lack read access to the file \"%1%\"", path.string());
+      INFORM("ERROR: You lack read access to the file \"%1%\"", as_shown(path));
       return false;
     }
     if (entry.type != fs::file_type::directory && !is_writable(path)) {
-      INFORM("ERROR: You lack write access to the file \"%1%\"", path.string());
+      INFORM("ERROR: You lack write access to the file \"%1%\"", as_shown(path));
       return false;
     }
   }
@@ -282,7 +304,7 @@ bool write_whole(const fs::path& path, std::string_view bytes, Writing writing) 
 std::optional<int> cnv_count_tables(const fs::path& file) {
   const auto bytes = read_file(file);
   if (!bytes) {
-    INFORM("ERROR: Cannot open \"%1%\"", file.string());
+    INFORM("ERROR: Cannot open \"%1%\"", as_shown(file));
     return std::nullopt;
   }
   int count = 0;
@@ -298,10 +320,10 @@ bool cnv_check_dabl_dir(Form to, const fs::path& workspace, const fs::path& dire
   const bool has_old = has_file(directory, directory_file(Form::pre70));
   holds_tables = false;
   if (!has_new && !has_old) return true;
-  const std::string shown = directory.string();
+  const std::string shown = as_shown(directory);
   if (has_new && has_old) {
     INFORM("ERROR: Workspace \"%1%\" has a mixture of pre-70 and new coverages",
-           workspace.string());
+           as_shown(workspace));
     INFORM("       You will have to remove the %1% coverages and re-run CONVERTWORKSPACE",
            to == Form::current ? "pre-70" : "new");
     return false;
@@ -309,11 +331,18 @@ bool cnv_check_dabl_dir(Form to, const fs::path& workspace, const fs::path& dire
   if (to == Form::current ? has_new : has_old) {
     INFORM(to == Form::current ? "INFO : Workspace \"%1%\" is already a new workspace"
                                : "INFO : Workspace \"%1%\" is already a pre-70 workspace",
-           workspace.string());
+           as_shown(workspace));
     return false;
   }
   if (!writable_directory(directory)) {
     INFORM("ERROR: You lack write access to the DABL directory \"%1%\"", shown);
+    return false;
+  }
+  // A list cut inside an entry has lost the rest of it, which the conversion would drop.
+  const fs::path list = directory / directory_file(other(to));
+  std::error_code error;
+  if (fs::file_size(list, error) % record_size != 0 || error) {
+    INFORM("ERROR: \"%1%\" is cut inside an entry", as_shown(list));
     return false;
   }
   if (to == Form::pre70) {
@@ -405,7 +434,7 @@ bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNam
   const auto size = fs::file_size(items, error);
   if (error) return true;
   const auto count = static_cast<int>(size / item_entry_size);
-  if (count == 0) INFORM("WARN : \"%1%\" has an empty \"%2%\" file.", table, items.string());
+  if (count == 0) INFORM("WARN : \"%1%\" has an empty \"%2%\" file.", table, as_shown(items));
   return rename_index_files(count, old_names, new_names, directory, listing);
 }
 
@@ -419,7 +448,7 @@ bool relink_external(Form to, const fs::path& directory, std::string_view table,
   auto link = read_file(link_file);
   if (!link) return true;
   if (link->empty()) {
-    INFORM("WARN : %1% has an empty %2% file.", table, link_file.string());
+    INFORM("WARN : %1% has an empty %2% file.", table, as_shown(link_file));
     return true;
   }
   const fs::path old_path(std::string(trim_right(*link)));
@@ -443,7 +472,7 @@ bool cnv_dabl_dir(Form to, const fs::path& directory) {
   const auto bytes = read_file(source);
   if (!bytes) {
     INFORM(exists_entry(source) ? "ERROR: Cannot open \"%1%\"" : "ERROR: \"%1%\" does not exist.",
-           source.string());
+           as_shown(source));
     return false;
   }
   const Listing listing(entries_of(directory).value_or(std::vector<Entry>{}));
@@ -484,7 +513,7 @@ bool cnv_dabl_dir(Form to, const fs::path& directory) {
     return false;
   }
   if (::unlink(source.c_str()) != 0) {
-    INFORM("ERROR: unlink %1% failed.", source.string());
+    INFORM("ERROR: unlink %1% failed.", as_shown(source));
     return false;
   }
   return true;
@@ -561,10 +590,11 @@ void convert_world_file(Form to, const fs::path& image) {
   if (!old_name.found) return;
   const auto new_name = to == Form::current ? raster::imgFindWorld3(image.string())
                                             : raster::imgFindWorld(image.string());
-  if (new_name.found || new_name.name == old_name.name) return;
+  // A world file of the new name already there is never replaced: the rename fails and is said.
+  if (new_name.name == old_name.name) return;
   const fs::path from(old_name.name), target(new_name.name);
   if (!rename_in(from.parent_path(), from.filename().string(), target.filename().string()))
-    INFORM("ERROR: rename %1% to %2% failed.", from.string(), target.string());
+    INFORM("ERROR: rename %1% to %2% failed.", as_shown(from), as_shown(target));
 }
 
 struct TableDirectories {
@@ -590,7 +620,7 @@ Holding holding_of(const fs::path& directory, std::string_view name) {
 /// Whether a dataset's directory may be converted, all its files writable; each fault said.
 bool may_convert(Holding holding, const fs::path& directory) {
   if (writable_directory(directory)) return true;
-  const std::string shown = directory.string();
+  const std::string shown = as_shown(directory);
   switch (holding) {
     case Holding::dataset:
       INFORM("ERROR: You lack write access to the coverage directory \"%1%\"", shown);
@@ -616,7 +646,7 @@ bool check_subdirectory(Form to, const fs::path& workspace, const std::string& n
     case Holding::composition: found = true; return may_convert(holding, directory);
     case Holding::pre60_tin:
       INFORM("WARN :\"%1%\" is a pre-6.0 tin. Use TIN60, then CONVERWORKSPACE to convert.",
-             directory.string());
+             as_shown(directory));
       return true;
     case Holding::tables: {
       bool holds_tables = false;
@@ -633,7 +663,7 @@ bool check_subdirectory(Form to, const fs::path& workspace, const std::string& n
 }
 
 bool cnv_eligible(Form to, const fs::path& workspace, TableDirectories& present) {
-  const std::string shown = workspace.string();
+  const std::string shown = as_shown(workspace);
   if (!is_writable(workspace)) {
     INFORM("ERROR: You lack write access to workspace \"%1%\"", shown);
     return false;
@@ -681,7 +711,7 @@ EntryConversion convert_subdirectory(Form to, const fs::path& path, bool& grids_
 /// 1 converted, 0 the workspace could not be read, -1 a failure during the conversion.
 int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
             BreakHandler& interrupts) {
-  INFORM("INFO : Beginning conversion of \"%1%\"", workspace.string());
+  INFORM("INFO : Beginning conversion of \"%1%\"", as_shown(workspace));
   const auto entries = entries_of(workspace);
   if (!entries) return 0;
   bool failed = false;
@@ -704,7 +734,7 @@ int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
     if (flags[i] && !cnv_dabl_dir(to, workspace / table_directory_names[i])) return -1;
   }
   if (grids_seen) gridio::stawsconvC(workspace.string(), static_cast<int>(to));
-  INFORM("INFO : Workspace \"%1%\" successfully converted...", workspace.string());
+  INFORM("INFO : Workspace \"%1%\" successfully converted...", as_shown(workspace));
   return 1;
 }
 
@@ -730,21 +760,23 @@ std::optional<std::string> cnv_name_to_pre70(std::string_view name) {
   return std::nullopt;
 }
 
-int cnv_workspace(NamingConversion code, std::string_view given) {
+int cnv_workspace(NamingConversion code, std::string_view given, std::string_view shown_as) {
   const Form to = code == NamingConversion::to_new_names ? Form::current : Form::pre70;
   const fs::path workspace{std::string(trim_right(given))};
+  shown_workspace = {workspace, is_blank(shown_as) ? workspace : fs::path(trim_right(shown_as))};
+  const Rollback forget([] { shown_workspace = {}; });
   std::error_code error;
   if (!fs::is_directory(workspace, error)) {
-    INFORM("ERROR: Directory \"%1%\" does not exist.", workspace.string());
+    INFORM("ERROR: Directory \"%1%\" does not exist.", as_shown(workspace));
     return -1;
   }
-  INFORM("Processing \"%1%\"", workspace.string());
+  INFORM("Processing \"%1%\"", as_shown(workspace));
   TableDirectories present;
   if (!cnv_eligible(to, workspace, present)) {
-    INFORM("ERROR: \"%1%\" not eligible for conversion.", workspace.string());
+    INFORM("ERROR: \"%1%\" not eligible for conversion.", as_shown(workspace));
     return 0;
   }
-  INFORM("Converting \"%1%\" from %2% file format to %3% file format.", workspace.string(),
+  INFORM("Converting \"%1%\" from %2% file format to %3% file format.", as_shown(workspace),
          form_word(other(to)), form_word(to));
   BreakHandler interrupts;
   const int result = cnv_run(to, workspace, present, interrupts);

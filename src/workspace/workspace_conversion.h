@@ -21,11 +21,14 @@ enum class NamingConversion { to_old_names = 1, to_new_names = 2 };
 
 /// Converts the workspace named by `given` to the other form. 0 when converted or when the
 /// workspace is not eligible (the messages say which); -1 when the directory is missing, the
-/// conversion failed or was interrupted.
-[[nodiscard]] int cnv_workspace(NamingConversion code, std::string_view given);
+/// conversion failed or was interrupted. The messages call it `shown_as` when that is not blank:
+/// a copy being made under a hidden name is named as the copy.
+[[nodiscard]] int cnv_workspace(NamingConversion code, std::string_view given,
+                                std::string_view shown_as = {});
 /// The reference form.
-[[nodiscard]] inline int WRKCNV(NamingConversion code, std::string_view workspace) {
-  return cnv_workspace(code, workspace);
+[[nodiscard]] inline int WRKCNV(NamingConversion code, std::string_view workspace,
+                                std::string_view shown_as = {}) {
+  return cnv_workspace(code, workspace, shown_as);
 }
 
 /// The new-form name of a file of a coverage in the old form ("bussec" gives "bus.sec",

@@ -110,10 +110,13 @@ Status put_in_place(const std::string& copy, const std::string& target, bool sta
   return staged ? put_in_place_now(target) : DRENAM(copy, target);
 }
 
-/// Converts a copy whose names are in the old form to the new one, which this library works in.
-bool converted_to_new_names(const std::string& copy) {
+/// Converts a copy whose names are in the old form to the new one, which this library works in;
+/// the messages call the copy `target`.
+bool converted_to_new_names(const std::string& copy, const std::string& target) {
   if (IS83WORKSPACE(EJOIN(copy, "TEST"))) return true;
-  return WRKCNV(NamingConversion::to_new_names, copy) == 0;
+  // A copy that is not eligible keeps its old list, whose tables this library would not see.
+  return WRKCNV(NamingConversion::to_new_names, copy, target) == 0 &&
+         IS83WORKSPACE(EJOIN(copy, "TEST"));
 }
 
 /// A workspace in either form: the older one lists its tables in "dabl/zordr9".
@@ -140,7 +143,8 @@ CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   const std::optional<std::string> copy = copy_name(target);
   if (!copy || DDCOPY(source, *copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   Rollback remove_copy([&] { static_cast<void>(DDELET(*copy)); });
-  if (externalise_copy(*copy, target) != ExternalStatus::ok || !converted_to_new_names(*copy))
+  if (externalise_copy(*copy, target) != ExternalStatus::ok ||
+      !converted_to_new_names(*copy, target))
     return CopyWorkspaceStatus::externals_failed;
   if (put_in_place(*copy, target, staged) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   remove_copy.commit();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "harness/program.h"
+#include "support/text.h"
 
 namespace zor::test {
 
@@ -69,6 +70,19 @@ Snapshot snapshot(const fs::path& directory) {
     }
   }
   return files;
+}
+
+std::string table_file(std::string_view name, std::string_view ending) {
+  constexpr std::size_t entry_size = 380;
+  const std::string list = read_file("dabl/zor.dir");
+  for (std::size_t at = 0; at + entry_size <= list.size(); at += entry_size) {
+    const std::string_view entry = std::string_view(list).substr(at, entry_size);
+    const bool deleted = entry[63] == 1;
+    if (!deleted && trim_right(entry.substr(0, 32)) == name) {
+      return "dabl/zor" + std::string(entry.substr(35, 4)) + std::string(ending);
+    }
+  }
+  throw std::runtime_error(std::string(name) + " is not listed");
 }
 
 fs::path source_path(std::string_view relative) {

@@ -40,6 +40,10 @@ void write_file(const std::filesystem::path& path, std::string_view bytes);
 using Snapshot = std::map<std::string, std::string>;
 [[nodiscard]] Snapshot snapshot(const std::filesystem::path& directory = ".");
 
+/// The file of table `name` with this ending, as the table list of the workspace "." names it:
+/// "dabl/zor0004.dat". Throws when the list does not name the table.
+[[nodiscard]] std::string table_file(std::string_view name, std::string_view ending);
+
 /// A path below the root of the source tree, such as "examples/moss/roads.moss".
 [[nodiscard]] std::filesystem::path source_path(std::string_view relative);
 

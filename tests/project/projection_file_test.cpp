@@ -255,7 +255,7 @@ TEST_F(ProjectionFile, DatasetsAreComparedWithTheFirstKnownProjection) {
   }
   EXPECT_EQ(PRJCM1("eleven", cover), Status::failed);
   EXPECT_THAT(messages_.texts(),
-              ElementsAre("Projections for COVERAGE ten and COVERAGE eleven do NOT match."));
+              ElementsAre("Projections for COVERAGE   ten and COVERAGE   eleven do NOT match."));
   PRJ_SET_CMPLVL(ComparisonLevel::full);
   EXPECT_EQ(PRJCMP("ten", cover, "bare", cover), Status::failed);
   PRJ_SET_CMPLVL(ComparisonLevel::partial);

@@ -278,6 +278,11 @@ TEST_F(Conversion, RoundTripThroughTheOldFormAndACopy) {
   // the old form, so the logs stay as they were.
   const Outcome copy = macro("[COPY wsA wsB -WORKSPACE]");
   EXPECT_EQ(copy.out, "0\n") << copy;
+  // Its messages name the copy as it is to be called, not the hidden directory it is made in.
+  EXPECT_THAT(copy.err, HasSubstr(fmt::format("Processing \"{}\"", fs::absolute("wsB").string())));
+  EXPECT_THAT(copy.err, HasSubstr(fmt::format("INFO : Workspace \"{}\" successfully converted...",
+                                              fs::absolute("wsB").string())));
+  EXPECT_THAT(copy.err, Not(HasSubstr("staging"))) << copy;
   Snapshot expected;
   for (const auto& [path, bytes] : new_form) {
     std::string renamed = path;
@@ -316,6 +321,21 @@ TEST_F(Conversion, RefusalsChangeNothing) {
   const Said again = convert(NamingConversion::to_new_names, "new");
   EXPECT_EQ(again.result, 0);
   EXPECT_THAT(again.err, HasSubstr("INFO : Workspace \"new\" is already a new workspace"));
+
+  // A list cut inside an entry, which would lose that table; a copy of it is refused whole.
+  make_table_list("cut", 2);
+  ASSERT_EQ(convert(NamingConversion::to_old_names, "cut").result, 0);
+  write_file("cut/dabl/zordr9", read_file("cut/dabl/zordr9").substr(0, 380 + 379));
+  const Snapshot cut = snapshot("cut");
+  const Said damaged = convert(NamingConversion::to_new_names, "cut");
+  EXPECT_EQ(damaged.result, 0);
+  EXPECT_THAT(damaged.err, HasSubstr("ERROR: \"cut/dabl/zordr9\" is cut inside an entry"));
+  EXPECT_THAT(damaged.err, HasSubstr("ERROR: \"cut\" not eligible for conversion."));
+  EXPECT_EQ(snapshot("cut"), cut);
+  const Outcome copy = macro("[COPY cut copied -WORKSPACE]");
+  EXPECT_EQ(copy.out, "101\n") << copy;
+  EXPECT_FALSE(fs::exists("copied"));
+  EXPECT_EQ(snapshot("cut"), cut);
 
   // Coverages alone make no workspace that can be converted.
   write_file("bare/roads/arc.adf", "arcs");
@@ -439,6 +459,18 @@ TEST_F(Conversion, NoRenameReplacesAFile) {
   EXPECT_EQ(snapshot("old2"), source);
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_FALSE(entry.path().filename().string().starts_with(".copied")) << entry.path();
+
+  // An image with a world file of each form: the old one keeps its name, and that is said.
+  write_file("pictures/dabl/zordr9", "");
+  write_file("photo.pgm", "P5\n2 2\n255\n\x01\x02\x03\x04");
+  write_file("pictures/photo.tif", run_program({"pamtotiff", "photo.pgm"}).out);
+  write_file("pictures/photo.tifw", "1\n0\n0\n-1\n100\n200\n");
+  write_file("pictures/photo.tfw", "2\n0\n0\n-2\n100\n200\n");
+  const Said worlds = convert(NamingConversion::to_new_names, "pictures");
+  EXPECT_THAT(worlds.err,
+              HasSubstr("ERROR: rename pictures/photo.tifw to pictures/photo.tfw failed."));
+  EXPECT_EQ(read_file("pictures/photo.tifw"), "1\n0\n0\n-1\n100\n200\n");
+  EXPECT_EQ(read_file("pictures/photo.tfw"), "2\n0\n0\n-2\n100\n200\n");
 
   // Two old TIN names that both become "tdenv.adf".
   write_file("tins/surface/denv.", "old header");

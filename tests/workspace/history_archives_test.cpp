@@ -87,9 +87,10 @@ class Archives : public testing::Test {
     write_table("arch", "archive.log",
                 {"id", "db_id", "object", "library", "type", "purge_t", "start_t", "end_t"},
                 {{7, 12, "roads", "county", 1, 0, 1700000000, 1700086400}});
-    write_table("arch", "transactions.closed", {"id", "user", "library", "completed"},
+    // The log in the archive's own directory, the closed transactions in its "dabl".
+    write_table("arch/dabl", "transactions.closed", {"id", "user", "library", "completed"},
                 {{1, "ann", "Roads", 100}, {2, "bob", "roads", 200}, {3, "cy", "parcels", 300}});
-    write_table("arch", "data_sources.closed", {"id", "type", "name", "name2"},
+    write_table("arch/dabl", "data_sources.closed", {"id", "type", "name", "name2"},
                 {{1, 0, "Streets", "a"}, {2, 3, "streets", "x"}, {3, 1, "parcels", "b"}});
   }
   test::TempWorkspace workspace;

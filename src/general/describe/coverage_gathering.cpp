@@ -62,12 +62,22 @@ constexpr std::array<Family, 4> families{{
      "Error opening Annotation file for subclass %1%."},
 }};
 
+/// Opens the attribute table of a class of the coverage into `opened`, which stays none when there
+/// is no such table; false, after naming the file, when it is there and cannot be read.
+bool open_sound(const GatheredCoverage& cover, FeatureClass feature_class, Table& opened,
+                std::string_view subclass = {}) {
+  opened = DABOAT(cover.path, feature_class, subclass);
+  return opened || !is_damaged_attribute_table(cover.path, feature_class, subclass);
+}
+
 std::optional<Subclass> annotation_subclass(const GatheredCoverage& cover, Subclass subclass) {
   const auto features = ANNOPN(cover.path, subclass.entry_name);
-  if (!features) return std::nullopt;
+  Table table;
+  if (!features || !open_sound(cover, FeatureClass::annotation, table, subclass.entry_name)) {
+    return std::nullopt;
+  }
   subclass.count = ANNREC(*features);
-  subclass.bytes =
-      size_of(DABOAT(cover.path, FeatureClass::annotation, subclass.entry_name)).record_length;
+  subclass.bytes = size_of(table).record_length;
   subclass.indexed = BINEX2(cover.path, subclass.entry_name, IndexKind::annotation).value_or(false);
   return subclass;
 }
@@ -79,7 +89,9 @@ std::optional<Subclass> subclass_of(const GatheredCoverage& cover, const Family&
   if (family.feature_class == FeatureClass::annotation) {
     return annotation_subclass(cover, std::move(subclass));
   }
-  const TableSize table = size_of(DABOAT(cover.path, family.feature_class, name));
+  Table opened;
+  const TableSize table =
+      open_sound(cover, family.feature_class, opened, name) ? size_of(opened) : TableSize{};
   if (!table.exists) return std::nullopt;
   subclass.count = table.records;
   subclass.bytes = table.record_length;
@@ -130,9 +142,9 @@ Status gather_counts(GatheredCoverage& cover, ArcCounting counting) {
 Status gather_tables(GatheredCoverage& cover) {
   const TableName base = DABZOR(cover.path);
   Table arcs, points, nodes, turns, addresses;
-  if (!open_sound(DABNAM(base, TableKind::arc), arcs) ||
-      !open_sound(DABNAM(base, TableKind::polygon), points) ||
-      !open_sound(DABCOV(base, FeatureClass::node), nodes) ||
+  if (!open_sound(cover, FeatureClass::arc, arcs) ||
+      !open_sound(cover, FeatureClass::polygon, points) ||
+      !open_sound(cover, FeatureClass::node, nodes) ||
       !open_sound(DABNAM(base, TableKind::turn), turns) ||
       !open_sound(DABNAM(base, TableKind::address), addresses)) {
     return Status::failed;
@@ -165,8 +177,6 @@ Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_co
     }
     auto subclass = subclass_of(cover, family, entry.subclass);
     if (!subclass) {
-      static_cast<void>(
-          is_damaged_table(DABCOV(DABZOR(cover.path), family.feature_class, entry.subclass)));
       NONFTL(family.open_failure, entry.subclass);
       return Status::failed;
     }
@@ -175,8 +185,11 @@ Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_co
   return Status::ok;
 }
 
-void gather_tics(GatheredCoverage& cover) {
-  if (const auto tics = TICOPN(cover.path)) cover.tics = TICREC(*tics);
+Status gather_tics(GatheredCoverage& cover) {
+  const auto tics = TICOPN(cover.path);
+  if (!tics) return damaged(cover, tic_file(cover.precision));
+  cover.tics = TICREC(*tics);
+  return Status::ok;
 }
 
 void gather_masks(GatheredCoverage& cover) {
@@ -213,7 +226,11 @@ Status gather_polygons(GatheredCoverage& cover) {
   }
   cover.polygon_table = cover.has_polygons();
   if (cover.polygons == 0) cover.topology = false;
-  if (const auto links = LNKOPN(cover.path)) cover.links = LNKREC(*links);
+  if (const auto links = LNKOPN(cover.path)) {
+    cover.links = LNKREC(*links);
+  } else if (LNKEXI(cover.path)) {
+    return damaged(cover, CoverageFile::links);
+  }
   const std::array kinds{IndexKind::point, IndexKind::arc, IndexKind::polygon,
                          IndexKind::annotation};
   for (std::size_t k = 0; k < kinds.size(); ++k)

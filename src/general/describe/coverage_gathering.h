@@ -108,13 +108,14 @@ enum class SubclassFamily { routes, sections, regions, annotations };
 [[nodiscard]] Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family,
                                        std::vector<Subclass>& kept, bool warns = true);
 
-void gather_tics(GatheredCoverage& cover);
+/// The tics. Fails, naming the file, when it cannot be read; every coverage has one.
+[[nodiscard]] Status gather_tics(GatheredCoverage& cover);
 
 /// Whether there are edit masks, and how much of the boundary they cover.
 void gather_masks(GatheredCoverage& cover);
 
 /// The polygons, links and spatial indexes, and from them the polygon state. Needs the masks.
-/// Fails, naming the file, when a polygon file is there but cannot be read.
+/// Fails, naming the file, when a polygon file or the links are there but cannot be read.
 [[nodiscard]] Status gather_polygons(GatheredCoverage& cover);
 
 }  // namespace zor::describe

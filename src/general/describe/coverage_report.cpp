@@ -36,7 +36,7 @@ Status gather_all_subclasses(GatheredCoverage& cover) {
   if (gather_and_keep(cover, SubclassFamily::regions, cover.regions) != Status::ok) {
     return Status::failed;
   }
-  gather_tics(cover);
+  if (gather_tics(cover) != Status::ok) return Status::failed;
   return gather_and_keep(cover, SubclassFamily::annotations, cover.annotations);
 }
 

@@ -97,7 +97,9 @@ std::optional<ImageFacts> image_describe(std::string_view name) {
     facts.statistics = {s.minimum, s.maximum, s.mean, s.deviation};
   }
   facts.compressed = from_answer(workspace::imgReadCompression(type, path).result);
-  facts.colour_map = from_answer(workspace::imgReadColormap(type, path));
+  const int colour_map = workspace::imgReadColormap(type, path);
+  if (colour_map == workspace::damaged_colour_map) return failed("Unable to get image colormap");
+  facts.colour_map = from_answer(colour_map);
   facts.colour = colour_of(facts, type);
   return facts;
 }

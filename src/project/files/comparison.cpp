@@ -12,11 +12,13 @@ namespace {
 
 constexpr auto unknown = static_cast<std::int32_t>(ProjectionCode::unknown);
 
-std::string_view word_for(DatasetKind kind) {
+/// The word of a dataset type in messages, blank-padded to 10 characters; blanks for no type.
+std::string word_for(DatasetKind kind) {
+  constexpr std::size_t word_width = 10;
   constexpr std::array<std::string_view, 8> words{"",        "COVERAGE", "TIN",   "GRID",
                                                   "LATTICE", "FILE",     "IMAGE", "STACK"};
   const auto index = static_cast<std::size_t>(kind);
-  return index < words.size() ? words[index] : "";
+  return padded(index < words.size() ? words[index] : "", word_width);
 }
 
 bool same_coordinates(const Definition& a, const Definition& b) {

@@ -9,6 +9,7 @@
 
 #include "raster/grass/cell_headers.h"
 #include "raster/grass/text_fields.h"
+#include "raster/library/messages.h"
 #include "support/file.h"
 
 namespace zor::raster {
@@ -128,7 +129,10 @@ Status read_old_format(std::span<const std::string_view> lines, GrassColors& col
       set.set_entry(0, colour);
       continue;
     }
-    if (category > std::numeric_limits<std::int32_t>::max()) return Status::failed;
+    if (category < std::numeric_limits<std::int32_t>::min() ||
+        category > std::numeric_limits<std::int32_t>::max()) {
+      return Status::failed;
+    }
     set.set_entry(category++, colour);
   }
   set.lookup_built = true;
@@ -397,18 +401,20 @@ Status grsParseColors(std::string_view text, GrassColors& colours) {
 
 int grsReadColors(std::string_view name, std::string_view mapset, GrassColors& colours) {
   const std::string second_element = "colr2/" + std::string(mapset);
-  bool any_file = false;
+  std::optional<std::string> damaged;
   for (const std::string_view element :
        {std::string_view(second_element), std::string_view("colr")}) {
     const auto path = grsPath(element, name, mapset);
     if (!path) continue;
     const auto text = read_whole_file(*path);
     if (!text) continue;
-    any_file = true;
     if (grsParseColors(*text, colours) == Status::ok) return 1;
-    if (element == "colr") return -1;
+    damaged = *path;
+    if (element == "colr") break;
   }
-  return any_file ? -1 : 0;
+  if (!damaged) return 0;
+  imgInform(fmt::format("GRASS colour table {} cannot be read\n", *damaged));
+  return -1;
 }
 
 std::string grsColorsText(GrassColors& colours, bool old_format) {

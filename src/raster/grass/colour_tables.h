@@ -96,7 +96,7 @@ void grsColorLookup(std::span<const std::int32_t> cells, std::span<std::uint8_t>
                     GrassColors& colours);
 
 /// Reads the table of the layer, its "colr2/MAPSET" element first, then "colr". 1 with a table,
-/// 0 when there is no colour file, -1 when it is empty or malformed.
+/// 0 when there is no colour file, -1 when it is empty or malformed, after a line that names it.
 [[nodiscard]] int grsReadColors(std::string_view name, std::string_view mapset,
                                 GrassColors& colours);
 

@@ -8,6 +8,8 @@
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "support/text.h"
 #include "zorlib/attributes/attribute_source.h"
@@ -30,9 +32,22 @@ AttributeStatus report_no_free_channel() {
   return AttributeStatus::no_channel;
 }
 
-Table open_table(const TableName& name, std::string_view shown_name) {
+/// The coverage and class whose attribute table a channel reads.
+struct AttributesOf {
+  std::string_view cover;
+  FeatureClass feature_class;
+  std::string_view subclass;
+};
+
+/// Opens the table, naming first the file that keeps it from being read when it is damaged.
+Table open_table(const TableName& name, std::string_view shown_name,
+                 const std::optional<AttributesOf>& of = std::nullopt) {
   Table table = DABOPN(name);
-  if (!table) NONFTL("Cannot open DABL file %1%", shown_name);
+  if (!table) {
+    static_cast<void>(of ? is_damaged_attribute_table(of->cover, of->feature_class, of->subclass)
+                         : is_damaged_table(name));
+    NONFTL("Cannot open DABL file %1%", shown_name);
+  }
   return table;
 }
 
@@ -51,7 +66,8 @@ AttributeSource constant_source(double number, std::string_view text) {
           .items = {{item}}};
 }
 
-Result<std::shared_ptr<SharedTable>, AttributeStatus> share_table(const TableName& name) {
+Result<std::shared_ptr<SharedTable>, AttributeStatus> share_table(
+    const TableName& name, const std::optional<AttributesOf>& of) {
   std::set<const SharedTable*> in_use;
   for (const AttributeHandle channel : sources.handles()) {
     const auto& shared = sources.find(channel)->shared;
@@ -60,7 +76,7 @@ Result<std::shared_ptr<SharedTable>, AttributeStatus> share_table(const TableNam
     in_use.insert(shared.get());
   }
   if (in_use.size() == max_tables) return report_no_free_channel();
-  Table table = open_table(name, name.name);
+  Table table = open_table(name, name.name, of);
   if (!table) return AttributeStatus::failed;
   return std::make_shared<SharedTable>(SharedTable{name, std::move(table)});
 }
@@ -109,8 +125,9 @@ Status find_lookup_items(LookupTable& lookup, const ItemDescriptor& item,
 }
 
 Result<AttributeSource, AttributeStatus> table_source(const TableName& table,
+                                                      const std::optional<AttributesOf>& of,
                                                       const LookupNames& names) {
-  auto shared = share_table(table);
+  auto shared = share_table(table, of);
   if (!shared) return shared.error();
   AttributeSource source{.shared = std::move(*shared)};
   const bool is_stack = names.item.find_first_of(stack_separators) != std::string_view::npos;
@@ -162,7 +179,10 @@ Result<AttributeChannel, AttributeStatus> GETOPE(std::string_view dataset,
   if (const auto number = DECSTR(item)) {
     return AttributeChannel(sources.emplace(constant_source(*number, item)));
   }
-  auto source = table_source(table_of(dataset, feature_class, subclass),
+  const auto of = feature_class == FeatureClass::table
+                      ? std::nullopt
+                      : std::optional(AttributesOf{dataset, feature_class, subclass});
+  auto source = table_source(table_of(dataset, feature_class, subclass), of,
                              {item, trim(lookup_table), trim(lookup_item)});
   if (!source) return source.error();
   return AttributeChannel(sources.emplace(std::move(*source)));

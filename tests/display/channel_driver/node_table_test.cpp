@@ -1,6 +1,7 @@
 #include "display/channels/points/node_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
+#include "display/channels/labels/label_channels.h"
+#include "display/channels/tics/tic_channels.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -67,6 +70,24 @@ TEST_F(NodeTables, ANorthSouthLineGetsOneColumnAndItsEndsAreFound) {
   EXPECT_GE(VALACT(made.channel, 4), 2);
   // Option 1 keeps no nodes.
   EXPECT_EQ(node_table(ACTCRE("ns", 1, 1).channel), nullptr);
+}
+
+// The node and point tables are laid over the coverage's boundary: one that cannot be read is
+// named and opens no channel, where a made-up box would hide it.
+TEST_F(NodeTables, ABoundaryThatCannotBeReadIsNamedAndOpensNoChannel) {
+  import("ns", moss_line(1, {{500000, 4000000}, {500000, 4010000}}));
+  test::write_file("ns/bnd.adf", test::read_file("ns/bnd.adf").substr(0, 16));
+  const std::array<ChannelAnswer (*)(), 3> tables = {[] { return ACTCRE("ns", 2, 1); },
+                                                     [] { return LCTCRE("ns", 0, 1); },
+                                                     [] { return TCTCRE("ns", 1); }};
+  for (const auto& create : tables) {
+    messages.clear();
+    EXPECT_NE(create().status, 0);
+    EXPECT_THAT(messages.texts(MessageKind::nonftl),
+                testing::Contains("bnd.adf of coverage ns cannot be read."));
+  }
+  // Arcs without their nodes need no boundary.
+  EXPECT_EQ(ACTCRE("ns", 1, 1).status, 0);
 }
 
 TEST_F(NodeTables, MergedArcsAreReportedUnderTheirLastAliasAndMostStopsTheSearch) {

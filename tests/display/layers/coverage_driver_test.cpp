@@ -209,6 +209,20 @@ TEST_F(CoverageLayers, ShapesByNumberExtentsUpdatesAndSummaries) {
   EXPECT_EQ(CoverLayer_Summary("nothing", summary), 1);
 }
 
+TEST_F(CoverageLayers, ABoundaryThatCannotBeReadFailsTheExtentOfTheWholeLayer) {
+  test::write_file("cov/bnd.adf", test::read_file("cov/bnd.adf").substr(0, 16));
+  const MessageCapture messages;
+  LayerExtent extent;
+  EXPECT_EQ(LAYER_GetExtent("Parcels", extent), -4);
+  EXPECT_EQ(extent.box, (Box{0, 0, 0, 0}));
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("bnd.adf of coverage cov cannot be read."));
+  // A query makes the extent that of the features, which need no boundary.
+  ASSERT_EQ(LAYER_SetQuery("Parcels", "COV-ID = 7"), 0);
+  ASSERT_EQ(LAYER_GetExtent("Parcels", extent), 0);
+  EXPECT_EQ(extent.box, (Box{0, 0, 10, 4}));
+}
+
 TEST_F(CoverageLayers, AShapeThatCannotBeBuiltFailsTheExtent) {
   {
     auto notes = ANNCRE("cov", "NAMES");

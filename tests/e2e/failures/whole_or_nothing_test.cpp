@@ -2,6 +2,8 @@
 // each run says what stopped it, exits with status 1, and leaves every file of the workspace as it
 // was, byte for byte.
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkfeat/tables/table.h"
 
 namespace zor::test {
 namespace {
@@ -31,6 +34,11 @@ std::map<std::string, std::string> every_file() {
 
 void must_run(std::vector<std::string> command) {
   const Outcome run = zorexec(std::move(command));
+  ASSERT_EQ(run.status, 0) << run;
+}
+
+void must_run_program(std::vector<std::string> command) {
+  const Outcome run = run_program(std::move(command));
   ASSERT_EQ(run.status, 0) << run;
 }
 
@@ -99,6 +107,145 @@ TEST_F(WholeOrNothing, AVerbOverADamagedTableListNamesItAndWritesNothing) {
   write_file("roads/aat.adf", read_file("roads/aat.adf").substr(0, 31));
   expect_refused({"topology", "roads", "--class", "line"},
                  "roads/aat.adf of the workspace cannot be read.");
+}
+
+/// The grid "elev" of 2 x 2 cells with a value table of three classes, its rows beside the cells,
+/// and the stack "stk" of it with an index table of one row.
+void grid_with_tables() {
+  must_run_program({"gridmake", "layer", "elev", "INTEGER", "VALUES", "2", "2", "2", "2", "10",
+                    "1000", "2000", "RAMP"});
+  must_run_program({"gridmake", "stack", "stk", "elev"});
+  const ItemDefinition value{"VALUE", ItemType::binary, 4, 8};
+  Table table = DABDEF(DABPTH("elev.vat"),
+                       std::array{value, ItemDefinition{"COUNT", ItemType::binary, 4, 8}});
+  ASSERT_TRUE(table);
+  const Record row = DABIBF(*table);  // zeros
+  for (int number = 1; number <= 3; ++number)
+    ASSERT_EQ(DABPUT(*table, number, row.bytes()), Status::ok);
+  ASSERT_EQ(DABXTN(*table, "elev/vat.adf"), Status::ok);
+  ASSERT_EQ(table.close(), Status::ok);
+  Table index = DABDEF(DABPTH("stk.index"), std::array{value});
+  ASSERT_TRUE(index);
+  const Record index_row = DABIBF(*index);
+  ASSERT_EQ(DABPUT(*index, 1, index_row.bytes()), Status::ok);
+  ASSERT_EQ(index.close(), Status::ok);
+}
+
+// Damage that the sizes of the files cannot show: a name in the table list that no table has, a
+// link that leads to no file, a list that no longer names the rows that a coverage or a grid
+// holds, a table of a grid or a stack that cannot be read, a tic or link file with a remainder.
+// Each is named, the describe fails, and a verb over the table says which file stopped it.
+TEST_F(WholeOrNothing, DamageTheSizesCannotShowIsNamed) {
+  must_run({"moss", "import", source_path("examples/moss/roads.moss").string(), "roads", "--class",
+            "line"});
+  must_run({"moss", "import", source_path("examples/moss/stands.moss").string(), "stands",
+            "--class", "poly"});
+  must_run({"topology", "stands", "--class", "poly"});
+  grid_with_tables();
+  const std::string roads_link = table_file("ROADS.AAT", ".dat");
+  const std::string stands_link = table_file("STANDS.PAT", ".dat");
+  const std::string value_link = table_file("ELEV.VAT", ".dat");
+  const std::string index_rows = table_file("STK.INDEX", ".dat");
+  const auto not_listed = [](std::string_view rows, std::string_view table) {
+    return fmt::format(
+        "{} of the workspace holds the rows of {}, which dabl/zor.dir does not list.", rows, table);
+  };
+  const std::vector<std::string> export_roads = {"moss",    "export", "roads",  "r.moss",
+                                                 "--class", "line",   "--item", "DATA"};
+  const std::vector<std::string> export_stands = {"moss",    "export", "stands", "s.moss",
+                                                  "--class", "poly",   "--item", "DATA"};
+  const struct {
+    std::string file;
+    std::size_t at;  ///< Where `bytes` go; the file is cut there when they are empty.
+    std::string bytes;
+    std::string message;
+    std::vector<std::vector<std::string>> verbs;
+  } cases[] = {
+      // Inside "ROADS.AAT", the second entry: a byte no name has, or bytes of a name no table has.
+      {"dabl/zor.dir",
+       384,
+       std::string(4, '\0'),
+       "dabl/zor.dir of the workspace cannot be read.",
+       {{"describe", "roads"}, export_roads}},
+      {"dabl/zor.dir",
+       384,
+       "\xFF\xFF\xFF\x7F",
+       "dabl/zor.dir of the workspace cannot be read.",
+       {{"describe", "roads"}}},
+      {"dabl/zor.dir",
+       384,
+       "\xFF\xFF\xFF\xFF",
+       not_listed("roads/aat.adf", "ROADS.AAT"),
+       {{"describe", "roads"}, export_roads}},
+      // Within the blanks after the path.
+      {roads_link,
+       100,
+       "\xFF\xFF\xFF\xFF",
+       roads_link + " of the workspace cannot be read.",
+       {{"describe", "roads"}, export_roads}},
+      {stands_link,
+       100,
+       "\xFF\xFF\xFF\xFF",
+       stands_link + " of the workspace cannot be read.",
+       {{"describe", "stands"}, export_stands}},
+      // Whole entries gone: the tables of stands, or all of them.
+      {"dabl/zor.dir",
+       380 * 6,
+       "",
+       not_listed("stands/pat.adf", "STANDS.PAT"),
+       {{"describe", "stands"}, export_stands}},
+      {"dabl/zor.dir",
+       0,
+       "",
+       not_listed("roads/aat.adf", "ROADS.AAT"),
+       {{"describe", "roads"}, export_roads}},
+      {"dabl/zor.dir", 0, "", not_listed("elev/vat.adf", "ELEV.VAT"), {{"describe", "elev"}}},
+      {value_link,
+       100,
+       "\xFF\xFF\xFF\xFF",
+       value_link + " of the workspace cannot be read.",
+       {{"describe", "elev"}}},
+      {"elev/vat.adf",
+       20,
+       "",
+       "elev/vat.adf of the workspace cannot be read.",
+       {{"describe", "elev"}}},
+      {index_rows, 3, "", index_rows + " of the workspace cannot be read.", {{"describe", "stk"}}},
+      // Records of 20 bytes.
+      {"roads/dbltic.adf",
+       0,
+       std::string(16, '\0'),
+       "dbltic.adf of coverage roads cannot be read.",
+       {{"describe", "roads"}}},
+      {"roads/lnk.adf",
+       0,
+       "ZORFEAT1LNK ",
+       "lnk.adf of coverage roads cannot be read.",
+       {{"describe", "roads"}}},
+  };
+  for (const auto& [file, at, bytes, message, verbs] : cases) {
+    const bool existed = fs::exists(file);
+    const std::string sound = existed ? read_file(file) : "";
+    std::string damaged = sound.substr(0, bytes.empty() ? at : sound.size());
+    if (!bytes.empty()) damaged.resize(std::max(damaged.size(), at + bytes.size()), '\0');
+    if (!bytes.empty()) damaged.replace(at, bytes.size(), bytes);
+    write_file(file, damaged);
+    for (const auto& verb : verbs) {
+      SCOPED_TRACE(
+          fmt::format("{} with {} bytes at {}: {} {}", file, bytes.size(), at, verb[0], verb[1]));
+      expect_refused(verb, message);
+    }
+    if (existed) {
+      write_file(file, sound);
+    } else {
+      fs::remove(file);
+    }
+  }
+  for (const char* name : {"roads", "stands", "elev", "stk"}) {
+    const Outcome sound = zorexec({"describe", name});
+    EXPECT_EQ(sound.status, 0) << sound;
+  }
+  EXPECT_THAT(zorexec({"describe", "elev"}).out, HasSubstr("Number of Classes =           3"));
 }
 
 TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) {

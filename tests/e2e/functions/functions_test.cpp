@@ -242,20 +242,6 @@ TEST_F(Describe, ADamagedFileIsReportedAndFailsTheDescription) {
   }
 }
 
-/// The file of the table `name` in the table list with this ending: "dabl/zor0004.dat".
-std::string table_file(std::string_view name, std::string_view ending) {
-  constexpr std::size_t entry_size = 380;
-  const std::string list = read_file("dabl/zor.dir");
-  for (std::size_t at = 0; at + entry_size <= list.size(); at += entry_size) {
-    const std::string_view entry = std::string_view(list).substr(at, entry_size);
-    const bool deleted = entry[63] == 1;
-    if (!deleted && trim_right(entry.substr(0, 32)) == name) {
-      return fmt::format("dabl/zor{}{}", entry.substr(35, 4), ending);
-    }
-  }
-  throw std::runtime_error(fmt::format("{} is not listed", name));
-}
-
 // A table list, item definitions, link or rows that their own sizes say are damaged are named, and
 // the describe fails: never a coverage without its tables, or without its topology.
 TEST_F(Describe, ADamagedTableIsNamedAndFailsTheDescription) {

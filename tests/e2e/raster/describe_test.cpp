@@ -140,6 +140,33 @@ TEST(DescribeImage, ADamagedHeaderIsRefusedInOneMessage) {
   }
 }
 
+// A colour table of the old format gives a colour to each category from its first on, and every
+// category lies within 32 bits: one that reaches past them on either side, or that cannot be read
+// at all, is named and the describe fails.
+TEST(DescribeImage, AGrassColourTableThatCannotBeReadIsNamed) {
+  const TempWorkspace workspace;
+  write_file("db/loc/m/cellhd/c",
+             "proj: 0\nzone: 0\nnorth: 4\nsouth: 0\neast: 4\nwest: 0\nrows: 4\ncols: 4\n"
+             "format: 0\ncompressed: 0\n");
+  write_file("db/loc/m/cell/c", std::string(16, '\0'));
+  for (const char* table :
+       {"#-2190019019\n0\n2", "#-2147483649\n0\n2\n", "#2147483647\n0\n2\n3\n", "#x\n0\n"}) {
+    SCOPED_TRACE(table);
+    write_file("db/loc/m/colr/c", table);
+    const Outcome described = zorexec({"describe", "db/loc:m:c"});
+    EXPECT_EQ(described.status, 1) << described;
+    EXPECT_THAT(described.err, testing::HasSubstr("db/loc/m/colr/c cannot be read")) << described;
+  }
+  // The first and the last category that 32 bits hold are categories like any other.
+  for (const char* table : {"#-2147483648\n0\n2\n", "#2147483646\n0\n2\n3\n"}) {
+    SCOPED_TRACE(table);
+    write_file("db/loc/m/colr/c", table);
+    const Outcome described = zorexec({"describe", "db/loc:m:c"});
+    EXPECT_EQ(described.status, 0) << described;
+    EXPECT_THAT(described.out, testing::HasSubstr("Image Colormap :            TRUE")) << described;
+  }
+}
+
 // A lattice of 4 x 3 nodes from (1000.25, 2000.5), 2.5 apart across and 1.25 up: its cells,
 // centred on the nodes, reach from 999 to 1009 across and from 1999.875 to 2003.625 up. An SVF
 // image is shown and sized by the raster library but is no image to the workspace.

@@ -213,13 +213,13 @@ struct ArcFiles {
 };
 
 /// Reads the arcs and their tables into a new channel on `record.coverage`. False, with NONFTL,
-/// at a damaged arc file or an AAT of another number of records.
+/// at a damaged arc or boundary file or an AAT of another number of records.
 bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbol,
                std::string_view cover) {
   const auto& path = record.coverage;
   record.boxes = BCTCRE(path);
   const auto symbols = symbol_source(symbol);
-  if (keeps_nodes(option)) record.nodes = NCTCRE(path);
+  if (keeps_nodes(option) && !(record.nodes = NCTCRE(path))) return false;
   record.node_alias_list = symbols.node_aliases;
   record.double_precision = CTYPE(path) == Precision::double_;
   if (record.arcs.file && !BCTBD1(record, symbols, cover)) return false;

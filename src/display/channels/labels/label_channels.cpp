@@ -190,10 +190,12 @@ struct LabelFiles {
 };
 
 /// Reads the labels and, with option 1, the PAT into a new channel on `record.coverage`. False,
-/// with NONFTL, at a damaged label file or a PAT of point labels of another number of records.
+/// with NONFTL, at a damaged label or boundary file or a PAT of point labels of another number of records.
 bool fill_labels(LabelChannelRecord& record, std::int32_t option, std::int32_t symbol,
                  std::string_view cover) {
-  record.points = PCTCRE(record.coverage, 0);
+  auto points = PCTCRE(record.coverage, 0);
+  if (!points) return false;
+  record.points = std::move(*points);
   record.double_precision = CTYPE(record.coverage) == Precision::double_;
   if (record.labels.file && !read_label_file(record, symbol, cover)) return false;
   if (option == 1) open_attributes(record);

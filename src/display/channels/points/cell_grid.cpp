@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/layout/coverage_files.h"
+#include "platform/vkfeat/layout/precision.h"
 
 namespace zor::channels {
 namespace {
@@ -20,6 +24,14 @@ std::int32_t grid_index(double v, double minimum, double maximum, double cell, s
 }
 
 }  // namespace
+
+std::optional<Box> table_bounds(std::string_view cover) {
+  if (const auto bounds = BNDGET(cover)) return bounds;
+  if (!CTYPE(cover)) return Box{-1, -1, 1, 1};
+  NONFTL("%1% of coverage %2% cannot be read.", EFILE(coverage_file(cover, CoverageFile::boundary)),
+         EFILE(cover));
+  return std::nullopt;
+}
 
 CellGrid CellGrid::fitted(Box bounds, std::int32_t cells) {
   CellGrid grid;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/vkfeat/features/geometry.h"
@@ -28,6 +29,11 @@ namespace zor::channels {
   }
   return bounds;
 }
+
+/// The stored boundary of `cover`, over which a point or node table is laid; (-1, -1) to (1, 1)
+/// where there is no such coverage. Nothing, with NONFTL naming the file, when the coverage's
+/// boundary file cannot be read.
+[[nodiscard]] std::optional<Box> table_bounds(std::string_view cover);
 
 class CellGrid {
  public:

@@ -1,11 +1,11 @@
 #include "display/channels/points/node_table.h"
 
-#include "platform/vkfeat/coverage/properties.h"
-
 namespace zor::channels {
 
-NodeTable NCTCRE(std::string_view cover) {
-  return NodeTable(BNDGET(cover).value_or(Box{-1, -1, 1, 1}));
+std::optional<NodeTable> NCTCRE(std::string_view cover) {
+  const auto bounds = table_bounds(cover);
+  if (!bounds) return std::nullopt;
+  return NodeTable(*bounds);
 }
 
 NodeTable::NodeTable(Box bounds) : heads_(max_cells, 0) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -82,7 +83,8 @@ class NodeTable {
   std::vector<std::int32_t> heads_;  ///< by cell from 1, at index cell - 1
 };
 
-/// A table over the coverage's bounds, or over (-1, -1) to (1, 1) when it has none.
-[[nodiscard]] NodeTable NCTCRE(std::string_view cover);
+/// A table over the coverage's bounds, or over (-1, -1) to (1, 1) when there is no coverage.
+/// Nothing, with NONFTL naming the file, when its boundary cannot be read.
+[[nodiscard]] std::optional<NodeTable> NCTCRE(std::string_view cover);
 
 }  // namespace zor::channels

@@ -1,11 +1,11 @@
 #include "display/channels/points/point_table.h"
 
-#include "platform/vkfeat/coverage/properties.h"
-
 namespace zor::channels {
 
-PointTable PCTCRE(std::string_view cover, std::int32_t number_base) {
-  return PointTable(BNDGET(cover).value_or(Box{-1, -1, 1, 1}), number_base);
+std::optional<PointTable> PCTCRE(std::string_view cover, std::int32_t number_base) {
+  const auto bounds = table_bounds(cover);
+  if (!bounds) return std::nullopt;
+  return PointTable(*bounds, number_base);
 }
 
 PointTable::PointTable(Box bounds, std::int32_t number_base)

@@ -73,9 +73,10 @@ class PointTable {
   Search search_;
 };
 
-/// A table over the coverage's bounds, or over (-1, -1) to (1, 1) when it has none; its points
-/// are numbered from `number_base` + 1.
-[[nodiscard]] PointTable PCTCRE(std::string_view cover, std::int32_t number_base);
+/// A table over the coverage's bounds, or over (-1, -1) to (1, 1) when there is no coverage; its
+/// points are numbered from `number_base` + 1. Nothing, with NONFTL naming the file, when the
+/// coverage's boundary cannot be read.
+[[nodiscard]] std::optional<PointTable> PCTCRE(std::string_view cover, std::int32_t number_base);
 
 /// Adds a point and answers its number.
 std::int32_t PCTADD(PointTable& table, Point point);

@@ -224,6 +224,11 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
     TCTMGR(slot, ManagerOp::reset);
     return {number, failed};
   }
+  auto points = PCTCRE(*path, 0);
+  if (!points) {
+    TCTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   record.coverage = *path;
   record.items = *items;
   record.object_id = DABITM(*table, "OBJECT__ID");
@@ -231,7 +236,7 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   record.record_length = zor::record_length(*table);
   record.table.hold(std::move(table));
   record.states.resize(static_cast<std::size_t>(record.initial_count));
-  record.points = PCTCRE(*path, 0);
+  record.points = std::move(*points);
   Record row = DABIBF(*record.table.table);
   for (std::int32_t n = 1; n <= record.initial_count; ++n) {
     if (DABGET(*record.table.table, n, row) != ReadStatus::ok) continue;

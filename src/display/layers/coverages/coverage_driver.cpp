@@ -12,9 +12,11 @@
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paging.h"
+#include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/expressions/expression.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
 
@@ -30,6 +32,17 @@ constexpr LayerStatus value_failed = -15;
 constexpr LayerStatus no_shape = -22;
 constexpr LayerStatus shape_missing = -28;
 constexpr LayerStatus query_refused = -29;
+
+/// The coverage's stored boundary; nothing, after naming the file, when it cannot be read.
+std::optional<Box> stored_boundary(const LayerDef& layer) {
+  const auto box = BNDGET(layer.resolved_datasource);
+  if (!box) {
+    NONFTL("%1% of coverage %2% cannot be read.",
+           EFILE(coverage_file(layer.resolved_datasource, CoverageFile::boundary)),
+           layer.datasource);
+  }
+  return box;
+}
 
 struct SelectedColumn {
   std::string name;  ///< as the table spells it
@@ -265,8 +278,9 @@ class CoverageDriver final : public LayerDriver {
     extent = {};
     if (layer.search.relation == SpatialRelation::none &&
         layer.filter.relation == SpatialRelation::none && layer.query.empty()) {
-      if (const auto box = BNDGET(layer.resolved_datasource); box && !box->empty())
-        extent.box = *box;
+      const auto box = stored_boundary(layer);
+      if (!box) return class_not_opened;
+      if (!box->empty()) extent.box = *box;
       return layer_ok;
     }
     return scanned_extent(layer, extent);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/catalog.h"
@@ -172,6 +173,24 @@ Table DABCAT(std::string_view cover, FeatureClass feature_class, std::string_vie
 Table DABOAT(std::string_view cover, FeatureClass feature_class, std::string_view subclass,
              TableAccess access) {
   return DABOPN(DABCOV(DABZOR(cover), feature_class, subclass), access);
+}
+
+std::optional<std::string> attribute_table_damage(std::string_view cover,
+                                                  FeatureClass feature_class,
+                                                  std::string_view subclass) {
+  const TableName name = DABCOV(DABZOR(cover), feature_class, subclass);
+  if (name.name.empty()) return std::nullopt;
+  const bool holds_features =
+      feature_class == FeatureClass::tic || feature_class == FeatureClass::boundary;
+  const std::string rows = holds_features ? "" : rows_path(cover, feature_class, subclass);
+  return rows.empty() ? table_damage(name) : table_damage(name, rows);
+}
+
+bool is_damaged_attribute_table(std::string_view cover, FeatureClass feature_class,
+                                std::string_view subclass) {
+  const auto damage = attribute_table_damage(cover, feature_class, subclass);
+  if (damage) NONFTL("%1%", *damage);
+  return damage.has_value();
 }
 
 bool DABEAT(std::string_view cover, FeatureClass feature_class, std::string_view subclass) {

@@ -39,6 +39,16 @@ namespace zor {
 [[nodiscard]] Table DABOAT(std::string_view cover, FeatureClass feature_class,
                            std::string_view subclass = {}, TableAccess access = TableAccess::read);
 
+/// What keeps the attribute table from being read, as `table_damage` tells with the file of its
+/// rows in the coverage; the tables of tics and of the boundary, whose rows are features of the
+/// coverage, only as tables. Nothing for a table that can be read or is not there.
+[[nodiscard]] std::optional<std::string> attribute_table_damage(std::string_view cover,
+                                                                FeatureClass feature_class,
+                                                                std::string_view subclass = {});
+/// Whether `attribute_table_damage` finds damage, which it then says with NONFTL.
+[[nodiscard]] bool is_damaged_attribute_table(std::string_view cover, FeatureClass feature_class,
+                                              std::string_view subclass = {});
+
 /// Whether the attribute table exists. Points and polygons share one, so both answer alike.
 [[nodiscard]] bool DABEAT(std::string_view cover, FeatureClass feature_class,
                           std::string_view subclass = {});

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/staging.h"
@@ -29,13 +30,29 @@ Status move_to_other_workspace(const TableName& from, const TableName& to) {
   return Status::ok;
 }
 
-/// Names `damaged`, a file of the workspace whose table directory is `tables`, from the workspace.
-bool say_damaged(const TableName& tables, const std::optional<std::string>& damaged) {
-  if (!damaged) return false;
+/// `path`, a file of the workspace whose table directory is `tables`, named from the workspace.
+std::string in_workspace(const TableName& tables, const std::string& path) {
   const fs::path workspace = fs::path(visible_path(tables.directory)).parent_path();
-  NONFTL("%1% of the workspace cannot be read.",
-         fs::path(visible_path(*damaged)).lexically_relative(workspace).string());
-  return true;
+  return fs::path(visible_path(path)).lexically_relative(workspace).string();
+}
+
+/// The message that names `damaged`, a file of the workspace whose table directory is `tables`.
+std::optional<std::string> unreadable(const TableName& tables,
+                                      const std::optional<std::string>& damaged) {
+  if (!damaged) return std::nullopt;
+  return MESSUB("%1% of the workspace cannot be read.", in_workspace(tables, *damaged));
+}
+
+/// Says the message, if there is one.
+bool say(const std::optional<std::string>& message) {
+  if (message) NONFTL("%1%", *message);
+  return message.has_value();
+}
+
+/// Whether something, even an unreadable file, has this name.
+bool is_there(const std::string& path) {
+  std::error_code ignored;
+  return fs::status(path, ignored).type() != fs::file_type::not_found;
 }
 
 }  // namespace
@@ -59,12 +76,35 @@ std::optional<std::string> DABLOC(const TableName& table) {
   return directory ? directory->table_rows(table.name) : std::nullopt;
 }
 
-bool is_damaged_table(const TableName& table) {
-  return say_damaged(table, StoredTable::open_or_diagnose(table, TableAccess::read).damaged);
+std::optional<std::string> table_damage(const TableName& table) {
+  return unreadable(table, StoredTable::open_or_diagnose(table, TableAccess::read).damaged);
+}
+
+std::optional<std::string> table_damage(const TableName& table, const std::string& rows) {
+  if (auto damage = table_damage(table)) return damage;
+  if (!is_there(rows) || !TableDirectory::exists(table.directory)) return std::nullopt;
+  const auto directory = TableDirectory::open(table.directory, Lock::shared);
+  if (!directory) return std::nullopt;
+  const auto entry = directory->find_entry(table.name);
+  if (!entry) {
+    return MESSUB("%1% of the workspace holds the rows of %2%, which %3% does not list.",
+                  in_workspace(table, rows), table.name, in_workspace(table, DABBD0(table)));
+  }
+  // A link that leads to no file, while the rows are where they belong, is what is damaged.
+  const TablePaths paths = directory->paths(*entry);
+  const auto linked = paths.rows(entry->external);
+  if (linked && is_there(*linked)) return std::nullopt;
+  return unreadable(table, paths.data());
+}
+
+bool is_damaged_table(const TableName& table) { return say(table_damage(table)); }
+
+bool is_damaged_table(const TableName& table, const std::string& rows) {
+  return say(table_damage(table, rows));
 }
 
 bool is_damaged_table_list(const TableName& table) {
-  return say_damaged(table, TableDirectory::damaged_list(table.directory));
+  return say(unreadable(table, TableDirectory::damaged_list(table.directory)));
 }
 
 TableName DABTMP(const TableName& neighbour) {

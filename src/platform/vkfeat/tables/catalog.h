@@ -35,9 +35,20 @@ enum class TableExistence { none = 0, internal = 1, external = 2 };
 
 /// Whether a file that is there and damaged keeps the listed table from being read: its
 /// workspace's table list, its item definitions, the link to its rows, its rows or their
-/// deletions. When one does, it is named from its workspace (NONFTL "dabl/zor.dir of the workspace
-/// cannot be read."). A table that can be read, or is not there, is not damaged.
+/// deletions. When one does, the message names it from its workspace ("dabl/zor.dir of the
+/// workspace cannot be read."). A table that can be read, or is not there, is not damaged.
+[[nodiscard]] std::optional<std::string> table_damage(const TableName& table);
+
+/// The same for a table whose rows belong in `rows`, a file of its coverage; when that file is
+/// there, the workspace's table list must also agree with it: a list that names no such table
+/// ("roads/aat.adf of the workspace holds the rows of ROADS.AAT, which dabl/zor.dir does not
+/// list."), or a link of the table that leads to no file (the link is named), is damage.
+[[nodiscard]] std::optional<std::string> table_damage(const TableName& table,
+                                                      const std::string& rows);
+
+/// Whether `table_damage` finds damage, which it then says with NONFTL.
 [[nodiscard]] bool is_damaged_table(const TableName& table);
+[[nodiscard]] bool is_damaged_table(const TableName& table, const std::string& rows);
 
 /// The same for the table list of the workspace of `table` alone.
 [[nodiscard]] bool is_damaged_table_list(const TableName& table);

@@ -50,17 +50,21 @@ std::string pack(const DirectoryEntry& entry) {
   return bytes;
 }
 
+/// Nothing for an entry that names no file, or one in use whose name holds what no table's name
+/// does: the writer stores only names that `is_valid_table_name` takes, blank-padded.
 std::optional<DirectoryEntry> unpack(std::string_view bytes) {
   const std::string_view file_name = bytes.substr(file_name_offset);
   const std::string_view digits = file_name.substr(file_name_prefix.size(), number_digits);
-  if (!file_name.starts_with(file_name_prefix) || !std::ranges::all_of(digits, is_digit)) {
+  const std::string_view name = trim_right(bytes.substr(0, file_name_offset));
+  const bool deleted = load<std::int16_t>(&bytes[deleted_offset], std::endian::big) == 1;
+  if (!file_name.starts_with(file_name_prefix) || !std::ranges::all_of(digits, is_digit) ||
+      (!deleted && !is_valid_table_name(name))) {
     return std::nullopt;
   }
-  return DirectoryEntry{
-      .name = upper(trim_right(bytes.substr(0, file_name_offset))),
-      .number = parse_int(digits).value_or(0),
-      .deleted = load<std::int16_t>(&bytes[deleted_offset], std::endian::big) == 1,
-      .external = bytes.substr(external_offset).starts_with(external_mark)};
+  return DirectoryEntry{.name = upper(name),
+                        .number = parse_int(digits).value_or(0),
+                        .deleted = deleted,
+                        .external = bytes.substr(external_offset).starts_with(external_mark)};
 }
 
 std::optional<std::vector<DirectoryEntry>> read_entries(const std::string& path) {
@@ -381,8 +385,8 @@ std::optional<std::string> TableDirectory::list_to_write() {
 
 bool is_valid_table_name(std::string_view name) {
   return !name.empty() && name.size() <= max_table_name_length &&
-         std::ranges::none_of(name,
-                              [](unsigned char c) { return c < ' ' || c == '/' || c == '!'; });
+         std::ranges::none_of(
+             name, [](unsigned char c) { return c < ' ' || c == 0x7F || c == '/' || c == '!'; });
 }
 
 }  // namespace zor

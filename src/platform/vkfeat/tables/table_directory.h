@@ -65,7 +65,8 @@ class TableDirectory {
   [[nodiscard]] static std::optional<TableDirectory> open(const std::string& given, Lock lock);
 
   /// The directory file, as the run sees it, when it is there and cannot be read as a list: not a
-  /// whole number of entries, an entry that names no file, or two of one number.
+  /// whole number of entries, an entry that names no file or, in use, no valid table name, or two
+  /// of one number.
   [[nodiscard]] static std::optional<std::string> damaged_list(const std::string& directory);
 
   TableDirectory(TableDirectory&& other) noexcept;

@@ -8,6 +8,8 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paging.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::gridio {
@@ -15,15 +17,17 @@ namespace {
 
 constexpr std::size_t line_width = 79;
 
-/// The rows and record length of the table named after `dataset` with `extension`; 0 and 0 when
-/// there is none.
+/// The rows and record length of `table`, of a grid or a stack; 0 and 0 when there is none, and
+/// `why` told what is wrong when `damage` finds it there and unreadable.
 struct TableSize {
   std::int32_t rows = 0, bytes = 0;
 };
-TableSize table_size(std::string_view dataset, std::string_view extension) {
-  const Table table = DABOPN(DABPTH(std::string(dataset) + "." + std::string(extension)));
-  if (!table) return {};
-  return {record_count(*table), record_length(*table)};
+template <class Damage>
+TableSize table_size(const TableName& table, const Damage& damage, std::string& why) {
+  const Table opened = DABOPN(table);
+  if (opened) return {record_count(*opened), record_length(*opened)};
+  if (auto found = damage()) why = std::move(*found);
+  return {};
 }
 
 /// The cells of `length` map units that `cell` fills, to the nearest whole one.
@@ -58,7 +62,11 @@ std::optional<GridFacts> described(std::string_view name, std::string& why) {
     return std::nullopt;
   }
   const CellLayerHeader& h = layer->header;
-  const TableSize values = table_size(name, "VAT");
+  // The rows of the value table belong beside the cells, as those of a coverage's tables do.
+  const TableSize values = table_size(
+      DABCOV(DABZOR(name), FeatureClass::grid),
+      [&] { return attribute_table_damage(name, FeatureClass::grid); }, why);
+  if (!why.empty()) return std::nullopt;
   return GridFacts{{h.cellX, h.cellY},  h.rows, h.columns,   h.extent,
                    counted->statistics, h.type, values.rows, values.bytes};
 }
@@ -132,7 +140,15 @@ std::optional<StackFacts> StackCommonArea(std::string_view name) {
   }
   stack.columns = cells_in(stack.box.xmax - stack.box.xmin, stack.cell.x);
   stack.rows = cells_in(stack.box.ymax - stack.box.ymin, stack.cell.y);
-  stack.index_bytes = table_size(name, "INDEX").bytes;
+  const TableName index = DABPTH(std::string(name) + ".INDEX");
+  std::string why;
+  stack.index_bytes = table_size(
+                          index, [&] { return table_damage(index); }, why)
+                          .bytes;
+  if (!why.empty()) {
+    NONFTL("%1%", why);
+    return std::nullopt;
+  }
   return stack;
 }
 
