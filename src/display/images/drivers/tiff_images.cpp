@@ -180,7 +180,13 @@ bool read_value_or_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffE
   return true;
 }
 
-/// Reads one entry into `info`; false when the directory cannot be used.
+bool unreadable_values(const TiffHandle& tiff, const TiffEntry& entry) {
+  raster::imgInform(MESSUB("TIFF file %1% has values of tag %2% that cannot be read\n",
+                           tiff.file().path(), entry.tag));
+  return false;
+}
+
+/// Reads one entry into `info`; false, after the message, when the directory cannot be used.
 bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
                 TiffImageInfo& info) {
   if (read_value_or_text(tiff, directory, entry, info)) return true;
@@ -189,7 +195,7 @@ bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& en
     case 273:
     case 279: {
       auto values = imgTiffLongArray(tiff, directory, entry);
-      if (!values) return false;
+      if (!values) return unreadable_values(tiff, entry);
       (entry.tag == 273 ? info.stripOffsets : info.stripByteCounts) = std::move(*values);
       if (entry.tag == 279 && entry.count == 1 && info.compression == no_compression)
         info.stripByteCounts[0] = std::max(info.stripByteCounts[0], whole_image_bytes(info));
@@ -199,7 +205,7 @@ bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& en
     case 283: read_resolution(tiff, directory, entry, info.yResolution); return true;
     case 320: {
       auto map = values_of<std::uint16_t>(tiff, directory, entry, entry.count);
-      if (!map) return false;
+      if (!map) return unreadable_values(tiff, entry);
       info.colourMap = std::move(*map);
       return true;
     }
@@ -285,6 +291,19 @@ std::optional<std::string> strip_refusal(const TiffImageInfo& info, std::uint64_
   return std::nullopt;
 }
 
+/// The bytes of the file's header, in which no strip can begin.
+constexpr std::uint32_t header_bytes = 8;
+
+/// A strip of the image that begins inside the file's header holds the header's bytes, not pixels.
+std::optional<std::string> header_refusal(const TiffImageInfo& info) {
+  const std::size_t needed = std::min(needed_strips(info), info.stripOffsets.size());
+  const auto inside = [](std::uint32_t offset) { return offset < header_bytes; };
+  if (std::any_of(info.stripOffsets.begin(), info.stripOffsets.begin() + std::ptrdiff_t(needed),
+                  inside))
+    return "TIFF file %1% has a strip inside its header\n";
+  return std::nullopt;
+}
+
 bool refuse(const TiffHandle& tiff, const std::optional<std::string>& form) {
   if (!form) return false;
   raster::imgInform(MESSUB(*form, tiff.file().path()));
@@ -296,14 +315,13 @@ bool expands_itself(const TiffImageInfo& info) {
          (info.compression == group_4 && (info.t6Options & t6_uncompressed) == 0);
 }
 
-/// The Part of the checks that refuses what the display cannot decode.
+/// The part of the checks that refuses what the display cannot decode.
 bool decodable(const TiffImageInfo& info) {
-  constexpr std::array depths{1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 16U, 24U, 32U};
   if (info.photometric == palette_photometric && info.colourMap.empty()) {
     raster::imgInform("ColorMap is missing\n");
     return false;
   }
-  if (std::find(depths.begin(), depths.end(), info.bitsPerSample) == depths.end()) {
+  if (!raster::tiff_depth_is_readable(info.bitsPerSample)) {
     raster::imgInform(MESSUB("BitsPerSample = %1% is not supported\n", info.bitsPerSample));
     return false;
   }
@@ -352,10 +370,19 @@ void settle(TiffImageInfo& info) {
 TiffState* open_state(ImageRecord& record, std::string_view path) {
   record.imageType = tiff_image_type;
   auto file = File::open(std::string(path), File::Mode::read);
-  if (!file) return nullptr;
+  if (!file) {
+    raster::imgInform(
+        MESSUB("Image file %1% cannot be opened: %2%\n", path, file.error().message()));
+    return nullptr;
+  }
   auto state = std::make_unique<TiffState>(std::move(*file));
   state->handle = raster::tifOpen(state->file, raster::tiff_magic, raster::TiffMode::read);
-  if (!state->handle) return nullptr;
+  if (!state->handle) {
+    raster::imgInform(MESSUB(
+        state->file.size() == 0 ? "TIFF file %1% is empty\n" : "TIFF file %1% has no TIFF header\n",
+        path));
+    return nullptr;
+  }
   const auto directory = imgReadTiffInfo(*state->handle, state->info);
   if (!directory || imgCheckTiffInfo(*state->handle, state->info) != 0) return nullptr;
   state->directory = *directory;
@@ -466,13 +493,18 @@ bool set_colours(ImageRecord& record, const TiffImageInfo& info) {
 std::optional<TiffDirectoryId> imgReadTiffInfo(TiffHandle& tiff, TiffImageInfo& info) {
   info = TiffImageInfo{};
   saved().nonStandard = false;
+  const auto unreadable = [&tiff]() -> std::optional<TiffDirectoryId> {
+    raster::imgInform(
+        MESSUB("TIFF file %1% has no image directory that can be read\n", tiff.file().path()));
+    return std::nullopt;
+  };
   const auto directory = raster::tifReadDirectory(tiff);
-  if (!directory) return std::nullopt;
-  const auto* held = tiff.directory(*directory);
-  if (held == nullptr) return std::nullopt;
+  const auto* held = directory ? tiff.directory(*directory) : nullptr;
+  if (held == nullptr) return unreadable();
   for (std::size_t i = 0; i < held->entries.size(); ++i) {
     const auto entry = raster::tifGetEntry(tiff, *directory, i);
-    if (!entry || !read_entry(tiff, *directory, *entry, info)) return std::nullopt;
+    if (!entry) return unreadable();
+    if (!read_entry(tiff, *directory, *entry, info)) return std::nullopt;
   }
   return directory;
 }
@@ -483,7 +515,8 @@ int imgCheckTiffInfo(TiffHandle& tiff, TiffImageInfo& info) {
     raster::imgInform(MESSUB("TIFF file %1% has no strips for its rows\n", tiff.file().path()));
     return -1;
   }
-  if (!repair_byte_counts(tiff, info) || !decodable(info)) return -1;
+  if (refuse(tiff, header_refusal(info)) || !repair_byte_counts(tiff, info) || !decodable(info))
+    return -1;
   settle(info);
   if (refuse(tiff, strip_refusal(info, imgTiffFileSize(tiff)))) return -1;
   // Offsets and counts past the strips of the image are not the image's: they size nothing.
