@@ -241,6 +241,9 @@ TEST(DamagedImages, WhatThePlotCannotDrawIsNamedWithWhatIsWrong) {
            Damage{"strips80.tif", with_first_value(strips, 256, wider), fewer},
            Damage{"packed80.tif", with_first_value(packed, 256, wider), fewer},
            Damage{"colour80.tif", with_first_value(colour, 256, wider), fewer, 3},
+           // One column more takes bytes of the directory that follows the pixels.
+           Damage{"plain11.tif", with_first_value(plain, 256, columns + 1),
+                  "is shorter than its strips say"},
            Damage{"at0.tif", with_first_value(plain, 273, 0), inside},
            Damage{"at4.tif", with_first_value(strips, 273, 4), inside},
            Damage{"e.tif", "", "is empty"},

@@ -216,27 +216,51 @@ bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& en
   }
 }
 
-/// Fills in strip byte counts that the file leaves out or overstates.
+/// Where the room of a strip that begins at `offset` ends: at the first byte after it of the first
+/// directory or of a value that one of its entries keeps elsewhere, else at the end of the file.
+/// None of those bytes are pixels, whatever a strip's count says.
+std::uint64_t strip_room_end(const TiffHandle& tiff, std::uint64_t offset) {
+  std::uint64_t end = imgTiffFileSize(tiff);
+  const auto* held = tiff.directory(TiffDirectoryId{0});
+  if (held == nullptr) return end;
+  const auto take = [&](std::uint64_t at) {
+    if (at > offset) end = std::min(end, at);
+  };
+  take(held->offset);
+  for (const TiffEntry& entry : held->entries)
+    if (std::uint64_t{entry.count} * raster::tifTypeSize(entry.type) > 4) take(entry.value);
+  return end;
+}
+
+std::uint32_t room_of(const TiffHandle& tiff, std::uint32_t offset) {
+  return static_cast<std::uint32_t>(strip_room_end(tiff, offset) - offset);
+}
+
+/// Fills in strip byte counts that the file leaves out or overstates: a strip holds no bytes past
+/// its room.
 bool repair_byte_counts(TiffHandle& tiff, TiffImageInfo& info) {
   const std::uint64_t size = imgTiffFileSize(tiff);
   const std::size_t strips = info.stripOffsets.size();
   const auto& offsets = info.stripOffsets;
   auto& counts = info.stripByteCounts;
   const bool given = !counts.empty();
-  if (!given && info.compression == no_compression && strips == 1) {
-    counts.assign(1, whole_image_bytes(info));
-  } else if (!given && strips >= 2) {
+  if (!given && strips >= 2) {
     if (!allocate(counts, strips)) {
       raster::imgInform("Unable to allocate memory for StripByteCount\n");
       return false;
     }
     for (std::size_t i = 0; i + 1 < strips; ++i)
-      counts[i] = offsets[i + 1] > offsets[i] ? offsets[i + 1] - offsets[i] : 0;
-    counts[strips - 1] =
-        offsets[strips - 1] < size ? static_cast<std::uint32_t>(size - offsets[strips - 1]) : 0;
-  } else if (strips == 1 && offsets[0] <= size && (!given || counts[0] > size - offsets[0])) {
-    counts.assign(1, static_cast<std::uint32_t>(size - offsets[0]));
-    raster::imgInform(MESSUB("StripByteCount is Adjusted to: %1%\n", counts[0]));
+      counts[i] = offsets[i + 1] > offsets[i] && offsets[i] < size
+                      ? std::min(offsets[i + 1] - offsets[i], room_of(tiff, offsets[i]))
+                      : 0;
+    counts[strips - 1] = offsets[strips - 1] < size ? room_of(tiff, offsets[strips - 1]) : 0;
+  } else if (strips == 1 && offsets[0] <= size) {
+    if (!given && info.compression == no_compression) counts.assign(1, whole_image_bytes(info));
+    const std::uint32_t room = room_of(tiff, offsets[0]);
+    if (counts.empty() || counts[0] > room) {
+      counts.assign(1, room);
+      raster::imgInform(MESSUB("StripByteCount is Adjusted to: %1%\n", counts[0]));
+    }
   }
   return true;
 }
