@@ -90,23 +90,39 @@ Outcome plotted(int type, const std::string& name, int bands) {
   return run_program({"plotout", "plot.kwd", "plot.txt"});
 }
 
-/// `tiff` (little-endian, as pnmtotiff writes it) with the first value of `tag` set to `value`:
-/// in the entry itself for one SHORT or LONG, else where the entry points.
-std::string with_first_value(std::string tiff, std::uint16_t tag, std::uint32_t value) {
-  const auto word = [&](std::size_t at) {
-    return load<std::uint32_t>(tiff.data() + at, std::endian::little);
-  };
-  const std::size_t directory = word(4);
+std::uint32_t word_at(const std::string& bytes, std::size_t at) {
+  return load<std::uint32_t>(bytes.data() + at, std::endian::little);
+}
+
+/// Where the entry of `tag` begins in the first directory of `tiff`, which is little-endian as
+/// pnmtotiff writes it.
+std::size_t entry_of(const std::string& tiff, std::uint16_t tag) {
+  const std::size_t directory = word_at(tiff, 4);
   const std::size_t entries = load<std::uint16_t>(tiff.data() + directory, std::endian::little);
   for (std::size_t k = 0; k < entries; ++k) {
     const std::size_t entry = directory + 2 + 12 * k;
-    if (load<std::uint16_t>(tiff.data() + entry, std::endian::little) != tag) continue;
-    const auto type = load<std::uint16_t>(tiff.data() + entry + 2, std::endian::little);
-    const std::size_t size = type == 3 ? 2 : 4;
-    const std::size_t at = word(entry + 4) * size <= 4 ? entry + 8 : word(entry + 8);
-    if (size == 2) store(tiff.data() + at, std::uint16_t(value), std::endian::little);
-    if (size == 4) store(tiff.data() + at, value, std::endian::little);
+    if (load<std::uint16_t>(tiff.data() + entry, std::endian::little) == tag) return entry;
   }
+  ADD_FAILURE() << "no tag " << tag;
+  return 0;
+}
+
+/// `tiff` with the first value of `tag` set to `value`: in the entry itself for one SHORT or LONG,
+/// else where the entry points.
+std::string with_first_value(std::string tiff, std::uint16_t tag, std::uint32_t value) {
+  const std::size_t entry = entry_of(tiff, tag);
+  const auto type = load<std::uint16_t>(tiff.data() + entry + 2, std::endian::little);
+  const std::size_t size = type == 3 ? 2 : 4;
+  const std::size_t at =
+      word_at(tiff, entry + 4) * size <= 4 ? entry + 8 : word_at(tiff, entry + 8);
+  if (size == 2) store(tiff.data() + at, std::uint16_t(value), std::endian::little);
+  if (size == 4) store(tiff.data() + at, value, std::endian::little);
+  return tiff;
+}
+
+/// `tiff` with the count of the entry of `tag` set to `count`.
+std::string with_count(std::string tiff, std::uint16_t tag, std::uint32_t count) {
+  store(tiff.data() + entry_of(tiff, tag) + 4, count, std::endian::little);
   return tiff;
 }
 
@@ -245,6 +261,11 @@ TEST(DamagedImages, WhatThePlotCannotDrawIsNamedWithWhatIsWrong) {
            Damage{"plain11.tif", with_first_value(plain, 256, columns + 1),
                   "is shorter than its strips say"},
            Damage{"at0.tif", with_first_value(plain, 273, 0), inside},
+           // A number of more values than the file holds, or of none.
+           Damage{"many.tif", with_count(plain, 262, 0x10000001),
+                  "has values of tag 262 that cannot be read"},
+           Damage{"none.tif", with_count(plain, 257, 0),
+                  "has values of tag 257 that cannot be read"},
            Damage{"at4.tif", with_first_value(strips, 273, 4), inside},
            Damage{"e.tif", "", "is empty"},
            Damage{"head.tif", plain.substr(0, 6), "has no TIFF header"},

@@ -160,14 +160,9 @@ std::uint32_t whole_image_bytes(const TiffImageInfo& info) {
       std::min<std::uint64_t>(row * info.imageLength, std::numeric_limits<std::uint32_t>::max()));
 }
 
-/// Reads an entry of a plain number or a text; false when the tag is none of those.
-bool read_value_or_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
-                        TiffImageInfo& info) {
-  for (const ValueTag& t : value_tags)
-    if (t.member != nullptr && t.tag == entry.tag) {
-      info.*t.member = entry.value;
-      return true;
-    }
+/// Reads an entry of a text; false when the tag is none.
+bool read_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
+               TiffImageInfo& info) {
   const auto text = std::find_if(text_tags.begin(), text_tags.end(),
                                  [&](const TextTag& t) { return t.tag == entry.tag; });
   if (text == text_tags.end()) return false;
@@ -186,10 +181,28 @@ bool unreadable_values(const TiffHandle& tiff, const TiffEntry& entry) {
   return false;
 }
 
+/// The first value of a number's entry: nothing for an entry of no values, or of more than the
+/// file holds.
+std::optional<std::uint32_t> first_value(TiffHandle& tiff, TiffDirectoryId directory,
+                                         const TiffEntry& entry) {
+  if (entry.count <= 1) return entry.count == 1 ? std::optional(entry.value) : std::nullopt;
+  const auto values = imgTiffLongArray(tiff, directory, entry);
+  return values ? std::optional(values->front()) : std::nullopt;
+}
+
 /// Reads one entry into `info`; false, after the message, when the directory cannot be used.
 bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
                 TiffImageInfo& info) {
-  if (read_value_or_text(tiff, directory, entry, info)) return true;
+  const auto number = std::find_if(value_tags.begin(), value_tags.end(), [&](const ValueTag& t) {
+    return t.member != nullptr && t.tag == entry.tag;
+  });
+  if (number != value_tags.end()) {
+    const auto value = first_value(tiff, directory, entry);
+    if (!value) return unreadable_values(tiff, entry);
+    info.*number->member = *value;
+    return true;
+  }
+  if (read_text(tiff, directory, entry, info)) return true;
   switch (entry.tag) {
     case 258: return read_bits_per_sample(tiff, directory, entry, info);
     case 273:
