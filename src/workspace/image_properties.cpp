@@ -66,7 +66,14 @@ Depth tiff_depth(std::string_view path) {
              [](raster::TiffHandle& tiff, raster::TiffDirectoryId first) -> std::optional<Depth> {
                const auto tag = tifReadTag(tiff, first, bits_per_sample_tag);
                if (!tag) return Depth::of(1, 1);
-               if (tag->count == 1) return Depth::of(1, int(tag->value));
+               if (tag->count == 1) {
+                 // A depth that no reader takes is refused here as the drawing refuses it.
+                 if (raster::tiff_depth_is_readable(tag->value))
+                   return Depth::of(1, int(tag->value));
+                 raster::imgInform(
+                     fmt::format("BitsPerSample = {} is not supported\n", tag->value));
+                 return Depth::failed();
+               }
                const auto count = std::min<std::uint32_t>(tag->count, 3);
                std::array<char, 6> values{};
                if (tifReadTagData(tiff, first, bits_per_sample_tag, 0, values, count,

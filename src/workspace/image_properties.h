@@ -38,6 +38,8 @@ inline constexpr int damaged_colour_map = -2;
 /// codes outside 1 to 15 below 1000.
 [[nodiscard]] raster::ImageAnswer<ImageStatistics> image_statistics(raster::ImageType type,
                                                                     std::string_view path);
+/// The bits of a sample; -1 as well for a TIFF of a depth that no reader takes, after
+/// "BitsPerSample = N is not supported".
 [[nodiscard]] raster::ImageAnswer<int> image_depth(raster::ImageType type, std::string_view path);
 
 /// The names the display's image readers know them by.

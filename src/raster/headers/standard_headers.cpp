@@ -269,26 +269,39 @@ std::optional<std::string> bil_companion(std::string_view path, std::string_view
   return std::string(path.substr(0, path.size() - 4)) + std::string(extension);
 }
 
-std::optional<StandardHeader> bilReadHeader(std::string_view path) {
+Result<StandardHeader, std::string> bil_header_or_fault(std::string_view path) {
   const auto name = existing_companion(path, ".hdr");
-  if (!name) return std::nullopt;
+  if (!name) {
+    const auto expected = bil_companion(path, ".hdr");
+    return fmt::format("Image file {} has no header {}\n", path, expected.value_or(".hdr"));
+  }
   StandardHeader header;
-  bool has_x = false, has_y = false, scanned = true;
+  bool has_x = false, has_y = false;
+  std::string fault;
   const bool read = for_each_line(*name, [&](std::string_view line) {
     TextScanner in(line);
     const auto keyword = in.word();
     const auto value = in.word();
-    if (!keyword) return;
+    if (!keyword || !fault.empty()) return;
     const std::string known = CHRFCS(*keyword);
     // A keyword of the header without its value is a line that does not read, as a file cut
     // after the keyword leaves it; an unknown keyword is ignored with or without one.
-    if (value ? !apply(header, has_x, has_y, known, *value) : is_keyword(header, known)) {
-      scanned = false;
-    }
+    if (value && !apply(header, has_x, has_y, known, *value))
+      fault =
+          fmt::format("Header {}: the value \"{}\" of {} does not read\n", *name, *value, known);
+    else if (!value && is_keyword(header, known))
+      fault = fmt::format("Header {}: {} has no value\n", *name, known);
   });
-  if (!read || !scanned) return std::nullopt;
+  if (!read) return fmt::format("Header {} cannot be read\n", *name);
+  if (!fault.empty()) return fault;
   header.placed = has_x && has_y;
   return header;
+}
+
+std::optional<StandardHeader> bilReadHeader(std::string_view path) {
+  auto header = bil_header_or_fault(path);
+  if (!header) return std::nullopt;
+  return std::move(*header);
 }
 
 bool bilHasColorsByName(std::string_view path) { return image_colour_lines(path).has_value(); }

@@ -27,6 +27,11 @@ inline constexpr std::size_t tiff_directory_slots = 32;
 
 enum class TiffMode { read = 0, write = 1 };
 
+/// Whether samples of `bits` bits are of a depth that the readers take: 1 to 8, 16, 24 or 32.
+[[nodiscard]] constexpr bool tiff_depth_is_readable(std::uint32_t bits) {
+  return (bits >= 1 && bits <= 8) || bits == 16 || bits == 24 || bits == 32;
+}
+
 enum class TiffType : std::uint16_t {
   byte = 1,
   ascii = 2,

@@ -106,6 +106,19 @@ TEST_F(GraphicsImagesTest, DirectAndCompressedRowsShowTheirColours) {
   }
 }
 
+// The size of an image on a channel, read by an open that reads none of its rows: the close
+// still leaves the channel behind the image's end record. A channel holding no image has none.
+TEST_F(GraphicsImagesTest, TheSizeQueryLeavesTheChannelBehindTheImage) {
+  write_file("img", 2);
+  const auto file = at_size("img");
+  ImageSize size{};
+  ASSERT_EQ(imgImageSize((*file.channel).number, size), 1);
+  EXPECT_EQ(size.rows, 2);
+  EXPECT_EQ(size.columns, 3);
+  EXPECT_EQ(codes(*file.channel), (std::vector<std::int32_t>{40}));
+  EXPECT_EQ(imgImageSize((*file.channel).number, size), -1);
+}
+
 TEST_F(GraphicsImagesTest, ReplaySkipsCopiesAndPicks) {
   const ImageTransform identity{1, 0, 0, 1, 0, 0};
   write_file("img", 2);

@@ -101,6 +101,9 @@ TEST(TiffCodecs, PackBits) {
   (void)imgPackBitsRoom(room, 6);
   ASSERT_EQ(imgPackBitsDecode(room, Bytes{0xFE, 0xAA, 0x02, 0x80, 0x00, 0x2A}, out), 0);
   EXPECT_EQ(out, (Bytes{0xAA, 0xAA, 0xAA, 0x80, 0x00, 0x2A}));
+  EXPECT_EQ(room.written, 6);
+  ASSERT_EQ(imgPackBitsDecode(room, Bytes{0xFF, 0x07}, out), 0);
+  EXPECT_EQ(room.written, 2);
   MessageCapture messages;
   (void)imgPackBitsRoom(room, 5);
   EXPECT_EQ(imgPackBitsDecode(room, Bytes{0xFE, 0xAA, 0x02, 0x80, 0x00, 0x2A}, out), -1);

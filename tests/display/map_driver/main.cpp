@@ -25,8 +25,9 @@
 //
 // The exit status is 0 when the drawing was made (or for --help), 1 when the canvas or the plot
 // would not open, a picture could not be written, the coverage has no arcs, a file of it cannot
-// be read (nothing is drawn then) or the library stopped the drawing with an error, 2 for a wrong
-// command line, which is named with the usage.
+// be read (nothing is drawn then) or the library stopped the drawing with an error (no plot is
+// left then), 2 for a wrong command line, an ARC the coverage does not hold among them, which is
+// named with the usage.
 
 #include <unistd.h>
 
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -237,6 +239,14 @@ std::optional<Coverage> read_coverage(std::string_view cover) {
     return std::nullopt;
   }
   return c;
+}
+
+/// The numbers of the coverage's arcs; nothing, after naming the file, when it is damaged.
+std::optional<std::set<std::int32_t>> arc_numbers(std::string_view cover) {
+  std::set<std::int32_t> numbers;
+  const auto take = [&numbers](std::int32_t number, const Arc&) { numbers.insert(number); };
+  if (!read_whole<Arc>(cover, CoverageFile::arcs, ARCOPN(cover), take)) return std::nullopt;
+  return numbers;
 }
 
 /// A polygon's rings as one outline, each ring closed and every ring after the first returning to
@@ -529,7 +539,11 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
   const bool drawn = draw();
   model = 0;
   NEWDEV(model, variant);
-  return drawn && MESSEV() < Severity::error ? 0 : 1;
+  if (drawn && MESSEV() < Severity::error) return 0;
+  // A plot the drawing did not finish is no plot of it.
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  return 1;
 }
 
 /// A command line that names no drawing, or whose words do not fit it.
@@ -594,6 +608,15 @@ int run(std::vector<std::string_view> words) {
   if (words[0] == "arcs") {
     const std::string cover(words[1]);
     const std::int32_t only = arc_number(words[2]);
+    // Read before anything is drawn, as for the map.
+    const auto numbers = arc_numbers(cover);
+    if (!numbers) return 1;
+    if (numbers->empty()) {
+      fmt::print(stderr, "map_driver: {} has no arcs\n", cover);
+      return 1;
+    }
+    if (only > 0 && !numbers->contains(only))
+      throw WrongUsage{fmt::format("ARC {} is no arc of coverage {}", only, cover)};
     draw = [cover, only] { return draw_arcs(cover, only); };
     words.erase(words.begin() + 1, words.begin() + 3);
   } else if (words[0] == "map") {

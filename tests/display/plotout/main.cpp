@@ -204,6 +204,7 @@ void eps(const Words&, std::string_view line) {
 void segments(const Words& w, std::string_view) {
   const std::int32_t n = whole(w[1]);
   for (std::int32_t i = 0; i < n; ++i) {
+    zor::poll_interrupt();
     const std::array<OutputPoint, 2> segment{OutputPoint{300 + i % 1000, 300 + (i / 1000) % 1000},
                                              OutputPoint{301 + i % 1000, 300 + (i / 1000) % 1000}};
     plot::UPDLIN(segment);
@@ -225,6 +226,7 @@ void newdev(const Words& w, std::string_view) {
 void kernel_segments(const Words& w, std::string_view) {
   const std::int32_t n = whole(w[1]);
   for (std::int32_t i = 0; i < n; ++i) {
+    zor::poll_interrupt();
     const float x = static_cast<float>(i % 1000) * 0.008F;
     const float y = static_cast<float>((i / 1000) % 1000) * 0.008F;
     const std::array<float, 4> xy{x, y, x + 0.004F, y};
@@ -239,6 +241,7 @@ void kernel_polygons(const Words& w, std::string_view) {
   std::array<float, 20> xs{};
   std::array<float, 20> ys{};
   for (std::int32_t i = 0; i < n; ++i) {
+    zor::poll_interrupt();
     const float cx = 0.5F + static_cast<float>(i % 100) * 0.07F;
     const float cy = 0.5F + static_cast<float>((i / 100) % 100) * 0.09F;
     for (std::size_t k = 0; k < xs.size(); ++k) {
@@ -446,6 +449,7 @@ void run_script(std::string_view script) {
     split_words(line, words);
     const Call* call = nullptr;
     if (is_comment(words) || !fault_in(words, call).empty()) continue;
+    zor::poll_interrupt();
     call->run(words, line);
     std::fflush(stdout);
   }

@@ -1,6 +1,7 @@
 // The drivers of the libraries, given a command line or a script line that they cannot use: each
 // names what is wrong with its usage, ends with status 2 and draws nothing.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,42 @@ TEST(DriverUsage, AWordThatCannotBeUsedIsNamedAndNothingIsDrawn) {
     EXPECT_EQ(run.status, 2) << run;
     EXPECT_THAT(run.err, HasSubstr(c.complaint)) << run;
     EXPECT_EQ(snapshot(), before) << run;
+  }
+}
+
+// The arcs drawing of a coverage: an arc that the coverage does not hold is wrong usage, and a
+// damaged arc file is named; neither leaves a plot.
+TEST(DriverUsage, AnArcTheCoverageDoesNotHoldOrADamagedArcFileLeavesNoPlot) {
+  const TempWorkspace workspace;
+  write_file("stands.moss", read_file(source_path("examples/moss/stands.moss")));
+  ASSERT_EQ(zorexec({"moss", "import", "stands.moss", "stands", "--class", "poly"}).status, 0);
+  std::filesystem::copy("stands", "cut");
+  const auto arcs = std::filesystem::file_size("cut/arc.adf");
+  std::filesystem::resize_file("cut/arc.adf", arcs - 10);
+  const struct {
+    std::string cover, arc;
+    int status;
+    std::string complaint;
+  } cases[] = {
+      {"stands", "5", 2, "map_driver: ARC 5 is no arc of coverage stands"},
+      {"stands", "2147483647", 2, "map_driver: ARC 2147483647 is no arc of coverage stands"},
+      {"cut", "0", 1, "map_driver: arc.adf of coverage cut cannot be read."},
+      {"cut", "1", 1, "map_driver: arc.adf of coverage cut cannot be read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cover + " " + c.arc);
+    const Snapshot before = snapshot();
+    const Outcome run = run_program({"map_driver", "arcs", c.cover, c.arc, "plot", "y.plt"});
+    EXPECT_EQ(run.status, c.status) << run;
+    EXPECT_THAT(run.err, HasSubstr(c.complaint)) << run;
+    EXPECT_EQ(snapshot(), before) << run;
+  }
+  // Every arc, or the last one, is drawn.
+  for (const char* arc : {"0", "4"}) {
+    const Outcome run = run_program({"map_driver", "arcs", "stands", arc, "plot", "y.plt"});
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_TRUE(std::filesystem::exists("y.plt")) << run;
+    std::filesystem::remove("y.plt");
   }
 }
 

@@ -183,6 +183,14 @@ TEST_F(InterApplication, BadArgumentsAndFilesGiveTheirStatuses) {
   EXPECT_FALSE(std::filesystem::exists("h.txt"));
 }
 
+// Started by hand with a descriptor that is no socket of a serving program, the dispatcher says
+// so where it was started and ends with 1.
+TEST_F(InterApplication, ADispatcherWithoutItsSocketSaysWhy) {
+  const Outcome run = run_program({"vkdispatch", "99"});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_THAT(run.err, HasSubstr("vkdispatch: descriptor 99 is not open")) << run;
+}
+
 TEST_F(InterApplication, ServerAndConnectionsLiveOnInAChildProgramAndBack) {
   std::filesystem::copy_file(source_path("examples/moss/wells.moss"), "wells.moss");
   write_file("control", "&type child [iacrequest %.c% 1 '&iacreturn 6' .st 20]\nEXPORT\nEND\n");

@@ -6,8 +6,10 @@
 // After cstdio, which it needs.
 #include <jpeglib.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,6 +25,7 @@
 namespace zor::test {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -85,6 +88,42 @@ Outcome plotted(int type, const std::string& name, int bands) {
                                      "3300 30 0 0 30 600 900\nnewdev 0 1\n",
                                      type, name, bands));
   return run_program({"plotout", "plot.kwd", "plot.txt"});
+}
+
+std::uint32_t word_at(const std::string& bytes, std::size_t at) {
+  return load<std::uint32_t>(bytes.data() + at, std::endian::little);
+}
+
+/// Where the entry of `tag` begins in the first directory of `tiff`, which is little-endian as
+/// pnmtotiff writes it.
+std::size_t entry_of(const std::string& tiff, std::uint16_t tag) {
+  const std::size_t directory = word_at(tiff, 4);
+  const std::size_t entries = load<std::uint16_t>(tiff.data() + directory, std::endian::little);
+  for (std::size_t k = 0; k < entries; ++k) {
+    const std::size_t entry = directory + 2 + 12 * k;
+    if (load<std::uint16_t>(tiff.data() + entry, std::endian::little) == tag) return entry;
+  }
+  ADD_FAILURE() << "no tag " << tag;
+  return 0;
+}
+
+/// `tiff` with the first value of `tag` set to `value`: in the entry itself for one SHORT or LONG,
+/// else where the entry points.
+std::string with_first_value(std::string tiff, std::uint16_t tag, std::uint32_t value) {
+  const std::size_t entry = entry_of(tiff, tag);
+  const auto type = load<std::uint16_t>(tiff.data() + entry + 2, std::endian::little);
+  const std::size_t size = type == 3 ? 2 : 4;
+  const std::size_t at =
+      word_at(tiff, entry + 4) * size <= 4 ? entry + 8 : word_at(tiff, entry + 8);
+  if (size == 2) store(tiff.data() + at, std::uint16_t(value), std::endian::little);
+  if (size == 4) store(tiff.data() + at, value, std::endian::little);
+  return tiff;
+}
+
+/// `tiff` with the count of the entry of `tag` set to `count`.
+std::string with_count(std::string tiff, std::uint16_t tag, std::uint32_t count) {
+  store(tiff.data() + entry_of(tiff, tag) + 4, count, std::endian::little);
+  return tiff;
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -174,22 +213,116 @@ TEST(DamagedImages, PixelsInsideTheHeadersOrOfNoSizeAreRefused) {
   }
   for (const Refusal& c : cases)
     expect_refused(c);
-  // A TIFF of no columns: its width tag's value is the first word of its entry's value.
-  std::string tiff = made_by({"pnmtotiff", "grey.pgm"});
-  const std::size_t directory = load<std::uint32_t>(tiff.data() + 4, std::endian::little);
-  const std::size_t entries = load<std::uint16_t>(tiff.data() + directory, std::endian::little);
-  for (std::size_t k = 0; k < entries; ++k) {
-    char* entry = tiff.data() + directory + 2 + 12 * k;
-    if (load<std::uint16_t>(entry, std::endian::little) != 256) continue;
-    const auto type = load<std::uint16_t>(entry + 2, std::endian::little);
-    if (type == 3) store(entry + 8, std::uint16_t{0}, std::endian::little);
-    if (type == 4) store(entry + 8, std::uint32_t{0}, std::endian::little);
-  }
-  write_file("empty.tif", tiff);
+  // A TIFF of no columns.
+  write_file("empty.tif", with_first_value(made_by({"pnmtotiff", "grey.pgm"}), 256, 0));
   const Outcome described = zorexec({"describe", "empty.tif"});
   EXPECT_EQ(described.status, 1) << described;
   EXPECT_THAT(described.err, HasSubstr("Unable to describe image empty.tif")) << described;
   EXPECT_THAT(described.out, Not(HasSubstr("Number of Columns"))) << described;
+}
+
+// What the raster plot cannot draw is refused in one message that names the file and what is
+// wrong with it: strips that decode to fewer bytes than the image's size asks, a strip inside the
+// file's header, a file that is empty, cut short or not there, a grid that is none or has no cells
+// that can be read, a band image whose header is missing or has a keyword that does not read.
+TEST(DamagedImages, WhatThePlotCannotDrawIsNamedWithWhatIsWrong) {
+  const TempWorkspace workspace;
+  write_file("grey.pgm", pnm(1));
+  write_file("pic.ppm", pnm(3));
+  const std::string plain = made_by({"pnmtotiff", "grey.pgm"});
+  const std::string lzw = made_by({"pnmtotiff", "-lzw", "grey.pgm"});
+  const std::string strips = made_by({"pnmtotiff", "-lzw", "-rowsperstrip", "2", "grey.pgm"});
+  const std::string packed = made_by({"pnmtotiff", "-packbits", "grey.pgm"});
+  const std::string colour = made_by({"pnmtotiff", "-lzw", "pic.ppm"});
+  // The sound files are drawn without a word.
+  for (const auto& [name, bytes, bands] : {std::tuple{"plain.tif", plain, 1},
+                                           {"lzw.tif", lzw, 1},
+                                           {"strips.tif", strips, 1},
+                                           {"packed.tif", packed, 1},
+                                           {"colour.tif", colour, 3}}) {
+    write_file(name, bytes);
+    const Outcome drawn = plotted(7, name, bands);
+    EXPECT_THAT(drawn.out, HasSubstr("imgplt 0")) << drawn;
+    EXPECT_EQ(drawn.err, "") << drawn;
+  }
+  const std::uint32_t wider = 2 * columns;
+  const std::string fewer = "has a strip that decodes to fewer bytes than its rows take";
+  const std::string inside = "has a strip inside its header";
+  struct Damage {
+    std::string name, bytes, fault;
+    int bands = 1;
+  };
+  for (const Damage& d : {
+           Damage{"lzw80.tif", with_first_value(lzw, 256, wider), fewer},
+           Damage{"strips80.tif", with_first_value(strips, 256, wider), fewer},
+           Damage{"packed80.tif", with_first_value(packed, 256, wider), fewer},
+           Damage{"colour80.tif", with_first_value(colour, 256, wider), fewer, 3},
+           // One column more takes bytes of the directory that follows the pixels.
+           Damage{"plain11.tif", with_first_value(plain, 256, columns + 1),
+                  "is shorter than its strips say"},
+           Damage{"at0.tif", with_first_value(plain, 273, 0), inside},
+           // A number of more values than the file holds, or of none.
+           Damage{"many.tif", with_count(plain, 262, 0x10000001),
+                  "has values of tag 262 that cannot be read"},
+           Damage{"none.tif", with_count(plain, 257, 0),
+                  "has values of tag 257 that cannot be read"},
+           Damage{"at4.tif", with_first_value(strips, 273, 4), inside},
+           Damage{"e.tif", "", "is empty"},
+           Damage{"head.tif", plain.substr(0, 6), "has no TIFF header"},
+           Damage{"cut.tif", plain.substr(0, plain.size() / 2),
+                  "has no image directory that can be read"},
+       }) {
+    SCOPED_TRACE(d.name);
+    write_file(d.name, d.bytes);
+    const Outcome drawn = plotted(7, d.name, d.bands);
+    EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+    EXPECT_EQ(count_of(drawn.err, fmt::format("TIFF file {} {}\n", d.name, d.fault)), 1) << drawn;
+  }
+  ASSERT_EQ(run_program({"gridmake", "layer", "sound", "INTEGER", "VALUES", "4", "3", "4", "3", "1",
+                         "0", "0", "RAMP"})
+                .status,
+            0);
+  fs::copy("sound", "nocells");
+  write_file("nocells/cell.dat", "");
+  fs::create_directory("hollow");
+  write_file("pic.bil", samples(1));
+  write_file("pic.hdr", fmt::format("NROWS {}\nNCOLS {}\nLAYOUT BXL\n", rows, columns));
+  write_file("lone.bil", samples(1));
+  EXPECT_THAT(plotted(10, "sound", 1).out, HasSubstr("imgplt 0"));
+  for (const auto& [type, name, message] : {
+           std::tuple{7, "nosuch.tif", "Image file nosuch.tif cannot be opened: No such file"},
+           {10, "nogrid", "Grid nogrid not found\n"},
+           {10, "hollow", "Grid hollow not found\n"},
+           {10, "nocells", "The cells of grid nocells cannot be read\n"},
+           {8, "pic.bil", "Header pic.hdr: the value \"BXL\" of LAYOUT does not read\n"},
+           {8, "lone.bil", "Image file lone.bil has no header lone.hdr\n"},
+       }) {
+    SCOPED_TRACE(name);
+    const Outcome drawn = plotted(type, name, 1);
+    EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+    EXPECT_EQ(count_of(drawn.err, message), 1) << drawn;
+  }
+}
+
+// A TIFF whose samples are of a depth that no reader takes is refused by the description as by
+// the drawing.
+TEST(DamagedImages, ATiffOfADepthNoReaderTakesIsRefused) {
+  const TempWorkspace workspace;
+  write_file("grey.pgm", pnm(1));
+  const std::string plain = made_by({"pnmtotiff", "grey.pgm"});
+  for (const std::uint32_t bits : {0U, 65535U}) {
+    SCOPED_TRACE(bits);
+    write_file("deep.tif", with_first_value(plain, 258, bits));
+    const std::string message = fmt::format("BitsPerSample = {} is not supported\n", bits);
+    const Outcome described = zorexec({"describe", "deep.tif"});
+    EXPECT_EQ(described.status, 1) << described;
+    EXPECT_EQ(count_of(described.err, message), 1) << described;
+    EXPECT_THAT(described.err, HasSubstr("Unable to describe image deep.tif")) << described;
+    EXPECT_THAT(described.out, Not(HasSubstr("Image Depth"))) << described;
+    const Outcome drawn = plotted(7, "deep.tif", 1);
+    EXPECT_THAT(drawn.out, HasSubstr("imgplt -")) << drawn;
+    EXPECT_EQ(count_of(drawn.err, message), 1) << drawn;
+  }
 }
 
 // The numeric fields of an ADRG image's general-information record are fixed-width numbers: one

@@ -19,15 +19,21 @@
 //   TINCRL X1 Y1 X2 Y2 (then every crossing, taken with TINCRT) | TINCLN | TINCRP X Y | TINCLE
 //   TINEDS V | TINEDC V | TINEDN V | TINEDL LIMIT V | TINNBR T E | TINNBM T E
 //
-// A call that ends the program ends the driver with its message and a status of 1.
+// A call that ends the program ends the driver with its message and a status of 1, and so does
+// SIGTERM or SIGINT, also while the driver waits for its calls.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -361,18 +367,56 @@ void call(const std::vector<std::string>& w) {
 
 }  // namespace
 
+/// The lines of a descriptor, read as they come: a signal that arrives while it waits for them
+/// stops the driver, where a stream would wait on.
+class CallLines {
+ public:
+  explicit CallLines(int descriptor) : descriptor_(descriptor) {}
+
+  /// The next line without its newline; false at the end of the input.
+  bool next(std::string& line) {
+    for (;;) {
+      if (const auto end = held_.find('\n', from_); end != std::string::npos) {
+        line.assign(held_, from_, end - from_);
+        from_ = end + 1;
+        return true;
+      }
+      held_.erase(0, from_);
+      from_ = 0;
+      std::array<char, 4096> block{};
+      const auto count = ::read(descriptor_, block.data(), block.size());
+      if (count > 0) {
+        held_.append(block.data(), static_cast<std::size_t>(count));
+      } else if (count < 0 && errno == EINTR) {
+        zor::poll_interrupt();
+      } else if (count < 0) {
+        throw std::invalid_argument("the calls cannot be read");
+      } else if (held_.empty()) {
+        return false;
+      } else {
+        line = std::exchange(held_, {});
+        return true;
+      }
+    }
+  }
+
+ private:
+  int descriptor_;
+  std::string held_;
+  std::size_t from_ = 0;
+};
+
 int main(int argc, char** argv) {
   zor::catch_signals();
   zor::AENTER();
   zor::MESIAM("TIN");
   LDTINI();
   // The calls come from the file named, or else from standard input.
-  std::ifstream file;
-  if (argc > 1) file.open(argv[1]);
-  std::istream& calls = argc > 1 ? static_cast<std::istream&>(file) : std::cin;
+  const int descriptor = argc > 1 ? ::open(argv[1], O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+  CallLines calls(descriptor);
   const auto code = zor::run_to_end([&] {
-    if (!calls) throw std::invalid_argument("cannot read the calls");
-    for (std::string line; std::getline(calls, line);) {
+    if (descriptor < 0) throw std::invalid_argument("cannot read the calls");
+    for (std::string line; calls.next(line);) {
       const auto words = words_of(line);
       if (words.empty() || words[0].starts_with('#')) continue;
       call(words);

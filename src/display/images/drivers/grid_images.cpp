@@ -221,8 +221,12 @@ int open_layer(ImageRecord& record, std::string_view layer, std::string& fullNam
   GridWindowState& g = *record.gridState;
   const auto opened = gridio::CellLyrOpen(layer);
   if (!opened) {
-    if (!gridio::CellLyrReadHeader(layer) && gridio::CellLyrExists(layer))
+    if (!gridio::CellLyrExists(layer))
+      raster::imgInform(fmt::format("Grid {} not found\n", layer));
+    else if (!gridio::CellLyrReadHeader(layer))
       raster::imgInform(fmt::format("Grid {} has a damaged header\n", layer));
+    else
+      raster::imgInform(fmt::format("The cells of grid {} cannot be read\n", layer));
     return -1;
   }
   record.handle = g.layerHandles[0] = opened->handle;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,14 +59,22 @@ struct Layout {
   std::int64_t bandRow = 0;  ///< f: bytes of one band's row
 };
 
+std::nullopt_t cannot_open(std::string_view path, const std::error_code& error) {
+  raster::imgInform(MESSUB("Image file %1% cannot be opened: %2%\n", path, error.message()));
+  return std::nullopt;
+}
+
 /// Reads the header, opens the file at its data and sets the record's sizes; nothing after the
 /// message where the header, the file or its sizes cannot be used.
 std::optional<Layout> open_layout(ImageRecord& record, std::string_view path,
                                   std::int32_t imageType) {
   record.imageType = imageType;
-  auto header = raster::bilReadHeader(path);
-  if (!header) return std::nullopt;
-  saved_header() = header;
+  auto header = raster::bil_header_or_fault(path);
+  if (!header) {
+    raster::imgInform(header.error());
+    return std::nullopt;
+  }
+  saved_header() = *header;
   if (imageType != static_cast<std::int32_t>(StandardLayout::bil) &&
       imageType != static_cast<std::int32_t>(StandardLayout::bip) &&
       imageType != static_cast<std::int32_t>(StandardLayout::bsq))
@@ -103,13 +112,14 @@ std::optional<Layout> open_layout(ImageRecord& record, std::string_view path,
       h.skip_bytes + planes * (record.rowBytes * h.rows) + (planes - 1) * h.band_gap_bytes;
   std::error_code error;
   const auto size = std::filesystem::file_size(std::string(path), error);
-  if (error || record.rowBytes * planes > largest_row ||
-      static_cast<std::uintmax_t>(needed) > size) {
+  if (error) return cannot_open(path, error);
+  if (record.rowBytes * planes > largest_row || static_cast<std::uintmax_t>(needed) > size) {
     raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
     return std::nullopt;
   }
   record.file.reset(std::fopen(std::string(path).c_str(), "rb"));
-  if (!record.file || fseeko(record.file.get(), h.skip_bytes, SEEK_SET) != 0) return std::nullopt;
+  if (!record.file || fseeko(record.file.get(), h.skip_bytes, SEEK_SET) != 0)
+    return cannot_open(path, std::error_code(errno, std::generic_category()));
   record.byteOrder = h.byte_order == std::endian::little ? little_endian_order : 0x4D4D;
   record.rows = h.rows;
   record.columns = h.columns;

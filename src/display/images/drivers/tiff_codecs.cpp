@@ -136,10 +136,11 @@ class LzwStream {
 
 std::int64_t imgPackBitsRoom(PackBitsRoom& state, std::int64_t size) { return state.room = size; }
 
-int imgPackBitsDecode(const PackBitsRoom& state, std::span<const std::uint8_t> input,
+int imgPackBitsDecode(PackBitsRoom& state, std::span<const std::uint8_t> input,
                       std::span<std::uint8_t> output) {
   const std::int64_t room = std::min<std::int64_t>(state.room, std::ssize(output));
-  std::int64_t written = 0;
+  std::int64_t& written = state.written;
+  written = 0;
   std::size_t at = 0;
   while (at < input.size()) {
     const auto header = static_cast<std::int8_t>(input[at++]);

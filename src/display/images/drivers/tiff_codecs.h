@@ -13,15 +13,17 @@
 
 namespace zor::images {
 
-/// The room PackBits output may fill; set at open to the decoded strip size.
+/// The room PackBits output may fill, set at open to the decoded strip size, and what the last
+/// decoding wrote.
 struct PackBitsRoom {
   std::int64_t room = 0;
+  std::int64_t written = 0;
 };
 std::int64_t imgPackBitsRoom(PackBitsRoom& state, std::int64_t size);
-/// Decodes all of `input` into `output`; 0, or -1 with "PackBitsDecode Error: Strip Buffer
-/// Overrun\n" when it would write past the room, or when a header asks for bytes the input does
-/// not hold.
-[[nodiscard]] int imgPackBitsDecode(const PackBitsRoom& state, std::span<const std::uint8_t> input,
+/// Decodes all of `input` into `output`, noting the bytes written; 0, or -1 with "PackBitsDecode
+/// Error: Strip Buffer Overrun\n" when it would write past the room, or when a header asks for
+/// bytes the input does not hold.
+[[nodiscard]] int imgPackBitsDecode(PackBitsRoom& state, std::span<const std::uint8_t> input,
                                     std::span<std::uint8_t> output);
 /// Encodes `input`; the output, at most n + n / 128 + 1 bytes.
 [[nodiscard]] std::vector<std::uint8_t> imgPackBitsEncode(std::span<const std::uint8_t> input);

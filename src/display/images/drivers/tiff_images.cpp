@@ -160,14 +160,9 @@ std::uint32_t whole_image_bytes(const TiffImageInfo& info) {
       std::min<std::uint64_t>(row * info.imageLength, std::numeric_limits<std::uint32_t>::max()));
 }
 
-/// Reads an entry of a plain number or a text; false when the tag is none of those.
-bool read_value_or_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
-                        TiffImageInfo& info) {
-  for (const ValueTag& t : value_tags)
-    if (t.member != nullptr && t.tag == entry.tag) {
-      info.*t.member = entry.value;
-      return true;
-    }
+/// Reads an entry of a text; false when the tag is none.
+bool read_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
+               TiffImageInfo& info) {
   const auto text = std::find_if(text_tags.begin(), text_tags.end(),
                                  [&](const TextTag& t) { return t.tag == entry.tag; });
   if (text == text_tags.end()) return false;
@@ -180,16 +175,40 @@ bool read_value_or_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffE
   return true;
 }
 
-/// Reads one entry into `info`; false when the directory cannot be used.
+bool unreadable_values(const TiffHandle& tiff, const TiffEntry& entry) {
+  raster::imgInform(MESSUB("TIFF file %1% has values of tag %2% that cannot be read\n",
+                           tiff.file().path(), entry.tag));
+  return false;
+}
+
+/// The first value of a number's entry: nothing for an entry of no values, or of more than the
+/// file holds.
+std::optional<std::uint32_t> first_value(TiffHandle& tiff, TiffDirectoryId directory,
+                                         const TiffEntry& entry) {
+  if (entry.count <= 1) return entry.count == 1 ? std::optional(entry.value) : std::nullopt;
+  const auto values = imgTiffLongArray(tiff, directory, entry);
+  return values ? std::optional(values->front()) : std::nullopt;
+}
+
+/// Reads one entry into `info`; false, after the message, when the directory cannot be used.
 bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
                 TiffImageInfo& info) {
-  if (read_value_or_text(tiff, directory, entry, info)) return true;
+  const auto number = std::find_if(value_tags.begin(), value_tags.end(), [&](const ValueTag& t) {
+    return t.member != nullptr && t.tag == entry.tag;
+  });
+  if (number != value_tags.end()) {
+    const auto value = first_value(tiff, directory, entry);
+    if (!value) return unreadable_values(tiff, entry);
+    info.*number->member = *value;
+    return true;
+  }
+  if (read_text(tiff, directory, entry, info)) return true;
   switch (entry.tag) {
     case 258: return read_bits_per_sample(tiff, directory, entry, info);
     case 273:
     case 279: {
       auto values = imgTiffLongArray(tiff, directory, entry);
-      if (!values) return false;
+      if (!values) return unreadable_values(tiff, entry);
       (entry.tag == 273 ? info.stripOffsets : info.stripByteCounts) = std::move(*values);
       if (entry.tag == 279 && entry.count == 1 && info.compression == no_compression)
         info.stripByteCounts[0] = std::max(info.stripByteCounts[0], whole_image_bytes(info));
@@ -199,7 +218,7 @@ bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& en
     case 283: read_resolution(tiff, directory, entry, info.yResolution); return true;
     case 320: {
       auto map = values_of<std::uint16_t>(tiff, directory, entry, entry.count);
-      if (!map) return false;
+      if (!map) return unreadable_values(tiff, entry);
       info.colourMap = std::move(*map);
       return true;
     }
@@ -210,27 +229,51 @@ bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& en
   }
 }
 
-/// Fills in strip byte counts that the file leaves out or overstates.
+/// Where the room of a strip that begins at `offset` ends: at the first byte after it of the first
+/// directory or of a value that one of its entries keeps elsewhere, else at the end of the file.
+/// None of those bytes are pixels, whatever a strip's count says.
+std::uint64_t strip_room_end(const TiffHandle& tiff, std::uint64_t offset) {
+  std::uint64_t end = imgTiffFileSize(tiff);
+  const auto* held = tiff.directory(TiffDirectoryId{0});
+  if (held == nullptr) return end;
+  const auto take = [&](std::uint64_t at) {
+    if (at > offset) end = std::min(end, at);
+  };
+  take(held->offset);
+  for (const TiffEntry& entry : held->entries)
+    if (std::uint64_t{entry.count} * raster::tifTypeSize(entry.type) > 4) take(entry.value);
+  return end;
+}
+
+std::uint32_t room_of(const TiffHandle& tiff, std::uint32_t offset) {
+  return static_cast<std::uint32_t>(strip_room_end(tiff, offset) - offset);
+}
+
+/// Fills in strip byte counts that the file leaves out or overstates: a strip holds no bytes past
+/// its room.
 bool repair_byte_counts(TiffHandle& tiff, TiffImageInfo& info) {
   const std::uint64_t size = imgTiffFileSize(tiff);
   const std::size_t strips = info.stripOffsets.size();
   const auto& offsets = info.stripOffsets;
   auto& counts = info.stripByteCounts;
   const bool given = !counts.empty();
-  if (!given && info.compression == no_compression && strips == 1) {
-    counts.assign(1, whole_image_bytes(info));
-  } else if (!given && strips >= 2) {
+  if (!given && strips >= 2) {
     if (!allocate(counts, strips)) {
       raster::imgInform("Unable to allocate memory for StripByteCount\n");
       return false;
     }
     for (std::size_t i = 0; i + 1 < strips; ++i)
-      counts[i] = offsets[i + 1] > offsets[i] ? offsets[i + 1] - offsets[i] : 0;
-    counts[strips - 1] =
-        offsets[strips - 1] < size ? static_cast<std::uint32_t>(size - offsets[strips - 1]) : 0;
-  } else if (strips == 1 && offsets[0] <= size && (!given || counts[0] > size - offsets[0])) {
-    counts.assign(1, static_cast<std::uint32_t>(size - offsets[0]));
-    raster::imgInform(MESSUB("StripByteCount is Adjusted to: %1%\n", counts[0]));
+      counts[i] = offsets[i + 1] > offsets[i] && offsets[i] < size
+                      ? std::min(offsets[i + 1] - offsets[i], room_of(tiff, offsets[i]))
+                      : 0;
+    counts[strips - 1] = offsets[strips - 1] < size ? room_of(tiff, offsets[strips - 1]) : 0;
+  } else if (strips == 1 && offsets[0] <= size) {
+    if (!given && info.compression == no_compression) counts.assign(1, whole_image_bytes(info));
+    const std::uint32_t room = room_of(tiff, offsets[0]);
+    if (counts.empty() || counts[0] > room) {
+      counts.assign(1, room);
+      raster::imgInform(MESSUB("StripByteCount is Adjusted to: %1%\n", counts[0]));
+    }
   }
   return true;
 }
@@ -285,6 +328,19 @@ std::optional<std::string> strip_refusal(const TiffImageInfo& info, std::uint64_
   return std::nullopt;
 }
 
+/// The bytes of the file's header, in which no strip can begin.
+constexpr std::uint32_t header_bytes = 8;
+
+/// A strip of the image that begins inside the file's header holds the header's bytes, not pixels.
+std::optional<std::string> header_refusal(const TiffImageInfo& info) {
+  const std::size_t needed = std::min(needed_strips(info), info.stripOffsets.size());
+  const auto inside = [](std::uint32_t offset) { return offset < header_bytes; };
+  if (std::any_of(info.stripOffsets.begin(), info.stripOffsets.begin() + std::ptrdiff_t(needed),
+                  inside))
+    return "TIFF file %1% has a strip inside its header\n";
+  return std::nullopt;
+}
+
 bool refuse(const TiffHandle& tiff, const std::optional<std::string>& form) {
   if (!form) return false;
   raster::imgInform(MESSUB(*form, tiff.file().path()));
@@ -296,14 +352,13 @@ bool expands_itself(const TiffImageInfo& info) {
          (info.compression == group_4 && (info.t6Options & t6_uncompressed) == 0);
 }
 
-/// The Part of the checks that refuses what the display cannot decode.
+/// The part of the checks that refuses what the display cannot decode.
 bool decodable(const TiffImageInfo& info) {
-  constexpr std::array depths{1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 16U, 24U, 32U};
   if (info.photometric == palette_photometric && info.colourMap.empty()) {
     raster::imgInform("ColorMap is missing\n");
     return false;
   }
-  if (std::find(depths.begin(), depths.end(), info.bitsPerSample) == depths.end()) {
+  if (!raster::tiff_depth_is_readable(info.bitsPerSample)) {
     raster::imgInform(MESSUB("BitsPerSample = %1% is not supported\n", info.bitsPerSample));
     return false;
   }
@@ -352,10 +407,19 @@ void settle(TiffImageInfo& info) {
 TiffState* open_state(ImageRecord& record, std::string_view path) {
   record.imageType = tiff_image_type;
   auto file = File::open(std::string(path), File::Mode::read);
-  if (!file) return nullptr;
+  if (!file) {
+    raster::imgInform(
+        MESSUB("Image file %1% cannot be opened: %2%\n", path, file.error().message()));
+    return nullptr;
+  }
   auto state = std::make_unique<TiffState>(std::move(*file));
   state->handle = raster::tifOpen(state->file, raster::tiff_magic, raster::TiffMode::read);
-  if (!state->handle) return nullptr;
+  if (!state->handle) {
+    raster::imgInform(MESSUB(
+        state->file.size() == 0 ? "TIFF file %1% is empty\n" : "TIFF file %1% has no TIFF header\n",
+        path));
+    return nullptr;
+  }
   const auto directory = imgReadTiffInfo(*state->handle, state->info);
   if (!directory || imgCheckTiffInfo(*state->handle, state->info) != 0) return nullptr;
   state->directory = *directory;
@@ -466,13 +530,18 @@ bool set_colours(ImageRecord& record, const TiffImageInfo& info) {
 std::optional<TiffDirectoryId> imgReadTiffInfo(TiffHandle& tiff, TiffImageInfo& info) {
   info = TiffImageInfo{};
   saved().nonStandard = false;
+  const auto unreadable = [&tiff]() -> std::optional<TiffDirectoryId> {
+    raster::imgInform(
+        MESSUB("TIFF file %1% has no image directory that can be read\n", tiff.file().path()));
+    return std::nullopt;
+  };
   const auto directory = raster::tifReadDirectory(tiff);
-  if (!directory) return std::nullopt;
-  const auto* held = tiff.directory(*directory);
-  if (held == nullptr) return std::nullopt;
+  const auto* held = directory ? tiff.directory(*directory) : nullptr;
+  if (held == nullptr) return unreadable();
   for (std::size_t i = 0; i < held->entries.size(); ++i) {
     const auto entry = raster::tifGetEntry(tiff, *directory, i);
-    if (!entry || !read_entry(tiff, *directory, *entry, info)) return std::nullopt;
+    if (!entry) return unreadable();
+    if (!read_entry(tiff, *directory, *entry, info)) return std::nullopt;
   }
   return directory;
 }
@@ -483,7 +552,8 @@ int imgCheckTiffInfo(TiffHandle& tiff, TiffImageInfo& info) {
     raster::imgInform(MESSUB("TIFF file %1% has no strips for its rows\n", tiff.file().path()));
     return -1;
   }
-  if (!repair_byte_counts(tiff, info) || !decodable(info)) return -1;
+  if (refuse(tiff, header_refusal(info)) || !repair_byte_counts(tiff, info) || !decodable(info))
+    return -1;
   settle(info);
   if (refuse(tiff, strip_refusal(info, imgTiffFileSize(tiff)))) return -1;
   // Offsets and counts past the strips of the image are not the image's: they size nothing.

@@ -42,7 +42,8 @@ void imgForgetTiffHeader();
 /// The byte-order mark of the last TIFF opened: 0x4949 ("II") or 0x4D4D ("MM").
 [[nodiscard]] std::int32_t imgTiffByteOrder();
 
-/// Reads the first directory into `info`, reset first; the directory, or nothing.
+/// Reads the first directory into `info`, reset first; the directory, or nothing after the
+/// message that names the file.
 [[nodiscard]] std::optional<raster::TiffDirectoryId> imgReadTiffInfo(raster::TiffHandle& tiff,
                                                                      TiffImageInfo& info);
 /// Checks and repairs `info` for display; 0 when usable, -1 after the message.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkgridio/ccitt/ccitt_expanders.h"
+#include "raster/library/messages.h"
 
 namespace zor::images {
 namespace {
@@ -54,13 +56,22 @@ void finish_row(ImageRecord& record, TiffState& tiff, std::int64_t s, std::int32
 
 enum class Codec { lzw, packbits };
 
-/// Decodes `input` into `output`, which is zeroed first so that a short strip shows 0; false for
-/// a damaged strip.
+/// Decodes `input` into `output`, which is zeroed first; false for a damaged strip, and, after
+/// the message that names the file, for one that decodes to fewer than the `needed` bytes its
+/// rows take, whose missing rows are no pixels of the image.
 bool decode(TiffState& tiff, Codec codec, std::span<const std::uint8_t> input,
-            std::span<std::uint8_t> output) {
+            std::span<std::uint8_t> output, std::int64_t needed) {
   std::fill(output.begin(), output.end(), std::uint8_t{0});
-  if (codec == Codec::packbits) return imgPackBitsDecode(tiff.packBits, input, output) == 0;
-  return imgLzwDecode(tiff.lzw, input, output) >= 0;
+  const std::int64_t written =
+      codec == Codec::packbits
+          ? (imgPackBitsDecode(tiff.packBits, input, output) == 0 ? tiff.packBits.written : -1)
+          : imgLzwDecode(tiff.lzw, input, output);
+  if (written < 0) return false;
+  if (written >= needed) return true;
+  raster::imgInform(
+      MESSUB("TIFF file %1% has a strip that decodes to fewer bytes than its rows take\n",
+             tiff.file.path()));
+  return false;
 }
 
 /// Reads and decodes strip `s` into the work buffer, each plane of a three-band separate-planes
@@ -71,19 +82,20 @@ bool read_decoded(ImageRecord& record, TiffState& tiff, std::int64_t s, Codec co
   if (n < 0) return false;
   const std::span<const std::uint8_t> raw(record.rowBuffer);
   std::span<std::uint8_t> work(record.workBuffer);
+  // A strip holds its rows of one plane, or of every sample where the samples lie together.
+  const std::int64_t plane = rows_in(record, tiff, s) * tiff.planeRowBytes;
   if (!several || tiff.stripsPerPlane == 0 ||
       tiff.info.planarConfiguration != tiff_separate_planes) {
-    if (!decode(tiff, codec, raw.first(static_cast<std::size_t>(n)), work)) return false;
+    if (!decode(tiff, codec, raw.first(static_cast<std::size_t>(n)), work, plane)) return false;
     tiff.strips.planeStart = {};
   } else {
-    const std::int64_t plane = rows_in(record, tiff, s) * tiff.planeRowBytes;
     if (3 * plane > std::ssize(work)) return false;
     for (std::size_t i = 0; i < 3; ++i) {
       const auto in = raw.subspan(static_cast<std::size_t>(tiff.strips.planeStart[i]),
                                   static_cast<std::size_t>(tiff.strips.planeBytes[i]));
       const auto out =
           work.subspan(i * static_cast<std::size_t>(plane), static_cast<std::size_t>(plane));
-      if (!decode(tiff, codec, in, out)) return false;
+      if (!decode(tiff, codec, in, out, plane)) return false;
       tiff.strips.planeStart[i] = static_cast<std::int64_t>(i) * plane;
     }
   }

@@ -84,7 +84,8 @@ struct TiffState : DriverState {
   LzwDecoder lzw;
   PackBitsRoom packBits;
   std::int64_t stripsPerPlane = 0;
-  std::int64_t planeRowBytes = 0;  ///< bytes of one row of one plane (separate planes)
+  std::int64_t planeRowBytes =
+      0;  ///< bytes of one row of a strip: of one plane where they lie apart
   bool bigEndian = false;
   TiffRunReader runReader = nullptr;
 };

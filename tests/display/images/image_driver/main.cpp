@@ -7,7 +7,8 @@
 //                                             SIZE x SIZE canvas at the top left of the screen
 //
 // Prints "drawn" and keeps the canvas for IMAGE_DRIVER_HOLD milliseconds (none when unset); the
-// exit status is the drawing's status negated (0 drawn), or 2 for wrong arguments.
+// exit status is the drawing's status negated (0 drawn), 1 when the library stopped the driver
+// with an error or a signal stopped it, or 2 for wrong arguments.
 
 #include <charconv>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "window/colours/colours.h"
 #include "window/input/event_wait.h"
 #include "window/wrappers/wrappers.h"
+#include "zorlib/arguments/program.h"
 
 namespace {
 
@@ -99,7 +101,10 @@ int main(int argc, char** argv) {
   int hold = 0;
   if (const char* text = std::getenv("IMAGE_DRIVER_HOLD"))
     std::from_chars(text, text + std::char_traits<char>::length(text), hold);
-  const int status = draw(number(argv[1]), argv[2], number(argv[3]), number(argv[4]), scale, hold);
+  int status = 0;
+  const zor::ExitCode ending = zor::catch_endings([&] {
+    status = draw(number(argv[1]), argv[2], number(argv[3]), number(argv[4]), scale, hold);
+  });
   zor::MESFSH();
-  return status;
+  return ending == zor::ExitCode::normal ? status : 1;
 }
