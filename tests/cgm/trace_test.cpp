@@ -430,6 +430,31 @@ TEST_F(CgmTrace, PolygonsAreClosedAndRectanglesFilledAsFivePoints) {
   }
 }
 
+TEST_F(CgmTrace, APointListsMarkIsReadAlikeWhereverTheBufferEnds) {
+  // After a list's first point 0x50 is minus zero, the first coordinate of a displacement,
+  // unless a byte of non-zero low bits follows it and starts the compact coding. The reader's
+  // buffer ends after the mark in the second file of each pair.
+  struct Case {
+    std::string file;
+    std::string line;
+  };
+  const std::string minus_zero =
+      "25 polyline colour 1 width 0.00075 n 3 (0.1, 0.2) (0.1, 0.2) (0.13, 0.24)";
+  const std::string compact =
+      "25 polyline colour 1 width 0.00075 n 4 (0.1, 0.2) (0.11, 0.21) (0.11, 0.22) (0.11, 0.23)";
+  const Case cases[] = {{"mark_in_buffer.cgc", minus_zero},
+                        {"mark_ends_buffer.cgc", minus_zero},
+                        {"compact_in_buffer.cgc", compact},
+                        {"compact_mark_ends_buffer.cgc", compact}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto lines = trace(c.file, {"--reports"});
+    EXPECT_THAT(slot_lines(lines, "25"), testing::ElementsAre(c.line));
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+    EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
+  }
+}
+
 TEST_F(CgmTrace, ALongLineGoesOnWhereEachCallEnded) {
   // 280000 floats of buffer less one reserved point: 139999 points a chunk, each later call
   // starting at the last point drawn. Point k is (k mod 30000, k div 30000) / 100 on the device.

@@ -379,7 +379,27 @@ BINARY_ONLY = {
         ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),
         ("ENDMF", [])]),
 }
+def line_after_mark(mark_offset, rest):
+    """A line from (10, 20) whose next byte, 0x50, is the file's byte `mark_offset`, followed by
+    `rest`: 0x50 is minus zero, or with a byte of non-zero low bits the start of the compact
+    coding. A message before the line moves it into place."""
+    def file(pad):
+        return character_file(HEAD + picture("P", [
+            ("MESSAGE", [("E", (0, "NOACTION")), ("S", "x" * pad)]),
+            ("LINE", [("P", (10, 20)), ("RAW", b"\x50" + rest)])]) + [("ENDMF", [])])
+    return file(mark_offset - file(0).index(b"\x4A\x60\x54\x50") - 3)
+
+
+# The reader buffers 80 bytes, the first without the ESC \ after BEGIN METAFILE: the file's
+# byte 81 is the last of the first buffer.
+MINUS_ZERO_THEN_3_4 = b"\x40\x43\x44"
+COMPACT_CODES_10_10_00 = b"\x41\x68"
+
 CHARACTER_ONLY = {
+    "mark_in_buffer": line_after_mark(60, MINUS_ZERO_THEN_3_4),
+    "mark_ends_buffer": line_after_mark(81, MINUS_ZERO_THEN_3_4),
+    "compact_in_buffer": line_after_mark(60, COMPACT_CODES_10_10_00),
+    "compact_mark_ends_buffer": line_after_mark(81, COMPACT_CODES_10_10_00),
     # A tilde followed by a byte above 128 stands for itself.
     "tilde": b"0 \x1b\\\x1bX~\xc8\x1b\\1 A0!",
     # No string terminator ends the substitution string.

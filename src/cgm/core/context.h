@@ -282,6 +282,7 @@ struct cgx_context {
   bool first_points = false;
   Point last_point;
   bool bitstream_mode = false;
+  bool minus_zero_held = false;  // a list's mark, read as the next displacement's first coordinate
   int stream_byte = 0;  // the six-bit stream of the character encoding: the byte being read
   int stream_bits = 0;  // and its bits not yet taken
   int list_mode = 0;
