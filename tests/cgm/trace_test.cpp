@@ -404,6 +404,21 @@ std::vector<std::string> slot_lines(const std::string& trace, std::string_view s
   return lines;
 }
 
+TEST_F(CgmTrace, AColourTablePastTheDeviceColoursKeepsThePictureDrawing) {
+  // 254 and 255 are told; 256 and 257 cannot be, which the table reports once. The line in 255
+  // is drawn, the one in 257 is refused for its colour alone, the one in 2 is drawn.
+  const auto lines = trace("colour_table_end.cgt", {"--reports"});
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -51 class 5 id 34 "),
+                                   testing::StartsWith("78 report -51 class 4 id 1 ")));
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 255 width 0.00075 n 2 (0, 0) (1, 0.5)",
+                                   "25 polyline colour 2 width 0.00075 n 2 (0, 0) (0.1, 0.1)"));
+  EXPECT_THAT(lines, Not(HasSubstr("14 colour 256 ")));
+  EXPECT_THAT(lines, Not(HasSubstr("14 colour 257 ")));
+  EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
+}
+
 TEST_F(CgmTrace, APolygonSetWithAHoleIsFilledAsFourQuadrilaterals) {
   // VDC (0,0)-(10,10) on the unit square: the square (0,0)-(1,1) less (0.3,0.3)-(0.7,0.7) is cut
   // at y 0.3 and 0.7; the middle band pairs four edges into two pieces.

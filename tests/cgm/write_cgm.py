@@ -412,6 +412,11 @@ TEXT_ONLY = {
     # Colour indexes that no device colour takes.
     "colour_index": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; COLRTABLE 60000 0 0 63;"
                     b" COLRTABLE -5 0 0 63; ENDPIC; ENDMF;",
+    # A colour table from 254 to 257, past the 256 device colours; lines in 255, 257 and 2.
+    "colour_table_end": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY;"
+                        b" COLRTABLE 254 0 0 63 0 63 0 63 0 0 63 63 0; LINECOLR 255;"
+                        b" LINE 0 0 100 50; LINECOLR 257; LINE 0 0 50 50; LINECOLR 2;"
+                        b" LINE 0 0 10 10; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"

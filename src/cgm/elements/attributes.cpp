@@ -259,19 +259,26 @@ Status cgx_colour_table(cgx_context& context) {
   if (const auto s = read_exact(context, ParameterType::colour_index, start); s != Status::ok)
     return s;
   int index = cgx_to_integer(start[0]);
+  if (index < 0) return Status::illegal_data;
+  // An entry stored but past the device colours is not sent: the element says so once, when the
+  // rest of the table is in.
+  auto unsent = Status::ok;
   while (true) {
     std::array<float, 3> colour{};
     const int got = cgx_read_values(context, ParameterType::colour, colour);
     if (got < 0) return static_cast<Status>(got);
-    if (got == 0) return Status::ok;
+    if (got == 0) return unsent;
     if (got < 3) return Status::insufficient_data;
     const auto use = context.colour_mode == 2                 ? ColourUse::store
                      : index == 0 || context.colour_mode == 0 ? ColourUse::store_and_send
                                                               : ColourUse::store;
-    if (const auto s =
-            cgx_set_colour(context, index, index, cgx_normalise_colour(context, colour), use);
-        s != Status::ok)
+    const auto s =
+        cgx_set_colour(context, index, index, cgx_normalise_colour(context, colour), use);
+    if (s == Status::illegal_data) {
+      unsent = s;
+    } else if (s != Status::ok) {
       return s;
+    }
     ++index;
   }
 }

@@ -159,7 +159,8 @@ void set_widths(cgx_context& context) {
 }
 
 // The entries that the picture's colour table set apart from the defaults go to the workstation
-// again when the table changed; the others reach it when a colour first maps to them.
+// again when the table changed; the others reach it when a colour first maps to them. An entry
+// past the device colours, which COLOUR TABLE reported, is passed over.
 Status resend_colours(cgx_context& context) {
   if (!context.sends_colour_table || !context.colour_table_changed || context.colour_mode != 0)
     return Status::ok;
@@ -170,7 +171,7 @@ Status resend_colours(cgx_context& context) {
       continue;
     if (const auto s = cgx_set_colour(context, entry.index, entry.index, entry.colour,
                                       ColourUse::store_and_send);
-        s != Status::ok)
+        s != Status::ok && s != Status::illegal_data)
       return s;
   }
   context.colour_table_changed = false;
