@@ -728,6 +728,24 @@ TEST_F(CgmTrace, FragmentsDrawnByTheInterpreterMakeOneText) {
   }
 }
 
+TEST_F(CgmTrace, RealsOfTheTextAttributesThatAreNotFiniteAreRefused) {
+  // An infinite expansion and spacing are damage of their elements; an infinite continuous
+  // alignment is one not given. "AB" is drawn as without them.
+  const auto lines = trace("text_infinite.cgt", {"--reports", "--fonts", CGM_FONT_DIRECTORY});
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -25 class 5 id 12 "),
+                                   testing::StartsWith("78 report -25 class 5 id 13 "),
+                                   testing::StartsWith("78 report -35 class 5 id 18 ")));
+  EXPECT_EQ(slot_lines(lines, "25"),
+            slot_lines(trace("text_plain.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25"));
+  // Of five TEXT ALIGNMENTs with IEEE reals, the two whose continuous alignment is in use and
+  // not a number or infinite lack it; the others are read whole. The picture draws nothing.
+  EXPECT_THAT(slot_lines(trace("alignment_reals.cgb", {"--reports"}), "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -35 class 5 id 18 "),
+                                   testing::StartsWith("78 report -35 class 5 id 18 "),
+                                   testing::StartsWith("78 report -41 class 0 id 5 ")));
+}
+
 TEST_F(CgmTrace, APolygonOfAnyLengthIsReadWhole) {
   // 300000 points in one fill; the last rounds to the first VDC point, (25000, 15000), so the
   // polygon is closed already and no point is added.

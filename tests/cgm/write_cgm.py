@@ -27,7 +27,7 @@ ELEMENTS = {
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
     "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
     "RECT": (4, 11), "TEXT": (4, 4), "RESTRTEXT": (4, 5), "CHARHEIGHT": (5, 15), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
-    "APNDTEXT": (4, 6), "TEXTPREC": (5, 11),
+    "APNDTEXT": (4, 6), "TEXTPREC": (5, 11), "REALPREC": (1, 5), "TEXTALIGN": (5, 18),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -337,7 +337,22 @@ def cell_array(nx, ny, rows):
                           ("I", 8), ("E", (1, "")), ("RAW", data)])
 
 
+def text_alignment(horizontal, vertical, reals):
+    """TEXT ALIGNMENT with its continuous alignment as two 32-bit IEEE reals of given bits."""
+    return ("TEXTALIGN", [("E", (horizontal, "")), ("E", (vertical, "")),
+                          ("RAW", b"".join(struct.pack(">I", r) for r in reals))])
+
+
+NAN, INFINITY, HALF = 0x7FC00001, 0x7F800000, 0x3F000000
+
 BINARY_ONLY = {
+    # Reals of 32-bit IEEE floating point; alignments centre and half with a real that is not a
+    # number, and with infinity; the same continuous, horizontally and vertically.
+    "alignment_reals": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("REALPREC", [("E", (0, "")), ("I", 9), ("I", 23)])] + picture("P", [
+            text_alignment(2, 3, [NAN, HALF]), text_alignment(2, 3, [HALF, INFINITY]),
+            text_alignment(4, 3, [NAN, HALF]), text_alignment(2, 6, [HALF, INFINITY]),
+            text_alignment(4, 6, [HALF, HALF])]) + [("ENDMF", [])]),
     # Four cells of four colours; a row of ten equal cells; a hundred rows of a hundred; nx 0.
     "cell_arrays": b"".join(binary_element(n, p) for n, p in HEAD + square_picture("C", [
         cell_array(2, 2, [[2, 3], [4, 5]]), cell_array(10, 1, [[3] * 10]),
@@ -405,6 +420,10 @@ CHARACTER_ONLY = {
     # No string terminator ends the substitution string.
     "no_terminator": b"0 " + b"A" * 200,
 }
+# "AB" 2 VDC high at (1, 1) of (0,0)-(10,10) in the first of two stroke fonts, after attributes.
+TEXT_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN' 'HERSHEY/DUPLEX_ROMAN';"
+                b" BEGPIC 'P'; VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; %s"
+                b" TEXT 1 1 FINAL 'AB'; ENDPIC; ENDMF;")
 TEXT_ONLY = {
     # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
     "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
@@ -417,6 +436,10 @@ TEXT_ONLY = {
                         b" COLRTABLE 254 0 0 63 0 63 0 63 0 0 63 63 0; LINECOLR 255;"
                         b" LINE 0 0 100 50; LINECOLR 257; LINE 0 0 50 50; LINECOLR 2;"
                         b" LINE 0 0 10 10; ENDPIC; ENDMF;",
+    "text_plain": TEXT_PICTURE % b"",
+    # Infinite expansion, spacing and continuous alignment before "AB", which is drawn as plain.
+    "text_infinite": TEXT_PICTURE % b"CHAREXPAN 1e999; CHARSPACE -1e999;"
+                                    b" TEXTALIGN CONTHORIZ BASE 1e999 0;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"
