@@ -728,6 +728,31 @@ TEST_F(CgmTrace, FragmentsDrawnByTheInterpreterMakeOneText) {
   }
 }
 
+TEST_F(CgmTrace, TextAttributesComeFromTheBundlesTheirFlagsSelect) {
+  // Bundle 2 gives font 1, stroke precision, expansion 0.7 and no spacing whatever is given one
+  // by one; a bundle index of 7 takes bundle 1, of expansion 1.
+  struct Case {
+    std::string file;
+    std::string drawn_as;
+  };
+  const Case cases[] = {{"text_bundled.cgt", "text_individual.cgt"},
+                        {"text_outside_bundles.cgt", "text_plain.cgt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto lines = trace(c.file, {"--reports", "--fonts", CGM_FONT_DIRECTORY});
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+    const auto drawn = slot_lines(lines, "25");
+    EXPECT_GT(drawn.size(), 3U);
+    EXPECT_EQ(drawn, slot_lines(trace(c.drawn_as, {"--fonts", CGM_FONT_DIRECTORY}), "25"));
+  }
+  // The bundle's stroke precision on a workstation that cannot draw the path right: single
+  // characters placed here, where string precision leaves it the whole string.
+  EXPECT_THAT(slot_lines(trace("device_string.cgt", {"--device-text", "fffb"}), "27"),
+              testing::ElementsAre(testing::HasSubstr(R"("AB")")));
+  EXPECT_THAT(slot_lines(trace("device_bundled_precision.cgt", {"--device-text", "fffb"}), "27"),
+              testing::ElementsAre(testing::HasSubstr(R"("A")"), testing::HasSubstr(R"("B")")));
+}
+
 TEST_F(CgmTrace, RealsOfTheTextAttributesThatAreNotFiniteAreRefused) {
   // An infinite expansion and spacing are damage of their elements; an infinite continuous
   // alignment is one not given. "AB" is drawn as without them.

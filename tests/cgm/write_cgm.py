@@ -424,6 +424,10 @@ CHARACTER_ONLY = {
 TEXT_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN' 'HERSHEY/DUPLEX_ROMAN';"
                 b" BEGPIC 'P'; VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; %s"
                 b" TEXT 1 1 FINAL 'AB'; ENDPIC; ENDMF;")
+# "AB" 1 VDC high in a font the workstation draws, of string precision, after attributes.
+DEVICE_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'TIMES'; BEGPIC 'P'; VDCEXT 0 0 10 10;"
+                  b" BEGPICBODY; CHARHEIGHT 1; TEXTPREC STRING; %s TEXT 1 1 FINAL 'AB';"
+                  b" ENDPIC; ENDMF;")
 TEXT_ONLY = {
     # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
     "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
@@ -436,7 +440,16 @@ TEXT_ONLY = {
                         b" COLRTABLE 254 0 0 63 0 63 0 63 0 0 63 63 0; LINECOLR 255;"
                         b" LINE 0 0 100 50; LINECOLR 257; LINE 0 0 50 50; LINECOLR 2;"
                         b" LINE 0 0 10 10; ENDPIC; ENDMF;",
+    # The text attributes from the bundles, bundle 2 of expansion 0.7, against the same given one
+    # by one; a bundle index outside the two bundles takes the first.
+    "text_bundled": TEXT_PICTURE % b"TEXTFONTINDEX 2; CHAREXPAN 2; CHARSPACE 1; TEXTPREC CHAR;"
+                                   b" TEXTINDEX 2; ASF ALLTEXT BUNDLED;",
+    "text_individual": TEXT_PICTURE % b"CHAREXPAN 0.7; TEXTPREC STROKE;",
+    "text_outside_bundles": TEXT_PICTURE % b"CHAREXPAN 2; TEXTINDEX 7; ASF ALLTEXT BUNDLED;",
     "text_plain": TEXT_PICTURE % b"",
+    # Text of string precision, and of the bundle's stroke precision, for a device font.
+    "device_string": DEVICE_PICTURE % b"",
+    "device_bundled_precision": DEVICE_PICTURE % b"ASF TEXTPREC BUNDLED;",
     # Infinite expansion, spacing and continuous alignment before "AB", which is drawn as plain.
     "text_infinite": TEXT_PICTURE % b"CHAREXPAN 1e999; CHARSPACE -1e999;"
                                     b" TEXTALIGN CONTHORIZ BASE 1e999 0;",

@@ -16,7 +16,31 @@ namespace {
 
 enum TextPath { path_right = 0, path_left = 1, path_up = 2, path_down = 3 };
 
-constexpr std::size_t text_colour_aspect = 10;
+// The aspect source flags of the text attributes, by the position of their type.
+enum TextAspect : std::size_t {
+  font_aspect = 6,
+  precision_aspect = 7,
+  expansion_aspect = 8,
+  spacing_aspect = 9,
+  text_colour_aspect = 10,
+};
+
+// The text bundles, which no element changes: font 1 in stroke precision, no spacing, colour
+// index 1, at full and at 0.7 expansion. Any other bundle index uses the first.
+struct TextBundle {
+  int font;
+  int precision;
+  float expansion;
+  float spacing;
+};
+constexpr std::array<TextBundle, 2> text_bundles{{{1, 2, 1.0F, 0}, {1, 2, 0.7F, 0}}};
+constexpr int bundle_colour_index = 1;
+
+const TextBundle& text_bundle(int index) {
+  const bool listed = index >= 1 && index <= static_cast<int>(text_bundles.size());
+  return text_bundles[listed ? static_cast<std::size_t>(index - 1) : 0];
+}
+
 constexpr std::size_t restricted_capacity = 1999;  // characters of a restricted text
 
 enum class Alignment { left = 1, base = 4 };
@@ -227,19 +251,22 @@ Status resolve_record(cgx_context& context) {
   const auto& current = context.current;
   const auto& text = current.text;
   auto& r = context.text_record;
+  const auto& bundle = text_bundle(text.bundle);
+  auto bundled = [&current](TextAspect aspect) { return current.aspect_source_flags[aspect] != 0; };
   auto status = Status::ok;
-  if (current.aspect_source_flags[text_colour_aspect] != 0) {
+  if (bundled(text_colour_aspect)) {
     Rgb colour;
-    (void)cgx_colour_of_index(context, 1, colour);
-    status = cgx_set_record_colour(context, RecordCode::text, 1, colour);
+    (void)cgx_colour_of_index(context, bundle_colour_index, colour);
+    status = cgx_set_record_colour(context, RecordCode::text, bundle_colour_index, colour);
   } else {
     status = cgx_set_record_colour(context, RecordCode::text, text.colour_index, text.colour);
   }
   if (status != Status::ok) return status;
   if (status = cgx_set_aux_colour(context, RecordCode::text); status != Status::ok) return status;
+  const int font_index = bundled(font_aspect) ? bundle.font : text.font;
   FontChoice font;
-  if (status = choose_font(context, text.font, font); status != Status::ok) return status;
-  cgx_update_field(r.font_index, text.font, r.mask, 0x02);
+  if (status = choose_font(context, font_index, font); status != Status::ok) return status;
+  cgx_update_field(r.font_index, font_index, r.mask, 0x02);
   cgx_update_field(r.font_name, font.name, r.mask, 0x02);
   std::array<float, 2> up{current.orientation[0], current.orientation[1]};
   std::array<float, 2> base{current.orientation[2], current.orientation[3]};
@@ -257,9 +284,12 @@ Status resolve_record(cgx_context& context) {
       r.height,
       finite_or_zero(cgx_device_length(context, current.character_height) * font.height_factor),
       r.mask, 0x40);
-  cgx_update_field(r.expansion, text.expansion, r.mask, 0x04);
-  cgx_update_field(r.spacing, text.spacing, r.mask, 0x08);
-  cgx_update_field(r.precision, text.precision, r.mask, 0x10);
+  cgx_update_field(r.expansion, bundled(expansion_aspect) ? bundle.expansion : text.expansion,
+                   r.mask, 0x04);
+  cgx_update_field(r.spacing, bundled(spacing_aspect) ? bundle.spacing : text.spacing, r.mask,
+                   0x08);
+  cgx_update_field(r.precision, bundled(precision_aspect) ? bundle.precision : text.precision,
+                   r.mask, 0x10);
   cgx_update_field(r.path, text.path, r.mask, 0x20);
   cgx_update_field(r.character_set, text.character_set, r.mask, 0x200);
   cgx_update_field(r.alternate_character_set, text.alternate_character_set, r.mask, 0x200);
