@@ -753,6 +753,41 @@ TEST_F(CgmTrace, TextAttributesComeFromTheBundlesTheirFlagsSelect) {
               testing::ElementsAre(testing::HasSubstr(R"("A")"), testing::HasSubstr(R"("B")")));
 }
 
+TEST_F(CgmTrace, FilledGlyphsAreClosedAreasOfTheTextColour) {
+  // The font's file with its flag of filled outlines set: the one stroke of "C", 2 VDC high at
+  // (1, 1), is filled in the text colour 2 and closed by its first point.
+  const auto fonts = fs::path(testing::TempDir()) / fmt::format("cgm_filled_{}", ::getpid());
+  fs::create_directories(fonts);
+  auto bytes = read_file(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt");
+  bytes[7] = static_cast<char>(bytes[7] | 2);
+  write_file(fonts / "mdl03.fnt", bytes);
+  const auto expected = expected_glyph(fonts / "mdl03.fnt", 'C', 0.2, {0.1, 0.1});
+  ASSERT_EQ(expected.size(), 1U);
+  ASSERT_GT(expected[0].size(), 3U);
+  const auto lines = trace("filled_text.cgt", {"--reports", "--fonts", fonts.string()});
+  fs::remove_all(fonts);
+  EXPECT_TRUE(slot_lines(lines, "25").empty());
+  const auto fills = slot_lines(lines, "23");
+  ASSERT_EQ(fills.size(), 1U);
+  EXPECT_THAT(fills[0], testing::StartsWith("23 fill colour 2 "));
+  auto closed = expected[0];
+  closed.push_back(closed.front());
+  const auto drawn = traced_points(fills[0]);
+  ASSERT_EQ(drawn.size(), closed.size());
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    EXPECT_NEAR(drawn[k][0], closed[k][0], 1e-5);
+    EXPECT_NEAR(drawn[k][1], closed[k][1], 1e-5);
+  }
+}
+
+TEST_F(CgmTrace, RestrictedTextUpwardsFitsItsBoxWhateverItsBaseVector) {
+  // The width measured upwards grows with the base vector, so the fit undoes a longer one.
+  const auto narrow = slot_lines(trace("restricted_up.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  EXPECT_GT(narrow.size(), 3U);
+  EXPECT_EQ(slot_lines(trace("restricted_up_wide.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25"),
+            narrow);
+}
+
 TEST_F(CgmTrace, RealsOfTheTextAttributesThatAreNotFiniteAreRefused) {
   // An infinite expansion and spacing are damage of their elements; an infinite continuous
   // alignment is one not given. "AB" is drawn as without them.

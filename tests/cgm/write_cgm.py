@@ -428,6 +428,10 @@ TEXT_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN' 'HERS
 DEVICE_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'TIMES'; BEGPIC 'P'; VDCEXT 0 0 10 10;"
                   b" BEGPICBODY; CHARHEIGHT 1; TEXTPREC STRING; %s TEXT 1 1 FINAL 'AB';"
                   b" ENDPIC; ENDMF;")
+# "AB" upwards, restricted to a box of 1 by 6 at (5, 1), in the orientation given.
+UP_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
+              b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 1; TEXTPATH UP; CHARORI %s;"
+              b" RESTRTEXT 1 6 5 1 FINAL 'AB'; ENDPIC; ENDMF;")
 TEXT_ONLY = {
     # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
     "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
@@ -453,6 +457,13 @@ TEXT_ONLY = {
     # Infinite expansion, spacing and continuous alignment before "AB", which is drawn as plain.
     "text_infinite": TEXT_PICTURE % b"CHAREXPAN 1e999; CHARSPACE -1e999;"
                                     b" TEXTALIGN CONTHORIZ BASE 1e999 0;",
+    # Restricted text in the path up, its base vector as long as its up vector and twice as long.
+    "restricted_up": UP_PICTURE % b"0 1 1 0",
+    "restricted_up_wide": UP_PICTURE % b"0 1 2 0",
+    # "C" of a filled font, in colour 2.
+    "filled_text": b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
+                   b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; TEXTCOLR 2;"
+                   b" TEXT 1 1 FINAL 'C'; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"

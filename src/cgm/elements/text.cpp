@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cgm/core/headers.h"
+#include "cgm/core/points.h"
 #include "cgm/elements/colours.h"
 #include "cgm/elements/records.h"
 #include "cgm/elements/view.h"
@@ -115,6 +116,7 @@ Status cgx_draw_glyph(cgx_context& context, const StrokeFont& font, const Stroke
     const auto& stroke = font.strokes[static_cast<std::size_t>(stroke_index)];
     const int floats = 2 * stroke.count + 2;
     if (stroke.count < 2 || static_cast<std::size_t>(floats) > buffer.size()) continue;
+    auto count = static_cast<std::size_t>(stroke.count);
     for (int k = 0; k < stroke.count; ++k) {
       const int point_index = stroke.first + k;
       const auto& p = font.points[static_cast<std::size_t>(point_index)];
@@ -124,10 +126,16 @@ Status cgx_draw_glyph(cgx_context& context, const StrokeFont& font, const Stroke
       buffer[at_x] = at.x + m[0] * x + m[1] * y;
       buffer[at_x + 1] = at.y + m[2] * x + m[3] * y;
     }
-    const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()),
-                                        static_cast<std::size_t>(stroke.count));
+    const bool area = filled && stroke.count > 2;
+    if (area && (!nearly_equal(buffer[0], buffer[2 * count - 2]) ||
+                 !nearly_equal(buffer[1], buffer[2 * count - 1]))) {
+      buffer[2 * count] = buffer[0];
+      buffer[2 * count + 1] = buffer[1];
+      ++count;
+    }
+    const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()), count);
     auto status = Status::ok;
-    if (filled && stroke.count > 2) {
+    if (area) {
       if (context.workstation.fill)
         (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
                                        points, status);
@@ -166,6 +174,13 @@ Status cgx_draw_characters(cgx_context& context, std::string_view text, Point at
   const bool strokes = context.text_mode == 2;
   if (strokes) {
     if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
+  }
+  if (strokes && (font->flags & 2) != 0) {
+    // Filled glyphs are solid areas of the text colour; the edges of the next polygon are
+    // applied again, since the solid fill turned them off.
+    const auto& r = context.text_record;
+    if (const auto s = cgx_solid_fill(context, r.colour_index, r.colour); s != Status::ok) return s;
+    context.pending_edge = true;
   }
   int previous_right = 0;
   return each_character(text, context.text_record.path, [&](int code) {
@@ -447,15 +462,16 @@ TextExtent cgx_text_extent(cgx_context& context, std::string_view text) {
   const auto n = static_cast<float>(text.size());
   const float h = g.scale;
   const float cap = h * static_cast<float>(font->cap - font->base);
+  const float base_length = std::hypot(r.base[0], r.base[1]);
   if (r.path == path_up || r.path == path_down) {
     const float step = std::hypot(g.fixed_advance[0], g.fixed_advance[1]);
-    return {static_cast<float>(font->width) * h * r.expansion, (n - 1) * step + n * cap};
+    return {static_cast<float>(font->width) * h * r.expansion * base_length,
+            (n - 1) * step + n * cap};
   }
   float units = 0;
   for (const char c : text)
     units += static_cast<float>(cgx_char_width(*font, static_cast<unsigned char>(c)));
-  const float width =
-      (units * g.width_advance + (n - 1) * r.spacing * r.height) * std::hypot(r.base[0], r.base[1]);
+  const float width = (units * g.width_advance + (n - 1) * r.spacing * r.height) * base_length;
   return {width, r.height};
 }
 
