@@ -788,6 +788,26 @@ TEST_F(CgmTrace, RestrictedTextUpwardsFitsItsBoxWhateverItsBaseVector) {
             narrow);
 }
 
+TEST_F(CgmTrace, FittedRestrictedTextIsDrawnAsOneFinalString) {
+  // The workstation declines the box: the fitted text, 0.2 high, goes to its text operation whole.
+  const std::string font = R"(font "DefaultFont" height 0.2 align 0 0)";
+  const auto whole =
+      trace("device_restricted.cgb", {"--device-text", "ffff", "--decline-restricted"});
+  EXPECT_THAT(slot_lines(whole, "27"),
+              testing::ElementsAre(R"(27 text (0.1, 0.1) "AB" final 1 )" + font));
+  EXPECT_TRUE(slot_lines(whole, "25").empty());
+  // It declines that too: the text is fitted and stroked as where it draws no text at all.
+  const auto declined = trace(
+      "device_restricted.cgb",
+      {"--device-text", "ffff", "--decline-text", "--reports", "--fonts", CGM_FONT_DIRECTORY});
+  EXPECT_EQ(slot_lines(declined, "27").size(), 1U);
+  EXPECT_THAT(declined, Not(HasSubstr("78 report")));
+  const auto stroked =
+      slot_lines(trace("device_restricted.cgb", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  EXPECT_GT(stroked.size(), 3U);
+  EXPECT_EQ(slot_lines(declined, "25"), stroked);
+}
+
 TEST_F(CgmTrace, RealsOfTheTextAttributesThatAreNotFiniteAreRefused) {
   // An infinite expansion and spacing are damage of their elements; an infinite continuous
   // alignment is one not given. "AB" is drawn as without them.

@@ -335,8 +335,61 @@ Status use_strokes(cgx_context& context) {
   return Status::ok;
 }
 
-// Fits restricted text into its box: the height scaled to the box, then the base vector, each
-// applied as an attribute and saved and restored around the drawing.
+// Scales the height and then the base vector so that `text` fills the restricted box, up as well
+// as down, each applied as an attribute. A text that measures nothing is left as it is.
+Status fit_to_box(cgx_context& context, std::string_view text) {
+  const auto& box = context.restricted_box;
+  auto measured = cgx_text_extent(context, text);
+  if (!(measured.width > 0) || !(measured.height > 0)) return Status::ok;
+  context.current.character_height *= box[1] / measured.height;
+  if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
+  measured = cgx_text_extent(context, text);
+  if (!(measured.width > 0)) return Status::ok;
+  const float k = box[0] / measured.width;
+  context.current.orientation[2] *= k;
+  context.current.orientation[3] *= k;
+  return cgx_apply_text_attributes(context);
+}
+
+// The start of fitted text: aligned to its box where the workstation does not align.
+Point fitted_start(cgx_context& context, std::string_view text) {
+  Point at = context.text_position;
+  if (context.alignment_pending == 1) at = cgx_align_start(context, text, at);
+  context.alignment_pending |= 2;
+  return at;
+}
+
+// Fitted text in strokes: fitted again from the saved attributes, since the stroke font measures
+// otherwise than the workstation's. The workstation's text operations are set aside meanwhile.
+Status draw_fitted_strokes(cgx_context& context, std::string_view text) {
+  (void)cgx_text_state(context, "RESTOR", {});
+  const bool software = context.software_text;
+  context.software_text = true;
+  auto status = cgx_apply_text_attributes(context);
+  if (status == Status::ok) status = fit_to_box(context, text);
+  if (status == Status::ok)
+    status = cgx_draw_characters(context, text, fitted_start(context, text));
+  context.software_text = software;
+  return status;
+}
+
+// Fitted text as one final string: in mode 0 by the workstation's text operation, in strokes
+// when it declines; in modes 1 and 2 laid out here.
+Status draw_fitted(cgx_context& context, std::string_view text) {
+  const Point at = fitted_start(context, text);
+  if (context.text_mode != 0) return cgx_draw_characters(context, text, at);
+  if (context.workstation.text && !context.software_text) {
+    auto status = Status::ok;
+    const int declined =
+        context.workstation.text(context.handle, context.text_record, at, text, true, status);
+    if (status != Status::ok || declined == 0) return status;
+  }
+  return draw_fitted_strokes(context, text);
+}
+
+// Restricted text: the workstation's restricted-text operation in mode 0, else the text fitted
+// into its box and drawn as one final string. The attributes are saved and restored around the
+// fitting.
 Status cgx_fit_text(cgx_context& context, std::string_view text, bool final) {
   text = text.substr(0, restricted_capacity);
   const auto& box = context.restricted_box;
@@ -350,29 +403,10 @@ Status cgx_fit_text(cgx_context& context, std::string_view text, bool final) {
       context.pending_text = true;
       return status;
     }
-    if (const auto s = use_strokes(context); s != Status::ok) return s;
   }
   (void)cgx_text_state(context, "STACK", {});
-  auto status = Status::ok;
-  auto measured = cgx_text_extent(context, text);
-  // A text that measures nothing in either direction is drawn as it is.
-  if (measured.width > 0 && measured.height > 0) {
-    context.current.character_height *= box[1] / measured.height;
-    status = cgx_apply_text_attributes(context);
-    measured = cgx_text_extent(context, text);
-    if (status == Status::ok && measured.width > 0) {
-      const float k = box[0] / measured.width;
-      context.current.orientation[2] *= k;
-      context.current.orientation[3] *= k;
-      status = cgx_apply_text_attributes(context);
-    }
-  }
-  if (status == Status::ok) {
-    Point at = context.text_position;
-    if (context.alignment_pending == 1) at = cgx_align_start(context, text, at);
-    context.alignment_pending |= 2;
-    status = cgx_draw_characters(context, text, at);
-  }
+  auto status = fit_to_box(context, text);
+  if (status == Status::ok) status = draw_fitted(context, text);
   (void)cgx_text_state(context, "RESTOR", {});
   context.pending_text = true;
   return status;
