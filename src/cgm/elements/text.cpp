@@ -17,15 +17,6 @@ namespace {
 
 enum TextPath { path_right = 0, path_left = 1, path_up = 2, path_down = 3 };
 
-// The aspect source flags of the text attributes, by the position of their type.
-enum TextAspect : std::size_t {
-  font_aspect = 6,
-  precision_aspect = 7,
-  expansion_aspect = 8,
-  spacing_aspect = 9,
-  text_colour_aspect = 10,
-};
-
 // The text bundles, which no element changes: font 1 in stroke precision, no spacing, colour
 // index 1, at full and at 0.7 expansion. Any other bundle index uses the first.
 struct TextBundle {
@@ -267,7 +258,7 @@ Status resolve_record(cgx_context& context) {
   const auto& text = current.text;
   auto& r = context.text_record;
   const auto& bundle = text_bundle(text.bundle);
-  auto bundled = [&current](TextAspect aspect) { return current.aspect_source_flags[aspect] != 0; };
+  auto bundled = [&current](Aspect aspect) { return current.aspect_source_flags[aspect] != 0; };
   auto status = Status::ok;
   if (bundled(text_colour_aspect)) {
     Rgb colour;
