@@ -826,6 +826,19 @@ TEST_F(CgmTrace, RealsOfTheTextAttributesThatAreNotFiniteAreRefused) {
                                    testing::StartsWith("78 report -41 class 0 id 5 ")));
 }
 
+TEST_F(CgmTrace, CoordinatesThatAreNotFiniteAreDamageOfTheirElement) {
+  // Each primitive with an infinite coordinate is refused with -25 and draws nothing; the whole
+  // line after them is drawn.
+  const auto lines = trace("infinite_coordinates.cgt", {"--reports"});
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -25 class 4 id 1 "),
+                                   testing::StartsWith("78 report -25 class 4 id 12 "),
+                                   testing::StartsWith("78 report -25 class 4 id 7 ")));
+  EXPECT_TRUE(slot_lines(lines, "23").empty());
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
+}
+
 TEST_F(CgmTrace, APolygonOfAnyLengthIsReadWhole) {
   // 300000 points in one fill; the last rounds to the first VDC point, (25000, 15000), so the
   // polygon is closed already and no point is added.

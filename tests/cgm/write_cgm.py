@@ -464,6 +464,11 @@ TEXT_ONLY = {
     "filled_text": b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
                    b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; TEXTCOLR 2;"
                    b" TEXT 1 1 FINAL 'C'; ENDPIC; ENDMF;",
+    # Coordinates that are not finite: an end of a line, a radius, a point of a polygon; then a
+    # line that is whole.
+    "infinite_coordinates": b"BEGMF 'T'; MFVERSION 1; VDCTYPE REAL; BEGPIC 'P'; VDCEXT 0 0 100 50;"
+                            b" BEGPICBODY; LINE 0 0 1e999 5; CIRCLE 10 10 1e999;"
+                            b" POLYGON 0 0 -1e999 0 10 10; LINE 0 0 100 50; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"
