@@ -788,6 +788,24 @@ TEST_F(CgmTrace, RestrictedTextUpwardsFitsItsBoxWhateverItsBaseVector) {
             narrow);
 }
 
+TEST_F(CgmTrace, VerticalTextKeepsItsPlaceInTheCellWhateverItsBaseVector) {
+  // Centred upwards at x = 0.5: a base vector twice as long widens every stroke about that line,
+  // the offset of the cell included, so each x lies twice as far from it.
+  const auto narrow = slot_lines(trace("centred_up.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  const auto wide = slot_lines(trace("centred_up_wide.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  ASSERT_GT(narrow.size(), 3U);
+  ASSERT_EQ(wide.size(), narrow.size());
+  for (std::size_t s = 0; s < narrow.size(); ++s) {
+    const auto a = traced_points(narrow[s]);
+    const auto b = traced_points(wide[s]);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_NEAR(b[k][0] - 0.5, 2 * (a[k][0] - 0.5), 1e-5);
+      EXPECT_NEAR(b[k][1], a[k][1], 1e-5);
+    }
+  }
+}
+
 TEST_F(CgmTrace, FittedRestrictedTextIsDrawnAsOneFinalString) {
   // The workstation declines the box: the fitted text, 0.2 high, goes to its text operation whole.
   const std::string font = R"(font "DefaultFont" height 0.2 align 0 0)";

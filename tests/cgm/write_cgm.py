@@ -432,6 +432,9 @@ DEVICE_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'TIMES'; BEGPIC 'P'; VDCEXT
 UP_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
               b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 1; TEXTPATH UP; CHARORI %s;"
               b" RESTRTEXT 1 6 5 1 FINAL 'AB'; ENDPIC; ENDMF;")
+CENTRED_UP_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
+                      b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 1; TEXTPATH UP; CHARORI %s;"
+                      b" TEXTALIGN CTR BASE 0 0; TEXT 5 1 FINAL 'AB'; ENDPIC; ENDMF;")
 TEXT_ONLY = {
     # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
     "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
@@ -460,6 +463,9 @@ TEXT_ONLY = {
     # Restricted text in the path up, its base vector as long as its up vector and twice as long.
     "restricted_up": UP_PICTURE % b"0 1 1 0",
     "restricted_up_wide": UP_PICTURE % b"0 1 2 0",
+    # "AB" upwards from (5, 1), centred on its position, with base vectors of two lengths.
+    "centred_up": CENTRED_UP_PICTURE % b"0 1 1 0",
+    "centred_up_wide": CENTRED_UP_PICTURE % b"0 1 2 0",
     # "C" of a filled font, in colour 2.
     "filled_text": b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
                    b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; TEXTCOLR 2;"

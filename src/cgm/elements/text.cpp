@@ -200,9 +200,11 @@ Point cgx_align_start(cgx_context& context, std::string_view text, Point at) {
   const float h = context.text_transform.scale;
   float across = 0;
   if (r.path == path_up || r.path == path_down) {
-    // Up and down the characters stand in their cells: the offset is within the cell.
-    const float half_cell = 0.5F * h * r.expansion * static_cast<float>(font->cell);
-    const float half_width = 0.5F * h * r.expansion * static_cast<float>(font->width);
+    // Up and down the characters stand in their cells: the offset is within the cell, which the
+    // base vector widens as it widens the glyphs.
+    const float widening = h * r.expansion * std::hypot(r.base[0], r.base[1]);
+    const float half_cell = 0.5F * widening * static_cast<float>(font->cell);
+    const float half_width = 0.5F * widening * static_cast<float>(font->width);
     switch (horizontal) {
       case 1: across = half_cell - half_width; break;
       case 2: across = half_cell; break;
