@@ -120,11 +120,14 @@ TEST_F(CgmTrace, TheDirectoryListsPicturesAsFarAsItsCellsHoldThem) {
 
 TEST_F(CgmTrace, SegmentsAreBracketedOnce) {
   // END SEGMENT before any segment and the nested BEGIN SEGMENT are ignored; the body's state
-  // comes back with the matching END SEGMENT, so END PICTURE closes the picture.
+  // comes back with the matching END SEGMENT, so END PICTURE closes the picture. The segment sets
+  // the picture up (its clear and the auxiliary colour of the attributes it applies).
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);
     const auto lines = trace("segments." + extension, {"--reports"});
-    EXPECT_THAT(lines, HasSubstr("20 notice 5 1 0 1\n16 modes 0 1 1 1\n16 modes 0 1 1 1\n" +
+    EXPECT_THAT(lines, HasSubstr("20 notice 5 1 0 1\n16 modes 0 1 1 1\n16 modes 0 1 1 1\n"
+                                 "19 clear type 1 background (0, 0, 0) at_begin 1 mode 2\n"
+                                 "14 colour 1 mode 1 (1, 1, 1)\n" +
                                  picture_end(11)));
     EXPECT_THAT(lines, Not(HasSubstr("report -34")));
     EXPECT_THAT(lines, Not(HasSubstr("report -37")));
@@ -417,6 +420,20 @@ TEST_F(CgmTrace, AColourTablePastTheDeviceColoursKeepsThePictureDrawing) {
   EXPECT_THAT(lines, Not(HasSubstr("14 colour 256 ")));
   EXPECT_THAT(lines, Not(HasSubstr("14 colour 257 ")));
   EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
+}
+
+TEST_F(CgmTrace, ASegmentSetsThePictureUpBeforeItsPrimitives) {
+  // The picture is cleared and its widths known before the segment's line, which reaches the
+  // workstation in VDC; the line after the segment is mapped again.
+  const auto lines = trace("segment_first.cgt", {"--reports"});
+  const auto cleared = lines.find("19 clear type 1 background (0, 0, 0) at_begin 1");
+  const auto drawn = lines.find("25 polyline");
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_LT(cleared, drawn);
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (100, 50)",
+                                   "25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
+  EXPECT_THAT(lines, Not(HasSubstr("78 report")));
 }
 
 TEST_F(CgmTrace, APolygonSetWithAHoleIsFilledAsFourQuadrilaterals) {

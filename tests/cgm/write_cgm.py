@@ -475,6 +475,9 @@ TEXT_ONLY = {
     "infinite_coordinates": b"BEGMF 'T'; MFVERSION 1; VDCTYPE REAL; BEGPIC 'P'; VDCEXT 0 0 100 50;"
                             b" BEGPICBODY; LINE 0 0 1e999 5; CIRCLE 10 10 1e999;"
                             b" POLYGON 0 0 -1e999 0 10 10; LINE 0 0 100 50; ENDPIC; ENDMF;",
+    # A segment before any other primitive of the picture, holding a line; a line after it.
+    "segment_first": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY;"
+                     b" BEGSEG 7; LINE 0 0 100 50; ENDSEG; LINE 0 0 100 50; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"
