@@ -874,6 +874,42 @@ TEST_F(CgmTrace, CoordinatesThatAreNotFiniteAreDamageOfTheirElement) {
               testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
 }
 
+TEST_F(CgmTrace, TooFewPointsAndDegenerateCurvesEndOnlyTheirElement) {
+  // Each primitive before the whole line: refused with its status, or drawing nothing without
+  // one; the line is drawn after every one of them.
+  struct Case {
+    std::string primitive;
+    std::string report;  // empty: none
+  };
+  const Case cases[] = {
+      {"POLYGON 0 0 1 1", "78 report -35 class 4 id 7 "},
+      {"POLYGONSET 0 0 VIS 1 1 CLOSEVIS", "78 report -35 class 4 id 8 "},
+      {"POLYGONSET 0 0 CLOSEVIS", "78 report -35 class 4 id 8 "},
+      {"CIRCLE 50 50 0", ""},
+      {"ARCCTR 50 50 0 0 1 0 10", "78 report -23 class 4 id 15 "},
+      {"ARC3PT 0 0 1 1 2 2", "78 report -23 class 4 id 13 "},
+      {"ELLIPSE 50 50 50 50 60 60", "78 report -23 class 4 id 17 "},
+      {"ELLIPARC 50 50 60 50 50 70 0 0 1 0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.primitive);
+    write_file(path("degenerate.cgt"),
+               "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 100; BEGPICBODY; " +
+                   c.primitive + "; LINE 0 0 100 100; ENDPIC; ENDMF;");
+    const auto lines = trace("degenerate.cgt", {"--reports"});
+    const auto reports = slot_lines(lines, "78");
+    if (c.report.empty()) {
+      EXPECT_TRUE(reports.empty());
+    } else {
+      EXPECT_THAT(reports, testing::ElementsAre(testing::StartsWith(c.report)));
+    }
+    EXPECT_TRUE(slot_lines(lines, "23").empty());
+    EXPECT_THAT(slot_lines(lines, "25"),
+                testing::ElementsAre("25 polyline colour 1 width 0.001 n 2 (0, 0) (1, 1)"));
+    EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
+  }
+}
+
 TEST_F(CgmTrace, APolygonOfAnyLengthIsReadWhole) {
   // 300000 points in one fill; the last rounds to the first VDC point, (25000, 15000), so the
   // polygon is closed already and no point is added.
