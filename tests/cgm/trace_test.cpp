@@ -874,6 +874,16 @@ TEST_F(CgmTrace, CoordinatesThatAreNotFiniteAreDamageOfTheirElement) {
               testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
 }
 
+TEST_F(CgmTrace, VisibleEdgesComeBackAfterTheSolidFillsOfACellArray) {
+  const std::string triangle = "(0, 0) (0.1, 0) (0.1, 0.1) (0, 0)";
+  const auto lines = trace("edges_after_cells.cgt", {"--reports"});
+  EXPECT_EQ(slot_lines(lines, "23").size(), 6U);
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.001 n 4 " + triangle,
+                                   "25 polyline colour 1 width 0.001 n 4 " + triangle));
+  EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+}
+
 TEST_F(CgmTrace, TooFewPointsAndDegenerateCurvesEndOnlyTheirElement) {
   // Each primitive before the whole line: refused with its status, or drawing nothing without
   // one; the line is drawn after every one of them.

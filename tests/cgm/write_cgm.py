@@ -478,6 +478,11 @@ TEXT_ONLY = {
     # A segment before any other primitive of the picture, holding a line; a line after it.
     "segment_first": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY;"
                      b" BEGSEG 7; LINE 0 0 100 50; ENDSEG; LINE 0 0 100 50; ENDPIC; ENDMF;",
+    # A triangle with visible edges before and after a cell array of four cells.
+    "edges_after_cells": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 100; BEGPICBODY;"
+                         b" EDGEVIS ON; INTSTYLE SOLID; POLYGON 0 0 10 0 10 10;"
+                         b" CELLARRAY 20 20 30 30 30 20 2 2 8 2 3 4 5; POLYGON 0 0 10 0 10 10;"
+                         b" ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"

@@ -623,7 +623,10 @@ Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour) {
   }
   cgx_update_field(record.colour_index, index, record.mask, 0x01);
   cgx_update_field(record.colour, colour, record.mask, 0x01);
+  // The next ordinary filled primitive applies the fill and the edge attributes again, its
+  // visible edges included.
   context.pending_fill = true;
+  context.pending_edge = true;
   if (context.workstation.fill_attributes && record.mask != 0)
     return context.workstation.fill_attributes(context.handle, record);
   return Status::ok;

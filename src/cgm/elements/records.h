@@ -106,7 +106,8 @@ void cgx_relative_points(std::span<float> points);
 [[nodiscard]] int cgx_fill_rectangle(cgx_context& context, const std::array<float, 4>& rectangle,
                                      Status& status);
 
-/// Sets the fill record to a solid colour, visible edges off.
+/// Sets the fill record to a solid colour, visible edges off until the next ordinary filled
+/// primitive applies the fill and edge attributes again.
 [[nodiscard]] Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour);
 
 /// The hatch index under a rotation of the picture.

@@ -167,11 +167,9 @@ Status cgx_draw_characters(cgx_context& context, std::string_view text, Point at
     if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
   }
   if (strokes && (font->flags & 2) != 0) {
-    // Filled glyphs are solid areas of the text colour; the edges of the next polygon are
-    // applied again, since the solid fill turned them off.
+    // Filled glyphs are solid areas of the text colour.
     const auto& r = context.text_record;
     if (const auto s = cgx_solid_fill(context, r.colour_index, r.colour); s != Status::ok) return s;
-    context.pending_edge = true;
   }
   int previous_right = 0;
   return each_character(text, context.text_record.path, [&](int code) {
