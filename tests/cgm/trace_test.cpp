@@ -529,7 +529,7 @@ TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
     }
     // Through (0,0), (1,1), (2,0) of (0,0)-(2,2): centre (0.5, 0) and radius 0.5 on the device,
     // clockwise from the west through the north, one segment a degree. The ellipse of parallel
-    // diameters draws nothing.
+    // diameters draws nothing and says it is degenerate.
     const auto polylines = slot_lines(lines, "25");
     ASSERT_EQ(polylines.size(), 1U);
     const auto arc = traced_points(polylines[0]);
@@ -539,7 +539,8 @@ TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
     EXPECT_NEAR(arc[90][1], 0.5, 1e-6);
     EXPECT_NEAR(arc.back()[0], 1, 1e-6);
     EXPECT_GT(arc[1][1], 0);
-    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+    EXPECT_THAT(slot_lines(lines, "78"),
+                testing::ElementsAre(testing::StartsWith("78 report -23 class 4 id 17 ")));
   }
 }
 
@@ -899,6 +900,8 @@ TEST_F(CgmTrace, TooFewPointsAndDegenerateCurvesEndOnlyTheirElement) {
       {"ARCCTR 50 50 0 0 1 0 10", "78 report -23 class 4 id 15 "},
       {"ARC3PT 0 0 1 1 2 2", "78 report -23 class 4 id 13 "},
       {"ELLIPSE 50 50 50 50 60 60", "78 report -23 class 4 id 17 "},
+      {"ELLIPSE 50 50 60 50 70 50", "78 report -23 class 4 id 17 "},
+      {"ELLIPARCCLOSE 50 50 60 50 30 50 1 0 0 1 CHORD", "78 report -23 class 4 id 19 "},
       {"ELLIPARC 50 50 60 50 50 70 0 0 1 0", ""},
   };
   for (const Case& c : cases) {
