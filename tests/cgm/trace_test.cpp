@@ -875,6 +875,18 @@ TEST_F(CgmTrace, CoordinatesThatAreNotFiniteAreDamageOfTheirElement) {
               testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
 }
 
+TEST_F(CgmTrace, EachPictureStartsFromTheDefaultColourTable) {
+  // The second picture's table holds the 256 defaults only: 257 and 300 take entry 1's colour,
+  // and no colour the first picture added, nor one never set, is told.
+  const auto lines = trace("colour_table_next_picture.cgt", {"--reports"});
+  const auto second = lines.substr(lines.find("70 name 3 \"Q\""));
+  EXPECT_THAT(slot_lines(second, "14"), testing::ElementsAre("14 colour 1 mode 1 (1, 1, 1)"));
+  EXPECT_THAT(slot_lines(second, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)",
+                                   "25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
+  EXPECT_THAT(slot_lines(second, "78"), testing::IsEmpty());
+}
+
 TEST_F(CgmTrace, VisibleEdgesComeBackAfterTheSolidFillsOfACellArray) {
   const std::string triangle = "(0, 0) (0.1, 0) (0.1, 0.1) (0, 0)";
   const auto lines = trace("edges_after_cells.cgt", {"--reports"});

@@ -478,6 +478,12 @@ TEXT_ONLY = {
     # A segment before any other primitive of the picture, holding a line; a line after it.
     "segment_first": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY;"
                      b" BEGSEG 7; LINE 0 0 100 50; ENDSEG; LINE 0 0 100 50; ENDPIC; ENDMF;",
+    # A picture that adds entries 256 and 257 to the colour table, and one after it that draws
+    # in 257 and 300, entries its table does not hold.
+    "colour_table_next_picture": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50;"
+                                 b" BEGPICBODY; COLRTABLE 256 0 0 63 0 63 0; LINE 0 0 1 1; ENDPIC;"
+                                 b" BEGPIC 'Q'; VDCEXT 0 0 100 50; BEGPICBODY; LINECOLR 257;"
+                                 b" LINE 0 0 100 50; LINECOLR 300; LINE 0 0 100 50; ENDPIC; ENDMF;",
     # A triangle with visible edges before and after a cell array of four cells.
     "edges_after_cells": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 100; BEGPICBODY;"
                          b" EDGEVIS ON; INTSTYLE SOLID; POLYGON 0 0 10 0 10 10;"

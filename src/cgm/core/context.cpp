@@ -94,6 +94,13 @@ namespace {
 // The colour table of a new picture: every entry that differs from its default is marked so that
 // the workstation hears of it before the first primitive.
 void reset_colours(cgx_context& context) {
+  // Entries the last picture added are no longer in use: lookups and additions see the defaults'
+  // count, and the room stays for the next picture.
+  const auto in_use = static_cast<std::size_t>(context.default_colour_count);
+  if (context.colours.size() > in_use) {
+    context.colours.resize(in_use);
+    context.colour_changed.resize(in_use);
+  }
   context.colour_count = context.default_colour_count;
   bool any_change = false;
   for (std::size_t i = 0; i < context.colours.size(); ++i) {
