@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 #include "cgm/elements/colours.h"
 #include "cgm/elements/handlers.h"
@@ -48,9 +50,16 @@ Status cgx_set_viewports(cgx_context& context) {
   const auto& extent = context.current.vdc_extent;
   if (ws.vdc_extent) {
     auto status = Status::ok;
-    (void)ws.vdc_extent(context.handle, context.current.scaling_mode,
-                        static_cast<double>(context.current.metric_factor), extent, status);
+    const int keeps =
+        ws.vdc_extent(context.handle, context.current.scaling_mode,
+                      static_cast<double>(context.current.metric_factor), extent, status);
     if (status != Status::ok) return status;
+    // A workstation that answers 0 is set up again, as many as there were, types 0 and on.
+    if (keeps == 0) {
+      std::vector<int> types(context.descriptions.size());
+      std::iota(types.begin(), types.end(), 0);
+      if (const auto s = cgx_set_up_workstations(context, types); s != Status::ok) return s;
+    }
   }
   context.device_extent = {0, 0, 1, 1};
   if (ws.device_extent) {
