@@ -16,7 +16,6 @@
 namespace zor::cgm {
 namespace {
 
-constexpr std::size_t most_workstations = 6;
 constexpr int directory_answer_cells = 3;
 constexpr int largest_entry_cells = 2 + static_cast<int>(longest_name) + 1;
 
@@ -51,77 +50,11 @@ void cgx_reset_metafile_state(cgx_context& context) {
   context.buffer_words = context.chunk_length * 8 / 32;
 }
 
-Status set_capabilities(cgx_context& context) {
-  const auto& ws = context.workstation;
-  const auto& last = context.descriptions.back();
-  const float d = last.device_width;
-  const float r = static_cast<float>(last.raster_width);
-  context.colour_capabilities = ColourCapabilities{};
-  if (ws.colour_capabilities) {
-    if (const auto s = ws.colour_capabilities(context.handle, context.colour_capabilities);
-        s != Status::ok)
-      return s;
-  }
-  if (context.colour_capabilities.own_colour_table && ws.colour_table) {
-    if (const auto s = ws.colour_table(context.handle, *context.workstation_colours);
-        s != Status::ok)
-      return s;
-  }
-  context.line_widths = {false, d / 1000, d, r > 0 ? d / r : 0};
-  if (ws.line_widths) {
-    if (const auto s = ws.line_widths(context.handle, context.line_widths); s != Status::ok)
-      return s;
-  }
-  context.edge_widths = context.line_widths;
-  context.edge_widths.draws = false;
-  if (ws.edge_widths) {
-    if (const auto s = ws.edge_widths(context.handle, context.edge_widths); s != Status::ok)
-      return s;
-  }
-  context.ws_draws_edges = context.edge_widths.draws;
-  const float nominal = 0.01F * d;
-  context.marker_sizes = {false, nominal, 100 * nominal, 0.1F * nominal};
-  if (ws.marker_sizes) {
-    if (const auto s = ws.marker_sizes(context.handle, context.marker_sizes); s != Status::ok)
-      return s;
-  }
-  const bool fills = static_cast<bool>(ws.fill);
-  context.fill_capabilities = {
-      {fills, fills, fills, fills, fills, fills}, fills ? 16 : 0, fills ? 256 : 0};
-  if (ws.fill_capabilities) {
-    if (const auto s = ws.fill_capabilities(context.handle, context.fill_capabilities);
-        s != Status::ok)
-      return s;
-  }
-  context.text_capabilities = TextCapabilities{};
-  if (ws.text_capabilities) {
-    if (const auto s = ws.text_capabilities(context.handle, context.text_capabilities);
-        s != Status::ok)
-      return s;
-  }
-  return Status::ok;
-}
-
 Status cgx_workstation_options(cgx_context& context, const WorkstationArguments& arguments) {
   context.workstation_version = arguments.version;
   context.handle = arguments.handle;
   context.workstation = arguments.table;
-  context.descriptions.clear();
-  context.primary_workstation = -1;
-  const auto count = std::min(arguments.values.size(), most_workstations);
-  for (std::size_t i = 0; i < count; ++i) {
-    WorkstationDescription description;
-    description.type = arguments.values[i];
-    if (context.workstation.describe) {
-      if (const auto s = context.workstation.describe(context.handle, description); s != Status::ok)
-        return s;
-    }
-    context.descriptions.push_back(description);
-    if (context.primary_workstation < 0 && (description.kind == 0 || description.kind == 1))
-      context.primary_workstation = static_cast<int>(i);
-  }
-  if (context.descriptions.empty()) return Status::no_workstation;
-  return set_capabilities(context);
+  return cgx_set_up_workstations(context, arguments.values);
 }
 
 enum class Reports { by_caller, here };

@@ -97,6 +97,45 @@ TEST(ControlEntry, WorkstationValues) {
   cgmtrn_release(std::move(created.context));
 }
 
+TEST(ControlEntry, AWorkstationThatAsksAtThePicturesExtentIsSetUpAgain) {
+  // The extent notice answers 0 once: the workstations are described again as types 0 and on,
+  // and the picture is fitted to what they say now, a workstation half as wide.
+  auto created = cgmtrn(CreateArguments{stderr});
+  auto& context = *created.context;
+  std::vector<int> described;
+  int notices = 0;
+  std::vector<std::array<float, 2>> drawn;
+  WorkstationTable table;
+  table.describe = [&](Handle, WorkstationDescription& description) {
+    described.push_back(description.type);
+    if (notices > 0) description.device_width = 512;
+    return Status::ok;
+  };
+  table.vdc_extent = [&](Handle, int, double, const std::array<float, 4>&, Status& status) {
+    status = Status::ok;
+    return notices++ == 0 ? 0 : 1;
+  };
+  table.polyline = [&](Handle, const LineRecord&, std::span<const Point> points) {
+    for (const auto& p : points)
+      drawn.push_back({p.x, p.y});
+    return Status::ok;
+  };
+  int block = 0;
+  ASSERT_EQ(cgmtrn(context, WorkstationArguments{"4.18", table, &block, {7, 8}}), Status::ok);
+  std::string bytes = one_picture;
+  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  ASSERT_EQ(cgmtrn(context, OpenArguments{stream, 1, 80}), Status::ok);
+  EXPECT_EQ(cgmtrn(context, PlayArguments{{0}}), Status::ok);
+  std::fclose(stream);
+  EXPECT_THAT(described, testing::ElementsAre(7, 8, 0, 1));
+  EXPECT_EQ(context.descriptions.front().device_width, 512);
+  // 512 by 1024 units take the picture of 100 by 50 as 512 by 256: a quarter of the device's
+  // height, half its width.
+  EXPECT_THAT(drawn,
+              testing::ElementsAre(std::array<float, 2>{0, 0}, std::array<float, 2>{0.5F, 0.25F}));
+  cgmtrn_release(std::move(created.context));
+}
+
 // The calls a picture makes of a workstation on the unit square that answers `clear` to the
 // clearing notice (none: it has no such slot).
 std::vector<std::string> background_calls(std::optional<int> clear) {

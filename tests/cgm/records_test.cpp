@@ -76,5 +76,31 @@ TEST(StrokeRecords, EachFieldTakesItsOwnRecordAndMaskBit) {
   EXPECT_EQ(marker.mask, 0x02);
 }
 
+TEST(PointReduction, StraightRunsCollapseAndTurnsStay) {
+  // A hundred evenly spaced points on a line keep only the first and the last.
+  std::vector<float> line;
+  for (int k = 0; k < 100; ++k) {
+    line.push_back(static_cast<float>(k));
+    line.push_back(static_cast<float>(2 * k));
+  }
+  ASSERT_EQ(cgx_reduce_points(line, 0.01F), 2U);
+  EXPECT_EQ(std::vector<float>(line.begin(), line.begin() + 4),
+            (std::vector<float>{0, 0, 99, 198}));
+  // A zig-zag whose excursions pass the tolerance keeps every turning point.
+  std::vector<float> zigzag;
+  for (int k = 0; k < 9; ++k) {
+    zigzag.push_back(static_cast<float>(k));
+    zigzag.push_back(k % 2 == 0 ? 0.0F : 1.0F);
+  }
+  const auto expected = zigzag;
+  ASSERT_EQ(cgx_reduce_points(zigzag, 0.01F), 9U);
+  EXPECT_EQ(zigzag, expected);
+  // One point stays as it is; a tolerance of 0 takes 0.00025.
+  std::vector<float> one{3, 4};
+  EXPECT_EQ(cgx_reduce_points(one, 0), 1U);
+  std::vector<float> close{0, 0, 0.0001F, 0, 1, 0};
+  EXPECT_EQ(cgx_reduce_points(close, 0), 2U);
+}
+
 }  // namespace
 }  // namespace zor::cgm

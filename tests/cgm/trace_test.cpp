@@ -120,11 +120,14 @@ TEST_F(CgmTrace, TheDirectoryListsPicturesAsFarAsItsCellsHoldThem) {
 
 TEST_F(CgmTrace, SegmentsAreBracketedOnce) {
   // END SEGMENT before any segment and the nested BEGIN SEGMENT are ignored; the body's state
-  // comes back with the matching END SEGMENT, so END PICTURE closes the picture.
+  // comes back with the matching END SEGMENT, so END PICTURE closes the picture. The segment sets
+  // the picture up (its clear and the auxiliary colour of the attributes it applies).
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);
     const auto lines = trace("segments." + extension, {"--reports"});
-    EXPECT_THAT(lines, HasSubstr("20 notice 5 1 0 1\n16 modes 0 1 1 1\n16 modes 0 1 1 1\n" +
+    EXPECT_THAT(lines, HasSubstr("20 notice 5 1 0 1\n16 modes 0 1 1 1\n16 modes 0 1 1 1\n"
+                                 "19 clear type 1 background (0, 0, 0) at_begin 1 mode 2\n"
+                                 "14 colour 1 mode 1 (1, 1, 1)\n" +
                                  picture_end(11)));
     EXPECT_THAT(lines, Not(HasSubstr("report -34")));
     EXPECT_THAT(lines, Not(HasSubstr("report -37")));
@@ -404,6 +407,35 @@ std::vector<std::string> slot_lines(const std::string& trace, std::string_view s
   return lines;
 }
 
+TEST_F(CgmTrace, AColourTablePastTheDeviceColoursKeepsThePictureDrawing) {
+  // 254 and 255 are told; 256 and 257 cannot be, which the table reports once. The line in 255
+  // is drawn, the one in 257 is refused for its colour alone, the one in 2 is drawn.
+  const auto lines = trace("colour_table_end.cgt", {"--reports"});
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -51 class 5 id 34 "),
+                                   testing::StartsWith("78 report -51 class 4 id 1 ")));
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 255 width 0.00075 n 2 (0, 0) (1, 0.5)",
+                                   "25 polyline colour 2 width 0.00075 n 2 (0, 0) (0.1, 0.1)"));
+  EXPECT_THAT(lines, Not(HasSubstr("14 colour 256 ")));
+  EXPECT_THAT(lines, Not(HasSubstr("14 colour 257 ")));
+  EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
+}
+
+TEST_F(CgmTrace, ASegmentSetsThePictureUpBeforeItsPrimitives) {
+  // The picture is cleared and its widths known before the segment's line, which reaches the
+  // workstation in VDC; the line after the segment is mapped again.
+  const auto lines = trace("segment_first.cgt", {"--reports"});
+  const auto cleared = lines.find("19 clear type 1 background (0, 0, 0) at_begin 1");
+  const auto drawn = lines.find("25 polyline");
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_LT(cleared, drawn);
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (100, 50)",
+                                   "25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
+  EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+}
+
 TEST_F(CgmTrace, APolygonSetWithAHoleIsFilledAsFourQuadrilaterals) {
   // VDC (0,0)-(10,10) on the unit square: the square (0,0)-(1,1) less (0.3,0.3)-(0.7,0.7) is cut
   // at y 0.3 and 0.7; the middle band pairs four edges into two pieces.
@@ -427,6 +459,31 @@ TEST_F(CgmTrace, PolygonsAreClosedAndRectanglesFilledAsFivePoints) {
                     "23 fill colour 2 n 4 (0, 0) (1, 0) (0.5, 1) (0, 0)",
                     "23 fill colour 2 n 5 (0.2, 0.2) (0.4, 0.2) (0.4, 0.6) (0.2, 0.6) (0.2, 0.2)"));
     EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
+}
+
+TEST_F(CgmTrace, APointListsMarkIsReadAlikeWhereverTheBufferEnds) {
+  // After a list's first point 0x50 is minus zero, the first coordinate of a displacement,
+  // unless a byte of non-zero low bits follows it and starts the compact coding. The reader's
+  // buffer ends after the mark in the second file of each pair.
+  struct Case {
+    std::string file;
+    std::string line;
+  };
+  const std::string minus_zero =
+      "25 polyline colour 1 width 0.00075 n 3 (0.1, 0.2) (0.1, 0.2) (0.13, 0.24)";
+  const std::string compact =
+      "25 polyline colour 1 width 0.00075 n 4 (0.1, 0.2) (0.11, 0.21) (0.11, 0.22) (0.11, 0.23)";
+  const Case cases[] = {{"mark_in_buffer.cgc", minus_zero},
+                        {"mark_ends_buffer.cgc", minus_zero},
+                        {"compact_in_buffer.cgc", compact},
+                        {"compact_mark_ends_buffer.cgc", compact}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto lines = trace(c.file, {"--reports"});
+    EXPECT_THAT(slot_lines(lines, "25"), testing::ElementsAre(c.line));
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+    EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
   }
 }
 
@@ -472,7 +529,7 @@ TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
     }
     // Through (0,0), (1,1), (2,0) of (0,0)-(2,2): centre (0.5, 0) and radius 0.5 on the device,
     // clockwise from the west through the north, one segment a degree. The ellipse of parallel
-    // diameters draws nothing.
+    // diameters draws nothing and says it is degenerate.
     const auto polylines = slot_lines(lines, "25");
     ASSERT_EQ(polylines.size(), 1U);
     const auto arc = traced_points(polylines[0]);
@@ -482,7 +539,8 @@ TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
     EXPECT_NEAR(arc[90][1], 0.5, 1e-6);
     EXPECT_NEAR(arc.back()[0], 1, 1e-6);
     EXPECT_GT(arc[1][1], 0);
-    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+    EXPECT_THAT(slot_lines(lines, "78"),
+                testing::ElementsAre(testing::StartsWith("78 report -23 class 4 id 17 ")));
   }
 }
 
@@ -685,6 +743,195 @@ TEST_F(CgmTrace, FragmentsDrawnByTheInterpreterMakeOneText) {
     EXPECT_GT(pieces.size(), 6U);
     EXPECT_EQ(pieces,
               slot_lines(trace("whole." + extension, {"--fonts", CGM_FONT_DIRECTORY}), "25"));
+  }
+}
+
+TEST_F(CgmTrace, TextAttributesComeFromTheBundlesTheirFlagsSelect) {
+  // Bundle 2 gives font 1, stroke precision, expansion 0.7 and no spacing whatever is given one
+  // by one; a bundle index of 7 takes bundle 1, of expansion 1.
+  struct Case {
+    std::string file;
+    std::string drawn_as;
+  };
+  const Case cases[] = {{"text_bundled.cgt", "text_individual.cgt"},
+                        {"text_outside_bundles.cgt", "text_plain.cgt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto lines = trace(c.file, {"--reports", "--fonts", CGM_FONT_DIRECTORY});
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+    const auto drawn = slot_lines(lines, "25");
+    EXPECT_GT(drawn.size(), 3U);
+    EXPECT_EQ(drawn, slot_lines(trace(c.drawn_as, {"--fonts", CGM_FONT_DIRECTORY}), "25"));
+  }
+  // The bundle's stroke precision on a workstation that cannot draw the path right: single
+  // characters placed here, where string precision leaves it the whole string.
+  EXPECT_THAT(slot_lines(trace("device_string.cgt", {"--device-text", "fffb"}), "27"),
+              testing::ElementsAre(testing::HasSubstr(R"("AB")")));
+  EXPECT_THAT(slot_lines(trace("device_bundled_precision.cgt", {"--device-text", "fffb"}), "27"),
+              testing::ElementsAre(testing::HasSubstr(R"("A")"), testing::HasSubstr(R"("B")")));
+}
+
+TEST_F(CgmTrace, FilledGlyphsAreClosedAreasOfTheTextColour) {
+  // The font's file with its flag of filled outlines set: the one stroke of "C", 2 VDC high at
+  // (1, 1), is filled in the text colour 2 and closed by its first point.
+  const auto fonts = fs::path(testing::TempDir()) / fmt::format("cgm_filled_{}", ::getpid());
+  fs::create_directories(fonts);
+  auto bytes = read_file(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt");
+  bytes[7] = static_cast<char>(bytes[7] | 2);
+  write_file(fonts / "mdl03.fnt", bytes);
+  const auto expected = expected_glyph(fonts / "mdl03.fnt", 'C', 0.2, {0.1, 0.1});
+  ASSERT_EQ(expected.size(), 1U);
+  ASSERT_GT(expected[0].size(), 3U);
+  const auto lines = trace("filled_text.cgt", {"--reports", "--fonts", fonts.string()});
+  fs::remove_all(fonts);
+  EXPECT_TRUE(slot_lines(lines, "25").empty());
+  const auto fills = slot_lines(lines, "23");
+  ASSERT_EQ(fills.size(), 1U);
+  EXPECT_THAT(fills[0], testing::StartsWith("23 fill colour 2 "));
+  auto closed = expected[0];
+  closed.push_back(closed.front());
+  const auto drawn = traced_points(fills[0]);
+  ASSERT_EQ(drawn.size(), closed.size());
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    EXPECT_NEAR(drawn[k][0], closed[k][0], 1e-5);
+    EXPECT_NEAR(drawn[k][1], closed[k][1], 1e-5);
+  }
+}
+
+TEST_F(CgmTrace, RestrictedTextUpwardsFitsItsBoxWhateverItsBaseVector) {
+  // The width measured upwards grows with the base vector, so the fit undoes a longer one.
+  const auto narrow = slot_lines(trace("restricted_up.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  EXPECT_GT(narrow.size(), 3U);
+  EXPECT_EQ(slot_lines(trace("restricted_up_wide.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25"),
+            narrow);
+}
+
+TEST_F(CgmTrace, VerticalTextKeepsItsPlaceInTheCellWhateverItsBaseVector) {
+  // Centred upwards at x = 0.5: a base vector twice as long widens every stroke about that line,
+  // the offset of the cell included, so each x lies twice as far from it.
+  const auto narrow = slot_lines(trace("centred_up.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  const auto wide = slot_lines(trace("centred_up_wide.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  ASSERT_GT(narrow.size(), 3U);
+  ASSERT_EQ(wide.size(), narrow.size());
+  for (std::size_t s = 0; s < narrow.size(); ++s) {
+    const auto a = traced_points(narrow[s]);
+    const auto b = traced_points(wide[s]);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_NEAR(b[k][0] - 0.5, 2 * (a[k][0] - 0.5), 1e-5);
+      EXPECT_NEAR(b[k][1], a[k][1], 1e-5);
+    }
+  }
+}
+
+TEST_F(CgmTrace, FittedRestrictedTextIsDrawnAsOneFinalString) {
+  // The workstation declines the box: the fitted text, 0.2 high, goes to its text operation whole.
+  const std::string font = R"(font "DefaultFont" height 0.2 align 0 0)";
+  const auto whole =
+      trace("device_restricted.cgb", {"--device-text", "ffff", "--decline-restricted"});
+  EXPECT_THAT(slot_lines(whole, "27"),
+              testing::ElementsAre(R"(27 text (0.1, 0.1) "AB" final 1 )" + font));
+  EXPECT_TRUE(slot_lines(whole, "25").empty());
+  // It declines that too: the text is fitted and stroked as where it draws no text at all.
+  const auto declined = trace(
+      "device_restricted.cgb",
+      {"--device-text", "ffff", "--decline-text", "--reports", "--fonts", CGM_FONT_DIRECTORY});
+  EXPECT_EQ(slot_lines(declined, "27").size(), 1U);
+  EXPECT_THAT(declined, Not(HasSubstr("78 report")));
+  const auto stroked =
+      slot_lines(trace("device_restricted.cgb", {"--fonts", CGM_FONT_DIRECTORY}), "25");
+  EXPECT_GT(stroked.size(), 3U);
+  EXPECT_EQ(slot_lines(declined, "25"), stroked);
+}
+
+TEST_F(CgmTrace, RealsOfTheTextAttributesThatAreNotFiniteAreRefused) {
+  // An infinite expansion and spacing are damage of their elements; an infinite continuous
+  // alignment is one not given. "AB" is drawn as without them.
+  const auto lines = trace("text_infinite.cgt", {"--reports", "--fonts", CGM_FONT_DIRECTORY});
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -25 class 5 id 12 "),
+                                   testing::StartsWith("78 report -25 class 5 id 13 "),
+                                   testing::StartsWith("78 report -35 class 5 id 18 ")));
+  EXPECT_EQ(slot_lines(lines, "25"),
+            slot_lines(trace("text_plain.cgt", {"--fonts", CGM_FONT_DIRECTORY}), "25"));
+  // Of five TEXT ALIGNMENTs with IEEE reals, the two whose continuous alignment is in use and
+  // not a number or infinite lack it; the others are read whole. The picture draws nothing.
+  EXPECT_THAT(slot_lines(trace("alignment_reals.cgb", {"--reports"}), "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -35 class 5 id 18 "),
+                                   testing::StartsWith("78 report -35 class 5 id 18 "),
+                                   testing::StartsWith("78 report -41 class 0 id 5 ")));
+}
+
+TEST_F(CgmTrace, CoordinatesThatAreNotFiniteAreDamageOfTheirElement) {
+  // Each primitive with an infinite coordinate is refused with -25 and draws nothing; the whole
+  // line after them is drawn.
+  const auto lines = trace("infinite_coordinates.cgt", {"--reports"});
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -25 class 4 id 1 "),
+                                   testing::StartsWith("78 report -25 class 4 id 12 "),
+                                   testing::StartsWith("78 report -25 class 4 id 7 ")));
+  EXPECT_TRUE(slot_lines(lines, "23").empty());
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
+}
+
+TEST_F(CgmTrace, EachPictureStartsFromTheDefaultColourTable) {
+  // The second picture's table holds the 256 defaults only: 257 and 300 take entry 1's colour,
+  // and no colour the first picture added, nor one never set, is told.
+  const auto lines = trace("colour_table_next_picture.cgt", {"--reports"});
+  const auto second = lines.substr(lines.find("70 name 3 \"Q\""));
+  EXPECT_THAT(slot_lines(second, "14"), testing::ElementsAre("14 colour 1 mode 1 (1, 1, 1)"));
+  EXPECT_THAT(slot_lines(second, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)",
+                                   "25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)"));
+  EXPECT_THAT(slot_lines(second, "78"), testing::IsEmpty());
+}
+
+TEST_F(CgmTrace, VisibleEdgesComeBackAfterTheSolidFillsOfACellArray) {
+  const std::string triangle = "(0, 0) (0.1, 0) (0.1, 0.1) (0, 0)";
+  const auto lines = trace("edges_after_cells.cgt", {"--reports"});
+  EXPECT_EQ(slot_lines(lines, "23").size(), 6U);
+  EXPECT_THAT(slot_lines(lines, "25"),
+              testing::ElementsAre("25 polyline colour 1 width 0.001 n 4 " + triangle,
+                                   "25 polyline colour 1 width 0.001 n 4 " + triangle));
+  EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+}
+
+TEST_F(CgmTrace, TooFewPointsAndDegenerateCurvesEndOnlyTheirElement) {
+  // Each primitive before the whole line: refused with its status, or drawing nothing without
+  // one; the line is drawn after every one of them.
+  struct Case {
+    std::string primitive;
+    std::string report;  // empty: none
+  };
+  const Case cases[] = {
+      {"POLYGON 0 0 1 1", "78 report -35 class 4 id 7 "},
+      {"POLYGONSET 0 0 VIS 1 1 CLOSEVIS", "78 report -35 class 4 id 8 "},
+      {"POLYGONSET 0 0 CLOSEVIS", "78 report -35 class 4 id 8 "},
+      {"CIRCLE 50 50 0", ""},
+      {"ARCCTR 50 50 0 0 1 0 10", "78 report -23 class 4 id 15 "},
+      {"ARC3PT 0 0 1 1 2 2", "78 report -23 class 4 id 13 "},
+      {"ELLIPSE 50 50 50 50 60 60", "78 report -23 class 4 id 17 "},
+      {"ELLIPSE 50 50 60 50 70 50", "78 report -23 class 4 id 17 "},
+      {"ELLIPARCCLOSE 50 50 60 50 30 50 1 0 0 1 CHORD", "78 report -23 class 4 id 19 "},
+      {"ELLIPARC 50 50 60 50 50 70 0 0 1 0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.primitive);
+    write_file(path("degenerate.cgt"),
+               "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 100; BEGPICBODY; " +
+                   c.primitive + "; LINE 0 0 100 100; ENDPIC; ENDMF;");
+    const auto lines = trace("degenerate.cgt", {"--reports"});
+    const auto reports = slot_lines(lines, "78");
+    if (c.report.empty()) {
+      EXPECT_TRUE(reports.empty());
+    } else {
+      EXPECT_THAT(reports, testing::ElementsAre(testing::StartsWith(c.report)));
+    }
+    EXPECT_TRUE(slot_lines(lines, "23").empty());
+    EXPECT_THAT(slot_lines(lines, "25"),
+                testing::ElementsAre("25 polyline colour 1 width 0.001 n 2 (0, 0) (1, 1)"));
+    EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
   }
 }
 

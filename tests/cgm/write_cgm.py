@@ -27,7 +27,7 @@ ELEMENTS = {
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
     "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
     "RECT": (4, 11), "TEXT": (4, 4), "RESTRTEXT": (4, 5), "CHARHEIGHT": (5, 15), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
-    "APNDTEXT": (4, 6), "TEXTPREC": (5, 11),
+    "APNDTEXT": (4, 6), "TEXTPREC": (5, 11), "REALPREC": (1, 5), "TEXTALIGN": (5, 18),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -337,7 +337,22 @@ def cell_array(nx, ny, rows):
                           ("I", 8), ("E", (1, "")), ("RAW", data)])
 
 
+def text_alignment(horizontal, vertical, reals):
+    """TEXT ALIGNMENT with its continuous alignment as two 32-bit IEEE reals of given bits."""
+    return ("TEXTALIGN", [("E", (horizontal, "")), ("E", (vertical, "")),
+                          ("RAW", b"".join(struct.pack(">I", r) for r in reals))])
+
+
+NAN, INFINITY, HALF = 0x7FC00001, 0x7F800000, 0x3F000000
+
 BINARY_ONLY = {
+    # Reals of 32-bit IEEE floating point; alignments centre and half with a real that is not a
+    # number, and with infinity; the same continuous, horizontally and vertically.
+    "alignment_reals": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("REALPREC", [("E", (0, "")), ("I", 9), ("I", 23)])] + picture("P", [
+            text_alignment(2, 3, [NAN, HALF]), text_alignment(2, 3, [HALF, INFINITY]),
+            text_alignment(4, 3, [NAN, HALF]), text_alignment(2, 6, [HALF, INFINITY]),
+            text_alignment(4, 6, [HALF, HALF])]) + [("ENDMF", [])]),
     # Four cells of four colours; a row of ten equal cells; a hundred rows of a hundred; nx 0.
     "cell_arrays": b"".join(binary_element(n, p) for n, p in HEAD + square_picture("C", [
         cell_array(2, 2, [[2, 3], [4, 5]]), cell_array(10, 1, [[3] * 10]),
@@ -379,12 +394,47 @@ BINARY_ONLY = {
         ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),
         ("ENDMF", [])]),
 }
+def line_after_mark(mark_offset, rest):
+    """A line from (10, 20) whose next byte, 0x50, is the file's byte `mark_offset`, followed by
+    `rest`: 0x50 is minus zero, or with a byte of non-zero low bits the start of the compact
+    coding. A message before the line moves it into place."""
+    def file(pad):
+        return character_file(HEAD + picture("P", [
+            ("MESSAGE", [("E", (0, "NOACTION")), ("S", "x" * pad)]),
+            ("LINE", [("P", (10, 20)), ("RAW", b"\x50" + rest)])]) + [("ENDMF", [])])
+    return file(mark_offset - file(0).index(b"\x4A\x60\x54\x50") - 3)
+
+
+# The reader buffers 80 bytes, the first without the ESC \ after BEGIN METAFILE: the file's
+# byte 81 is the last of the first buffer.
+MINUS_ZERO_THEN_3_4 = b"\x40\x43\x44"
+COMPACT_CODES_10_10_00 = b"\x41\x68"
+
 CHARACTER_ONLY = {
+    "mark_in_buffer": line_after_mark(60, MINUS_ZERO_THEN_3_4),
+    "mark_ends_buffer": line_after_mark(81, MINUS_ZERO_THEN_3_4),
+    "compact_in_buffer": line_after_mark(60, COMPACT_CODES_10_10_00),
+    "compact_mark_ends_buffer": line_after_mark(81, COMPACT_CODES_10_10_00),
     # A tilde followed by a byte above 128 stands for itself.
     "tilde": b"0 \x1b\\\x1bX~\xc8\x1b\\1 A0!",
     # No string terminator ends the substitution string.
     "no_terminator": b"0 " + b"A" * 200,
 }
+# "AB" 2 VDC high at (1, 1) of (0,0)-(10,10) in the first of two stroke fonts, after attributes.
+TEXT_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN' 'HERSHEY/DUPLEX_ROMAN';"
+                b" BEGPIC 'P'; VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; %s"
+                b" TEXT 1 1 FINAL 'AB'; ENDPIC; ENDMF;")
+# "AB" 1 VDC high in a font the workstation draws, of string precision, after attributes.
+DEVICE_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'TIMES'; BEGPIC 'P'; VDCEXT 0 0 10 10;"
+                  b" BEGPICBODY; CHARHEIGHT 1; TEXTPREC STRING; %s TEXT 1 1 FINAL 'AB';"
+                  b" ENDPIC; ENDMF;")
+# "AB" upwards, restricted to a box of 1 by 6 at (5, 1), in the orientation given.
+UP_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
+              b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 1; TEXTPATH UP; CHARORI %s;"
+              b" RESTRTEXT 1 6 5 1 FINAL 'AB'; ENDPIC; ENDMF;")
+CENTRED_UP_PICTURE = (b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
+                      b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 1; TEXTPATH UP; CHARORI %s;"
+                      b" TEXTALIGN CTR BASE 0 0; TEXT 5 1 FINAL 'AB'; ENDPIC; ENDMF;")
 TEXT_ONLY = {
     # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
     "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
@@ -392,6 +442,53 @@ TEXT_ONLY = {
     # Colour indexes that no device colour takes.
     "colour_index": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; COLRTABLE 60000 0 0 63;"
                     b" COLRTABLE -5 0 0 63; ENDPIC; ENDMF;",
+    # A colour table from 254 to 257, past the 256 device colours; lines in 255, 257 and 2.
+    "colour_table_end": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY;"
+                        b" COLRTABLE 254 0 0 63 0 63 0 63 0 0 63 63 0; LINECOLR 255;"
+                        b" LINE 0 0 100 50; LINECOLR 257; LINE 0 0 50 50; LINECOLR 2;"
+                        b" LINE 0 0 10 10; ENDPIC; ENDMF;",
+    # The text attributes from the bundles, bundle 2 of expansion 0.7, against the same given one
+    # by one; a bundle index outside the two bundles takes the first.
+    "text_bundled": TEXT_PICTURE % b"TEXTFONTINDEX 2; CHAREXPAN 2; CHARSPACE 1; TEXTPREC CHAR;"
+                                   b" TEXTINDEX 2; ASF ALLTEXT BUNDLED;",
+    "text_individual": TEXT_PICTURE % b"CHAREXPAN 0.7; TEXTPREC STROKE;",
+    "text_outside_bundles": TEXT_PICTURE % b"CHAREXPAN 2; TEXTINDEX 7; ASF ALLTEXT BUNDLED;",
+    "text_plain": TEXT_PICTURE % b"",
+    # Text of string precision, and of the bundle's stroke precision, for a device font.
+    "device_string": DEVICE_PICTURE % b"",
+    "device_bundled_precision": DEVICE_PICTURE % b"ASF TEXTPREC BUNDLED;",
+    # Infinite expansion, spacing and continuous alignment before "AB", which is drawn as plain.
+    "text_infinite": TEXT_PICTURE % b"CHAREXPAN 1e999; CHARSPACE -1e999;"
+                                    b" TEXTALIGN CONTHORIZ BASE 1e999 0;",
+    # Restricted text in the path up, its base vector as long as its up vector and twice as long.
+    "restricted_up": UP_PICTURE % b"0 1 1 0",
+    "restricted_up_wide": UP_PICTURE % b"0 1 2 0",
+    # "AB" upwards from (5, 1), centred on its position, with base vectors of two lengths.
+    "centred_up": CENTRED_UP_PICTURE % b"0 1 1 0",
+    "centred_up_wide": CENTRED_UP_PICTURE % b"0 1 2 0",
+    # "C" of a filled font, in colour 2.
+    "filled_text": b"BEGMF 'T'; MFVERSION 1; FONTLIST 'HERSHEY/SIMPLEX_ROMAN'; BEGPIC 'P';"
+                   b" VDCEXT 0 0 10 10; BEGPICBODY; CHARHEIGHT 2; TEXTCOLR 2;"
+                   b" TEXT 1 1 FINAL 'C'; ENDPIC; ENDMF;",
+    # Coordinates that are not finite: an end of a line, a radius, a point of a polygon; then a
+    # line that is whole.
+    "infinite_coordinates": b"BEGMF 'T'; MFVERSION 1; VDCTYPE REAL; BEGPIC 'P'; VDCEXT 0 0 100 50;"
+                            b" BEGPICBODY; LINE 0 0 1e999 5; CIRCLE 10 10 1e999;"
+                            b" POLYGON 0 0 -1e999 0 10 10; LINE 0 0 100 50; ENDPIC; ENDMF;",
+    # A segment before any other primitive of the picture, holding a line; a line after it.
+    "segment_first": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY;"
+                     b" BEGSEG 7; LINE 0 0 100 50; ENDSEG; LINE 0 0 100 50; ENDPIC; ENDMF;",
+    # A picture that adds entries 256 and 257 to the colour table, and one after it that draws
+    # in 257 and 300, entries its table does not hold.
+    "colour_table_next_picture": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50;"
+                                 b" BEGPICBODY; COLRTABLE 256 0 0 63 0 63 0; LINE 0 0 1 1; ENDPIC;"
+                                 b" BEGPIC 'Q'; VDCEXT 0 0 100 50; BEGPICBODY; LINECOLR 257;"
+                                 b" LINE 0 0 100 50; LINECOLR 300; LINE 0 0 100 50; ENDPIC; ENDMF;",
+    # A triangle with visible edges before and after a cell array of four cells.
+    "edges_after_cells": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 100; BEGPICBODY;"
+                         b" EDGEVIS ON; INTSTYLE SOLID; POLYGON 0 0 10 0 10 10;"
+                         b" CELLARRAY 20 20 30 30 30 20 2 2 8 2 3 4 5; POLYGON 0 0 10 0 10 10;"
+                         b" ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"

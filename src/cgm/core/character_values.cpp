@@ -158,10 +158,17 @@ int test_compact_coding(cgx_context& context) {
   if (mark < 0) return static_cast<int>(status);
   if ((mark & 0x7F) != 0x50) return 0;
   context.cbpont += 8;
+  const bool mark_ends_buffer = context.cbpont >= context.buffer_bits;
   const int mode = cgx_next_byte(context, status, true);
   if (mode < 0) return static_cast<int>(status);
   if ((mode & 0x40) == 0 || (mode & 0x3F) == 0) {
-    context.cbpont -= 8;  // minus zero: an ordinary displacement follows
+    // Minus zero, the first coordinate of an ordinary displacement. A refill has put the mark's
+    // buffer behind the reader, so the coordinate is held rather than read again.
+    if (mark_ends_buffer) {
+      context.minus_zero_held = true;
+    } else {
+      context.cbpont -= 8;
+    }
     return 0;
   }
   context.cbpont += 8;
@@ -186,7 +193,12 @@ int character_point(cgx_context& context, bool absolute, Point& point) {
     return got;
   }
   Point read;
-  if (const int got = character_coordinate(context, read.x); got != 1) return got;
+  if (context.minus_zero_held) {
+    context.minus_zero_held = false;
+    read.x = context.vdc_real ? -0.0F : 0.0F;
+  } else if (const int got = character_coordinate(context, read.x); got != 1) {
+    return got;
+  }
   if (const int got = character_coordinate(context, read.y); got != 1) return got;
   point = absolute ? read : Point{context.last_point.x + read.x, context.last_point.y + read.y};
   return 1;

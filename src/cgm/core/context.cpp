@@ -1,5 +1,6 @@
 #include "cgm/core/context.h"
 
+#include <algorithm>
 #include <new>
 
 #include <fmt/format.h>
@@ -70,6 +71,82 @@ void cgx_report_status(cgx_context& context, Status status) {
                              context.element_offset, context.element_count);
 }
 
+namespace {
+
+constexpr std::size_t most_workstations = 6;
+
+Status set_capabilities(cgx_context& context) {
+  const auto& ws = context.workstation;
+  const auto& last = context.descriptions.back();
+  const float d = last.device_width;
+  const float r = static_cast<float>(last.raster_width);
+  context.colour_capabilities = ColourCapabilities{};
+  if (ws.colour_capabilities) {
+    if (const auto s = ws.colour_capabilities(context.handle, context.colour_capabilities);
+        s != Status::ok)
+      return s;
+  }
+  if (context.colour_capabilities.own_colour_table && ws.colour_table) {
+    if (const auto s = ws.colour_table(context.handle, *context.workstation_colours);
+        s != Status::ok)
+      return s;
+  }
+  context.line_widths = {false, d / 1000, d, r > 0 ? d / r : 0};
+  if (ws.line_widths) {
+    if (const auto s = ws.line_widths(context.handle, context.line_widths); s != Status::ok)
+      return s;
+  }
+  context.edge_widths = context.line_widths;
+  context.edge_widths.draws = false;
+  if (ws.edge_widths) {
+    if (const auto s = ws.edge_widths(context.handle, context.edge_widths); s != Status::ok)
+      return s;
+  }
+  context.ws_draws_edges = context.edge_widths.draws;
+  const float nominal = 0.01F * d;
+  context.marker_sizes = {false, nominal, 100 * nominal, 0.1F * nominal};
+  if (ws.marker_sizes) {
+    if (const auto s = ws.marker_sizes(context.handle, context.marker_sizes); s != Status::ok)
+      return s;
+  }
+  const bool fills = static_cast<bool>(ws.fill);
+  context.fill_capabilities = {
+      {fills, fills, fills, fills, fills, fills}, fills ? 16 : 0, fills ? 256 : 0};
+  if (ws.fill_capabilities) {
+    if (const auto s = ws.fill_capabilities(context.handle, context.fill_capabilities);
+        s != Status::ok)
+      return s;
+  }
+  context.text_capabilities = TextCapabilities{};
+  if (ws.text_capabilities) {
+    if (const auto s = ws.text_capabilities(context.handle, context.text_capabilities);
+        s != Status::ok)
+      return s;
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
+Status cgx_set_up_workstations(cgx_context& context, std::span<const int> types) {
+  context.descriptions.clear();
+  context.primary_workstation = -1;
+  const auto count = std::min(types.size(), most_workstations);
+  for (std::size_t i = 0; i < count; ++i) {
+    WorkstationDescription description;
+    description.type = types[i];
+    if (context.workstation.describe) {
+      if (const auto s = context.workstation.describe(context.handle, description); s != Status::ok)
+        return s;
+    }
+    context.descriptions.push_back(description);
+    if (context.primary_workstation < 0 && (description.kind == 0 || description.kind == 1))
+      context.primary_workstation = static_cast<int>(i);
+  }
+  if (context.descriptions.empty()) return Status::no_workstation;
+  return set_capabilities(context);
+}
+
 Status cgx_rewind(cgx_context& context) {
   if (!context.stream || std::fseek(context.stream, 0, SEEK_SET) != 0) return Status::seek_failed;
   context.picture_number = 0;
@@ -94,6 +171,13 @@ namespace {
 // The colour table of a new picture: every entry that differs from its default is marked so that
 // the workstation hears of it before the first primitive.
 void reset_colours(cgx_context& context) {
+  // Entries the last picture added are no longer in use: lookups and additions see the defaults'
+  // count, and the room stays for the next picture.
+  const auto in_use = static_cast<std::size_t>(context.default_colour_count);
+  if (context.colours.size() > in_use) {
+    context.colours.resize(in_use);
+    context.colour_changed.resize(in_use);
+  }
   context.colour_count = context.default_colour_count;
   bool any_change = false;
   for (std::size_t i = 0; i < context.colours.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,7 @@ struct cgx_context {
   bool first_points = false;
   Point last_point;
   bool bitstream_mode = false;
+  bool minus_zero_held = false;  // a list's mark, read as the next displacement's first coordinate
   int stream_byte = 0;  // the six-bit stream of the character encoding: the byte being read
   int stream_bits = 0;  // and its bits not yet taken
   int list_mode = 0;
@@ -458,6 +460,11 @@ struct cgx_context {
 /// direct colour not preferred, no operator pause, no font configuration, no resolution override
 /// or point reduction, tracing off onto standard output, and the installed font directory.
 void cgx_init_options(cgx_context& context);
+
+/// Describes a workstation of each of the first six `types` through the workstation's slots
+/// (43 to 50), choosing the first of kind 0 or 1 as the primary one, and sets the capability
+/// blocks; -26 when there is no type.
+[[nodiscard]] Status cgx_set_up_workstations(cgx_context& context, std::span<const int> types);
 
 /// The number of workstation descriptions built by operation 2.
 [[nodiscard]] inline int workstation_count(const cgx_context& context) {

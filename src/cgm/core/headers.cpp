@@ -293,6 +293,7 @@ Status cgx_skip_element(cgx_context& context) {
   context.string_open = false;
   context.stream_bits = 0;
   context.bitstream_mode = false;
+  context.minus_zero_held = false;
   context.string_left = 0;
   switch (context.encoding) {
     case Encoding::binary: return cgx_skip_binary_element(context);

@@ -17,7 +17,9 @@ int cgx_to_integer(float value) {
   return static_cast<int>(held);
 }
 
-int cgx_read_values(cgx_context& context, ParameterType type, std::span<float> values) {
+namespace {
+
+int read_encoded_values(cgx_context& context, ParameterType type, std::span<float> values) {
   switch (context.encoding) {
     case Encoding::binary: return cgx_read_binary_values(context, type, values);
     case Encoding::character: return cgx_read_character_values(context, type, values);
@@ -25,6 +27,23 @@ int cgx_read_values(cgx_context& context, ParameterType type, std::span<float> v
     case Encoding::unset: break;
   }
   return static_cast<int>(Status::encoding_not_supported);
+}
+
+bool is_coordinate(ParameterType type) {
+  return type == ParameterType::vdc || type == ParameterType::point ||
+         type == ParameterType::point_list;
+}
+
+}  // namespace
+
+int cgx_read_values(cgx_context& context, ParameterType type, std::span<float> values) {
+  const int got = read_encoded_values(context, type, values);
+  // A coordinate that is not finite places nothing: the element is damaged.
+  if (got > 0 && is_coordinate(type) &&
+      !std::ranges::all_of(values.first(static_cast<std::size_t>(got)),
+                           [](float v) { return std::isfinite(v); }))
+    return static_cast<int>(Status::bad_floating_point);
+  return got;
 }
 
 int cgx_read_string(cgx_context& context, std::size_t capacity, std::string* characters) {

@@ -154,10 +154,9 @@ Status cgx_ellipse(cgx_context& context) {
     arc.close = cgx_to_integer(close[0]);
   }
   if (cgx_ellipse_is_circle(arc)) return cgx_ellipse_as_circle(context, arc);
-  const auto status =
-      context.cdopid == 18 ? cgx_draw_elliptical_arc(context, arc) : cgx_draw_ellipse(context, arc);
-  // Parallel diameters draw nothing; the element itself is not at fault.
-  return status == Status::degenerate_primitive ? Status::ok : status;
+  // Parallel diameters draw nothing, and the element says so as one with coincident points does.
+  return context.cdopid == 18 ? cgx_draw_elliptical_arc(context, arc)
+                              : cgx_draw_ellipse(context, arc);
 }
 
 }  // namespace zor::cgm

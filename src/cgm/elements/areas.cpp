@@ -76,7 +76,8 @@ long read_point_set(cgx_context& context) {
     ++count;
     values += 3;
   }
-  if (count < 3) return -values;
+  // One or two points are too few for an area; none at all is an empty element.
+  if (count < 3) return values == 0 ? 0 : static_cast<long>(Status::insufficient_data);
   return static_cast<long>(count);
 }
 

@@ -39,10 +39,13 @@ Status index_value(cgx_context& context, Member PictureValues::*group, int Membe
   return Status::ok;
 }
 
+// A real that must be finite: an infinite one is damage of its element, which changes nothing.
 template <typename Member>
-Status real_value(cgx_context& context, Member PictureValues::*group, float Member::*member) {
+Status finite_real_value(cgx_context& context, Member PictureValues::*group,
+                         float Member::*member) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, ParameterType::real, value); s != Status::ok) return s;
+  if (!std::isfinite(value[0])) return Status::bad_floating_point;
   set_value(context, group, member, value[0]);
   return Status::ok;
 }
@@ -123,6 +126,9 @@ Status character_orientation(cgx_context& context) {
   return Status::ok;
 }
 
+// The alignments, then the continuous alignment, two reals read one by one so that a real that
+// is not a valid finite number leaves the rest of the element read. Such a real matters only when
+// an alignment is continuous.
 Status text_alignment(cgx_context& context) {
   std::array<float, 2> alignment{};
   if (const auto s = read_exact(context, ParameterType::enumerated, alignment); s != Status::ok)
@@ -132,10 +138,21 @@ Status text_alignment(cgx_context& context) {
   set_value(context, &PictureValues::text, &TextAttributes::horizontal, horizontal);
   set_value(context, &PictureValues::text, &TextAttributes::vertical, vertical);
   std::array<float, 2> continuous{};
-  const int got = cgx_read_values(context, ParameterType::real, continuous);
+  int got = 0;
+  bool invalid = false;
+  for (auto& real : continuous) {
+    const int one = cgx_read_values(context, ParameterType::real, std::span(&real, 1));
+    if (one == static_cast<int>(Status::bad_floating_point) || (one == 1 && !std::isfinite(real))) {
+      invalid = true;
+    } else if (one < 0) {
+      return static_cast<Status>(one);
+    } else if (one == 0) {
+      break;
+    }
+    ++got;
+  }
   const bool continuous_used = horizontal == 4 || vertical == 6;
-  if (got == static_cast<int>(Status::bad_floating_point) && !continuous_used) return Status::ok;
-  if (got < 0) return static_cast<Status>(got);
+  if (invalid) return continuous_used ? Status::insufficient_data : Status::ok;
   if (got < 2) return Status::insufficient_data;
   set_value(context, &PictureValues::text, &TextAttributes::continuous_horizontal, continuous[0]);
   set_value(context, &PictureValues::text, &TextAttributes::continuous_vertical, continuous[1]);
@@ -149,8 +166,8 @@ Status cgx_text_attribute(cgx_context& context) {
     case 11:
       return index_value(context, &PictureValues::text, &TextAttributes::precision,
                          ParameterType::enumerated);
-    case 12: return real_value(context, &PictureValues::text, &TextAttributes::expansion);
-    case 13: return real_value(context, &PictureValues::text, &TextAttributes::spacing);
+    case 12: return finite_real_value(context, &PictureValues::text, &TextAttributes::expansion);
+    case 13: return finite_real_value(context, &PictureValues::text, &TextAttributes::spacing);
     case 14: return colour_value(context, &PictureValues::text);
     case 15: {
       std::array<float, 1> height{};
@@ -259,19 +276,26 @@ Status cgx_colour_table(cgx_context& context) {
   if (const auto s = read_exact(context, ParameterType::colour_index, start); s != Status::ok)
     return s;
   int index = cgx_to_integer(start[0]);
+  if (index < 0) return Status::illegal_data;
+  // An entry stored but past the device colours is not sent: the element says so once, when the
+  // rest of the table is in.
+  auto unsent = Status::ok;
   while (true) {
     std::array<float, 3> colour{};
     const int got = cgx_read_values(context, ParameterType::colour, colour);
     if (got < 0) return static_cast<Status>(got);
-    if (got == 0) return Status::ok;
+    if (got == 0) return unsent;
     if (got < 3) return Status::insufficient_data;
     const auto use = context.colour_mode == 2                 ? ColourUse::store
                      : index == 0 || context.colour_mode == 0 ? ColourUse::store_and_send
                                                               : ColourUse::store;
-    if (const auto s =
-            cgx_set_colour(context, index, index, cgx_normalise_colour(context, colour), use);
-        s != Status::ok)
+    const auto s =
+        cgx_set_colour(context, index, index, cgx_normalise_colour(context, colour), use);
+    if (s == Status::illegal_data) {
+      unsent = s;
+    } else if (s != Status::ok) {
       return s;
+    }
     ++index;
   }
 }

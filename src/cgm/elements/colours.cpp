@@ -220,7 +220,8 @@ Status cgx_set_colour(cgx_context& context, int index, int device, const Rgb& co
           context.colours.reserve(context.colours.size() + table_growth);
         context.colours.push_back({});
         context.colour_changed.push_back(false);
-        context.default_colours.resize(context.colours.size());
+        if (context.default_colours.size() < context.colours.size())
+          context.default_colours.resize(context.colours.size());
       } catch (const std::bad_alloc&) {
         return Status::colour_table_full;
       }

@@ -8,6 +8,8 @@
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/loop.h"
 #include "cgm/elements/records.h"
+#include "cgm/elements/text.h"
+#include "cgm/elements/view.h"
 
 namespace zor::cgm {
 namespace {
@@ -137,6 +139,27 @@ void cgx_restore_segment_transform(cgx_context& context) {
   context.segment_saved_mapping.reset();
 }
 
+// Every attribute group that changed since it was applied, in the order line, marker, text,
+// fill, edge.
+Status apply_pending_attributes(cgx_context& context) {
+  struct Group {
+    bool cgx_context::*pending;
+    Status (*apply)(cgx_context&);
+  };
+  static constexpr std::array<Group, 5> groups{{
+      {&cgx_context::pending_line, cgx_apply_line_attributes},
+      {&cgx_context::pending_marker, cgx_apply_marker_attributes},
+      {&cgx_context::pending_text, cgx_apply_text_attributes},
+      {&cgx_context::pending_fill, cgx_apply_fill_attributes},
+      {&cgx_context::pending_edge, cgx_apply_edge_attributes},
+  }};
+  for (const auto& group : groups) {
+    if (!(context.*group.pending)) continue;
+    if (const auto status = group.apply(context); status != Status::ok) return status;
+  }
+  return Status::ok;
+}
+
 // A segment sets the picture mapping aside so that its primitives reach the workstation in VDC.
 // A nested BEGIN SEGMENT and an END SEGMENT without an open segment are ignored: the one saved
 // mapping belongs to the open segment alone.
@@ -153,9 +176,16 @@ Status begin_segment(cgx_context& context) {
   context.segment_depth = 1;
   context.element_state = state_segment_open;
   if (const auto status = cgx_picture_body_setup(context); status != Status::ok) return status;
+  // The picture is set up once, here when the segment comes first: its primitives draw at the
+  // picture's widths, and the mapping set aside is the picture's.
+  if (context.view_pending) {
+    if (const auto status = cgx_set_view(context); status != Status::ok) return status;
+    context.view_pending = false;
+  }
   cgx_save_segment_transform(context);
   const int got = cgx_read_values(context, ParameterType::name, identifier);
   if (got <= 0) return got < 0 ? static_cast<Status>(got) : Status::ok;
+  if (const auto status = apply_pending_attributes(context); status != Status::ok) return status;
   if (context.workstation.begin_segment)
     return context.workstation.begin_segment(context.handle, place, cgx_to_integer(identifier[0]));
   return Status::ok;

@@ -14,23 +14,6 @@ namespace {
 constexpr int bundle_count = 5;
 constexpr float full_turn = 6.283185F;
 
-// The aspect source flags, by the position of their type.
-enum Aspect : std::size_t {
-  line_type_aspect = 0,
-  line_width_aspect = 1,
-  line_colour_aspect = 2,
-  marker_type_aspect = 3,
-  marker_size_aspect = 4,
-  marker_colour_aspect = 5,
-  interior_style_aspect = 11,
-  fill_colour_aspect = 12,
-  hatch_aspect = 13,
-  pattern_aspect = 14,
-  edge_type_aspect = 15,
-  edge_width_aspect = 16,
-  edge_colour_aspect = 17,
-};
-
 bool from_bundle(const cgx_context& context, Aspect aspect) {
   return context.current.aspect_source_flags[aspect] != 0;
 }
@@ -640,7 +623,10 @@ Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour) {
   }
   cgx_update_field(record.colour_index, index, record.mask, 0x01);
   cgx_update_field(record.colour, colour, record.mask, 0x01);
+  // The next ordinary filled primitive applies the fill and the edge attributes again, its
+  // visible edges included.
   context.pending_fill = true;
+  context.pending_edge = true;
   if (context.workstation.fill_attributes && record.mask != 0)
     return context.workstation.fill_attributes(context.handle, record);
   return Status::ok;

@@ -28,6 +28,29 @@ void cgx_update_field(Value& field, const Value& value, int& mask, int bit) {
   mask |= bit;
 }
 
+/// The aspect source flags, by the position of their type: 0 takes the attribute's own value,
+/// any other value its bundle's.
+enum Aspect : std::size_t {
+  line_type_aspect = 0,
+  line_width_aspect = 1,
+  line_colour_aspect = 2,
+  marker_type_aspect = 3,
+  marker_size_aspect = 4,
+  marker_colour_aspect = 5,
+  font_aspect = 6,
+  precision_aspect = 7,
+  expansion_aspect = 8,
+  spacing_aspect = 9,
+  text_colour_aspect = 10,
+  interior_style_aspect = 11,
+  fill_colour_aspect = 12,
+  hatch_aspect = 13,
+  pattern_aspect = 14,
+  edge_type_aspect = 15,
+  edge_width_aspect = 16,
+  edge_colour_aspect = 17,
+};
+
 /// The record codes of the colour and auxiliary-colour operations.
 enum class RecordCode { line = 4, marker = 8, text = 14, fill = 23, edge = 29 };
 
@@ -83,7 +106,8 @@ void cgx_relative_points(std::span<float> points);
 [[nodiscard]] int cgx_fill_rectangle(cgx_context& context, const std::array<float, 4>& rectangle,
                                      Status& status);
 
-/// Sets the fill record to a solid colour, visible edges off.
+/// Sets the fill record to a solid colour, visible edges off until the next ordinary filled
+/// primitive applies the fill and edge attributes again.
 [[nodiscard]] Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour);
 
 /// The hatch index under a rotation of the picture.

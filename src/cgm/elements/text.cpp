@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cgm/core/headers.h"
+#include "cgm/core/points.h"
 #include "cgm/elements/colours.h"
 #include "cgm/elements/records.h"
 #include "cgm/elements/view.h"
@@ -16,7 +17,22 @@ namespace {
 
 enum TextPath { path_right = 0, path_left = 1, path_up = 2, path_down = 3 };
 
-constexpr std::size_t text_colour_aspect = 10;
+// The text bundles, which no element changes: font 1 in stroke precision, no spacing, colour
+// index 1, at full and at 0.7 expansion. Any other bundle index uses the first.
+struct TextBundle {
+  int font;
+  int precision;
+  float expansion;
+  float spacing;
+};
+constexpr std::array<TextBundle, 2> text_bundles{{{1, 2, 1.0F, 0}, {1, 2, 0.7F, 0}}};
+constexpr int bundle_colour_index = 1;
+
+const TextBundle& text_bundle(int index) {
+  const bool listed = index >= 1 && index <= static_cast<int>(text_bundles.size());
+  return text_bundles[listed ? static_cast<std::size_t>(index - 1) : 0];
+}
+
 constexpr std::size_t restricted_capacity = 1999;  // characters of a restricted text
 
 enum class Alignment { left = 1, base = 4 };
@@ -91,6 +107,7 @@ Status cgx_draw_glyph(cgx_context& context, const StrokeFont& font, const Stroke
     const auto& stroke = font.strokes[static_cast<std::size_t>(stroke_index)];
     const int floats = 2 * stroke.count + 2;
     if (stroke.count < 2 || static_cast<std::size_t>(floats) > buffer.size()) continue;
+    auto count = static_cast<std::size_t>(stroke.count);
     for (int k = 0; k < stroke.count; ++k) {
       const int point_index = stroke.first + k;
       const auto& p = font.points[static_cast<std::size_t>(point_index)];
@@ -100,10 +117,16 @@ Status cgx_draw_glyph(cgx_context& context, const StrokeFont& font, const Stroke
       buffer[at_x] = at.x + m[0] * x + m[1] * y;
       buffer[at_x + 1] = at.y + m[2] * x + m[3] * y;
     }
-    const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()),
-                                        static_cast<std::size_t>(stroke.count));
+    const bool area = filled && stroke.count > 2;
+    if (area && (!nearly_equal(buffer[0], buffer[2 * count - 2]) ||
+                 !nearly_equal(buffer[1], buffer[2 * count - 1]))) {
+      buffer[2 * count] = buffer[0];
+      buffer[2 * count + 1] = buffer[1];
+      ++count;
+    }
+    const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()), count);
     auto status = Status::ok;
-    if (filled && stroke.count > 2) {
+    if (area) {
       if (context.workstation.fill)
         (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
                                        points, status);
@@ -143,6 +166,11 @@ Status cgx_draw_characters(cgx_context& context, std::string_view text, Point at
   if (strokes) {
     if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
   }
+  if (strokes && (font->flags & 2) != 0) {
+    // Filled glyphs are solid areas of the text colour.
+    const auto& r = context.text_record;
+    if (const auto s = cgx_solid_fill(context, r.colour_index, r.colour); s != Status::ok) return s;
+  }
   int previous_right = 0;
   return each_character(text, context.text_record.path, [&](int code) {
     const auto metrics = cgx_glyph_metrics(*font, code, strokes);
@@ -170,9 +198,11 @@ Point cgx_align_start(cgx_context& context, std::string_view text, Point at) {
   const float h = context.text_transform.scale;
   float across = 0;
   if (r.path == path_up || r.path == path_down) {
-    // Up and down the characters stand in their cells: the offset is within the cell.
-    const float half_cell = 0.5F * h * r.expansion * static_cast<float>(font->cell);
-    const float half_width = 0.5F * h * r.expansion * static_cast<float>(font->width);
+    // Up and down the characters stand in their cells: the offset is within the cell, which the
+    // base vector widens as it widens the glyphs.
+    const float widening = h * r.expansion * std::hypot(r.base[0], r.base[1]);
+    const float half_cell = 0.5F * widening * static_cast<float>(font->cell);
+    const float half_width = 0.5F * widening * static_cast<float>(font->width);
     switch (horizontal) {
       case 1: across = half_cell - half_width; break;
       case 2: across = half_cell; break;
@@ -227,19 +257,22 @@ Status resolve_record(cgx_context& context) {
   const auto& current = context.current;
   const auto& text = current.text;
   auto& r = context.text_record;
+  const auto& bundle = text_bundle(text.bundle);
+  auto bundled = [&current](Aspect aspect) { return current.aspect_source_flags[aspect] != 0; };
   auto status = Status::ok;
-  if (current.aspect_source_flags[text_colour_aspect] != 0) {
+  if (bundled(text_colour_aspect)) {
     Rgb colour;
-    (void)cgx_colour_of_index(context, 1, colour);
-    status = cgx_set_record_colour(context, RecordCode::text, 1, colour);
+    (void)cgx_colour_of_index(context, bundle_colour_index, colour);
+    status = cgx_set_record_colour(context, RecordCode::text, bundle_colour_index, colour);
   } else {
     status = cgx_set_record_colour(context, RecordCode::text, text.colour_index, text.colour);
   }
   if (status != Status::ok) return status;
   if (status = cgx_set_aux_colour(context, RecordCode::text); status != Status::ok) return status;
+  const int font_index = bundled(font_aspect) ? bundle.font : text.font;
   FontChoice font;
-  if (status = choose_font(context, text.font, font); status != Status::ok) return status;
-  cgx_update_field(r.font_index, text.font, r.mask, 0x02);
+  if (status = choose_font(context, font_index, font); status != Status::ok) return status;
+  cgx_update_field(r.font_index, font_index, r.mask, 0x02);
   cgx_update_field(r.font_name, font.name, r.mask, 0x02);
   std::array<float, 2> up{current.orientation[0], current.orientation[1]};
   std::array<float, 2> base{current.orientation[2], current.orientation[3]};
@@ -257,9 +290,12 @@ Status resolve_record(cgx_context& context) {
       r.height,
       finite_or_zero(cgx_device_length(context, current.character_height) * font.height_factor),
       r.mask, 0x40);
-  cgx_update_field(r.expansion, text.expansion, r.mask, 0x04);
-  cgx_update_field(r.spacing, text.spacing, r.mask, 0x08);
-  cgx_update_field(r.precision, text.precision, r.mask, 0x10);
+  cgx_update_field(r.expansion, bundled(expansion_aspect) ? bundle.expansion : text.expansion,
+                   r.mask, 0x04);
+  cgx_update_field(r.spacing, bundled(spacing_aspect) ? bundle.spacing : text.spacing, r.mask,
+                   0x08);
+  cgx_update_field(r.precision, bundled(precision_aspect) ? bundle.precision : text.precision,
+                   r.mask, 0x10);
   cgx_update_field(r.path, text.path, r.mask, 0x20);
   cgx_update_field(r.character_set, text.character_set, r.mask, 0x200);
   cgx_update_field(r.alternate_character_set, text.alternate_character_set, r.mask, 0x200);
@@ -290,8 +326,61 @@ Status use_strokes(cgx_context& context) {
   return Status::ok;
 }
 
-// Fits restricted text into its box: the height scaled to the box, then the base vector, each
-// applied as an attribute and saved and restored around the drawing.
+// Scales the height and then the base vector so that `text` fills the restricted box, up as well
+// as down, each applied as an attribute. A text that measures nothing is left as it is.
+Status fit_to_box(cgx_context& context, std::string_view text) {
+  const auto& box = context.restricted_box;
+  auto measured = cgx_text_extent(context, text);
+  if (!(measured.width > 0) || !(measured.height > 0)) return Status::ok;
+  context.current.character_height *= box[1] / measured.height;
+  if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
+  measured = cgx_text_extent(context, text);
+  if (!(measured.width > 0)) return Status::ok;
+  const float k = box[0] / measured.width;
+  context.current.orientation[2] *= k;
+  context.current.orientation[3] *= k;
+  return cgx_apply_text_attributes(context);
+}
+
+// The start of fitted text: aligned to its box where the workstation does not align.
+Point fitted_start(cgx_context& context, std::string_view text) {
+  Point at = context.text_position;
+  if (context.alignment_pending == 1) at = cgx_align_start(context, text, at);
+  context.alignment_pending |= 2;
+  return at;
+}
+
+// Fitted text in strokes: fitted again from the saved attributes, since the stroke font measures
+// otherwise than the workstation's. The workstation's text operations are set aside meanwhile.
+Status draw_fitted_strokes(cgx_context& context, std::string_view text) {
+  (void)cgx_text_state(context, "RESTOR", {});
+  const bool software = context.software_text;
+  context.software_text = true;
+  auto status = cgx_apply_text_attributes(context);
+  if (status == Status::ok) status = fit_to_box(context, text);
+  if (status == Status::ok)
+    status = cgx_draw_characters(context, text, fitted_start(context, text));
+  context.software_text = software;
+  return status;
+}
+
+// Fitted text as one final string: in mode 0 by the workstation's text operation, in strokes
+// when it declines; in modes 1 and 2 laid out here.
+Status draw_fitted(cgx_context& context, std::string_view text) {
+  const Point at = fitted_start(context, text);
+  if (context.text_mode != 0) return cgx_draw_characters(context, text, at);
+  if (context.workstation.text && !context.software_text) {
+    auto status = Status::ok;
+    const int declined =
+        context.workstation.text(context.handle, context.text_record, at, text, true, status);
+    if (status != Status::ok || declined == 0) return status;
+  }
+  return draw_fitted_strokes(context, text);
+}
+
+// Restricted text: the workstation's restricted-text operation in mode 0, else the text fitted
+// into its box and drawn as one final string. The attributes are saved and restored around the
+// fitting.
 Status cgx_fit_text(cgx_context& context, std::string_view text, bool final) {
   text = text.substr(0, restricted_capacity);
   const auto& box = context.restricted_box;
@@ -305,29 +394,10 @@ Status cgx_fit_text(cgx_context& context, std::string_view text, bool final) {
       context.pending_text = true;
       return status;
     }
-    if (const auto s = use_strokes(context); s != Status::ok) return s;
   }
   (void)cgx_text_state(context, "STACK", {});
-  auto status = Status::ok;
-  auto measured = cgx_text_extent(context, text);
-  // A text that measures nothing in either direction is drawn as it is.
-  if (measured.width > 0 && measured.height > 0) {
-    context.current.character_height *= box[1] / measured.height;
-    status = cgx_apply_text_attributes(context);
-    measured = cgx_text_extent(context, text);
-    if (status == Status::ok && measured.width > 0) {
-      const float k = box[0] / measured.width;
-      context.current.orientation[2] *= k;
-      context.current.orientation[3] *= k;
-      status = cgx_apply_text_attributes(context);
-    }
-  }
-  if (status == Status::ok) {
-    Point at = context.text_position;
-    if (context.alignment_pending == 1) at = cgx_align_start(context, text, at);
-    context.alignment_pending |= 2;
-    status = cgx_draw_characters(context, text, at);
-  }
+  auto status = fit_to_box(context, text);
+  if (status == Status::ok) status = draw_fitted(context, text);
   (void)cgx_text_state(context, "RESTOR", {});
   context.pending_text = true;
   return status;
@@ -417,15 +487,16 @@ TextExtent cgx_text_extent(cgx_context& context, std::string_view text) {
   const auto n = static_cast<float>(text.size());
   const float h = g.scale;
   const float cap = h * static_cast<float>(font->cap - font->base);
+  const float base_length = std::hypot(r.base[0], r.base[1]);
   if (r.path == path_up || r.path == path_down) {
     const float step = std::hypot(g.fixed_advance[0], g.fixed_advance[1]);
-    return {static_cast<float>(font->width) * h * r.expansion, (n - 1) * step + n * cap};
+    return {static_cast<float>(font->width) * h * r.expansion * base_length,
+            (n - 1) * step + n * cap};
   }
   float units = 0;
   for (const char c : text)
     units += static_cast<float>(cgx_char_width(*font, static_cast<unsigned char>(c)));
-  const float width =
-      (units * g.width_advance + (n - 1) * r.spacing * r.height) * std::hypot(r.base[0], r.base[1]);
+  const float width = (units * g.width_advance + (n - 1) * r.spacing * r.height) * base_length;
   return {width, r.height};
 }
 

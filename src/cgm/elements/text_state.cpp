@@ -179,7 +179,7 @@ void cgx_device_font_metrics(cgx_context& context) {
 }
 
 int cgx_choose_text_mode(cgx_context& context) {
-  if (context.hershey_font || !context.workstation.text) return 2;
+  if (context.hershey_font || !context.workstation.text || context.software_text) return 2;
   const auto& caps = context.text_capabilities;
   const int level = caps.support_level();
   if (level == 0 || context.text_record.precision == 0) return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 #include "cgm/elements/colours.h"
 #include "cgm/elements/handlers.h"
@@ -48,9 +50,16 @@ Status cgx_set_viewports(cgx_context& context) {
   const auto& extent = context.current.vdc_extent;
   if (ws.vdc_extent) {
     auto status = Status::ok;
-    (void)ws.vdc_extent(context.handle, context.current.scaling_mode,
-                        static_cast<double>(context.current.metric_factor), extent, status);
+    const int keeps =
+        ws.vdc_extent(context.handle, context.current.scaling_mode,
+                      static_cast<double>(context.current.metric_factor), extent, status);
     if (status != Status::ok) return status;
+    // A workstation that answers 0 is set up again, as many as there were, types 0 and on.
+    if (keeps == 0) {
+      std::vector<int> types(context.descriptions.size());
+      std::iota(types.begin(), types.end(), 0);
+      if (const auto s = cgx_set_up_workstations(context, types); s != Status::ok) return s;
+    }
   }
   context.device_extent = {0, 0, 1, 1};
   if (ws.device_extent) {
@@ -159,7 +168,8 @@ void set_widths(cgx_context& context) {
 }
 
 // The entries that the picture's colour table set apart from the defaults go to the workstation
-// again when the table changed; the others reach it when a colour first maps to them.
+// again when the table changed; the others reach it when a colour first maps to them. An entry
+// past the device colours, which COLOUR TABLE reported, is passed over.
 Status resend_colours(cgx_context& context) {
   if (!context.sends_colour_table || !context.colour_table_changed || context.colour_mode != 0)
     return Status::ok;
@@ -170,7 +180,7 @@ Status resend_colours(cgx_context& context) {
       continue;
     if (const auto s = cgx_set_colour(context, entry.index, entry.index, entry.colour,
                                       ColourUse::store_and_send);
-        s != Status::ok)
+        s != Status::ok && s != Status::illegal_data)
       return s;
   }
   context.colour_table_changed = false;

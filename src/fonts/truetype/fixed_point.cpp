@@ -72,8 +72,8 @@ F26 f26_mul(F26 a, F26 b) {
 
 F26 f26_div(F26 a, F26 b) {
   if (b == 0) return a < 0 ? saturated_low : saturated_high;
-  if (a >= -0x2000000 && a <= 0x2000000) return wrap32(std::int64_t{a} * 64 / b);
-  return saturate((std::int64_t{a} * 64) / b);
+  // Even a small dividend overflows: 0x2000000 pixels over +-1 is 2^31.
+  return saturate(std::int64_t{a} * 64 / b);
 }
 
 int tt_trailing_zeros(std::uint32_t a) { return std::countr_zero(a); }

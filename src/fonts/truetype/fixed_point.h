@@ -75,6 +75,7 @@ inline constexpr std::int32_t saturated_low = -0x7FFFFFFF;
   return wrap32((std::int64_t{f} * g + 8192) >> 14);
 }
 [[nodiscard]] F26 f26_mul(F26 a, F26 b);
+/// `a` / `b` in 26.6, truncated toward zero; saturated when the quotient does not fit or `b` is 0.
 [[nodiscard]] F26 f26_div(F26 a, F26 b);
 
 [[nodiscard]] constexpr std::int32_t tt_max_abs(std::int32_t a, std::int32_t b) {

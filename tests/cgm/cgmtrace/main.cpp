@@ -3,10 +3,11 @@
 // it keeps the colours it is told, paints no background, fills nothing itself.
 //
 //   cgmtrace FILE [--play 2,1] [--directory CELLS] [--fonts DIRECTORY] [--config NAME] [--reports]
-//            [--trace] [--device-text SWITCHES [--decline-text]]
+//            [--trace] [--device-text SWITCHES [--decline-text | --decline-restricted]]
 //
 // With --device-text the workstation draws text itself, with the text capability switches of the
-// hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings. The
+// hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings, plain and
+// restricted, and --decline-restricted only restricted ones. The
 // statuses the interpreter reports are printed with --reports; a play that stopped a picture at an
 // error and then went on ends with "stopped STATUS", the worst of them, whether or not they are
 // printed. The stroke fonts are those of the installation (or build tree) unless --fonts names
@@ -129,13 +130,17 @@ std::string record_text(const TextRecord& r) {
                      r.horizontal, r.vertical);
 }
 
+/// Which strings of more than one character the workstation refuses to draw.
+enum class Declined { none, restricted, all };
+
 // The text slots of a workstation that draws text: each call is printed with its record.
-void add_device_text(WorkstationTable& table, unsigned switches, bool declines) {
+void add_device_text(WorkstationTable& table, unsigned switches, Declined declined) {
   table.text_capabilities = [switches](Handle, TextCapabilities& caps) {
     for (std::size_t k = 0; k < caps.switches.size(); ++k)
       caps.switches[k] = ((switches >> k) & 1U) != 0;
     return Status::ok;
   };
+  const bool declines = declined == Declined::all;
   table.text = [declines](Handle, const TextRecord& r, Point at, std::string_view text, bool final,
                           Status& status) {
     fmt::print("27 text ({:.6g}, {:.6g}) {} final {} {}\n", at.x, at.y, quoted(text), final ? 1 : 0,
@@ -149,12 +154,14 @@ void add_device_text(WorkstationTable& table, unsigned switches, bool declines) 
     status = Status::ok;
     return 0;
   };
-  table.restricted_text = [](Handle, const TextRecord& r, Point at, double width, double height,
-                             std::string_view text, bool final, Status& status) {
+  const bool declines_restricted = declined != Declined::none;
+  table.restricted_text = [declines_restricted](Handle, const TextRecord& r, Point at, double width,
+                                                double height, std::string_view text, bool final,
+                                                Status& status) {
     fmt::print("37 restricted ({:.6g}, {:.6g}) box ({:.6g}, {:.6g}) {} final {} {}\n", at.x, at.y,
                width, height, quoted(text), final ? 1 : 0, record_text(r));
     status = Status::ok;
-    return 0;
+    return declines_restricted && text.size() > 1 ? 1 : 0;
   };
   table.text_attributes = [](Handle, const TextRecord& r) {
     fmt::print("60 text attributes mask {:#x} {}\n", r.mask, record_text(r));
@@ -189,7 +196,8 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(
         "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
-        "[--config NAME] [--reports] [--trace] [--device-text SWITCHES [--decline-text]]\n",
+        "[--config NAME] [--reports] [--trace] [--device-text SWITCHES [--decline-text | "
+        "--decline-restricted]]\n",
         stderr);
     return 2;
   }
@@ -201,7 +209,7 @@ int main(int argc, char** argv) {
   bool reports = false;
   bool trace = false;
   std::optional<unsigned> text_switches;
-  bool declines = false;
+  auto declined = Declined::none;
   for (int i = 2; i < argc; ++i) {
     const std::string_view option = argv[i];
     const bool has_value = i + 1 < argc;
@@ -223,7 +231,9 @@ int main(int argc, char** argv) {
       std::from_chars(value.data(), value.data() + value.size(), switches, 16);
       text_switches = switches;
     } else if (option == "--decline-text") {
-      declines = true;
+      declined = Declined::all;
+    } else if (option == "--decline-restricted") {
+      declined = Declined::restricted;
     }
   }
   auto created = cgmtrn(CreateArguments{stderr});
@@ -236,7 +246,7 @@ int main(int argc, char** argv) {
   int block = 0;
   ReportedStatuses reported{&context};
   auto table = recording_table(reports, reported);
-  if (text_switches) add_device_text(table, *text_switches, declines);
+  if (text_switches) add_device_text(table, *text_switches, declined);
   print_status("workstation",
                cgmtrn(context, WorkstationArguments{"4.18", std::move(table), &block, {1}}));
   const auto detected = cgm_detect_encoding(context, path, nullptr);
