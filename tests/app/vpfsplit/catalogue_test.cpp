@@ -125,6 +125,15 @@ TEST_F(Catalogue, FeatureClasses) {
   EXPECT_EQ(feature_class_description("db/topo", "trans", "roadl"), "Sample table");
   write_table("db/topo/trans/fca", "FCLASS=T,8 DESCR=T,*", {{"ROADL", "Paved roads"}});
   EXPECT_EQ(feature_class_description("db/topo", "trans", "roadl"), "Paved roads");
+
+  // A catalogued name that is none is passed over, its bytes that do not print shown by code.
+  write_table("db/topo/cat", "COVERAGE_NAME=T,8", {{std::string("tr\0\x1B[2J", 7)}, {"trans"}});
+  EXPECT_EQ(diagnostics_of([] {
+              EXPECT_THAT(library_feature_class_names("db/topo"),
+                          Optional(ElementsAre("trans\\roadl", "trans\\bridgep", "trans\\fordp",
+                                               "trans\\dam")));
+            }),
+            "library_feature_class_names: <tr\\x00\\x1B[2J> is not the name of a coverage\n");
 }
 
 TEST_F(Catalogue, ATilesExtentIsThatOfItsFace) {

@@ -15,6 +15,19 @@
 namespace zor::vpf {
 namespace {
 
+/// The text as it can be shown: a byte that prints as nothing, or moves the terminal, as its code.
+std::string shown(std::string_view text) {
+  std::string visible;
+  for (const char c : text) {
+    if (c >= ' ' && c <= '~') {
+      visible += c;
+    } else {
+      visible += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+    }
+  }
+  return visible;
+}
+
 /// How a query introduces its complaints.
 struct Voice {
   std::string_view name;
@@ -177,7 +190,7 @@ std::optional<Names> library_feature_class_names(std::string_view library) {
   for (const std::string& stored : *coverages) {
     const std::string_view coverage = trim_right_white(stored);
     if (!is_plain_name(coverage)) {
-      diagnose("library_feature_class_names: <{}> is not the name of a coverage", coverage);
+      diagnose("library_feature_class_names: <{}> is not the name of a coverage", shown(coverage));
       continue;
     }
     for (const auto& name : coverage_feature_class_names(library, coverage).value_or(Names())) {
