@@ -200,7 +200,7 @@ Setting translation(const Options& options) {
   std::string current = quoted_blank;
   Texts bound;
   for (const TextDomain& domain : I18NSTAT(TextOwner::macros)) {
-    bound.push_back(CHRLOW(EJOINS(domain.directory, domain.name)));
+    bound.push_back(as_handed_back(EJOINS(domain.directory, domain.name)));
     if (domain.name == I18NGET(TextOwner::macros)) current = bound.back();
   }
   bound.push_back(std::to_string(bound.size()));

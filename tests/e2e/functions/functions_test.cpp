@@ -124,14 +124,15 @@ TEST_F(MacroFunctions, PathsKeepTheCaseOfTheFileSystem) {
              "&type [scratchname -full -prefix Tmp]\n&type [scratchname -dabl -full]\n"
              "&type [listfile * -coverage -full]\n&type [listfile lk.p* -dabl -full]\n"
              "&type [filelist * list -full -coverage]\n"
-             "&describe [quote [pathname LK]]\n&type %DSC$POINTS% %DSC$ARCS%\n");
+             "&describe [quote [pathname LK]]\n&type %DSC$POINTS% %DSC$ARCS%\n"
+             "&translate &binddomain Macros .\n&type [show &translate &binddomain]\n");
   const Outcome run = zorexec({"run", "m"});
   EXPECT_EQ(run.status, 0) << run;
   // A name that is on disk is found whatever its case; one that is not comes back in lower case.
   EXPECT_EQ(run.out, fmt::format("{0}/P_Q\n{0}/P_Q/lk\n{0}/P_Q/lk\n{0}/P_Q/new/notes.txt\n"
                                  "{0}/P_Q/dabl!zor!lk.pat\n{0}/P_Q/tmp00000\n"
                                  "{0}/P_Q/dabl!zor!xx00000\n{0}/P_Q/lk\n{0}/P_Q/dabl!zor!lk.pat\n"
-                                 "1\n2 0\n",
+                                 "1\n2 0\n1,{0}/P_Q/macros\n",
                                  here.string()))
       << run;
   EXPECT_EQ(read_file("P_Q/list"), here.string() + "/P_Q/lk\n");
