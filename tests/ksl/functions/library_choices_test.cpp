@@ -130,6 +130,16 @@ TEST_F(LibraryChoices, TheDatabaseDescribesItsLibrariesAndLayers) {
   EXPECT_EQ(answer(describe(8, {"db@maps"})), std::pair(0, std::string("RAILS")));
   EXPECT_EQ(answer(describe(8, {"db@quillary", "r*"})), std::pair(0, std::string("ROADS.X")));
   EXPECT_EQ(describe(8, {"mars"}).status, 1);
+  {
+    // A table list that cannot be read fails the listing, naming it, rather than leaving its
+    // tables out.
+    const std::string list = read_file("dbloc/quillary/dabltabs/w1/dabl/zor.dir");
+    write_file("dbloc/quillary/dabltabs/w1/dabl/zor.dir", list.substr(0, list.size() - 1));
+    const MessageCapture damage;
+    EXPECT_EQ(answer(describe(8, {"db"})), std::pair(-17, std::string()));
+    EXPECT_THAT(damage.texts(), ElementsAre("dabl/zor.dir of the workspace cannot be read."));
+    write_file("dbloc/quillary/dabltabs/w1/dabl/zor.dir", list);
+  }
 
   MessageCapture messages;
   EXPECT_EQ(describe(17, {"#", "", "ACTIVE"}).status, -1);
