@@ -119,6 +119,10 @@ TEST_F(LibraryChoices, TheDatabaseDescribesItsLibrariesAndLayers) {
   EXPECT_EQ(describe(5, {"db.towns"}).status, -1);
   EXPECT_EQ(describe(6, {""}).status, 1);
   EXPECT_EQ(describe(99, {}).status, -17);
+  // A managed name is a database, a library and a layer; one leading point is dropped.
+  EXPECT_EQ(workspace::managed_path(".DB.Towns.Parcels").path, "dbloc/towns/parcels");
+  EXPECT_EQ(workspace::managed_path("db.towns").status, -1);
+  EXPECT_EQ(workspace::managed_path("mars.towns.parcels").status, -2);
 
   for (const char* place : {"dbloc/quillary/dabltabs/w1", "dbloc/maps/dabltabs/w2"}) {
     fs::create_directories(place);
