@@ -263,8 +263,10 @@ Description database_tables(const DescribeRequest& request) {
   const auto root = EJOIN(EJOIN(definition->location, lower(place)), table_directory);
   std::vector<std::string> names;
   for (const auto& workspace : entries_of(root, [](const auto& e) { return e.is_directory(); })) {
-    const auto directory = EJOIN(EJOIN(root, workspace), "dabl");
-    const auto entries = DABOD0(DABBD0({directory, "ZOR", "X"}));
+    const TableName tables{EJOIN(EJOIN(root, workspace), "dabl"), "ZOR", "X"};
+    const auto entries = DABOD0(DABBD0(tables));
+    // A list that is there and cannot be read would leave its tables out of the answer.
+    if (!entries && is_damaged_table_list(tables)) return {failed, ""};
     for (const auto& entry : entries.value_or(std::vector<DirectoryEntry>{})) {
       if (!entry.deleted) names.emplace_back(trim(entry.name));
     }

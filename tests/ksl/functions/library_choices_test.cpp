@@ -119,6 +119,10 @@ TEST_F(LibraryChoices, TheDatabaseDescribesItsLibrariesAndLayers) {
   EXPECT_EQ(describe(5, {"db.towns"}).status, -1);
   EXPECT_EQ(describe(6, {""}).status, 1);
   EXPECT_EQ(describe(99, {}).status, -17);
+  // A managed name is a database, a library and a layer; one leading point is dropped.
+  EXPECT_EQ(workspace::managed_path(".DB.Towns.Parcels").path, "dbloc/towns/parcels");
+  EXPECT_EQ(workspace::managed_path("db.towns").status, -1);
+  EXPECT_EQ(workspace::managed_path("mars.towns.parcels").status, -2);
 
   for (const char* place : {"dbloc/quillary/dabltabs/w1", "dbloc/maps/dabltabs/w2"}) {
     fs::create_directories(place);
@@ -130,6 +134,16 @@ TEST_F(LibraryChoices, TheDatabaseDescribesItsLibrariesAndLayers) {
   EXPECT_EQ(answer(describe(8, {"db@maps"})), std::pair(0, std::string("RAILS")));
   EXPECT_EQ(answer(describe(8, {"db@quillary", "r*"})), std::pair(0, std::string("ROADS.X")));
   EXPECT_EQ(describe(8, {"mars"}).status, 1);
+  {
+    // A table list that cannot be read fails the listing, naming it, rather than leaving its
+    // tables out.
+    const std::string list = read_file("dbloc/quillary/dabltabs/w1/dabl/zor.dir");
+    write_file("dbloc/quillary/dabltabs/w1/dabl/zor.dir", list.substr(0, list.size() - 1));
+    const MessageCapture damage;
+    EXPECT_EQ(answer(describe(8, {"db"})), std::pair(-17, std::string()));
+    EXPECT_THAT(damage.texts(), ElementsAre("dabl/zor.dir of the workspace cannot be read."));
+    write_file("dbloc/quillary/dabltabs/w1/dabl/zor.dir", list);
+  }
 
   MessageCapture messages;
   EXPECT_EQ(describe(17, {"#", "", "ACTIVE"}).status, -1);
