@@ -283,6 +283,14 @@ Result<StandardHeader, std::string> bil_header_or_fault(std::string_view path) {
     const auto keyword = in.word();
     const auto value = in.word();
     if (!keyword || !fault.empty()) return;
+    // Keywords are words of printable letters: other bytes are a damaged line, not one to pass
+    // over as a keyword the header does not know. A comment may hold any text.
+    if (!is_comment(line) && std::any_of(keyword->begin(), keyword->end(), [](char c) {
+          return static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E;
+        })) {
+      fault = fmt::format("Header {}: a keyword holds bytes that no keyword has\n", *name);
+      return;
+    }
     const std::string known = CHRFCS(*keyword);
     // A keyword of the header without its value is a line that does not read, as a file cut
     // after the keyword leaves it; an unknown keyword is ignored with or without one.

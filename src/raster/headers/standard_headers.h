@@ -75,11 +75,11 @@ struct StandardColours {
                                                        std::string_view extension);
 
 /// The header of the image at `path`, its defaults where the ".hdr" is silent. Nothing when the
-/// header is missing or a value does not scan.
+/// header is missing, a keyword holds bytes no keyword has, or a value does not scan.
 [[nodiscard]] std::optional<StandardHeader> bilReadHeader(std::string_view path);
 /// As `bilReadHeader`, or the message that refuses the image and names the file: no header
-/// beside the image, one that cannot be read, or a keyword of it whose value does not read or
-/// is missing.
+/// beside the image, one that cannot be read, a keyword of bytes other than printable letters, or
+/// a keyword of it whose value does not read or is missing.
 [[nodiscard]] Result<StandardHeader, std::string> bil_header_or_fault(std::string_view path);
 
 /// Why the image at `path` cannot be as `header` says, as the message that refuses it and names

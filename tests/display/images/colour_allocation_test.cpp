@@ -161,6 +161,21 @@ TEST_F(DeviceColoursTest, LargePaletteIsQuantisedOnTheCube) {
   EXPECT_EQ(asked, 256U);
 }
 
+// The grey levels a device offers count the cube's levels of one primary when it has no ramp, and
+// its free entries: 5 + 100 levels take the half of the 256 x 0.75 that a grey image asks.
+TEST_F(DeviceColoursTest, AGreyImageCountsTheCubesLevelsAndTheFreeEntries) {
+  lay_out(125, 233);
+  ImageRecord grey = grey_image(8);
+  ASSERT_EQ(imgGreyLevels(grey, false, 0), 1);
+  EXPECT_FALSE(grey.quantise);
+  EXPECT_EQ(grey.pixelTable.size(), 256U);
+  // 16 free entries and the cube's 5 levels are fewer than 96.
+  lay_out(125, 149);
+  ImageRecord dithered = grey_image(8);
+  ASSERT_EQ(imgGreyLevels(dithered, false, 0), 1);
+  EXPECT_TRUE(dithered.quantise);
+}
+
 TEST_F(DeviceColoursTest, NoColoursLeft) {
   lay_out(0, 9);
   MessageCapture messages;

@@ -195,6 +195,16 @@ TEST_F(GrassImagesTest, DamagedCellFiles) {
   put("cell", "rgb", good);
   ASSERT_EQ(IMGDSP(request("db/loc/PERMANENT/cell/rgb")), drawn);
   expect_rgb_rows();
+  // A raster whose header is there and whose cell file is not is named.
+  put("cellhd", "gone", header(2, 3, 0, 1));
+  {
+    MessageCapture messages;
+    EXPECT_EQ(IMGDSP(request("db/loc/PERMANENT/cell/gone")), not_drawn);
+    ASSERT_EQ(messages.texts().size(), 1U);
+    EXPECT_NE(messages.texts()[0].find("cell/gone cannot be opened: No such file or directory"),
+              std::string::npos)
+        << messages.texts()[0];
+  }
 
   raster::CellHead saved;
   ImageRecord record;

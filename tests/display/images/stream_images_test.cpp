@@ -349,9 +349,14 @@ TEST_F(StreamImagesTest, ErdasFilesThatCannotBeShown) {
        head74(0, 1, 4, 4) + "abcd",
        {"Image file c.lan is shorter than its header says\n"}},
       {"p.lan", head74(3, 1, 2, 1) + "abcd", {"Erdas 3-Bit data not supported\n"}},
+      // Files whose 128 bytes are not there or are no header of either form are named.
+      {"e.lan", "", {"Image file e.lan has no Erdas header\n"}},
+      {"h.gis", head74(0, 1, 2, 2).substr(0, 100), {"Image file h.gis has no Erdas header\n"}},
+      {"x.lan", std::string(132, 'x'), {"Image file x.lan has no Erdas header\n"}},
+      {"gone.lan", "", {"Image file gone.lan cannot be opened: No such file or directory\n"}},
   };
   for (const Case& c : cases) {
-    test::write_file(c.name, c.bytes);
+    if (c.name != "gone.lan") test::write_file(c.name, c.bytes);
     MessageCapture messages;
     EXPECT_EQ(IMGDSP(request(3, c.name)), not_drawn) << c.name;
     EXPECT_EQ(messages.texts(), c.messages) << c.name;

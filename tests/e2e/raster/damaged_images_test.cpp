@@ -288,7 +288,15 @@ TEST(DamagedImages, WhatThePlotCannotDrawIsNamedWithWhatIsWrong) {
   write_file("pic.bil", samples(1));
   write_file("pic.hdr", fmt::format("NROWS {}\nNCOLS {}\nLAYOUT BXL\n", rows, columns));
   write_file("lone.bil", samples(1));
+  // NBANDS with four of its letters set to 0, as a damaged header holds it.
+  write_file("nul.bil", samples(1));
+  write_file("nul.hdr",
+             fmt::format("NROWS {}\nNCOLS {}\nN", rows, columns) + std::string(4, '\0') + "S 1\n");
   EXPECT_THAT(plotted(10, "sound", 1).out, HasSubstr("imgplt 0"));
+  // A comment may hold any bytes.
+  write_file("noted.bil", samples(1));
+  write_file("noted.hdr", fmt::format("#\xE9t\xE9 \xFF\nNROWS {}\nNCOLS {}\n", rows, columns));
+  EXPECT_THAT(plotted(8, "noted.bil", 1).out, HasSubstr("imgplt 0"));
   for (const auto& [type, name, message] : {
            std::tuple{7, "nosuch.tif", "Image file nosuch.tif cannot be opened: No such file"},
            {10, "nogrid", "Grid nogrid not found\n"},
@@ -296,6 +304,7 @@ TEST(DamagedImages, WhatThePlotCannotDrawIsNamedWithWhatIsWrong) {
            {10, "nocells", "The cells of grid nocells cannot be read\n"},
            {8, "pic.bil", "Header pic.hdr: the value \"BXL\" of LAYOUT does not read\n"},
            {8, "lone.bil", "Image file lone.bil has no header lone.hdr\n"},
+           {8, "nul.bil", "Header nul.hdr: a keyword holds bytes that no keyword has\n"},
        }) {
     SCOPED_TRACE(name);
     const Outcome drawn = plotted(type, name, 1);

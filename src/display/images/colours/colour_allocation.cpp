@@ -77,6 +77,15 @@ struct DeviceRoom {
   bool true_colour = true;
 };
 
+/// The grey levels a device that is not true colour offers: its own ramp, or without one the
+/// levels of one primary of its cube, and its free entries besides.
+std::int64_t offered_grey_levels(const symbols::DeviceCaps& caps) {
+  std::int64_t grey = caps.grey_levels;
+  if (grey == 0 && caps.cube_entries != 0)
+    grey = std::max(2, symbols::cube_root_floor(caps.cube_entries));
+  return grey + caps.free_entries;
+}
+
 std::optional<DeviceRoom> device_room() {
   symbols::DeviceCaps caps;
   if (symbols::cmap_query_caps(caps) != 1) return std::nullopt;
@@ -86,11 +95,7 @@ std::optional<DeviceRoom> device_room() {
     raster::imgInform("No colors available for image display\n");
     return std::nullopt;
   }
-  std::int64_t grey = caps.grey_levels;
-  if (grey == 0 && caps.cube_entries != 0)
-    grey = std::max(2, symbols::cube_root_floor(caps.cube_entries));
-  grey += caps.free_entries;
-  return DeviceRoom{imgBitsFor(entries), imgBitsFor(grey), false};
+  return DeviceRoom{imgBitsFor(entries), imgBitsFor(offered_grey_levels(caps)), false};
 }
 
 bool uses_table_directly(const ImageRecord& record, bool threeBand, ImageColours kind,
@@ -102,7 +107,9 @@ bool uses_table_directly(const ImageRecord& record, bool threeBand, ImageColours
   const double n = t.count * static_cast<double>(level);
   if (t.hasDeviceValues) return true;
   if (kind == ImageColours::mapped) return n <= caps.free_entries || n * 4 <= caps.cube_entries;
-  if (kind == ImageColours::grey) return n * 0.5 <= caps.grey_levels;
+  if (kind == ImageColours::grey)
+    return n * 0.5 <=
+           static_cast<double>(caps.direct != 0 ? caps.grey_levels : offered_grey_levels(caps));
   return false;
 }
 

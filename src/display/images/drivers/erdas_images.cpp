@@ -44,9 +44,13 @@ std::int32_t depth_of(std::int16_t packType) {
 bool read_header(ImageRecord& record, File& file, std::string_view path,
                  raster::ErdasHeader& header) {
   std::array<char, raster::erdas_header_bytes> bytes{};
-  if (file.read_at(0, bytes) != File::Read::ok) return false;
-  const auto parsed = raster::erdasParseHeader(std::string_view(bytes.data(), bytes.size()));
-  if (!parsed) return false;
+  const auto parsed = file.read_at(0, bytes) == File::Read::ok
+                          ? raster::erdasParseHeader(std::string_view(bytes.data(), bytes.size()))
+                          : std::nullopt;
+  if (!parsed) {
+    raster::imgInform(MESSUB("Image file %1% has no Erdas header\n", path));
+    return false;
+  }
   header = *parsed;
   saved_header() = header;
   record.byteOrder = raster::erdas_byte_order(header.form) == std::endian::little
@@ -72,6 +76,17 @@ bool depth_supported(ImageRecord& record, const raster::ErdasHeader& header) {
 std::optional<File> open_file(std::string_view path) {
   auto file = File::open(std::string(path), File::Mode::read);
   if (!file) return std::nullopt;
+  return std::move(*file);
+}
+
+/// The image file itself, which unlike its companions must be there; nothing after the message.
+std::optional<File> open_image(std::string_view path) {
+  auto file = File::open(std::string(path), File::Mode::read);
+  if (!file) {
+    raster::imgInform(
+        MESSUB("Image file %1% cannot be opened: %2%\n", path, file.error().message()));
+    return std::nullopt;
+  }
   return std::move(*file);
 }
 
@@ -179,7 +194,7 @@ int imgOpenErdas(ImageRecord& record, std::string_view path, std::int32_t band) 
     raster::imgInform("Unknown Erdas File Type\n");
     return -1;
   }
-  auto file = open_file(path);
+  auto file = open_image(path);
   if (!file) return -1;
   const bool whole_rows = band == 0;
   if (whole_rows) band = 1;
@@ -222,7 +237,7 @@ int imgOpenErdasRgb(ImageRecord& record, std::string_view path, std::int32_t red
   record.imageType = static_cast<std::int32_t>(raster::ImageType::erdas);
   const ErdasFileKind kind = imgErdasFileKind(path);
   if (kind != ErdasFileKind::lan) return -1;
-  auto file = open_file(path);
+  auto file = open_image(path);
   raster::ErdasHeader header;
   if (!file) return -1;
   if (!read_header(record, *file, path, header)) return refused_file;

@@ -337,7 +337,11 @@ int imgOpenGrass(ImageRecord& record, std::string_view path, std::int32_t) {
   const auto cell = raster::grsPath("cell", layer->name, layer->mapset);
   if (!cell) return -1;
   auto file = File::open(*cell, File::Mode::read);
-  if (!file) return -1;
+  if (!file) {
+    raster::imgInform(
+        MESSUB("GRASS cell file %1% cannot be opened: %2%\n", *cell, file.error().message()));
+    return -1;
+  }
   const auto header = raster::grsReadCellHeader(layer->name, layer->mapset);
   if (!header) return -1;
   saved().header = *header;
