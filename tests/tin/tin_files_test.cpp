@@ -157,6 +157,39 @@ TEST_F(TinFiles, AFullDiskFailsTheSaveWithAMessage) {
   EXPECT_THAT(run.err, HasSubstr("Unable to write TIN"));
 }
 
+TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {
+  write_tin("square", "square");
+  ASSERT_EQ(drive("open square\nmask 1 1\nmask 2 1\nsave d\n").status, 0);
+  const std::string mask = read_file("d/tmsk.adf");
+  // Record 1, the count of mask words, is the word after the header and its entry's two words.
+  ASSERT_EQ(word(mask, 14), 4);
+  const auto with_count = [&](std::int32_t count) {
+    std::string bytes = mask;
+    for (std::size_t i = 0; i < 4; ++i)
+      bytes[56 + i] = static_cast<char>(static_cast<std::uint32_t>(count) >> (24 - 8 * i));
+    return bytes;
+  };
+  const struct {
+    std::string mask;
+    const char* message;
+  } cases[] = {
+      {mask.substr(0, 70), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+      {with_count(5), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+      {with_count(-1), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+      {with_count(0x7FFFFFFF), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    write_file("d/tmsk.adf", bytes);
+    const Outcome run = drive("open d\n");
+    EXPECT_EQ(run.out, "status -1\n");
+    EXPECT_THAT(run.err, HasSubstr(message));
+  }
+  const Outcome missing = drive("open none\n");
+  EXPECT_EQ(missing.out, "status -1\n");
+  EXPECT_THAT(missing.err, HasSubstr("/none doesn't exist.\n"));
+  EXPECT_THAT(missing.err, HasSubstr("/none (TIN_OpenTin)\n"));
+}
+
 TEST_F(TinFiles, ACreatedTinStartsWithoutTheMaskOfItsDirectory) {
   write_tin("square", "square");
   ASSERT_EQ(drive("open square\nmask 2 1\nsave d\n").status, 0);
