@@ -73,6 +73,8 @@ TEST_F(TinFiles, NumbersOutsideTheCountsEndTheProgram) {
       {"bad_node", "nodes 1", "names node 9"},
       {"bad_neighbour", "edges 1", "names neighbour 99"},
       {"far_neighbour", "edges 1", "names neighbour 715827883"},
+      {"nan_xy", "TINZAT 10 50", "Node 2 of TIN"},
+      {"infinite_height", "TINZAT 10 50", "Node 3 of TIN"},
   };
   for (const auto& [kind, call, message] : cases) {
     SCOPED_TRACE(kind);
