@@ -148,6 +148,18 @@ TEST_F(Surface, HullRecordsListTheOuterRingAndTheRingsOfMaskedHoles) {
   EXPECT_EQ(reopened.out, run.out.substr(0, reopened.out.size()));
 }
 
+TEST_F(Surface, ATracedLineEndsWithTheHeightAQueryFindsThere) {
+  write_tin("square", "square");
+  // Heights of opposite sign and a small one between: at (25, 75) in the triangle of nodes 1, 2
+  // and 3 the weights are 1/4, 1/2 and 1/4, so the surface stands at 0.5, which a sum in single
+  // precision loses beside the large terms.
+  const Outcome run =
+      drive("open square\nputz 1 1e8\nputz 2 1\nputz 3 -1e8\nTINZAT 25 75\nTINCRL 10 60 25 75\n");
+  EXPECT_EQ(run.out,
+            "handle 1\nputz ok\nputz ok\nputz ok\n0.5\n2\n-1 1 0 10 60 30000000\n"
+            "1 1 0 25 75 0.5\n");
+}
+
 TEST_F(Surface, TheOuterRingOfOneTriangleEndsAtTheEdgeItWasLeftBy) {
   // The far point lies beyond the edge from (0, 0) to (0, 100), which the walk from the centroid
   // leaves by at y = 33; the ring starts after that edge's end and comes back to it.

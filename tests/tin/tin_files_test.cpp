@@ -73,6 +73,8 @@ TEST_F(TinFiles, NumbersOutsideTheCountsEndTheProgram) {
       {"bad_node", "nodes 1", "names node 9"},
       {"bad_neighbour", "edges 1", "names neighbour 99"},
       {"far_neighbour", "edges 1", "names neighbour 715827883"},
+      {"nan_xy", "TINZAT 10 50", "Node 2 of TIN"},
+      {"infinite_height", "TINZAT 10 50", "Node 3 of TIN"},
   };
   for (const auto& [kind, call, message] : cases) {
     SCOPED_TRACE(kind);
@@ -155,6 +157,39 @@ TEST_F(TinFiles, AFullDiskFailsTheSaveWithAMessage) {
       {"tin_driver"}, RunOptions{.input = "open square\nsave b\n", .file_size_limit = 50});
   EXPECT_THAT(run.out, HasSubstr("status -1\n"));
   EXPECT_THAT(run.err, HasSubstr("Unable to write TIN"));
+}
+
+TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {
+  write_tin("square", "square");
+  ASSERT_EQ(drive("open square\nmask 1 1\nmask 2 1\nsave d\n").status, 0);
+  const std::string mask = read_file("d/tmsk.adf");
+  // Record 1, the count of mask words, is the word after the header and its entry's two words.
+  ASSERT_EQ(word(mask, 14), 4);
+  const auto with_count = [&](std::int32_t count) {
+    std::string bytes = mask;
+    for (std::size_t i = 0; i < 4; ++i)
+      bytes[56 + i] = static_cast<char>(static_cast<std::uint32_t>(count) >> (24 - 8 * i));
+    return bytes;
+  };
+  const struct {
+    std::string mask;
+    const char* message;
+  } cases[] = {
+      {mask.substr(0, 70), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+      {with_count(5), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+      {with_count(-1), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+      {with_count(0x7FFFFFFF), "Cannot open Tin MSK file (TIN_OpenTin)\n"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    write_file("d/tmsk.adf", bytes);
+    const Outcome run = drive("open d\n");
+    EXPECT_EQ(run.out, "status -1\n");
+    EXPECT_THAT(run.err, HasSubstr(message));
+  }
+  const Outcome missing = drive("open none\n");
+  EXPECT_EQ(missing.out, "status -1\n");
+  EXPECT_THAT(missing.err, HasSubstr("/none doesn't exist.\n"));
+  EXPECT_THAT(missing.err, HasSubstr("/none (TIN_OpenTin)\n"));
 }
 
 TEST_F(TinFiles, ACreatedTinStartsWithoutTheMaskOfItsDirectory) {

@@ -6,7 +6,8 @@
 KIND is one of: square, grid (10 by 10 nodes), notched (the grid without the cells of columns
 3 to 5 in rows 3 to 8, a notch from its top), anticlockwise, older61, older60, zero_nodes,
 both_names, and the damaged forms cut_nodes, cut_header, huge_counts, bad_neighbour,
-far_neighbour (an edge code of 2^31 - 1), bad_node, no_hull, and the headers of damaged ranges
+far_neighbour (an edge code of 2^31 - 1), bad_node, no_hull, nan_xy (node 2 at no number),
+infinite_height (node 3 at an infinite height), and the headers of damaged ranges
 nan_z, infinite_z, reversed_z, nan_extent and reversed_extent. Every number is big-endian.
 """
 import os
@@ -133,6 +134,10 @@ def main():
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
     elif kind == "far_neighbour":
         files = square_files(edges=[(2**31 - 1, 0, 0), (0, 1, 0)])
+    elif kind == "nan_xy":
+        files["xy"] = files["xy"][:16] + struct.pack(">2d", NAN, 100) + files["xy"][32:]
+    elif kind == "infinite_height":
+        files["z"] = files["z"][:8] + struct.pack(">f", float("inf")) + files["z"][12:]
     elif kind == "bad_node":
         files = square_files(triangles=[(1, 2, 9), (1, 3, 4)])
     elif kind == "no_hull":

@@ -19,6 +19,7 @@
 #include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/repainting.h"
+#include "window/checked_calls/api_error.h"
 #include "window/colours/colours.h"
 #include "window/controls/centring.h"
 #include "window/images/image_records.h"
@@ -556,6 +557,14 @@ TEST(Centring, OverTheOwnerUnlessThatLeavesTheScreen) {
   ASSERT_EQ(xl_GetWindowRect(huge, placed), 1);
   EXPECT_EQ(placed.left, -20);
   EXPECT_EQ(placed.top, -10);
+  // A move that fails is reported as the move it is.
+  set_error_answer(true);
+  ws::fail_call("SetWindowPos", ws::ErrorCode::refused);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(xl_CenterWindow(alone), 1);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  set_error_answer(std::nullopt);
+  EXPECT_NE(report.find(" from MoveWindow on line "), std::string::npos) << report;
   EXPECT_EQ(rect_intersect({0, 0, 10, 10}, {5, 5, 20, 20}), (PixelRect{5, 5, 10, 10}));
   EXPECT_FALSE(rect_intersect({0, 0, 10, 10}, {10, 0, 20, 10}));
   (void)ws::destroy_window(alone);

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "window/xbm_judge.h"
 
 namespace zor::window {
@@ -100,6 +101,18 @@ TEST_F(MonochromeFiles, DamagedFilesAreRefused) {
     EXPECT_FALSE(read(file)) << file;
   }
   EXPECT_FALSE(bitmap_file_read("/nonexistent/picture.xbm"));
+}
+
+TEST_F(MonochromeFiles, ASizeThatItsItemsCannotFillIsRefusedBeforeItsRowsAreMade) {
+  // Pictures of 32767 by 32767 pixels would take 128 megabytes; their files hold four items.
+  for (const std::string& file :
+       {x_bitmap(32767, 32767, "   0x01, 0x80, 0xff, 0x00};\n"),
+        std::string("/* Format_version=1, Width=32767, Height=32767, Depth=1 */\n */\n"
+                    "\t0x00ff,0x00ff,0x00ff,0x00ff\n")}) {
+    const test::LimitedEnd end =
+        test::run_within_memory([&] { return read(file) ? 1 : 0; }, 32ULL << 20);
+    EXPECT_EQ(end, test::LimitedEnd::returned(0)) << file;
+  }
 }
 
 }  // namespace

@@ -42,14 +42,23 @@ void read_heights(TinCursor& c) {
     static_cast<void>(TIN_GetNodeZ(*c.tin, c.nodes[i], c.z[i]));
 }
 
-/// The surface z at weights of nodes 1, 2 and 3; the no-data z beside a node without one.
+bool beside_no_data(const TinCursor& c) {
+  return std::ranges::any_of(c.z, [&](float z) { return TIN_IsNoData(*c.tin, z); });
+}
+
+/// The surface z at weights of nodes 1, 2 and 3, in single precision; the no-data z beside a node
+/// without one.
 float surface_z(const TinCursor& c, const Weights& w) {
-  const TinEnvironment& tin = *c.tin;
-  if (std::ranges::any_of(c.z, [&](float z) { return TIN_IsNoData(tin, z); })) {
-    return TIN_NoData(tin);
-  }
+  if (beside_no_data(c)) return TIN_NoData(*c.tin);
   return static_cast<float>(w[0]) * c.z[0] + static_cast<float>(w[1]) * c.z[1] +
          static_cast<float>(w[2]) * c.z[2];
+}
+
+/// The surface z where a walk ends, in double precision and in the order of nodes 1, 3, 2, as a
+/// height query finds it.
+float end_z(const TinCursor& c, const Weights& w) {
+  if (beside_no_data(c)) return TIN_NoData(*c.tin);
+  return static_cast<float>(w[0] * c.z[0] + w[2] * c.z[2] + w[1] * c.z[1]);
 }
 
 /// A record of the single point `p`.
@@ -352,7 +361,7 @@ void record_end(TinCursor& c, const Weights& w, int previous_vertex_hit, int pas
       r.data = r.inside = in;
       return;
     }
-    CrossingRecord& r = single_point(tin, {c.target[0], c.target[1], c.last_z = surface_z(c, w)});
+    CrossingRecord& r = single_point(tin, {c.target[0], c.target[1], c.last_z = end_z(c, w)});
     r.data = r.inside = in;
     r.triangle = c.current;
     r.number = c.exit_edge;
@@ -361,7 +370,7 @@ void record_end(TinCursor& c, const Weights& w, int previous_vertex_hit, int pas
   const int edge = w[0] < c.tolerance[0] ? 3 : w[2] < c.tolerance[2] ? 2 : 1;
   CrossingRecord& exit = edge_point(c, edge, w);
   exit.data = exit.inside = 1;
-  single_point(tin, {c.target[0], c.target[1], c.last_z = surface_z(c, w)});
+  single_point(tin, {c.target[0], c.target[1], c.last_z = end_z(c, w)});
 }
 
 }  // namespace

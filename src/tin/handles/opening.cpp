@@ -376,6 +376,13 @@ bool close_mask(TinEnvironment& tin) {
   return !tin.mask_file || VDELET(tin.mask_file->path) == Status::ok;
 }
 
+/// Reports a failed open, naming the routine as every message of the engine does.
+template <class... Values>
+void open_failed(std::string_view form, const Values&... values) {
+  MESRTN("TIN_OpenTin");
+  NONFTL(form, values...);
+}
+
 }  // namespace
 
 void TIN_InitEnv(TinEnvironment& tin) {
@@ -422,29 +429,29 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
   TIN_SetOptions(*tin, options);
   tin->path = ANAME(name, PathCode::file);
   if (!TIN_CheckDir(*tin)) {
-    NONFTL("Cannot open Tin %1%", tin->path);
+    open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
   tin->header = RecordChannel::open(file_of(tin->path, TinFile::header, tin->format),
                                     channel_mode(tin->open_mode), header_size);
   if (!tin->header) {
-    NONFTL("Can not initialize Tin Environment");
+    open_failed("Can not initialize Tin Environment");
     return nullptr;
   }
   if (!read_header(*tin)) {
-    NONFTL("Cannot open Tin %1%", tin->path);
+    open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
   if (!open_mask(*tin)) {
-    NONFTL("Cannot open Tin MSK file");
+    open_failed("Cannot open Tin MSK file");
     return nullptr;
   }
   if (!open_records(*tin)) {
-    NONFTL("Can not initialize Tin Environment");
+    open_failed("Can not initialize Tin Environment");
     return nullptr;
   }
   if (!counts_fit(*tin) || !ranges_fit(*tin)) {
-    NONFTL("Cannot open Tin %1%", tin->path);
+    open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
   tin->main_cursor = TIN_NewCursor(*tin);

@@ -1,6 +1,7 @@
 #include "tin/records/records.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/vkbase/messages.h"
@@ -37,6 +38,9 @@ ChannelStatus read_plain_xy(TinEnvironment& tin, std::int32_t node, NodePair& xy
     return ChannelStatus::failed;
   }
   xy = {load<double>(record.data(), big), load<double>(record.data() + 8, big)};
+  if (!std::isfinite(xy[0]) || !std::isfinite(xy[1])) {
+    FATAL("Node %1% of TIN %2% lies at a place that is no number", node, tin.path);
+  }
   return ChannelStatus::ok;
 }
 
@@ -65,6 +69,8 @@ ChannelStatus read_plain_z(TinEnvironment& tin, std::int32_t node, float& z) {
     return ChannelStatus::failed;
   }
   z = load<float>(record.data(), big);
+  if (!std::isfinite(z))
+    FATAL("Node %1% of TIN %2% has a height that is no number", node, tin.path);
   return ChannelStatus::ok;
 }
 

@@ -70,6 +70,17 @@ bool valid_side(const std::optional<int>& side) {
   return side && *side >= 1 && *side <= largest_picture_side;
 }
 
+/// Whether what is left of the file can hold `items` items of at least `item_characters`
+/// characters each: a size its items cannot fill is damage, refused before its rows are made.
+bool room_for(std::ifstream& file, std::uint64_t items, std::uint64_t item_characters) {
+  const auto here = file.tellg();
+  if (here < 0) return false;
+  file.seekg(0, std::ios::end);
+  const auto end = file.tellg();
+  file.seekg(here);
+  return end >= here && items <= static_cast<std::uint64_t>(end - here) / item_characters;
+}
+
 /// A hex digit's value; a blank counts as 0, anything else as none.
 std::optional<unsigned> hex_digit(char c) {
   if (c == ' ') return 0U;
@@ -107,7 +118,11 @@ std::optional<MonochromePicture> read_x_bitmap(std::ifstream& file, std::string_
   const auto height = number_after(line, "_height", 1);
   if (!valid_side(width) || !valid_side(height)) return std::nullopt;
   std::getline(file, line);  // the array's declaration
-  RowFiller filler(*width, *height, static_cast<std::size_t>((*width + 7) / 8));
+  const auto row_bytes = static_cast<std::size_t>((*width + 7) / 8);
+  // An item is "0x" and two digits at least.
+  if (!room_for(file, std::uint64_t{row_bytes} * static_cast<std::uint64_t>(*height), 4))
+    return std::nullopt;
+  RowFiller filler(*width, *height, row_bytes);
   constexpr std::size_t item_step = 6;
   while (!filler.full() && std::getline(file, line)) {
     auto at = line.find("0x");
@@ -135,7 +150,11 @@ std::optional<MonochromePicture> read_sun_icon(std::ifstream& file, std::string_
   if (!valid_side(width) || !valid_side(height)) return std::nullopt;
   std::string line;
   std::getline(file, line);  // the second line of the comment
-  RowFiller filler(*width, *height, 2 * static_cast<std::size_t>((*width + 15) / 16));
+  const auto row_words = static_cast<std::size_t>((*width + 15) / 16);
+  // An item is "0x" and four digits at least.
+  if (!room_for(file, std::uint64_t{row_words} * static_cast<std::uint64_t>(*height), 6))
+    return std::nullopt;
+  RowFiller filler(*width, *height, 2 * row_words);
   constexpr std::size_t item_step = 7;
   while (!filler.full() && std::getline(file, line)) {
     for (auto at = line.find("0x"); at != std::string::npos && !filler.full();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/window_system/windows/windows.h"
+#include "window/checked_calls/api_error.h"
 
 namespace zor::window {
 
@@ -23,7 +24,9 @@ Status16 xl_CenterWindow(Window window) {
     x = (screen_width - w) / 2;
     y = (screen_height - h) / 2;
   }
-  (void)xl_SetWindowPos(window, {x, y, x + w, y + h});
+  // The move is reported as the call it is, not as the placing of the wrappers.
+  if (!window_system::move_window(window, {x, y, x + w, y + h}, true))
+    (void)report_failure("MoveWindow");
   return 1;
 }
 
