@@ -170,6 +170,16 @@ TEST_F(Owner, KeyedChangesWaitForTheEndOfTheTransaction) {
   }
 }
 
+TEST_F(Owner, ARefusedValueLeavesItsColumnAsItWas) {
+  const Run run = owner({"refused value"});
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_EQ(run.one("too big"), "-1");
+  EXPECT_THAT(run.outcome.err, HasSubstr("does not fit column num"));
+  for (const char* step : {"find", "name", "update", "end"})
+    EXPECT_EQ(run.one(step), "0") << step;
+  EXPECT_THAT(judge("select CODE, NUM is null, NAME from n"), ElementsAre("1|1|b"));
+}
+
 TEST_F(Owner, ScansGiveTheRowsOfTheJudgesJoin) {
   const Run run = owner({"cache"});
   ASSERT_EQ(run.outcome.status, 0) << run.outcome;

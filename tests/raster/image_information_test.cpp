@@ -1,5 +1,8 @@
 #include "raster/information/image_information.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 #include <tuple>
 
@@ -179,6 +182,23 @@ TEST(ImageInformation, WritesTheWorldFileOfAnImage) {
   const auto lines = test::read_file("pic.tfw");
   EXPECT_EQ(lines.size(), 6u * 37);
   EXPECT_EQ(lines.substr(0, 37), std::string(18, ' ') + "10.00000000000000 \n");
+  EXPECT_EQ(IMGWLD(7, "pic.tif"), (World{10, 0, 0, -10, 1000, 2000}));
+}
+
+TEST(ImageInformation, AWorldFileThatCannotBeWrittenWholeLeavesTheOldOne) {
+  const test::TempWorkspace workspace;
+  ASSERT_EQ(IMGWLW(7, "pic.tif", {10, 0, 0, -10, 1000, 2000}), Status::ok);
+  const std::string old = test::read_file("pic.tfw");
+  // A disk that takes only a hundred bytes more.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit limit{100, before.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const Status written = IMGWLW(7, "pic.tif", {20, 0, 0, -20, 3000, 4000});
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(written, Status::failed);
+  EXPECT_EQ(test::read_file("pic.tfw"), old);
   EXPECT_EQ(IMGWLD(7, "pic.tif"), (World{10, 0, 0, -10, 1000, 2000}));
 }
 

@@ -124,8 +124,15 @@ TEST(StandardHeaders, KeepColourTablesToWhatTheImageCanIndex) {
   test::write_file("word.clr", "0 10 20 30\n256 1 2 3\n");
   test::write_file("word.hdr", "NBITS 16\n");
   test::write_file("none.clr", "# nothing\n");
-  const std::pair<std::string_view, bool> cases[] = {
-      {"far.bil", false}, {"byte.bil", true}, {"word.bil", true}, {"none.bil", false}};
+  // Deep pixels may take any value, but a table of more values than a colour index of 24 bits
+  // names is more than two lines of text can justify.
+  test::write_file("deep.hdr", "NBITS 32\n");
+  test::write_file("deep.clr", "0 10 20 30\n16777216 1 2 3\n");
+  test::write_file("deeper.hdr", "NBITS 32\n");
+  test::write_file("deeper.clr", "0 10 20 30\n16777215 1 2 3\n");
+  const std::pair<std::string_view, bool> cases[] = {{"far.bil", false},  {"byte.bil", true},
+                                                     {"word.bil", true},  {"none.bil", false},
+                                                     {"deep.bil", false}, {"deeper.bil", true}};
   for (const auto& [image, has] : cases) {
     SCOPED_TRACE(image);
     EXPECT_EQ(bilHasColorsByName(image), has);

@@ -187,15 +187,17 @@ std::int32_t DBI_SETVALUE_F(double value, std::int32_t cursor, std::int32_t colu
     return -1;
   }
   text = text.substr(0, text.find_last_not_of(' ') + 1);
-  bool stored = area.set_indicator(*column, row, 0);
+  // A refused value leaves the column as it was, NULL included.
+  const auto integer = is_integer_type(code) ? to_integer(value) : std::nullopt;
+  if (is_integer_type(code) && !integer) {
+    NONFTL("Value %1% does not fit column %2%", value, column->name);
+    return -1;
+  }
+  // A blob's indicator is set with its file, once the file is taken.
+  bool stored = is_blob_type(code) || area.set_indicator(*column, row, 0);
   if (is_double_type(code)) {
     stored = stored && area.set_real(*column, row, value);
-  } else if (is_integer_type(code)) {
-    const auto integer = to_integer(value);
-    if (!integer) {
-      NONFTL("Value %1% does not fit column %2%", value, column->name);
-      return -1;
-    }
+  } else if (integer) {
     stored = stored && area.set_integer(*column, row, *integer);
   } else if (is_blob_type(code)) {
     const std::string name(text.substr(0, column->element() > 0 ? column->element() - 1 : 0));

@@ -227,8 +227,13 @@ std::optional<ColourLines> read_colour_lines(std::string_view path) {
   return found;
 }
 
+/// The most values a table beside an image may span: those that a colour index of 24 bits names.
+constexpr std::int64_t image_colour_span_limit = std::int64_t{1} << 24;
+
 /// The colour lines beside the image at `path` when each value is one that a pixel of the image
-/// can hold: below two to the power of its depth, which is 8 when its header does not read.
+/// can hold: below two to the power of its depth, which is 8 when its header does not read; and
+/// when they span no more values than `image_colour_span_limit`, so that a few lines never set
+/// aside gigabytes for the grey between them.
 std::optional<ColourLines> image_colour_lines(std::string_view path) {
   const auto name = existing_companion(path, ".clr");
   if (!name) return std::nullopt;
@@ -237,6 +242,8 @@ std::optional<ColourLines> image_colour_lines(std::string_view path) {
   const auto header = bilReadHeader(path);
   const int bits = std::clamp(header ? header->bits : StandardHeader{}.bits, 0, 32);
   if (std::int64_t{found->maximum} >= std::int64_t{1} << bits) return std::nullopt;
+  if (std::int64_t{found->maximum} - found->minimum + 1 > image_colour_span_limit)
+    return std::nullopt;
   return found;
 }
 

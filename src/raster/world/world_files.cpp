@@ -65,10 +65,11 @@ Status imgWriteWorld(std::string_view path, const World& world) {
   std::string text;
   for (const double value : world)
     fmt::format_to(std::back_inserter(text), "{:35.14f} \n", value);
-  auto file = File::open(name, File::Mode::truncate);
-  if (!file) return Status::failed;
-  const bool written = file->write(text) == Status::ok;
-  return status_of(file->close() == Status::ok && written);
+  // Written beside the old world file, which a failed write leaves as it was.
+  auto replacement = FileReplacement::begin(name);
+  if (!replacement) return Status::failed;
+  const bool written = replacement->file().write(text) == Status::ok;
+  return status_of(written && replacement->commit() == Status::ok);
 }
 
 Status IMGWRITEWORLD_F(int, std::string_view name, const World& world) {

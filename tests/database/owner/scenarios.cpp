@@ -198,6 +198,21 @@ void keyed_scenario(const Setting& setting) {
   call(db_close_key_slot, keyed.cursor);
 }
 
+/// A value refused for a column that holds NULL, then a change of another column written.
+void refused_value_scenario(const Setting& setting) {
+  connect(setting, "sales");
+  execute("sales", "create table n (CODE integer, NUM integer, NAME char(10))");
+  execute("sales", "insert into n values(1, null, 'a')");
+  call(db_commit_slot, "sales");
+  const DbOpened keyed = call(db_open_key_slot, "sales", "n", "CODE", 3, 2, "");
+  say("find", "{}", call(db_scan_find_slot, 1.0, keyed.cursor, ""));
+  say("too big", "{}", call(db_set_value_slot, 3e9, keyed.cursor, 1, ""));
+  say("name", "{}", call(db_set_value_slot, 0.0, keyed.cursor, 2, "b"));
+  say("update", "{}", call(db_update_slot, keyed.cursor));
+  say("end", "{}", call(db_commit_slot, "sales"));
+  call(db_close_key_slot, keyed.cursor);
+}
+
 /// Opens a keyed cursor with the columns wanted and lays out its cached record.
 DbOpened keyed_cache(std::string_view table, std::string_view key, int key_kind,
                      std::vector<std::string_view> wanted, int rows, int mode) {
@@ -635,6 +650,7 @@ constexpr std::array scenarios = {
     Scenario{"load", load_scenario},
     Scenario{"coding", coding_scenario},
     Scenario{"keyed", keyed_scenario},
+    Scenario{"refused value", refused_value_scenario},
     Scenario{"cache", cache_scenario},
     Scenario{"kill", kill_scenario},
     Scenario{"end", end_scenario},
