@@ -313,10 +313,12 @@ TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
   const auto ready =
       std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_mdi_{}.ppm", ::getpid());
   bool closed = false;
+  // The close goes through the window manager and xdotool, which a loaded machine may hold for
+  // seconds: the pump waits well past it.
   const auto run = run_on(
       server,
       "SETENV ZORMDIAPP on\n" + start +
-          fmt::format("SAVE window 1 {}\nPUMP 4000\nDESTROYCANVAS 1\nSAY again\nVKWININIT 1\n",
+          fmt::format("SAVE window 1 {}\nPUMP 12000\nDESTROYCANVAS 1\nSAY again\nVKWININIT 1\n",
                       ready.string()),
       [&](int) {
         if (closed || !std::filesystem::exists(ready)) return false;
