@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include "harness/program.h"
 #include "platform/vkbase/projection_settings.h"
@@ -19,6 +20,9 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using Code = ProjectionCode;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 class ProjectionFile : public ProjectionTest {
  protected:
@@ -182,7 +186,16 @@ TEST_F(ProjectionFile, AFailedWriteLeavesTheOldFile) {
       {.projection = Code::hotine},
       {.projection = Code::utm, .spheroid = Spheroid{30}},
       {.projection = Code::old_equidistant, .parameters = {0, 0, 0, 0, 0, 0, 0, 0, 0.5}},
+      // Numbers that are not finite would make a file that cannot be read back.
+      {.x_shift = nan, .projection = Code::utm, .zone = 17},
+      {.projection = Code::utm, .zone = 17, .units = Units::user, .units_factor = infinity},
+      {.projection = Code::utm, .zone = 17, .parameters = {nan}},
+      {.projection = Code::mercator, .parameters = {0, 0, 0, 0, nan}},
+      {.projection = Code::mercator, .parameters = {0, 0, 0, 0, 0, 0, -infinity}},
+      {.projection = Code::utm, .zone = 17, .densify = true, .densify_distance = nan},
+      {.projection = Code::utm, .zone = 17, .datum = Datum::user_defined},
   };
+  prjcmn().datum(Side::output).shift = {1, 2, nan};
   for (const Definition& definition : refused) {
     EXPECT_EQ(prjcrsC("old.prj", plain_file, definition), Status::failed);
     EXPECT_EQ(test::snapshot(), (test::Snapshot{{"old.prj", "as it was"}}));
