@@ -9,6 +9,7 @@
 #include "project/definitions.h"
 #include "project/files/comparison.h"
 #include "project/files/parser.h"
+#include "support/rollback.h"
 #include "support/text.h"
 #include "zorlib/commands/vocabulary.h"
 
@@ -19,6 +20,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Code = ProjectionCode;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -78,6 +80,37 @@ TEST_F(ProjectionFile, WorldDatumsComeBackAsNamedOnesFromTheInstalledList) {
   EXPECT_THAT(prjcmn().datum(Side::input).shift, ElementsAre(0, 0, 4.5, 0, 0, -0.554, 0.2263));
   parsed("PROJECTION UTM/ZONE 3/DATUM WGS72 THREE/PARAMETERS");
   EXPECT_THAT(prjcmn().datum(Side::input).shift, ElementsAre(0, 0, 4.5, 0, 0, 0, 0));
+}
+
+TEST_F(ProjectionFile, ADamagedDatumsListIsNamedAndNotTakenForItsEnd) {
+  ::setenv("ZORHOME", workspace_.path().c_str(), 1);
+  const Rollback home([] { ::unsetenv("ZORHOME"); });
+  constexpr std::string_view good = "GOOD 6378137 298.25 0 0 0 0 0 0 0\n";
+  constexpr std::string_view wanted = "ATLANTIS 6378137 298.25 1 2 3 0 0 0 0\n";
+  const std::string damaged_records[] = {
+      "BAD 6378137 nan 0 0 0 0 0 0 0\n",
+      "BAD 6378137 1e999 0 0 0 0 0 0 0\n",
+      "BAD 6378137 298.25 0 0 zero 0 0 0 0\n",
+  };
+  for (const std::string& damaged : damaged_records) {
+    messages_.clear();
+    test::write_file("share/zor/data/datums.par",
+                     std::string(good) + damaged + std::string(wanted));
+    Definition definition;
+    EXPECT_EQ(parse("PROJECTION UTM/ZONE 3/DATUM ATLANTIS/PARAMETERS", definition), Status::failed);
+    EXPECT_THAT(messages_.text(), HasSubstr("Record 2 of the datums list")) << damaged;
+    EXPECT_THAT(messages_.text(), Not(HasSubstr("Invalid <name>."))) << damaged;
+  }
+  // A record that the end of the file cuts short.
+  messages_.clear();
+  test::write_file("share/zor/data/datums.par", std::string(good) + "ATLANTIS 6378137 298.25 1");
+  Definition definition;
+  EXPECT_EQ(parse("PROJECTION UTM/ZONE 3/DATUM ATLANTIS/PARAMETERS", definition), Status::failed);
+  EXPECT_THAT(messages_.text(), HasSubstr("Record 2 of the datums list"));
+
+  test::write_file("share/zor/data/datums.par", std::string(good) + std::string(wanted));
+  EXPECT_EQ(parsed("PROJECTION UTM/ZONE 3/DATUM ATLANTIS/PARAMETERS").datum, Datum::named);
+  EXPECT_THAT(prjcmn().datum(Side::input).shift, ElementsAre(1, 2, 3, 0, 0, 0, 0));
 }
 
 TEST_F(ProjectionFile, AMissingFileIsUnknownAndABadOneIsReportedToo) {

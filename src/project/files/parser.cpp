@@ -373,7 +373,9 @@ class Parser {
     const TokenCode method = at_end_of_line() ? word::seven : next_word();
     if (method != word::seven && method != word::three) return misuse("Invalid <method>.");
     const auto datum = find_datum(name);
-    if (datum.error() == DatumLookup::no_file) return Line::rejected;
+    if (datum.error() == DatumLookup::no_file || datum.error() == DatumLookup::damaged) {
+      return Line::rejected;
+    }
     if (!datum) return misuse("Invalid <name>.");
     prjcmn().datum_name = datum->name;
     datum_values_ = datum->parameters;
