@@ -154,6 +154,21 @@ TEST_F(ProjectionFile, EveryKeywordSurvivesWritingAndReading) {
   EXPECT_THAT(trimmed_lines("written.prj"), Contains("-0 30  0.000 /* central meridian"));
 }
 
+TEST_F(ProjectionFile, TextsWithBlanksCommasOrQuotesSurviveWritingAndReading) {
+  const std::string_view lines[] = {
+      "PROJECTION UTM/ZONE 17/ZUNITS 'CUBIC FEET'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/ZUNITS 'SURVEYOR''S FEET'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/FORMAT '(F10.2, F10.2)'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/FORMAT '(2F12.3,1X)'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/FORMAT "
+      "'(F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F6.2)'/PARAMETERS",
+  };
+  for (const std::string_view text : lines) {
+    const Definition definition = parsed(text);
+    EXPECT_EQ(read_back(definition), definition) << text << '\n' << messages_.text();
+  }
+}
+
 TEST_F(ProjectionFile, MistakesAreNamed) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"PROJECTION FEET", "Incorrect PROJECTION option"},

@@ -11,6 +11,7 @@
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/strings.h"
 #include "project/definition/parameter_slots.h"
 #include "project/files/parameter_lines.h"
 #include "project/files/parser.h"
@@ -99,10 +100,18 @@ void add_datum(KeywordLines& lines, Datum datum) {
   }
 }
 
+/// A text that the reader takes back whole as one token: quoted, with its quotes doubled, when it
+/// holds what would part it or would open a quote.
+std::string one_token(std::string_view text) {
+  text = trim_right(text);
+  if (text.find_first_of(" \t,'") == std::string_view::npos) return std::string(text);
+  return "'" + strrpl(text, "'", "''") + "'";
+}
+
 std::string z_units_words(const Definition& d) {
   if (d.z_units == ZUnits::user) return number(d.z_units_factor);
   if (d.z_units == ZUnits::named && !is_blank(d.z_units_name)) {
-    return d.z_units_name.substr(0, z_units_name_width);
+    return one_token(std::string_view(d.z_units_name).substr(0, z_units_name_width));
   }
   const KeywordText keyword = PRJTXT(d.z_units);
   return std::string(keyword ? keyword.text : "");
@@ -126,7 +135,7 @@ KeywordLines keyword_lines(const Definition& d) {
   if (d.densify) lines.add("Densify", number(d.densify_distance));
   if (d.generalize) lines.add("Generalize", number(d.generalize_distance));
   if (d.quadrant > Quadrant::ne) lines.add("Quadrant", PRJTXT(d.quadrant).text);
-  if (!is_blank(d.format)) lines.add("Format", trim_right(columns(d.format, 1, format_width)));
+  if (!is_blank(d.format)) lines.add("Format", one_token(columns(d.format, 1, format_width)));
   if (d.flip == Flip::yes) lines.add("Flip", "YES");
   if (semi_major <= 0) {
     lines.add("Parameters");
