@@ -169,6 +169,15 @@ TEST_F(ProjectionFile, TextsWithBlanksCommasOrQuotesSurviveWritingAndReading) {
   }
 }
 
+TEST_F(ProjectionFile, TextsOfFilesWrittenWithoutQuotesAreReadWhole) {
+  const Definition definition = parsed(
+      "PROJECTION UTM/ZONE 17/ZUNITS CUBIC FEET/FORMAT (2F12.3,1X)   /* as the grid has it/"
+      "PARAMETERS");
+  EXPECT_EQ(definition.z_units, ZUnits::named);
+  EXPECT_EQ(definition.z_units_name, "CUBIC FEET");
+  EXPECT_EQ(definition.format, "(2F12.3,1X)");
+}
+
 TEST_F(ProjectionFile, MistakesAreNamed) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"PROJECTION FEET", "Incorrect PROJECTION option"},
