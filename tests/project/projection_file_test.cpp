@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include "harness/program.h"
 #include "platform/vkbase/projection_settings.h"
@@ -8,6 +9,7 @@
 #include "project/definitions.h"
 #include "project/files/comparison.h"
 #include "project/files/parser.h"
+#include "support/rollback.h"
 #include "support/text.h"
 #include "zorlib/commands/vocabulary.h"
 
@@ -18,7 +20,11 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Code = ProjectionCode;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 class ProjectionFile : public ProjectionTest {
  protected:
@@ -76,6 +82,37 @@ TEST_F(ProjectionFile, WorldDatumsComeBackAsNamedOnesFromTheInstalledList) {
   EXPECT_THAT(prjcmn().datum(Side::input).shift, ElementsAre(0, 0, 4.5, 0, 0, 0, 0));
 }
 
+TEST_F(ProjectionFile, ADamagedDatumsListIsNamedAndNotTakenForItsEnd) {
+  ::setenv("ZORHOME", workspace_.path().c_str(), 1);
+  const Rollback home([] { ::unsetenv("ZORHOME"); });
+  constexpr std::string_view good = "GOOD 6378137 298.25 0 0 0 0 0 0 0\n";
+  constexpr std::string_view wanted = "ATLANTIS 6378137 298.25 1 2 3 0 0 0 0\n";
+  const std::string damaged_records[] = {
+      "BAD 6378137 nan 0 0 0 0 0 0 0\n",
+      "BAD 6378137 1e999 0 0 0 0 0 0 0\n",
+      "BAD 6378137 298.25 0 0 zero 0 0 0 0\n",
+  };
+  for (const std::string& damaged : damaged_records) {
+    messages_.clear();
+    test::write_file("share/zor/data/datums.par",
+                     std::string(good) + damaged + std::string(wanted));
+    Definition definition;
+    EXPECT_EQ(parse("PROJECTION UTM/ZONE 3/DATUM ATLANTIS/PARAMETERS", definition), Status::failed);
+    EXPECT_THAT(messages_.text(), HasSubstr("Record 2 of the datums list")) << damaged;
+    EXPECT_THAT(messages_.text(), Not(HasSubstr("Invalid <name>."))) << damaged;
+  }
+  // A record that the end of the file cuts short.
+  messages_.clear();
+  test::write_file("share/zor/data/datums.par", std::string(good) + "ATLANTIS 6378137 298.25 1");
+  Definition definition;
+  EXPECT_EQ(parse("PROJECTION UTM/ZONE 3/DATUM ATLANTIS/PARAMETERS", definition), Status::failed);
+  EXPECT_THAT(messages_.text(), HasSubstr("Record 2 of the datums list"));
+
+  test::write_file("share/zor/data/datums.par", std::string(good) + std::string(wanted));
+  EXPECT_EQ(parsed("PROJECTION UTM/ZONE 3/DATUM ATLANTIS/PARAMETERS").datum, Datum::named);
+  EXPECT_THAT(prjcmn().datum(Side::input).shift, ElementsAre(1, 2, 3, 0, 0, 0, 0));
+}
+
 TEST_F(ProjectionFile, AMissingFileIsUnknownAndABadOneIsReportedToo) {
   Definition definition{.projection = Code::utm, .zone = 4};
   EXPECT_EQ(prjgtsC("nowhere", DatasetKind::coverage, definition), Status::ok);
@@ -115,6 +152,30 @@ TEST_F(ProjectionFile, EveryKeywordSurvivesWritingAndReading) {
   EXPECT_EQ(definition, expected);
   EXPECT_EQ(read_back(definition), expected);
   EXPECT_THAT(trimmed_lines("written.prj"), Contains("-0 30  0.000 /* central meridian"));
+}
+
+TEST_F(ProjectionFile, TextsWithBlanksCommasOrQuotesSurviveWritingAndReading) {
+  const std::string_view lines[] = {
+      "PROJECTION UTM/ZONE 17/ZUNITS 'CUBIC FEET'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/ZUNITS 'SURVEYOR''S FEET'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/FORMAT '(F10.2, F10.2)'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/FORMAT '(2F12.3,1X)'/PARAMETERS",
+      "PROJECTION UTM/ZONE 17/FORMAT "
+      "'(F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F10.2,F6.2)'/PARAMETERS",
+  };
+  for (const std::string_view text : lines) {
+    const Definition definition = parsed(text);
+    EXPECT_EQ(read_back(definition), definition) << text << '\n' << messages_.text();
+  }
+}
+
+TEST_F(ProjectionFile, TextsOfFilesWrittenWithoutQuotesAreReadWhole) {
+  const Definition definition = parsed(
+      "PROJECTION UTM/ZONE 17/ZUNITS CUBIC FEET/FORMAT (2F12.3,1X)   /* as the grid has it/"
+      "PARAMETERS");
+  EXPECT_EQ(definition.z_units, ZUnits::named);
+  EXPECT_EQ(definition.z_units_name, "CUBIC FEET");
+  EXPECT_EQ(definition.format, "(2F12.3,1X)");
 }
 
 TEST_F(ProjectionFile, MistakesAreNamed) {
@@ -182,7 +243,16 @@ TEST_F(ProjectionFile, AFailedWriteLeavesTheOldFile) {
       {.projection = Code::hotine},
       {.projection = Code::utm, .spheroid = Spheroid{30}},
       {.projection = Code::old_equidistant, .parameters = {0, 0, 0, 0, 0, 0, 0, 0, 0.5}},
+      // Numbers that are not finite would make a file that cannot be read back.
+      {.x_shift = nan, .projection = Code::utm, .zone = 17},
+      {.projection = Code::utm, .zone = 17, .units = Units::user, .units_factor = infinity},
+      {.projection = Code::utm, .zone = 17, .parameters = {nan}},
+      {.projection = Code::mercator, .parameters = {0, 0, 0, 0, nan}},
+      {.projection = Code::mercator, .parameters = {0, 0, 0, 0, 0, 0, -infinity}},
+      {.projection = Code::utm, .zone = 17, .densify = true, .densify_distance = nan},
+      {.projection = Code::utm, .zone = 17, .datum = Datum::user_defined},
   };
+  prjcmn().datum(Side::output).shift = {1, 2, nan};
   for (const Definition& definition : refused) {
     EXPECT_EQ(prjcrsC("old.prj", plain_file, definition), Status::failed);
     EXPECT_EQ(test::snapshot(), (test::Snapshot{{"old.prj", "as it was"}}));

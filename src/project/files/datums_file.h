@@ -17,10 +17,10 @@ struct NamedDatum {
   std::optional<Spheroid> spheroid;  ///< If its axes are those of a known one.
 };
 
-enum class DatumLookup { found = 0, not_listed, no_file };
+enum class DatumLookup { found = 0, not_listed, no_file, damaged };
 
-/// The first record called `name`, in any case. A record that cannot be read ends the list. A file
-/// that cannot be opened is reported.
+/// The first record called `name`, in any case. A file that cannot be opened, and a record before
+/// that one that cannot be read, are reported.
 [[nodiscard]] Result<NamedDatum, DatumLookup> find_datum(std::string_view name);
 
 }  // namespace zor::project

@@ -30,6 +30,11 @@ Status put(std::string_view prompt, std::string_view value, ParameterChannel cha
   return write_record(channel.unit, padded(MESSUB("%2% /* %1%", prompt, value), width));
 }
 
+/// A file never holds a number that is not finite: no reader would take it back.
+bool is_writable(double value, ParameterChannel channel) {
+  return channel.mode != ParameterMode::write || std::isfinite(value);
+}
+
 /// Begins a new line and looks at its first token.
 TokenCode ask(std::string_view prompt, std::string_view current) {
   KSLPRM(MESSUB("%1,49% [ %2,-13% ] ", prompt, current));
@@ -68,6 +73,7 @@ std::optional<double> read_degrees_minutes_seconds() {
 Status exchange_number(std::string_view prompt, double& value, int places,
                        ParameterChannel channel) {
   const std::string text = number_text(value, places);
+  if (!is_writable(value, channel)) return Status::failed;
   if (channel.mode != ParameterMode::read) return put(prompt, text, channel, number_line_width);
   const TokenCode first = ask(prompt, text);
   KSLPRM(prompt);
@@ -88,6 +94,7 @@ std::string number_text(double value, int places) {
 Status PRPANG(std::string_view prompt, ProjectionCode projection, double& value,
               ParameterChannel channel) {
   const std::string text = ANGTXT(projection, value);
+  if (!is_writable(value, channel)) return Status::failed;
   if (channel.mode != ParameterMode::read) return put(prompt, text, channel, angle_line_width);
   const TokenCode first = ask(prompt, text);
   if (first == token::end_of_line) return Status::ok;

@@ -127,10 +127,23 @@ Line read_number(double& value) {
   return Line::accepted;
 }
 
-Line read_text(std::string& value, std::size_t width) {
+Line read_token(std::string& value, std::size_t width) {
   const auto text = PRSSTR(From::same_line);
   if (!text) return Line::misused;
   value = trim_right(columns(*text, 1, width));
+  return Line::accepted;
+}
+
+/// A quoted token, or else the rest of the line up to a remark: a file written without quotes holds
+/// a text with blanks or commas so, and none of it may be lost.
+Line read_text(std::string& value, std::size_t width) {
+  const TokenCode next = PRSLKS(From::same_line).code;
+  if (next == token::quoted || next == token::end_of_line) return read_token(value, width);
+  const auto rest = PRSRST(From::same_line);
+  if (!rest) return Line::misused;
+  const std::string_view text = trim_right(std::string_view(*rest).substr(0, rest->find("/*")));
+  if (text.empty()) return Line::misused;
+  value = trim_right(columns(text, 1, width));
   return Line::accepted;
 }
 
@@ -373,7 +386,9 @@ class Parser {
     const TokenCode method = at_end_of_line() ? word::seven : next_word();
     if (method != word::seven && method != word::three) return misuse("Invalid <method>.");
     const auto datum = find_datum(name);
-    if (datum.error() == DatumLookup::no_file) return Line::rejected;
+    if (datum.error() == DatumLookup::no_file || datum.error() == DatumLookup::damaged) {
+      return Line::rejected;
+    }
     if (!datum) return misuse("Invalid <name>.");
     prjcmn().datum_name = datum->name;
     datum_values_ = datum->parameters;
@@ -388,7 +403,7 @@ class Parser {
   Line show() {
     constexpr std::size_t width = 32;
     std::string item;
-    if (read_text(item, width) != Line::accepted) return Line::misused;
+    if (read_token(item, width) != Line::accepted) return Line::misused;
     DINSET(item);
     if (DINTRP().code == word::parameters) return show_parameters();
     const auto answer = PRJSHOW(item);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/strings.h"
 #include "project/definition/parameter_slots.h"
 #include "project/files/parameter_lines.h"
 #include "project/files/parser.h"
@@ -29,7 +31,10 @@ ProjectSlot<3, FileCall> value_write_slot;
 
 constexpr std::size_t keyword_line_width = 80;
 
-std::string number(double value) { return number_text(value, 10); }
+/// Empty for a number that is not finite, which no reader would take back.
+std::string number(double value, int places = 10) {
+  return std::isfinite(value) ? number_text(value, places) : std::string();
+}
 
 /// The lines up to PARAMETERS. It is incomplete once a value could not be put into words.
 class KeywordLines {
@@ -39,6 +44,13 @@ class KeywordLines {
   void add(std::string_view keyword, std::string_view value) {
     if (is_blank(value)) is_complete_ = false;
     add(MESFUL("%1,13% %2%", keyword, value));
+  }
+
+  /// A line of its own pattern, incomplete when one of its values could not be put into words.
+  template <class... Values>
+  void add_filled(std::string_view pattern, const Values&... values) {
+    if ((is_blank(values) || ...)) is_complete_ = false;
+    add(MESFUL(pattern, values...));
   }
 
   [[nodiscard]] bool is_complete() const { return is_complete_; }
@@ -80,18 +92,26 @@ std::optional<std::string_view> datum_words(Datum datum) {
 void add_datum(KeywordLines& lines, Datum datum) {
   if (datum == Datum::user_defined) {
     const auto [dx, dy, dz, rx, ry, rz, scale] = prjcmn().datum(Side::output).shift;
-    lines.add(MESFUL("%1% %2% %3% %4% %5% %6% %7% %8% %9%", "Datum", "USER_DEFINED",
-                     number_text(dx, 3), number_text(dy, 3), number_text(dz, 3), number_text(rx, 4),
-                     number_text(ry, 4), number_text(rz, 4), number_text(scale, 4)));
+    lines.add_filled("%1% %2% %3% %4% %5% %6% %7% %8% %9%", "Datum", "USER_DEFINED", number(dx, 3),
+                     number(dy, 3), number(dz, 3), number(rx, 4), number(ry, 4), number(rz, 4),
+                     number(scale, 4));
   } else if (const auto words = datum_words(datum)) {
     lines.add("Datum", *words);
   }
 }
 
+/// A text that the reader takes back whole as one token: quoted, with its quotes doubled, when it
+/// holds what would part it or would open a quote.
+std::string one_token(std::string_view text) {
+  text = trim_right(text);
+  if (text.find_first_of(" \t,'") == std::string_view::npos) return std::string(text);
+  return "'" + strrpl(text, "'", "''") + "'";
+}
+
 std::string z_units_words(const Definition& d) {
   if (d.z_units == ZUnits::user) return number(d.z_units_factor);
   if (d.z_units == ZUnits::named && !is_blank(d.z_units_name)) {
-    return d.z_units_name.substr(0, z_units_name_width);
+    return one_token(std::string_view(d.z_units_name).substr(0, z_units_name_width));
   }
   const KeywordText keyword = PRJTXT(d.z_units);
   return std::string(keyword ? keyword.text : "");
@@ -115,11 +135,14 @@ KeywordLines keyword_lines(const Definition& d) {
   if (d.densify) lines.add("Densify", number(d.densify_distance));
   if (d.generalize) lines.add("Generalize", number(d.generalize_distance));
   if (d.quadrant > Quadrant::ne) lines.add("Quadrant", PRJTXT(d.quadrant).text);
-  if (!is_blank(d.format)) lines.add("Format", trim_right(columns(d.format, 1, format_width)));
+  if (!is_blank(d.format)) lines.add("Format", one_token(columns(d.format, 1, format_width)));
   if (d.flip == Flip::yes) lines.add("Flip", "YES");
-  lines.add(semi_major <= 0 ? "Parameters"
-                            : MESFUL("Parameters %1%  %2%", number(semi_major),
-                                     number(d.parameters[axis_slot::shape])));
+  if (semi_major <= 0) {
+    lines.add("Parameters");
+  } else {
+    lines.add_filled("Parameters %1%  %2%", number(semi_major),
+                     number(d.parameters[axis_slot::shape]));
+  }
   return lines;
 }
 
