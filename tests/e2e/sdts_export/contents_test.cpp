@@ -217,7 +217,10 @@ TEST_F(SdtsExport, SharesAMasterDataDictionary) {
   const Ddf directory("out/masterdd/MD01MDIR.DDF");
   EXPECT_THAT(directory.column("CATD", "NAME"),
               ElementsAre("MIDE", "MDIR", "MDEF", "MDOM", "MQHL", "MQCG"));
-  EXPECT_EQ(directory.column("CATD", "MVER").at(0), "1.13");
+  EXPECT_THAT(directory.column("CATD", "MVER"),
+              ElementsAre("1.13", "1.00", "1.13", "1.13", "1.13", "1.13"));
+  EXPECT_THAT(read_file("out/README"),
+              HasSubstr("external data dictionary transfer MD01, \nversion number 1.13. \n"));
 
   // A second transfer leaves the dictionary alone, whether it fails or not.
   const Snapshot master = snapshot("out/masterdd");

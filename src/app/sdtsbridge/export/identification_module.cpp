@@ -239,7 +239,6 @@ Status write_identification(ExportJob& job, const Identification& values,
   if (!is_master) announce("Identification module", true);
 
   const std::string version = is_master ? cut_to_hundredths(values.version()) : values.version();
-  if (is_master) job.dictionary_version = hundredths_of(version);
   const std::string_view has_geometry = is_master ? "N" : "Y";
   constexpr int external_reference_given = 1;
 
@@ -278,6 +277,15 @@ Status rd_iden_dabl(ExportJob& job) {
   job.theme = stored.text("THEME").value_or("");
   if (const Text layer = stored.text("LAYER"); layer && !layer->empty())
     job.transfer.layer = *layer;
+  return Status::ok;
+}
+
+Status rd_master_version(ExportJob& job) {
+  Result<Table> table = open_optional_table(job.cover, "MIDE");
+  if (!table) return Status::failed;
+  const StoredIdentification stored(*std::move(table));
+  job.dictionary_version =
+      hundredths_of(cut_to_hundredths(Identification(job, Catalog::master, stored).version()));
   return Status::ok;
 }
 

@@ -13,6 +13,10 @@ namespace zor::sdts {
 /// Sets the names of the map, the theme and the layer, under which the modules are catalogued.
 Status rd_iden_dabl(ExportJob& job);
 
+/// Sets the version of the master data dictionary, in hundredths, as its MIDE will give it, so that
+/// the modules written before MIDE can name it.
+Status rd_master_version(ExportJob& job);
+
 /// IDEN is followed by the attribute modules that it refers to. A MIDE that exists stays as it is.
 Status exp_iden(ExportJob& job, Catalog catalog);
 
