@@ -227,7 +227,8 @@ Status lab2itm_cpy(const iso8211::Subfield& subfield, const ItemDescriptor& item
       INFORM(" lab2itm_cpy: Invalid subfield type <%1%>. ", subfield.format.type);
       return Status::failed;
   }
-  if (stored != EncodeStatus::ok && stored != EncodeStatus::text_cut) {
+  // A text cut to the item's width has lost what the item cannot hold, which is said.
+  if (stored != EncodeStatus::ok) {
     INFORM(" DABL item %1% encode error. ", item_name);
   }
   return Status::ok;
