@@ -234,6 +234,7 @@ TEST_F(SdtsExport, SharesAMasterDataDictionary) {
   EXPECT_EQ(zorexec(second).status, 0);
   EXPECT_EQ(snapshot("out/masterdd"), master);
   EXPECT_THAT(Ddf("out/TR02CATD.DDF").lines("CATD"), Contains(HasSubstr("|MD01MDOM.DDF|1|Y||")));
+  EXPECT_THAT(read_file("out/README"), HasSubstr(" MD01, \nversion number 1.13. \n"));
 }
 
 }  // namespace

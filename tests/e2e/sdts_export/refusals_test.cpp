@@ -109,6 +109,10 @@ std::vector<Refusal> refusals() {
       {.name = "LongMasterPrefix",
        .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
        .options = {"--master-dictionary", "master"}},
+      {.name = "DamagedMaster",
+       .message = " Error Opening SDTS module out/masterdd/MD01MIDE.DDF.",
+       .spoil = [] { write_file("out/masterdd/MD01MIDE.DDF", "mine"); },
+       .options = {"--master-dictionary", "MD01"}},
       {"PathForModuleName", " Invalid module name <../X>",
        [] {
          fill_table("PARCELS.IDEN", {{"MODN", ItemType::character, 4, 4}}, {{"../X"}});
