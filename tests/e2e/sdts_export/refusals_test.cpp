@@ -1,6 +1,7 @@
 // An export that cannot be completed says why, fails, and leaves everything as it was.
 
 #include <functional>
+#include <limits>
 
 #include "e2e/sdts_export/fixture.h"
 #include "platform/vkbase/names.h"
@@ -101,6 +102,16 @@ std::vector<Refusal> refusals() {
              put(PRFCRE<PointSummary>("wells"), 1, {.position = 1});
            },
        .options = {"--points", "wells"}},
+      // A text holds the arrow's points, where nothing else would refuse a damaged one.
+      {"ArrowOfNoNumber", " Annotation 1 of NOTES has an arrow point that is not a number.",
+       [] {
+         add_subclasses();
+         put(ANNOPN("parcels", "NOTES", FeatureAccess::update), 1,
+             Annotation{.id = 1,
+                        .text = "disputed",
+                        .arrow = {{500100, std::numeric_limits<double>::quiet_NaN()}},
+                        .points = {{500100, 4000050}}});
+       }},
       {"MissingCoverage", "parcels does not exist.",
        [] { std::filesystem::remove_all("parcels"); }},
       {.name = "MistypedPoints",
