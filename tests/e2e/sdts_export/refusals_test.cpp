@@ -5,6 +5,7 @@
 
 #include "e2e/sdts_export/fixture.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 
 namespace zor::test {
@@ -111,6 +112,12 @@ std::vector<Refusal> refusals() {
                         .text = "disputed",
                         .arrow = {{500100, std::numeric_limits<double>::quiet_NaN()}},
                         .points = {{500100, 4000050}}});
+       }},
+      {"ToleranceOfNoNumber", " Value nan does not fit subfield WEED",
+       [] {
+         const Tolerance weed{ToleranceCode::weed, ToleranceState::verified,
+                              std::numeric_limits<double>::quiet_NaN()};
+         ASSERT_EQ(TOLSET("parcels", {&weed, 1}), Status::ok);
        }},
       {"MissingCoverage", "parcels does not exist.",
        [] { std::filesystem::remove_all("parcels"); }},
