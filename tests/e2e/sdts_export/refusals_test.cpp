@@ -119,6 +119,8 @@ std::vector<Refusal> refusals() {
                               std::numeric_limits<double>::quiet_NaN()};
          ASSERT_EQ(TOLSET("parcels", {&weed, 1}), Status::ok);
        }},
+      {"UnreadableLog", " Error reading file <",
+       [] { std::filesystem::create_directory("parcels/log"); }},
       {"MissingCoverage", "parcels does not exist.",
        [] { std::filesystem::remove_all("parcels"); }},
       {.name = "MistypedPoints",
