@@ -203,6 +203,11 @@ TEST_F(SdtsExport, TakesCommentsFromTheControlFileAndTheLog) {
   EXPECT_EQ(module("DQHL").column("DQHL", "COMT").at(1), "by hand");
   EXPECT_THAT(module("DDOM").lines("DDOM"), Contains(HasSubstr("|CLASS|CNTY|INTEGER|I|")).Times(2));
   EXPECT_THAT(read_file("out/README"), HasSubstr("Transfer produced by:\n        The county\n\n"));
+
+  // The long comments come back cut into lines, which loses nothing and so is not reported.
+  const Outcome imported = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(imported.status, 0) << imported;
+  EXPECT_THAT(imported.err, Not(HasSubstr("encode error")));
 }
 
 TEST_F(SdtsExport, SharesAMasterDataDictionary) {
