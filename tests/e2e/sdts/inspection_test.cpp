@@ -76,6 +76,46 @@ TEST_F(Sdts, ATableGoesToAModuleAndBack) {
   EXPECT_EQ(test::rows_of("AGAIN"), test::rows_of("OWNERS"));
 }
 
+// A table cannot hold more of a text than its widest item, 320 characters; a value cut to that is
+// said to be.
+TEST_F(Sdts, AModuleTextTooLongForATableIsCutAndSaidToBe) {
+  const std::string long_text(400, 'x');
+  test::write_file(
+      "TR01AP01.DDF",
+      test::foreign_module({{"ATTP", "1600;&PRIMARY ATTRIBUTES|NAME!CODE|(A,I(4))"}},
+                           {{{"ATTP", long_text + "|  12"}}, {{"ATTP", "short|  13"}}}));
+  const Outcome run = zorexec({"sdts", "to-table", "TR01AP01.DDF", "texts"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr(" DABL item NAME encode error. "));
+  EXPECT_THAT(items_in("TEXTS"), ElementsAre("NAME C 320 320 -1", "CODE I 4 4 -1"));
+  EXPECT_EQ(test::rows_of("TEXTS"), (std::vector<std::vector<std::string>>{
+                                        {long_text.substr(0, 320), "12"}, {"short", "13"}}));
+}
+
+// A real that no number of a table can hold is damage and said to be; the nulls of a transfer, blanks
+// and question marks, and a value too small to tell from 0 are not.
+TEST_F(Sdts, AModuleRealThatIsNoFiniteNumberIsSaidToBe) {
+  const auto module_of = [](const std::string& value) {
+    return test::foreign_module({{"ATTP", "1600;&PRIMARY ATTRIBUTES|AREA|(R)"}},
+                                {{{"ATTP", value}}});
+  };
+  for (const auto& [value, is_damage] : {std::pair{"1e999", true},
+                                         {"-INF", true},
+                                         {"nan", true},
+                                         {"   ", false},
+                                         {"??????", false},
+                                         {"1e-999", false},
+                                         {"2.5", false}}) {
+    SCOPED_TRACE(value);
+    test::write_file("TR01AP01.DDF", module_of(value));
+    std::filesystem::remove_all("dabl");
+    const Outcome run = zorexec({"sdts", "to-table", "TR01AP01.DDF", "areas"});
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_EQ(run.err.find(" DABL item AREA encode error. ") != std::string::npos, is_damage)
+        << run;
+  }
+}
+
 TEST_F(Sdts, AControlFileSteersBothWaysAndIsAMacro) {
   make_owners();
   test::write_file("a control file of any name", R"(&setvar size = 4

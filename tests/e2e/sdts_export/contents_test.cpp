@@ -203,6 +203,11 @@ TEST_F(SdtsExport, TakesCommentsFromTheControlFileAndTheLog) {
   EXPECT_EQ(module("DQHL").column("DQHL", "COMT").at(1), "by hand");
   EXPECT_THAT(module("DDOM").lines("DDOM"), Contains(HasSubstr("|CLASS|CNTY|INTEGER|I|")).Times(2));
   EXPECT_THAT(read_file("out/README"), HasSubstr("Transfer produced by:\n        The county\n\n"));
+
+  // The long comments come back cut into lines, which loses nothing and so is not reported.
+  const Outcome imported = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(imported.status, 0) << imported;
+  EXPECT_THAT(imported.err, Not(HasSubstr("encode error")));
 }
 
 TEST_F(SdtsExport, SharesAMasterDataDictionary) {
@@ -217,7 +222,10 @@ TEST_F(SdtsExport, SharesAMasterDataDictionary) {
   const Ddf directory("out/masterdd/MD01MDIR.DDF");
   EXPECT_THAT(directory.column("CATD", "NAME"),
               ElementsAre("MIDE", "MDIR", "MDEF", "MDOM", "MQHL", "MQCG"));
-  EXPECT_EQ(directory.column("CATD", "MVER").at(0), "1.13");
+  EXPECT_THAT(directory.column("CATD", "MVER"),
+              ElementsAre("1.13", "1.00", "1.13", "1.13", "1.13", "1.13"));
+  EXPECT_THAT(read_file("out/README"),
+              HasSubstr("external data dictionary transfer MD01, \nversion number 1.13. \n"));
 
   // A second transfer leaves the dictionary alone, whether it fails or not.
   const Snapshot master = snapshot("out/masterdd");
@@ -231,6 +239,7 @@ TEST_F(SdtsExport, SharesAMasterDataDictionary) {
   EXPECT_EQ(zorexec(second).status, 0);
   EXPECT_EQ(snapshot("out/masterdd"), master);
   EXPECT_THAT(Ddf("out/TR02CATD.DDF").lines("CATD"), Contains(HasSubstr("|MD01MDOM.DDF|1|Y||")));
+  EXPECT_THAT(read_file("out/README"), HasSubstr(" MD01, \nversion number 1.13. \n"));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // An export that cannot be completed says why, fails, and leaves everything as it was.
 
 #include <functional>
+#include <limits>
 
 #include "e2e/sdts_export/fixture.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 
 namespace zor::test {
@@ -101,6 +103,24 @@ std::vector<Refusal> refusals() {
              put(PRFCRE<PointSummary>("wells"), 1, {.position = 1});
            },
        .options = {"--points", "wells"}},
+      // A text holds the arrow's points, where nothing else would refuse a damaged one.
+      {"ArrowOfNoNumber", " Annotation 1 of NOTES has an arrow point that is not a number.",
+       [] {
+         add_subclasses();
+         put(ANNOPN("parcels", "NOTES", FeatureAccess::update), 1,
+             Annotation{.id = 1,
+                        .text = "disputed",
+                        .arrow = {{500100, std::numeric_limits<double>::quiet_NaN()}},
+                        .points = {{500100, 4000050}}});
+       }},
+      {"ToleranceOfNoNumber", " Value nan does not fit subfield WEED",
+       [] {
+         const Tolerance weed{ToleranceCode::weed, ToleranceState::verified,
+                              std::numeric_limits<double>::quiet_NaN()};
+         ASSERT_EQ(TOLSET("parcels", {&weed, 1}), Status::ok);
+       }},
+      {"UnreadableLog", " Error reading file <",
+       [] { std::filesystem::create_directory("parcels/log"); }},
       {"MissingCoverage", "parcels does not exist.",
        [] { std::filesystem::remove_all("parcels"); }},
       {.name = "MistypedPoints",
@@ -109,6 +129,10 @@ std::vector<Refusal> refusals() {
       {.name = "LongMasterPrefix",
        .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
        .options = {"--master-dictionary", "master"}},
+      {.name = "DamagedMaster",
+       .message = " Error Opening SDTS module out/masterdd/MD01MIDE.DDF.",
+       .spoil = [] { write_file("out/masterdd/MD01MIDE.DDF", "mine"); },
+       .options = {"--master-dictionary", "MD01"}},
       {"PathForModuleName", " Invalid module name <../X>",
        [] {
          fill_table("PARCELS.IDEN", {{"MODN", ItemType::character, 4, 4}}, {{"../X"}});

@@ -307,8 +307,11 @@ CopyStatus label_to_item_split(InputModule& module, const ConvMap& map, TableHan
     return !entry.ignored && entry.item && entry.item->name == item &&
            entry.item->type == ItemType::character;
   });
+  // The text goes into the table as lines of the item's width, so it is not stored whole first.
+  ConvMap copied = map;
+  if (split != map.entries.end()) copied.entries[split - map.entries.begin()].ignored = true;
   RowAppender rows(table);
-  return copy_all(module, map, rows, "label_to_item_split", [&](const iso8211::Record& record) {
+  return copy_all(module, copied, rows, "label_to_item_split", [&](const iso8211::Record& record) {
     const std::optional<iso8211::Subfield> text =
         split != map.entries.end() ? record.find(split->label.tag, split->label.label)
                                    : std::nullopt;

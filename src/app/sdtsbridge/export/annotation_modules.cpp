@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -63,6 +64,12 @@ Status wr_atxt_rec(OutputModule& module, std::int64_t number, std::string_view s
   }
   std::string arrow;
   for (const Point& point : annotation.arrow) {
+    // The points go out as text, which takes any number, so a damaged one is refused here.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+      NONFTL(" Annotation %1% of %2% has an arrow point that is not a number.", annotation.id,
+             subclass);
+      return Status::failed;
+    }
     fmt::format_to(std::back_inserter(arrow), "{:.3f} {:.3f}  ", point.x, point.y);
   }
 

@@ -117,6 +117,7 @@ Status prepare(ExportJob& job, const ExportRequest& request) {
   const PrepareStatus prepared =
       prepare_transfer(job.transfer, request.transfer, request.master_prefix);
   if (prepared != PrepareStatus::ok && prepared != PrepareStatus::no_master) return Status::failed;
+  if (job.transfer.master && rd_master_version(job) != Status::ok) return Status::failed;
   read_relates(job);
 
   Result<Settings> settings = conv_ctrl_globals(request, job.control);

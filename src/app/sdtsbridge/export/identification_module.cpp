@@ -20,6 +20,7 @@
 #include "app/sdtsbridge/export/object_modules.h"
 #include "app/sdtsbridge/export/stated_texts.h"
 #include "app/sdtsbridge/export/table_modules.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/modules/values.h"
@@ -239,7 +240,6 @@ Status write_identification(ExportJob& job, const Identification& values,
   if (!is_master) announce("Identification module", true);
 
   const std::string version = is_master ? cut_to_hundredths(values.version()) : values.version();
-  if (is_master) job.dictionary_version = hundredths_of(version);
   const std::string_view has_geometry = is_master ? "N" : "Y";
   constexpr int external_reference_given = 1;
 
@@ -278,6 +278,27 @@ Status rd_iden_dabl(ExportJob& job) {
   job.theme = stored.text("THEME").value_or("");
   if (const Text layer = stored.text("LAYER"); layer && !layer->empty())
     job.transfer.layer = *layer;
+  return Status::ok;
+}
+
+Status rd_master_version(ExportJob& job) {
+  std::string version;
+  const ModuleFileName existing = mod_file_name(job.transfer, "MIDE", Catalog::master);
+  if (mexistC(existing.path)) {
+    // The dictionary that is there stays as it is, and the transfer goes with that one.
+    auto module = InputModule::open(existing.path, {"exp_iden"});
+    if (!module) return Status::failed;
+    module->expect_records(1);
+    const iso8211::Record* record = module->next();
+    if (record == nullptr) return Status::failed;
+    version = text_of(*record, "IDEN", "DAID");
+  } else {
+    Result<Table> table = open_optional_table(job.cover, "MIDE");
+    if (!table) return Status::failed;
+    const StoredIdentification stored(*std::move(table));
+    version = Identification(job, Catalog::master, stored).version();
+  }
+  job.dictionary_version = hundredths_of(cut_to_hundredths(version));
   return Status::ok;
 }
 

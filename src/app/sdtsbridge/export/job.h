@@ -57,7 +57,7 @@ struct ExportJob {
   DataDictionary dictionary;
 
   std::string theme;
-  int dictionary_version = 0;  ///< In hundredths; known once MIDE has been written.
+  int dictionary_version = 0;  ///< Of the master data dictionary, in hundredths.
   bool has_composites = false;
   NamLst exported_ext_list;
   std::vector<TableName> scanned_tables;

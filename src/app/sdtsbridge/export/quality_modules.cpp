@@ -7,7 +7,9 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -103,10 +105,19 @@ void add_stated_comments(const ConvCtrl& control, const QualityModule& module, C
   }
 }
 
-Comments default_comments(std::string_view cover, const QualityModule& module) {
+Result<Comments> default_comments(std::string_view cover, const QualityModule& module) {
   Comments log;
-  if (module.name == "DQHL") log = text_lines(ANAME(cover, PathCode::log)).value_or(log);
-  if (log.empty()) return {std::string(module.fallback)};
+  if (const std::string path = ANAME(cover, PathCode::log);
+      module.name == "DQHL" && mexistC(path)) {
+    // A coverage without a log has no lineage to tell; one whose log cannot be read would lose it.
+    std::optional<Comments> lines = text_lines(path);
+    if (!lines) {
+      NONFTL(" Error reading file <%1%> ", path);
+      return Status::failed;
+    }
+    log = *std::move(lines);
+  }
+  if (log.empty()) return Comments{std::string(module.fallback)};
   std::ranges::transform(log, log.begin(), exp_dq_date);
   return log;
 }
@@ -121,7 +132,10 @@ Status write_quality(ExportJob& job, const QualityModule& kind, Catalog catalog)
   Result<Comments> comments = stored_comments(job.cover, kind.name);
   if (!comments) return Status::failed;
   add_stated_comments(job.control, kind, *comments);
-  if (comments->empty()) *comments = default_comments(job.cover, kind);
+  if (comments->empty()) {
+    comments = default_comments(job.cover, kind);
+    if (!comments) return Status::failed;
+  }
   for (const std::string& comment : *comments) {
     if (wr_dq_rec(*module, comment) != Status::ok) return Status::failed;
   }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -27,6 +29,20 @@ constexpr int usual_decimals = 3;
 constexpr int most_decimals = 40;
 
 bool is_real(char format) { return format == 'R' || format == 'S'; }
+
+/// Whether `text` spells a real that is not finite: infinity, NaN, or one too large for a double.
+/// One too small to tell from 0 is 0.
+bool is_infinite_real(std::string_view text) {
+  text = trim(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc{}) return !std::isfinite(value);
+  if (error != std::errc::result_out_of_range) return false;
+  const std::string_view number(text.data(), end);
+  const std::size_t exponent = number.find_first_of("eE");
+  return exponent == std::string_view::npos || !number.substr(exponent + 1).starts_with('-');
+}
 
 std::size_t fixed_width(const LabelDefinition& label) {
   return static_cast<std::size_t>(std::max(label.width, 0));
@@ -106,7 +122,12 @@ EncodeStatus store_number(const iso8211::Subfield& subfield, const ItemDescripto
   const bool is_binary = subfield.format.type == 'B';
   if (item.is_text() && !is_binary) return row.set(item, trim(subfield.value));
 
-  if (is_real(subfield.format.type)) return row.set(item, number_of(subfield).value_or(0));
+  if (is_real(subfield.format.type)) {
+    // Only a value that holds no number is looked at twice; most hold one.
+    const std::optional<double> number = number_of(subfield);
+    if (!number && is_infinite_real(subfield.value)) return EncodeStatus::bad_value;
+    return row.set(item, number.value_or(0));
+  }
   const std::optional<std::int64_t> whole = integer_of(subfield);
   if (!whole && (is_binary || leading_real(subfield.value))) return EncodeStatus::bad_value;
   if (item.is_text() || item.type == ItemType::integer) {
@@ -227,7 +248,8 @@ Status lab2itm_cpy(const iso8211::Subfield& subfield, const ItemDescriptor& item
       INFORM(" lab2itm_cpy: Invalid subfield type <%1%>. ", subfield.format.type);
       return Status::failed;
   }
-  if (stored != EncodeStatus::ok && stored != EncodeStatus::text_cut) {
+  // A text cut to the item's width has lost what the item cannot hold, which is said.
+  if (stored != EncodeStatus::ok) {
     INFORM(" DABL item %1% encode error. ", item_name);
   }
   return Status::ok;
