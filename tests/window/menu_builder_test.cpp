@@ -111,9 +111,24 @@ TEST(DeclaredMenus, ItemsSendTheirNumberAndPlainMenusTheirPosition) {
   EXPECT_THAT(items_of(ws::sub_menu(bar, 0)),
               ::testing::ElementsAre(Shown{"item 0", 1, false}, Shown{"item 1", 2, false}));
   EXPECT_THAT(items_of(ws::sub_menu(bar, 2)), ::testing::ElementsAre(Shown{"item 2", 3, false}));
-  // The declaration is gone with the build.
+  // The declaration is gone with the build: another build has nothing to make a bar of.
+  Menu again;
+  EXPECT_EQ(menu_list_build_bar(0, again), 0);
+  EXPECT_FALSE(again);
+}
+
+// A menu whose first item number is 0 is a plain command, and the items in its range belong to
+// it, not to a later menu whose range holds them too.
+TEST(DeclaredMenus, ItemsOfAPlainMenusRangeStayWithIt) {
+  ASSERT_EQ(menu_list_add("Quit", 1, -1, 0), 1);
+  ASSERT_EQ(menu_list_add("File", 1, 0, 1), 1);
+  EXPECT_EQ(menu_list_add_item(0, "kept by Quit", 0, 1, 0, -1), 1);
+  EXPECT_EQ(menu_list_add_item(1, "open", 0, 1, 0, -1), 1);
+  Menu bar;
   ASSERT_EQ(menu_list_build_bar(0, bar), 1);
-  EXPECT_EQ(ws::menu_item_count(bar), 0);
+  EXPECT_THAT(items_of(bar),
+              ::testing::ElementsAre(Shown{"Quit", 25001, false}, Shown{"File", 0, false}));
+  EXPECT_THAT(items_of(ws::sub_menu(bar, 1)), ::testing::ElementsAre(Shown{"open", 2, false}));
 }
 
 TEST(DeclaredMenus, ListIdsAreFreeAndStartAbove1000) {
@@ -143,6 +158,7 @@ TEST(MenuButtons, AColumnOfButtonsPopsUpTheirMenusAtTheirTopRight) {
     for (const int n : {0, 1, 2})
       ASSERT_EQ(menu_list_add_item(n, "item " + std::to_string(n), 0, 1, 0, -1), 1);
     ASSERT_EQ(menu_button_column(form), 1);
+    EXPECT_EQ(menu_button_column(form), 0) << "the declaration went with the first column";
     // Eight columns of bx 6, by 13 with a gap of trunc(8.19) = 8: (0, 8, 48, 21) pixels, so
     // (0, 5, 32, 13) units, and 5 more below and 2 right; each next button 4 units lower.
     EXPECT_EQ(form.find(20000)->geometry.rect, (PixelRect{0, 5, 34, 18}));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -251,6 +252,79 @@ TEST(Digitizer, AnotherButtonEndsAHeldButtonOnOrOffTheTablet) {
     EXPECT_THAT(device.heard(), ElementsAre("IN", "PT", "SY", "SY", "ST", "RQ", "RQ", "RQ"));
     EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
   }
+  digitizer_settings() = {};
+}
+
+// In stream mode a cursor report moves the rubber band, from the last point, to each report that
+// lies more than 0.001 from the one before; a toggle report switches the band once per press and
+// its end restarts the tracking; a press with the band on draws it to the press and ends it.
+TEST(Digitizer, CursorReportsAndTheToggleDriveTheRubberBand) {
+  DeviceScript device({
+      {"SY", ""},
+      {"SY", "OK\r\nOK\r\n"},
+      {"RQ", "   9      10.0      10.0\r\n"},
+      {"RQ", "   9     10.0005    10.0\r\n"},  // too near to move the band
+      {"RQ", "   8      11.0      10.0\r\n"},  // on
+      {"RQ", "   8      12.0      10.0\r\n"},  // the same press
+      {"RQ", "   9      13.0      10.0\r\n"},  // a cursor report with the band on is key 1
+      {"RQ", "   8      14.0      10.0\r\n"},
+      {"RQ", "   1       4.0       5.0\r\n"},
+  });
+  set_up(device.slave());
+  DigitizerSettings& s = digitizer_settings();
+  s.commands[2] = "ST";
+  s.keypad = false;
+  s.buttons.push_back({"   8", toggle_key});
+  s.buttons.push_back({"   9", cursor_report_key});
+  std::vector<std::string> seen;
+  const auto at = [&](std::string_view what, Point p) {
+    seen.push_back(fmt::format("{} {:g} {:g}", what, p.x, p.y));
+  };
+  install_digitizer_display({.refresh = {},
+                             .start_tracking = [&](Point p) { at("start", p); },
+                             .update_tracking = [&](Point p) { at("update", p); },
+                             .end_tracking = [&] { seen.emplace_back("end"); }});
+  ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+  const DigitizerReading first = DGSTRM();
+  EXPECT_EQ(first.key, 1);
+  EXPECT_EQ(first.point.x, 13.0);
+  EXPECT_THAT(seen, ElementsAre("start 0 0", "update 10 10", "start 0 0", "update 13 10", "end"))
+      << "the tracking that a report started ends with the read";
+  seen.clear();
+  const DigitizerReading second = DGSTRM();
+  EXPECT_EQ(second.key, 1);
+  EXPECT_THAT(seen, ElementsAre("start 13 10", "update 4 5"))
+      << "no report started a tracking to end";
+  EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
+  install_digitizer_display({});
+  digitizer_settings() = {};
+}
+
+// The keypad cell at x = 2.8 is key 11, which is key 12: it takes back the last digit. With
+// key-with-point, a keypad press comes with the point after it, unless only a key is asked for.
+TEST(Digitizer, KeypadDeletesAndKeysWithPoints) {
+  DeviceScript device({
+      {"SY", ""},
+      {"SY", "OK\r\nOK\r\n"},
+      {"SY", "OK\r\n"},
+      {"RQ", "   1       0.3       0.1\r\n"},
+      {"RQ", "   1       0.6       0.1\r\n"},
+      {"RQ", "   1       2.8       0.1\r\n"},
+      {"RQ", "   1       0.8       0.1\r\n"},
+      {"RQ", "   1       2.6       0.1\r\n"},
+      {"RQ", "   1       1.1       0.2\r\n"},
+      {"RQ", "   2     125.0     402.5\r\n"},
+  });
+  set_up(device.slave());
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+  EXPECT_EQ(DGNUMB(), 13);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "123") << "a backspace only on a terminal";
+  digitizer_settings().key_with_point = true;
+  const DigitizerReading keyed = DGINTF(DigitizerOperation::point);
+  EXPECT_EQ(keyed.key, 4);
+  EXPECT_EQ(keyed.point.x, 125.0);
+  EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
   digitizer_settings() = {};
 }
 

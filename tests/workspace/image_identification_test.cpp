@@ -1,5 +1,7 @@
 #include "workspace/image_identification.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -247,6 +249,38 @@ TEST(ImageProperties, ErdasStatisticsFromTheFirstBandsRecord) {
   std::filesystem::copy_file("scene.sta", "scene.STA");
   EXPECT_EQ(image_statistics(ImageType::erdas, "scene.gis").result, 0);
   EXPECT_EQ(image_depth(ImageType::erdas, "scene.lan").value, 8);
+}
+
+// A Sun raster answers from its header: map type 0 or 1 is the colour map's absence or presence,
+// any other (a raw map) no answer; raster type 2 is run-length coded, 0 and 1 plain, others no
+// answer; the depth is the header's own.
+TEST(ImageProperties, SunRasterAnswersFromItsHeader) {
+  const test::TempWorkspace workspace;
+  const auto sun = [](std::uint32_t type, std::uint32_t map_type) {
+    std::string header(32, '\0');
+    const std::array<std::uint32_t, 8> words = {0x59a66a95, 4, 2, 8, 8, type, map_type, 0};
+    for (std::size_t at = 0; at < words.size(); ++at)
+      store(header.data() + at * 4, words[at], std::endian::big);
+    return header + std::string(8, '\0');
+  };
+  for (const auto& [type, map_type, colour_map, compressed, name] : {std::tuple{1u, 0u, 0, 0, ""},
+                                                                     {0u, 1u, 1, 0, ""},
+                                                                     {2u, 2u, -1, 1, "RUN LENGTH"},
+                                                                     {3u, 0u, 0, -1, ""}}) {
+    test::write_file("pic.ras", sun(type, map_type));
+    EXPECT_EQ(image_has_colormap(ImageType::sun_raster, "pic.ras"), colour_map) << type;
+    const auto compression = image_compression_name(ImageType::sun_raster, "pic.ras");
+    EXPECT_EQ(compression.result, compressed) << type;
+    EXPECT_EQ(compression.value.value_or(""), name) << type;
+    EXPECT_EQ(image_depth(ImageType::sun_raster, "pic.ras").value, 8) << type;
+  }
+  // Codes without an answer routine: a user format beyond the first, and a code that names none.
+  for (const int code : {1001, 20}) {
+    const auto type = static_cast<ImageType>(code);
+    EXPECT_EQ(image_has_colormap(type, "pic.ras"), -1) << code;
+    EXPECT_EQ(image_compression_name(type, "pic.ras").result, -1) << code;
+    EXPECT_EQ(image_statistics(type, "pic.ras").result, code >= 1000 ? 0 : -1) << code;
+  }
 }
 
 }  // namespace

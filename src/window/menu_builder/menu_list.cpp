@@ -99,7 +99,7 @@ Status16 menu_list_add_item(int n, std::string_view text, int separator, int ena
                             int sub_list_id) {
   const auto& menus = declared().menus;
   const auto menu = std::find_if(menus.begin(), menus.end(), [n](const MenuRec& record) {
-    return record.first != -1 && record.first <= n && n <= record.last;
+    return record.first <= n && n <= record.last;
   });
   if (menu == menus.end()) return 0;
   declared().items[menu->item_list].push_back(
@@ -113,6 +113,8 @@ Status16 menu_list_build_bar(int mode, Menu& menu) {
     assert_failed(source_name(place.file_name()), static_cast<int>(place.line()));
     return 0;
   }
+  // Each build takes the declared menus along: without a declaration since, there is nothing.
+  if (declared().menus.empty()) return 0;
   menu = ws::create_menu();
   int position = 0;
   for (const MenuRec& record : declared().menus) {
@@ -130,6 +132,7 @@ Status16 menu_list_build_bar(int mode, Menu& menu) {
 }
 
 Status16 menu_button_column(ControlList& form) {
+  if (declared().menus.empty()) return 0;
   std::size_t longest = 0;
   for (const MenuRec& record : declared().menus)
     longest = std::max(longest, record.title.size());
