@@ -91,6 +91,9 @@ TEST_F(Datasets, ListsOfCoveragesAndTables) {
       {"[FILELIST * out -COVERAGE -POINT] [FILELIST * out -BOGUS]", invalid("-BOGUS", "FILELIST")},
       {"[FILELIST * out -COVERAGE -BOGUS]", invalid("-BOGUS", "FILELIST")},
       {"[FILELIST * out -FULL -COVERAGE -LINE]", "1"},
+      // A blank wildcard names nothing: neither the options nor the workspace are looked at.
+      {"[LISTFILE ' ' -COVERAGE] [LISTFILE '' -BOGUS]", "' ' ' '"},
+      {"[FILELIST ' ' other -BOGUS]|", " |"},
   });
   EXPECT_EQ(read_file("out"), ANAME("rivers", PathCode::directory) + "\n");
 }
