@@ -311,7 +311,7 @@ Answer FUNSOR(const Arguments& arguments) {
       SortEntry entry{arguments.unquoted(number)};
       if (is_numeric) {
         const auto value = numeric_value(entry.text);
-        if (!value) return FunctionStatus::reported;
+        if (!value) return FunctionStatus::evaluation_failed;
         entry.value = *value;
       }
       entries.push_back(std::move(entry));

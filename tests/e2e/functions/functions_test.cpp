@@ -44,11 +44,14 @@ TEST_F(MacroFunctions, NestAndQuote) {
 }
 
 TEST_F(MacroFunctions, AFailureSkipsOnlyItsLine) {
-  const Outcome run = type({"[SUBS a]", "[MOD 7]", "[UPCASE [SQRT -1]]", "[UPCASE on]"});
+  const Outcome run =
+      type({"[SUBS a]", "[MOD 7]", "[UPCASE [SQRT -1]]", "[SORT 1 x -NUMERIC]", "[UPCASE on]"});
   EXPECT_EQ(run.out, "ON\n");
   for (const char* text :
        {"Invalid function name -- SUBS -- ambiguous", "Invalid number of arguments, function MOD",
-        "[MOD <dividend> <divisor>]", "Argument  >> -1 <<  invalid, function SQRT"}) {
+        "[MOD <dividend> <divisor>]", "Argument  >> -1 <<  invalid, function SQRT",
+        "ERROR - Illegal expression >> x << in sort list\nKSL ERROR   - Error evaluating "
+        "function SORT"}) {
     EXPECT_THAT(run.err, HasSubstr(text));
   }
   EXPECT_THAT(
