@@ -1,6 +1,7 @@
 #include "ksl/functions/listers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -79,7 +80,8 @@ void list_values(TableHandle table, const ItemDescriptor& item) {
     if (read == ReadStatus::deleted) continue;
     if (read != ReadStatus::ok) break;
     const ItemValue value = DABDEC(row, item);
-    if (!value) continue;
+    // A number that is not finite is damage, and could not be ordered among the others.
+    if (!value || (!item.is_text() && !std::isfinite(value.number))) continue;
     if (!item.is_text()) {
       numbers.insert(value.number);
     } else if (seen.emplace(value.text).second) {
