@@ -202,7 +202,10 @@ Answer FUNITI(const Arguments& arguments) {
   const std::string item = arguments.unquoted(3);
   if (is_blank(dataset->name)) return invalid_argument(1);
   const Table table = FUNOIT(dataset->name, dataset->text, dataset->code);
-  if (!table) return invalid_argument(1);
+  if (!table) {
+    static_cast<void>(is_damaged_dataset_table(dataset->name, dataset->text, dataset->code));
+    return invalid_argument(1);
+  }
   if (is_blank(item)) return invalid_argument(2);
   DABXTD(false);
   const ItemLookup found = DABEX2(*table, item);

@@ -156,6 +156,21 @@ TEST_F(MacroFunctions, ItemsOfATable) {
   EXPECT_EQ(read_file("list"), "9\n10\n100\n");
 }
 
+TEST_F(MacroFunctions, ADamagedTableIsNamedByTheFunctionsOfItsItems) {
+  make_table("t", {{"NAME", ItemType::character, 8, 8}}, {{"b"}, {"a"}});
+  const std::string rows = table_file("T", ".dat");
+  write_file(rows, read_file(rows).substr(0, 11));
+  const Outcome run =
+      type({"[LISTUNIQUE t -DABL name]", "[LISTITEM t -DABL]", "[ITEMINFO t -DABL name]"});
+  EXPECT_EQ(run.out, "") << run;
+  const std::string said = rows + " of the workspace cannot be read.\n";
+  EXPECT_THAT(run.err, HasSubstr(said + "KSL ERROR   - Error evaluating function LISTUNIQUE"));
+  EXPECT_THAT(run.err,
+              HasSubstr(said + "KSL ERROR   - Argument  >> t <<  invalid, function LISTITEM"));
+  EXPECT_THAT(run.err,
+              HasSubstr(said + "KSL ERROR   - Argument  >> t <<  invalid, function ITEMINFO"));
+}
+
 class Describe : public MacroFunctions {
  protected:
   /// Two unit squares side by side, three arcs and two labels, with polygon topology, in ALBERS.
