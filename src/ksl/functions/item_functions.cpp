@@ -265,8 +265,7 @@ Answer FUNUNI(const Arguments& arguments) {
                      .widest = std::max(choice_width(), narrowest_value_list),
                      .request = "Enter item value",
                      .accepts = [&](std::string& answer) { return FUNVUN(answer, dataset, item); },
-                     .rejection = "Invalid item value",
-                     .rejection_kind = MessageKind::nonftl});
+                     .rejection = "Invalid item value"});
   if (!choice) return choice.error();
   return values.item.is_text() ? choice->text : std::string(trim(choice->text));
 }
