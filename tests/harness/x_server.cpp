@@ -20,7 +20,7 @@ namespace zor::testing {
 namespace {
 
 int spawn(const std::vector<std::string>& arguments, const std::string& display, const char* output,
-          const char* errors = nullptr) {
+          const char* errors = nullptr, const char* input = nullptr) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments)
@@ -43,6 +43,10 @@ int spawn(const std::vector<std::string>& arguments, const std::string& display,
     const int out_file = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int error_file =
         open(errors ? errors : "/dev/null", errors ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0600);
+    if (input) {
+      const int in_file = open(input, O_RDONLY);
+      if (in_file >= 0) dup2(in_file, 0);
+    }
     if (out_file >= 0) dup2(out_file, 1);
     if (error_file >= 0) dup2(error_file, 2);
     execvpe(argv[0], argv.data(), envp.data());
@@ -158,9 +162,9 @@ std::string XServer::output_of(const std::vector<std::string>& arguments) const 
 }
 
 int XServer::start(const std::vector<std::string>& arguments, const std::string& output,
-                   const std::string& errors) const {
+                   const std::string& errors, const std::string& input) const {
   return spawn(arguments, name_, output.empty() ? nullptr : output.c_str(),
-               errors.empty() ? nullptr : errors.c_str());
+               errors.empty() ? nullptr : errors.c_str(), input.empty() ? nullptr : input.c_str());
 }
 
 int XServer::wait(int process) { return wait_for(process); }

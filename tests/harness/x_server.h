@@ -51,10 +51,10 @@ class XServer {
   /// Runs a program on this display and waits; what it wrote to its standard output.
   [[nodiscard]] std::string output_of(const std::vector<std::string>& arguments) const;
   /// Starts a program on this display without waiting, its standard output into the file
-  /// `output` and its standard error into `errors` when they are named; its process, for `stop`
-  /// or `wait`.
+  /// `output` and its standard error into `errors` when they are named, its standard input from
+  /// the file `input` when that is named; its process, for `stop` or `wait`.
   [[nodiscard]] int start(const std::vector<std::string>& arguments, const std::string& output = {},
-                          const std::string& errors = {}) const;
+                          const std::string& errors = {}, const std::string& input = {}) const;
   /// Waits for a program that `start` started: its exit status.
   static int wait(int process);
   /// Ends a program that `start` started, and waits for it.

@@ -337,8 +337,10 @@ Answer written(const ListRequest& request, const Listing& listing) {
   return std::to_string(choice_list().size());
 }
 
+/// A wildcard of blanks names nothing: the answer is `blank_answer`, whatever the options say.
 template <ListParse (*parse)(const Arguments&)>
-Answer list_files(const Arguments& arguments) {
+Answer list_files(const Arguments& arguments, std::string_view blank_answer) {
+  if (is_whitespace(arguments.unquoted(1))) return std::string(blank_answer);
   const ListParse request = parse(arguments);
   if (!request) return request.error();
   const auto listing = list(*request);
@@ -452,8 +454,8 @@ Answer FUNFIL(const Arguments& arguments) {
   return is_table ? result : as_handed_back(result);
 }
 
-Answer FUNFLS(const Arguments& arguments) { return list_files<FUNAFS>(arguments); }
-Answer FUNLSF(const Arguments& arguments) { return list_files<FUNALF>(arguments); }
+Answer FUNFLS(const Arguments& arguments) { return list_files<FUNAFS>(arguments, " "); }
+Answer FUNLSF(const Arguments& arguments) { return list_files<FUNALF>(arguments, quoted_blank); }
 
 using enum Splitting;
 

@@ -202,7 +202,10 @@ Answer FUNITI(const Arguments& arguments) {
   const std::string item = arguments.unquoted(3);
   if (is_blank(dataset->name)) return invalid_argument(1);
   const Table table = FUNOIT(dataset->name, dataset->text, dataset->code);
-  if (!table) return invalid_argument(1);
+  if (!table) {
+    static_cast<void>(is_damaged_dataset_table(dataset->name, dataset->text, dataset->code));
+    return invalid_argument(1);
+  }
   if (is_blank(item)) return invalid_argument(2);
   DABXTD(false);
   const ItemLookup found = DABEX2(*table, item);
@@ -262,8 +265,7 @@ Answer FUNUNI(const Arguments& arguments) {
                      .widest = std::max(choice_width(), narrowest_value_list),
                      .request = "Enter item value",
                      .accepts = [&](std::string& answer) { return FUNVUN(answer, dataset, item); },
-                     .rejection = "Invalid item value",
-                     .rejection_kind = MessageKind::nonftl});
+                     .rejection = "Invalid item value"});
   if (!choice) return choice.error();
   return values.item.is_text() ? choice->text : std::string(trim(choice->text));
 }
@@ -311,7 +313,7 @@ Answer FUNSOR(const Arguments& arguments) {
       SortEntry entry{arguments.unquoted(number)};
       if (is_numeric) {
         const auto value = numeric_value(entry.text);
-        if (!value) return FunctionStatus::reported;
+        if (!value) return FunctionStatus::evaluation_failed;
         entry.value = *value;
       }
       entries.push_back(std::move(entry));

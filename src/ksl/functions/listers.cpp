@@ -1,6 +1,7 @@
 #include "ksl/functions/listers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/existence.h"
 #include "ksl/state/search_path.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"
@@ -79,7 +81,8 @@ void list_values(TableHandle table, const ItemDescriptor& item) {
     if (read == ReadStatus::deleted) continue;
     if (read != ReadStatus::ok) break;
     const ItemValue value = DABDEC(row, item);
-    if (!value) continue;
+    // A number that is not finite is damage, and could not be ordered among the others.
+    if (!value || (!item.is_text() && !std::isfinite(value.number))) continue;
     if (!item.is_text()) {
       numbers.insert(value.number);
     } else if (seen.emplace(value.text).second) {
@@ -191,6 +194,23 @@ Table FUNOIT(std::string_view name, std::string_view text, DatasetCode code) {
   }
 }
 
+bool is_damaged_dataset_table(std::string_view name, std::string_view text, DatasetCode code) {
+  switch (code.kind) {
+    case kinds::coverage: return is_damaged_table(DABNAM(DABZOR(name), TableKind::address));
+    case kinds::feature_class:
+    case kinds::feature_class + through_library:
+    case kinds::any_class + through_database: {
+      const auto cover = coverage_of(name, text, code.kind);
+      return cover &&
+             is_damaged_attribute_table(*cover, static_cast<FeatureClass>(code.sub_kind), text);
+    }
+    case kinds::grid: return is_damaged_attribute_table(name, FeatureClass::grid);
+    case kinds::stack: return is_damaged_attribute_table(name, FeatureClass::stack);
+    case kinds::table: return is_damaged_table(DABPTH(name));
+    default: return false;
+  }
+}
+
 ItemList FUNLIT(std::string_view name, std::string_view text, DatasetCode code,
                 ItemSelection selection, int item_type) {
   CHLCLR();
@@ -200,7 +220,7 @@ ItemList FUNLIT(std::string_view name, std::string_view text, DatasetCode code,
   }
   const Table table = FUNOIT(name, text, code);
   if (!table) {
-    NONFTL("Error opening dabl file");
+    if (!is_damaged_dataset_table(name, text, code)) NONFTL("Error opening dabl file");
     return {ListStatus::cannot_open};
   }
   const ItemCounts counts = DABFTI(*table);
@@ -232,7 +252,10 @@ UniqueValues FUNLUI(std::string_view name, std::string_view text, DatasetCode co
   if (is_blank(name)) return no_table();
   if (is_blank(item)) return no_item();
   const Table table = FUNOIT(name, text, code);
-  if (!table) return no_table();
+  if (!table) {
+    return is_damaged_dataset_table(name, text, code) ? UniqueValues{UniqueStatus::no_table}
+                                                      : no_table();
+  }
   const ItemLookup found = DABEX2(*table, item);
   if (!found) return no_item();
   list_values(*table, found.item);

@@ -41,6 +41,10 @@ enum class NameForm { whole = 0, without_extension = 1 };
 /// Opens for reading the attribute table that a dataset code names: the address table of a
 /// coverage, the table of a feature class, a grid's value table or a table.
 [[nodiscard]] Table FUNOIT(std::string_view name, std::string_view text, DatasetCode code);
+/// Whether the table that `FUNOIT` opens is there but damaged, which it then says with NONFTL
+/// ("stands/pat.adf of the workspace cannot be read.").
+[[nodiscard]] bool is_damaged_dataset_table(std::string_view name, std::string_view text,
+                                            DatasetCode code);
 
 enum class ItemSelection { ordinary = 1, redefined = 2, all = 3 };
 

@@ -166,7 +166,8 @@ Setting directories(const Options& options) {
 
 Setting last_point(const Options& options) {
   const GraphicPoint& point = settings().last_point;
-  const Texts values = {CHRINT(point.key), MESFUL("%1%", point.x), MESFUL("%1%", point.y)};
+  const Texts values = {CHRINT(point.key), MESFUL("%1%", Decimals{point.x, 2}),
+                        MESFUL("%1%", Decimals{point.y, 2})};
   return picked(options, {"KEY", "X", "Y"}, values, listed(values));
 }
 

@@ -44,11 +44,14 @@ TEST_F(MacroFunctions, NestAndQuote) {
 }
 
 TEST_F(MacroFunctions, AFailureSkipsOnlyItsLine) {
-  const Outcome run = type({"[SUBS a]", "[MOD 7]", "[UPCASE [SQRT -1]]", "[UPCASE on]"});
+  const Outcome run =
+      type({"[SUBS a]", "[MOD 7]", "[UPCASE [SQRT -1]]", "[SORT 1 x -NUMERIC]", "[UPCASE on]"});
   EXPECT_EQ(run.out, "ON\n");
   for (const char* text :
        {"Invalid function name -- SUBS -- ambiguous", "Invalid number of arguments, function MOD",
-        "[MOD <dividend> <divisor>]", "Argument  >> -1 <<  invalid, function SQRT"}) {
+        "[MOD <dividend> <divisor>]", "Argument  >> -1 <<  invalid, function SQRT",
+        "ERROR - Illegal expression >> x << in sort list\nKSL ERROR   - Error evaluating "
+        "function SORT"}) {
     EXPECT_THAT(run.err, HasSubstr(text));
   }
   EXPECT_THAT(
@@ -151,6 +154,21 @@ TEST_F(MacroFunctions, ItemsOfATable) {
       "a,b,'x y'\n9,10,100\nNAME CODE\n9,3,3,I,0\n3,3,I,0\n' '\n.FALSE.\n.TRUE.\n.FALSE.\n3\n")
       << run;
   EXPECT_EQ(read_file("list"), "9\n10\n100\n");
+}
+
+TEST_F(MacroFunctions, ADamagedTableIsNamedByTheFunctionsOfItsItems) {
+  make_table("t", {{"NAME", ItemType::character, 8, 8}}, {{"b"}, {"a"}});
+  const std::string rows = table_file("T", ".dat");
+  write_file(rows, read_file(rows).substr(0, 11));
+  const Outcome run =
+      type({"[LISTUNIQUE t -DABL name]", "[LISTITEM t -DABL]", "[ITEMINFO t -DABL name]"});
+  EXPECT_EQ(run.out, "") << run;
+  const std::string said = rows + " of the workspace cannot be read.\n";
+  EXPECT_THAT(run.err, HasSubstr(said + "KSL ERROR   - Error evaluating function LISTUNIQUE"));
+  EXPECT_THAT(run.err,
+              HasSubstr(said + "KSL ERROR   - Argument  >> t <<  invalid, function LISTITEM"));
+  EXPECT_THAT(run.err,
+              HasSubstr(said + "KSL ERROR   - Argument  >> t <<  invalid, function ITEMINFO"));
 }
 
 class Describe : public MacroFunctions {

@@ -47,12 +47,15 @@ class Windowed : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(server_.running()); }
 
-  void start(std::string_view macro) {
+  /// Runs the macro; what it reads from its terminal comes from `typed`.
+  void start(std::string_view macro, std::string_view typed = {}) {
     write_file("m.ksl", macro);
+    write_file("typed.txt", typed);
     output_ = std::filesystem::absolute("out.txt");
     errors_ = std::filesystem::absolute("err.txt");
-    program_ = server_.start({(program_directory() / "zorexec").string(), "run", "m"},
-                             output_.string(), errors_.string());
+    program_ =
+        server_.start({(program_directory() / "zorexec").string(), "run", "m"}, output_.string(),
+                      errors_.string(), std::filesystem::absolute("typed.txt").string());
   }
 
   /// The client area of the window of that title, once it is shown and two readings 100 ms apart

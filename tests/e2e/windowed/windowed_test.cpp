@@ -192,6 +192,29 @@ TEST_F(Windowed, TextPagesShowFilesInThePromptWindow) {
   EXPECT_EQ(finished(), 0);
 }
 
+// The choice pop-up: its first entry, the one for typing an answer, and its OK button, in its
+// client area.
+constexpr int type_entry_x = 33;
+constexpr int type_entry_y = 44;
+constexpr int ok_x = 65;
+constexpr int ok_y = 188;
+
+TEST_F(Windowed, AValueTypedWrongOnceIsAskedAgainAndTheMacroGoesOn) {
+  write_file("wells.moss",
+             "   -1          NORTH WELL                             1\n -77.12346  35.50000 0\n"
+             "   -2          OLD SPRING                             1\n -77.20000  35.43750 0\n");
+  ASSERT_EQ(zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  start("&terminal 9999\n&type got [GETUNIQUE wells -POINT WELLS-ID -OTHER]\n&type after\n",
+        "7\n2\n");
+  const auto pop_up = window_sized(326, 216);
+  ASSERT_TRUE(pop_up);
+  click(*pop_up, type_entry_x, type_entry_y);
+  click(*pop_up, ok_x, ok_y);
+  EXPECT_EQ(output_with("after"), "got 2\nafter\n") << errors();
+  EXPECT_THAT(errors(), HasSubstr("Invalid item value"));
+  EXPECT_EQ(finished(), 0);
+}
+
 TEST(WithoutDisplay, TheWindowedTerminalCannotStartAndTheClassStays) {
   const TempWorkspace workspace;
   const char* const display = std::getenv("DISPLAY");

@@ -1,5 +1,8 @@
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "coverages/drawing.h"
 #include "fixture.h"
@@ -91,6 +94,9 @@ TEST_F(Datasets, ListsOfCoveragesAndTables) {
       {"[FILELIST * out -COVERAGE -POINT] [FILELIST * out -BOGUS]", invalid("-BOGUS", "FILELIST")},
       {"[FILELIST * out -COVERAGE -BOGUS]", invalid("-BOGUS", "FILELIST")},
       {"[FILELIST * out -FULL -COVERAGE -LINE]", "1"},
+      // A blank wildcard names nothing: neither the options nor the workspace are looked at.
+      {"[LISTFILE ' ' -COVERAGE] [LISTFILE '' -BOGUS]", "' ' ' '"},
+      {"[FILELIST ' ' other -BOGUS]|", " |"},
   });
   EXPECT_EQ(read_file("out"), ANAME("rivers", PathCode::directory) + "\n");
 }
@@ -128,6 +134,13 @@ TEST_F(Datasets, ItemsAndTheirValues) {
       {"[SORT 1 1/0 -NUMERIC]", "! ERROR - Invalid expression >> 1/0 << in sort list"},
       {"[SORT 1 '1 EQ 1' -NUMERIC]", "! ERROR - Non-Numeric argument >> 1 EQ 1 << in sort list"},
   });
+  // A value that is no number cannot be ordered among the others: its record is passed over.
+  make_table("f", {{"V", ItemType::floating, 8, 8, 2}}, {{"3"}, {"1"}, {"2"}});
+  const double not_a_number = std::numeric_limits<double>::quiet_NaN();
+  std::string record(sizeof not_a_number, ' ');
+  std::memcpy(record.data(), &not_a_number, sizeof not_a_number);
+  ASSERT_EQ(DABPUT(*DABOPN(DABPTH("f"), TableAccess::update), 1, record), Status::ok);
+  expect({{"[LISTUNIQUE f -DABL v]", "1.00,2.00"}});
 }
 
 TEST_F(Datasets, ReservedVariablesAnswerOnlyAfterTheirDirective) {

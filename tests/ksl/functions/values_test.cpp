@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "ksl/functions/characters.h"
+#include "ksl/state/settings.h"
 #include "ksl/text/date_forms.h"
 
 namespace zor::test {
@@ -157,6 +158,13 @@ TEST_F(Settings, ShowAnswersWhatTheDirectivesHaveSet) {
                   "out [VALUE .g] [VARIABLE .g] [VARIABLE g] [SHOW &ECHO] [SHOW &DATA]"),
       "out 2 b ' ' ' ' / out r,&fail 1 YMD-4N &OFF,&INFO / out '[',']' '!' 1 / "
       "out 1 2 0,0 .TRUE. .FALSE. / out 1 .TRUE. .FALSE. &OFF .FALSE.");
+}
+
+TEST_F(Settings, ShowGivesTheLastPointWithTwoDecimals) {
+  ksl::change_settings().last_point = {.x = 1.5, .y = -2.126, .key = 3};
+  expect({{"[SHOW &GETPOINT]", "3,1.50,-2.13"},
+          {"[SHOW &GETPOINT x] [SHOW &GETPOINT KEY]", "1.50 3"},
+          {"[SHOW &GETPOINT x y]", "! Argument 3 >> &GETPOINT x y << invalid, function SHOW"}});
 }
 
 TEST_F(Settings, ShowListsItsRequestsAndTellsWhyItHasNoAnswer) {

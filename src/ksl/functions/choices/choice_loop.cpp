@@ -6,6 +6,7 @@
 
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/prompts.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/translation.h"
 #include "support/text.h"
@@ -24,7 +25,7 @@ std::optional<std::string> typed_choice(const ChoiceOffer& offer) {
     std::string answer(trim_right(FUNRSP(question)));
     if (answer.empty()) return std::nullopt;
     if (!offer.accepts || offer.accepts(answer)) return answer;
-    issue_message(offer.rejection_kind, offer.rejection);
+    issue_message(MessageKind::inform, offer.rejection);
   }
 }
 

@@ -15,7 +15,6 @@
 
 #include "ksl/functions/call.h"
 #include "ksl/windowed_screen/menu_entries.h"
-#include "platform/vkbase/messages.h"
 #include "support/result.h"
 
 namespace zor::ksl {
@@ -38,11 +37,11 @@ struct ChoiceOffer {
   std::size_t widest = 80;       ///< Of the pop-up.
 
   /// For a typed answer: the question when there is no prompt, the test, which may rewrite the
-  /// answer, and what is said of one that fails it.
+  /// answer, and what is said of one that fails it. That is information for the user, who is
+  /// asked again: it is no error of the macro.
   std::string_view request = {};
   std::function<bool(std::string& answer)> accepts = {};
   std::string_view rejection = {};
-  MessageKind rejection_kind = MessageKind::inform;
 };
 
 struct Choice {
