@@ -316,7 +316,7 @@ Result<StandardHeader, std::string> bil_header_or_fault(std::string_view path) {
 std::optional<StandardHeader> bilReadHeader(std::string_view path) {
   auto header = bil_header_or_fault(path);
   if (!header) return std::nullopt;
-  return std::move(*header);
+  return *header;
 }
 
 bool bilHasColorsByName(std::string_view path) { return image_colour_lines(path).has_value(); }

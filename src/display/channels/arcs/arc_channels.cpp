@@ -219,7 +219,10 @@ bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbo
   const auto& path = record.coverage;
   record.boxes = BCTCRE(path);
   const auto symbols = symbol_source(symbol);
-  if (keeps_nodes(option) && !(record.nodes = NCTCRE(path))) return false;
+  if (keeps_nodes(option)) {
+    record.nodes = NCTCRE(path);
+    if (!record.nodes) return false;
+  }
   record.node_alias_list = symbols.node_aliases;
   record.double_precision = CTYPE(path) == Precision::double_;
   if (record.arcs.file && !BCTBD1(record, symbols, cover)) return false;
