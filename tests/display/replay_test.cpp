@@ -185,6 +185,8 @@ TEST_F(Replay, DamagedFilesDrawWhatCameBeforeAndRestoreTheState) {
        "", 16025},
       {"state of 500 reals in 4", "[" + first + "[151, [], [1, 500, 0, 0]]]", "", 16025},
       {"too few reals", "[" + first + "[2, [], [1]]]", "", 16025},
+      {"a real not finite", "[" + first + "[2, [], [NaN, 1]]]", "", 16025},
+      {"an infinite real", "[" + first + "[50, [], [0, Infinity, 0, 1]]]", "", 16025},
       {"refused 11", "[" + first + "[11, [], []]]", "", 1148},
       {"refused 330", "[" + first + "[330, [], []]]", "", 1098},
       {"unknown 200", "[" + first + "[200, [], []]]", "", 20049},
@@ -209,6 +211,19 @@ TEST_F(Replay, DamagedFilesDrawWhatCameBeforeAndRestoreTheState) {
   REPLAY("nothing", 1, 0, 0);
   EXPECT_EQ(IERRNM(1), 16027);
   end_plot();
+}
+
+TEST_F(Replay, AHeaderValueNotFiniteIsAFileThatDoesNotOpen) {
+  for (const std::string header :
+       {"[NaN, 0, 0, 0, 1, 0, 0, 0]", "[1, 0, -Infinity, 0, 1, 0, 0, 0]"}) {
+    write_graphics("bad.gra", R"([[110, [], []], [2, [], [1, 1]], [2, [], [2, 1]]])",
+                   R"(, "header": )" + header);
+    open_inches("bad.plt");
+    REPLAY("bad", 1, 0, 0);
+    EXPECT_EQ(IERRNM(1), 16027) << header;
+    end_plot();
+    EXPECT_THAT(drawing("bad.plt"), ::testing::IsEmpty()) << header;
+  }
 }
 
 TEST_F(Replay, CharacterRecordsActOnTheRecordedFontAndCode) {
