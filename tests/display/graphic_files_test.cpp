@@ -123,10 +123,21 @@ TEST_F(GraphicFiles, OpenOrCutPlotFilesAreReported) {
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
               ::testing::ElementsAre("Unable to plot an open plot file."));
   EXPECT_EQ(FDWPLT("cut.plt", 1, 0, 0, 1), -1);
+  // A value that is not finite is damage as well; what came before it is drawn.
+  run_script("plot_file.py", "nan.plt",
+             "{\"records\": [" + plot_record(1, 1, 3) + ", " + plot_record(2, 2, 3) + ", " +
+                 R"([2, NaN, 3, 0, ""], )" + plot_record(2, 3, 3) + "]}");
+  EXPECT_EQ(FDWPLT("nan.plt", 1, 0, 0, 1), -1);
   end_plot();
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ::testing::ElementsAre("Unable to plot an open plot file.",
+                                     "Error reading file cut.plt: the plot file is damaged.",
+                                     "Error reading file nan.plt: the plot file is damaged."));
   const auto draws = records_of("out.plt", 2);
-  ASSERT_EQ(draws.size(), 1U);
+  ASSERT_EQ(draws.size(), 2U);
   EXPECT_NEAR(draws[0].x, 2, 1e-5);
+  EXPECT_NEAR(draws[1].x, 2, 1e-5);
+  EXPECT_NEAR(draws[1].y, 3, 1e-5);
 }
 
 /// A picture directory of plot and graphics entries and of files that are no entries.
