@@ -207,6 +207,18 @@ TEST_F(GraphicFiles, MissingFilesAreReported) {
   EXPECT_EQ(plot::GRAEXI("missing.cgm"), plot::GraphicKind::none);
 }
 
+TEST_F(GraphicFiles, APlotFileWhoseBoxIsNotFiniteIsNotMeasured) {
+  for (const std::string box : {"[0, NaN, 1, 1]", "[0, 0, Infinity, 1]"}) {
+    run_script("plot_file.py", "bad.plt",
+               "{\"box\": " + box + ", \"records\": [" + plot_record(1, 0, 0) + "]}");
+    MessageCapture messages;
+    EXPECT_EQ(GRAEXT("bad.plt").status, 1) << box;
+    EXPECT_THAT(messages.texts(MessageKind::nonftl),
+                ::testing::ElementsAre("Cannot open directory/plotfile/CGM/eps bad.plt"))
+        << box;
+  }
+}
+
 TEST_F(GraphicFiles, ManyEntriesComeInOrder) {
   std::filesystem::create_directory("big");
   for (int n = 1500; n >= 1; --n)
