@@ -16,6 +16,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/state.h"
 #include "display/kernel_fixture.h"
+#include "display/plot/options/keywords.h"
 #include "display/plot/replay/picture_entries.h"
 #include "display/plot/replay/plot_files_on_page.h"
 #include "display/text/startup.h"
@@ -217,6 +218,41 @@ TEST_F(GraphicFiles, APlotFileWhoseBoxIsNotFiniteIsNotMeasured) {
                 ::testing::ElementsAre("Cannot open directory/plotfile/CGM/eps bad.plt"))
         << box;
   }
+}
+
+TEST_F(GraphicFiles, PageLimitKeywordsGiveTheSizeAndTheClippedExtent) {
+  struct Case {
+    const char* keywords;
+    float scale;
+    float divisor;
+    std::array<float, 2> size;
+    std::array<float, 4> extent;  ///< (0, 0, 10, 10) or (6, 6, 10, 10) clipped.
+    std::array<float, 4> clipped;
+  };
+  const std::vector<Case> cases{
+      {"", 1, 1, {99999, 99999}, {0, 0, 10, 10}, {0, 0, 10, 10}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5", 1, 1, {99999, 99999}, {0, 0, 10, 10}, {0, 0, 10, 10}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5\nPAGY2 4", 0, 2, {2, 1}, {0, 0, 10, 10}, {0, 0, 2, 1}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5\nPAGY2 4", 2, 2, {4, 2}, {0, 0, 10, 10}, {0, 0, 2, 1}},
+      {"PAGX1 5\nPAGY1 4\nPAGX2 1\nPAGY2 2", 1, 1, {4, 2}, {0, 0, 10, 10}, {0, 0, 4, 2}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5\nPAGY2 4", 1, 1, {4, 2}, {6, 6, 10, 10}, {0, 0, -1, -2}},
+  };
+  for (const Case& c : cases) {
+    plot::kwd_reset();
+    std::string_view lines = c.keywords;
+    while (!lines.empty()) {
+      const std::size_t end = std::min(lines.find('\n'), lines.size());
+      ASSERT_EQ(plot::kwd_add_line(lines.substr(0, end)), plot::KeywordStatus::ok);
+      lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    const plot::PageSize size = plot::GRAPSZ(c.scale, c.divisor);
+    EXPECT_THAT((std::array{size.width, size.height}), ::testing::ElementsAreArray(c.size))
+        << c.keywords;
+    std::array<float, 4> box = c.extent;
+    plot::GRAPCL(box, c.divisor);
+    EXPECT_THAT(box, ::testing::ElementsAreArray(c.clipped)) << c.keywords;
+  }
+  plot::kwd_reset();
 }
 
 TEST_F(GraphicFiles, ManyEntriesComeInOrder) {
