@@ -16,6 +16,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/state.h"
 #include "display/kernel_fixture.h"
+#include "display/plot/options/keywords.h"
 #include "display/plot/replay/picture_entries.h"
 #include "display/plot/replay/plot_files_on_page.h"
 #include "display/text/startup.h"
@@ -123,10 +124,21 @@ TEST_F(GraphicFiles, OpenOrCutPlotFilesAreReported) {
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
               ::testing::ElementsAre("Unable to plot an open plot file."));
   EXPECT_EQ(FDWPLT("cut.plt", 1, 0, 0, 1), -1);
+  // A value that is not finite is damage as well; what came before it is drawn.
+  run_script("plot_file.py", "nan.plt",
+             "{\"records\": [" + plot_record(1, 1, 3) + ", " + plot_record(2, 2, 3) + ", " +
+                 R"([2, NaN, 3, 0, ""], )" + plot_record(2, 3, 3) + "]}");
+  EXPECT_EQ(FDWPLT("nan.plt", 1, 0, 0, 1), -1);
   end_plot();
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ::testing::ElementsAre("Unable to plot an open plot file.",
+                                     "Error reading file cut.plt: the plot file is damaged.",
+                                     "Error reading file nan.plt: the plot file is damaged."));
   const auto draws = records_of("out.plt", 2);
-  ASSERT_EQ(draws.size(), 1U);
+  ASSERT_EQ(draws.size(), 2U);
   EXPECT_NEAR(draws[0].x, 2, 1e-5);
+  EXPECT_NEAR(draws[1].x, 2, 1e-5);
+  EXPECT_NEAR(draws[1].y, 3, 1e-5);
 }
 
 /// A picture directory of plot and graphics entries and of files that are no entries.
@@ -194,6 +206,53 @@ TEST_F(GraphicFiles, MissingFilesAreReported) {
   EXPECT_NE(plot::CGMPLT("missing.cgm", 1, 0, 0), 0);
   EXPECT_EQ(GRAEXT("missing.cgm").status, -1);
   EXPECT_EQ(plot::GRAEXI("missing.cgm"), plot::GraphicKind::none);
+}
+
+TEST_F(GraphicFiles, APlotFileWhoseBoxIsNotFiniteIsNotMeasured) {
+  for (const std::string box : {"[0, NaN, 1, 1]", "[0, 0, Infinity, 1]"}) {
+    run_script("plot_file.py", "bad.plt",
+               "{\"box\": " + box + ", \"records\": [" + plot_record(1, 0, 0) + "]}");
+    MessageCapture messages;
+    EXPECT_EQ(GRAEXT("bad.plt").status, 1) << box;
+    EXPECT_THAT(messages.texts(MessageKind::nonftl),
+                ::testing::ElementsAre("Cannot open directory/plotfile/CGM/eps bad.plt"))
+        << box;
+  }
+}
+
+TEST_F(GraphicFiles, PageLimitKeywordsGiveTheSizeAndTheClippedExtent) {
+  struct Case {
+    const char* keywords;
+    float scale;
+    float divisor;
+    std::array<float, 2> size;
+    std::array<float, 4> extent;  ///< (0, 0, 10, 10) or (6, 6, 10, 10) clipped.
+    std::array<float, 4> clipped;
+  };
+  const std::vector<Case> cases{
+      {"", 1, 1, {99999, 99999}, {0, 0, 10, 10}, {0, 0, 10, 10}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5", 1, 1, {99999, 99999}, {0, 0, 10, 10}, {0, 0, 10, 10}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5\nPAGY2 4", 0, 2, {2, 1}, {0, 0, 10, 10}, {0, 0, 2, 1}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5\nPAGY2 4", 2, 2, {4, 2}, {0, 0, 10, 10}, {0, 0, 2, 1}},
+      {"PAGX1 5\nPAGY1 4\nPAGX2 1\nPAGY2 2", 1, 1, {4, 2}, {0, 0, 10, 10}, {0, 0, 4, 2}},
+      {"PAGX1 1\nPAGY1 2\nPAGX2 5\nPAGY2 4", 1, 1, {4, 2}, {6, 6, 10, 10}, {0, 0, -1, -2}},
+  };
+  for (const Case& c : cases) {
+    plot::kwd_reset();
+    std::string_view lines = c.keywords;
+    while (!lines.empty()) {
+      const std::size_t end = std::min(lines.find('\n'), lines.size());
+      ASSERT_EQ(plot::kwd_add_line(lines.substr(0, end)), plot::KeywordStatus::ok);
+      lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    const plot::PageSize size = plot::GRAPSZ(c.scale, c.divisor);
+    EXPECT_THAT((std::array{size.width, size.height}), ::testing::ElementsAreArray(c.size))
+        << c.keywords;
+    std::array<float, 4> box = c.extent;
+    plot::GRAPCL(box, c.divisor);
+    EXPECT_THAT(box, ::testing::ElementsAreArray(c.clipped)) << c.keywords;
+  }
+  plot::kwd_reset();
 }
 
 TEST_F(GraphicFiles, ManyEntriesComeInOrder) {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/images/drivers/graphics_images.h"
 #include "display/kernel/colours.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
@@ -185,6 +186,8 @@ TEST_F(Replay, DamagedFilesDrawWhatCameBeforeAndRestoreTheState) {
        "", 16025},
       {"state of 500 reals in 4", "[" + first + "[151, [], [1, 500, 0, 0]]]", "", 16025},
       {"too few reals", "[" + first + "[2, [], [1]]]", "", 16025},
+      {"a real not finite", "[" + first + "[2, [], [NaN, 1]]]", "", 16025},
+      {"an infinite real", "[" + first + "[50, [], [0, Infinity, 0, 1]]]", "", 16025},
       {"refused 11", "[" + first + "[11, [], []]]", "", 1148},
       {"refused 330", "[" + first + "[330, [], []]]", "", 1098},
       {"unknown 200", "[" + first + "[200, [], []]]", "", 20049},
@@ -208,6 +211,53 @@ TEST_F(Replay, DamagedFilesDrawWhatCameBeforeAndRestoreTheState) {
   open_inches("none.plt");
   REPLAY("nothing", 1, 0, 0);
   EXPECT_EQ(IERRNM(1), 16027);
+  end_plot();
+}
+
+TEST_F(Replay, AHeaderValueNotFiniteIsAFileThatDoesNotOpen) {
+  for (const std::string header :
+       {"[NaN, 0, 0, 0, 1, 0, 0, 0]", "[1, 0, -Infinity, 0, 1, 0, 0, 0]"}) {
+    write_graphics("bad.gra", R"([[110, [], []], [2, [], [1, 1]], [2, [], [2, 1]]])",
+                   R"(, "header": )" + header);
+    open_inches("bad.plt");
+    REPLAY("bad", 1, 0, 0);
+    EXPECT_EQ(IERRNM(1), 16027) << header;
+    end_plot();
+    EXPECT_THAT(drawing("bad.plt"), ::testing::IsEmpty()) << header;
+  }
+}
+
+TEST_F(Replay, AnImageReplayedOnTheCaptureDeviceIsCopiedIntoTheCapturedFile) {
+  images::install_graphics_images();
+  ASSERT_EQ(create_graphics_file("img"), Status::ok);
+  ASSERT_EQ(CPWRIT({930}, {}, {}), Status::ok);
+  ASSERT_EQ(images::imgWriteWorldRecord({1, 0, 0, 1, 0, 0}), 1);
+  ASSERT_EQ(images::imgWriteBoxRecord({0, 0, 3, 1}), 1);
+  ASSERT_EQ(images::imgWriteSizeRecord(1, 3), 1);
+  ASSERT_EQ(images::imgWriteColourKindRecord(0, 0), 1);
+  ASSERT_EQ(images::imgWriteRowRecord(std::array{0x0000FF, 0x00FF00, 0xFFFFFF}), 1);
+  ASSERT_EQ(images::imgWriteEndRecord(), 1);
+  ASSERT_EQ(images::imgWriteTrailerRecord({0, 0, 3, 1}), 1);  // gives the file its box
+  ASSERT_EQ(CPCLOS(), Status::ok);
+  // The capture device, by its device number.
+  std::int32_t model = 1040;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(create_graphics_file("cap"), Status::ok);
+  REPLAY("img", 1, 0, 0);
+  EXPECT_EQ(IERRNM(1), 0);
+  ASSERT_EQ(CPCLOS(), Status::ok);
+  auto captured = CPOPEN("cap");
+  ASSERT_TRUE(captured);
+  std::vector<GraphicsWord> words(1 << 12);
+  std::vector<std::int32_t> codes;
+  while (const auto record = CPREAD(*captured->channel, words))
+    codes.push_back(record->kind);
+  EXPECT_THAT(codes, ::testing::IsSupersetOf({931, 933, 936, 937}));
+  // A device that draws no images passes the image over.
+  open_inches("img.plt");
+  REPLAY("img", 1, 0, 0);
+  EXPECT_EQ(IERRNM(1), 0);
   end_plot();
 }
 

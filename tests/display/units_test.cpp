@@ -90,6 +90,34 @@ TEST_F(Units, TextAndUnformattedRecordsRoundTrip) {
   EXPECT_TRUE(end);
 }
 
+TEST_F(Units, AnUnformattedReadTakesTheHeadOfALongRecordAndRefusesAShortOrCutOne) {
+  UIO(3, "words", UnitMode::write_unformatted, 0, 0);
+  std::array<std::int32_t, 25> long_record{};
+  long_record[0] = 7;
+  UIOWRU(3, long_record);
+  UIOWRU(3, std::array<std::int32_t, 2>{5, 6});
+  UIOWRU(3, std::array<std::int32_t, 1>{9});
+  UIOCLS(3, 0);
+  // A last record whose word count the file cannot hold.
+  zor::test::write_file("words", zor::test::read_file("words") + std::string("\x7F\0\0\0abcd", 8));
+  UIO(3, "words", UnitMode::read_unformatted, 0, 0);
+  std::array<std::int32_t, 3> words{-1, -1, -1};
+  bool end = true;
+  UIORDU(3, std::span(words).first(1), end);
+  EXPECT_EQ(IERRNM(1), 0);
+  EXPECT_FALSE(end);
+  EXPECT_EQ(words[0], 7);
+  UIORDU(3, words, end);
+  EXPECT_EQ(IERRNM(1), 21224) << "three words asked of a record of two";
+  UIORDU(3, std::span(words).first(1), end);
+  EXPECT_EQ(IERRNM(1), 0) << "the short record was passed over";
+  EXPECT_EQ(words[0], 9);
+  end = false;
+  UIORDU(3, std::span(words).first(1), end);
+  EXPECT_EQ(IERRNM(1), 21224);
+  EXPECT_FALSE(end);
+}
+
 TEST_F(Units, BinaryRecordsAreBigEndianOnDisk) {
   UIO(4, "table", UnitMode::update, 3, 20);
   ASSERT_EQ(IERRNM(1), 0);

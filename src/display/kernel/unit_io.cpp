@@ -312,12 +312,18 @@ void UIORDU(int unit, std::span<std::int32_t> words, bool& end) {
     return;
   }
   if (head != File::Read::ok) return refuse(number::read_words, 24);
-  const std::uint32_t count = word_at(length, 0);
-  if (count > static_cast<std::uint32_t>(word_record)) return refuse(number::read_words, 24);
-  std::vector<char> body(count * word_bytes);
-  if (u->file->read(body) != File::Read::ok) return refuse(number::read_words, 24);
-  for (std::size_t i = 0; i < words.size() && i < count; ++i)
-    words[i] = static_cast<std::int32_t>(word_at(body, i));
+  const std::uint64_t start = u->file->position();
+  const std::uint64_t record_bytes = std::uint64_t{word_at(length, 0)} * word_bytes;
+  if (record_bytes > u->file->size() - start) return refuse(number::read_words, 24);
+  // The next read starts at the next record, whatever this one gives: the words asked for are
+  // the head of the record, and asking for more than it holds is a failure.
+  u->file->seek(start + record_bytes);
+  if (words.size() * word_bytes > record_bytes) return refuse(number::read_words, 24);
+  std::array<char, word_record * word_bytes> body{};
+  const std::span wanted = std::span(body).first(words.size() * word_bytes);
+  if (u->file->read_at(start, wanted) != File::Read::ok) return refuse(number::read_words, 24);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    words[i] = static_cast<std::int32_t>(word_at(wanted, i));
   ++u->position;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/vkbase/plot_files.h"
 
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -160,6 +161,10 @@ Result<PlotBox, PlotStatus> PTBNDR(std::string_view name) {
   box.xmax = in.read<float>();
   box.ymax = in.read<float>();
   file->abandon();
+  if (!std::isfinite(box.xmin) || !std::isfinite(box.ymin) || !std::isfinite(box.xmax) ||
+      !std::isfinite(box.ymax)) {
+    return PlotStatus::damaged;
+  }
   return box;
 }
 

@@ -112,6 +112,8 @@ Result<GraphicsFile, GraphicsStatus> open_tagged(std::string_view name,
   return file;
 }
 
+bool is_finite(float value) { return std::isfinite(value); }
+
 std::optional<DrawingState> read_state(const GraphicsFile& file) {
   DrawingState state;
   if (!read_reals_at(*file.units, file.layout().state, state.values) ||
@@ -124,6 +126,9 @@ std::optional<DrawingState> read_state(const GraphicsFile& file) {
   const auto units = static_cast<std::size_t>(2 * (size - DrawingState::least_block));
   const auto rest = std::span(state.block).subspan(DrawingState::least_block);
   if (read_numbers(*file.units, rest, units) != File::Read::ok) return std::nullopt;
+  // The header places every record: a value in it that is not finite would spoil them all.
+  if (!std::ranges::all_of(state.values, is_finite) || !std::ranges::all_of(state.block, is_finite))
+    return std::nullopt;
   return state;
 }
 
@@ -170,8 +175,6 @@ MFile units_of(GraphicsChannel channel) {
   const auto* file = cpcmn().files.find(channel);
   return file != nullptr ? *file->units : MFile{};
 }
-
-bool is_finite(float value) { return std::isfinite(value); }
 
 }  // namespace
 

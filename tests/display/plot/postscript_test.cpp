@@ -551,6 +551,16 @@ TEST(PostScript, ConversionModeBoxesMarksModelsAndScreens) {
   EXPECT_EQ(count_of(model.document, "MagPass"), 1);
 }
 
+// The page-limit keywords give the page and, in a conversion, the part of the drawing it holds.
+TEST(PostScript, PageLimitsGiveThePageAndClipTheConvertedExtent) {
+  TempWorkspace workspace;
+  const Written limited =
+      plotout("INPUT map.gra\nDEVICE c.ps\nPAGX1 0\nPAGY1 0\nPAGX2 4\nPAGY2 5\n",
+              "extent 0 0 8 10 1\nopen 2 -\nbegin\nend\n", "c.ps");
+  EXPECT_THAT(limited.outcome.out, HasSubstr("begin 1200 1500 300"));
+  EXPECT_EQ(box_of(limited.document), (std::array{0, 0, 288, 360}));
+}
+
 // The graphics file's own header gives the page of a PostScript, CGM or metafile conversion; a
 // box or page units that come to no finite number of inches are damage, and a box past what the
 // output can say in its units is refused rather than clamped: nothing is opened.

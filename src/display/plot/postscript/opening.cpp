@@ -73,24 +73,42 @@ void read_options(std::int32_t kind, Options& o) {
   read_switches(o);
 }
 
-/// The width and height the page-limit keywords give, in inches; no limit without all four.
-std::array<double, 2> page_limits(double scale) {
+/// The width and height the page-limit keywords give, in inches, their values being in units of
+/// which `units` make an inch; no limit without all four.
+std::array<double, 2> page_limits(double scale, double units) {
   std::array<float, 4> limit{};
   const std::array<std::string_view, 4> names{"PAGX1", "PAGY1", "PAGX2", "PAGY2"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (kwd_get_real(names[i], limit[i]) != 0) return {no_limit, no_limit};
   }
-  const double factor = scale > 0 ? scale : 1;
+  const double factor = (scale > 0 ? scale : 1) / units;
   return {std::abs(limit[2] - limit[0]) * factor, std::abs(limit[3] - limit[1]) * factor};
 }
 
-/// The extent of the graphic file being converted, in inches; nothing when it cannot be had.
-std::optional<std::array<double, 4>> input_extent() {
+/// The extent of the graphic file being converted, in inches, and how many of its units make an
+/// inch; nothing when it cannot be had.
+struct InputExtent {
+  std::array<double, 4> inches;
+  double units;
+};
+std::optional<InputExtent> input_extent() {
   const GraphicExtent measured = GRAEXT(updcmn().input_name);
   const double factor = measured.units[1];
   if (measured.status != 0 || !(factor > 0)) return std::nullopt;
   const auto& b = measured.box;
-  return std::array{b[0] / factor, b[1] / factor, b[2] / factor, b[3] / factor};
+  return InputExtent{{b[0] / factor, b[1] / factor, b[2] / factor, b[3] / factor}, factor};
+}
+
+/// The extent clipped to the page-limit keywords, when all four are given.
+std::array<double, 4> clipped_to_page_limits(const std::array<double, 4>& extent, double units) {
+  std::array<float, 4> box{};
+  std::ranges::transform(extent, box.begin(), [](double v) { return static_cast<float>(v); });
+  const std::array<float, 4> before = box;
+  GRAPCL(box, static_cast<float>(units));
+  if (box == before) return extent;
+  std::array<double, 4> clipped{};
+  std::ranges::copy(box, clipped.begin());
+  return clipped;
 }
 
 /// The printer model's header, paper and screen (the open's step 13); false when it cannot be
@@ -151,8 +169,8 @@ float fitted_scale(const Options& o) {
   return static_cast<float>(std::min(s, o.printable_height / y2));
 }
 
-void page_size(Options& o) {
-  const auto limits = page_limits(o.scale_option);
+void page_size(Options& o, double units) {
+  const auto limits = page_limits(o.scale_option, units);
   const double r = o.resolution;
   o.page_width = saturated(std::min(std::trunc(r * 1000), std::trunc(r * limits[0])));
   o.page_height = saturated(std::min(std::trunc(r * 1000), std::trunc(r * limits[1])));
@@ -181,13 +199,18 @@ bool settle(Options& o, Model& m) {
   o.yoffset *= static_cast<float>(points_an_inch);
   updcmn().output_scale = o.scale_option;
   updcmn().pass = o.pass;
+  double units = 1;
   if (o.conversion) {
     const auto extent = input_extent();
     if (!extent) return false;
-    o.extent = *extent;
+    units = extent->units;
+    o.extent = clipped_to_page_limits(extent->inches, units);
+  } else if (const float page_units = maps::VALPGE(4);
+             std::isfinite(page_units) && page_units > 0) {
+    units = page_units;
   }
   o.resolution = o.stepsize;
-  page_size(o);
+  page_size(o, units);
   o.scale = o.scale_option;
   const bool marks = o.registration != 0 || o.crop != 0 || o.bar != 0 || o.information != 0;
   o.margin_x = o.margin_y = marks ? saturated(o.mark_distance + 24) : 0;

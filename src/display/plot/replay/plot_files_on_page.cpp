@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -223,9 +224,11 @@ std::int32_t FDWPLT(std::string_view name, float scale, float x_offset, float y_
   for (;;) {
     if (qbreakC()) break;
     const auto record = PTREAD(channel);
-    if (!record) {
-      // The end of the file ends the drawing; a record cut short is reported.
-      if (record.error() != PlotStatus::end) status = -1;
+    if (!record && record.error() == PlotStatus::end) break;
+    // A record cut short or holding a value that is not finite ends the drawing, reported.
+    if (!record || !std::isfinite(record->x) || !std::isfinite(record->y)) {
+      NONFTL("Error reading file %1%: the plot file is damaged.", trim_right(name));
+      status = -1;
       break;
     }
     if (!drawing.act(*record)) break;

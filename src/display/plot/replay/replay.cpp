@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -651,7 +652,9 @@ Session::Step Session::play(const Record& record) {
     case Kind::refused_return: refuse(replay_routine, fault::refused); return Step::end;
     case Kind::call: break;
   }
+  // No routine is given a value that is not finite: such a record is damage.
   if (record.ints.size() < row->ints || record.reals.size() < row->reals ||
+      !std::ranges::all_of(record.reals, [](float v) { return std::isfinite(v); }) ||
       !row->play(record, *this)) {
     refuse(replay_routine, fault::damaged);
     return Step::end;

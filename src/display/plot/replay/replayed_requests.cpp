@@ -17,11 +17,12 @@ namespace {
 constexpr int granularity_routine = 943;
 constexpr int escape_routine = 924;
 
-/// The image replay's mode for the current device.
+/// The image replay's mode for the current device, by its device number; the picture device,
+/// the one whose driver is of kind 108, picks.
 images::ReplayMode image_mode() {
   using images::ReplayMode;
-  switch (kernel().device) {
-    case 108: return ReplayMode::pick;
+  if (kernel().device == 108) return ReplayMode::pick;
+  switch (kernel().model) {
     case 1041: return ReplayMode::plot;
     case 1040: return ReplayMode::copy;
     case 9999: return CPCHN() ? ReplayMode::copy_and_display : ReplayMode::display;
