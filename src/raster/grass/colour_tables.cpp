@@ -100,6 +100,26 @@ std::optional<GrassColour> set_colour(const GrassColorRules& set, std::int64_t v
 
 // Reading the two formats.
 
+/// The colour of one line of the old format: three reals from 0 to 1, or one to three levels.
+std::optional<GrassColour> old_format_colour(std::string_view line, bool floating) {
+  if (floating) {
+    const auto reals = grass::leading_numbers<float>(line, 3);
+    if (reals.size() != 3) return std::nullopt;
+    return GrassColour{real_component(reals[0]), real_component(reals[1]),
+                       real_component(reals[2])};
+  }
+  const auto levels = grass::leading_numbers<std::int64_t>(line, 3);
+  if (levels.empty()) return std::nullopt;
+  const auto green = levels.size() > 1 ? levels[1] : levels[0];
+  const auto blue = levels.size() > 2 ? levels[2] : green;
+  return GrassColour{clamp_component(levels[0]), clamp_component(green), clamp_component(blue)};
+}
+
+bool is_32_bit(std::int64_t value) {
+  return value >= std::numeric_limits<std::int32_t>::min() &&
+         value <= std::numeric_limits<std::int32_t>::max();
+}
+
 Status read_old_format(std::span<const std::string_view> lines, GrassColors& colours) {
   colours.version = ColourVersion::old_format;
   auto& set = colours.normal;
@@ -112,28 +132,15 @@ Status read_old_format(std::span<const std::string_view> lines, GrassColors& col
   }
   std::int64_t category = floating ? 0 : first;
   for (std::size_t at = 1; at < lines.size(); ++at) {
-    GrassColour colour;
-    if (floating) {
-      const auto reals = grass::leading_numbers<float>(lines[at], 3);
-      if (reals.size() != 3) return Status::failed;
-      colour = {real_component(reals[0]), real_component(reals[1]), real_component(reals[2])};
-    } else {
-      const auto levels = grass::leading_numbers<std::int64_t>(lines[at], 3);
-      if (levels.empty()) return Status::failed;
-      const auto green = levels.size() > 1 ? levels[1] : levels[0];
-      const auto blue = levels.size() > 2 ? levels[2] : green;
-      colour = {clamp_component(levels[0]), clamp_component(green), clamp_component(blue)};
-    }
+    const auto colour = old_format_colour(lines[at], floating);
+    if (!colour) return Status::failed;
     const bool null_line = !floating && at == 1;
     if (null_line) {
-      set.set_entry(0, colour);
+      set.set_entry(0, *colour);
       continue;
     }
-    if (category < std::numeric_limits<std::int32_t>::min() ||
-        category > std::numeric_limits<std::int32_t>::max()) {
-      return Status::failed;
-    }
-    set.set_entry(category++, colour);
+    if (!is_32_bit(category)) return Status::failed;
+    set.set_entry(category++, *colour);
   }
   set.lookup_built = true;
   colours.range = {static_cast<std::int32_t>(
