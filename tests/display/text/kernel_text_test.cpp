@@ -9,9 +9,13 @@
 #include <gmock/gmock.h>
 
 #include "display/kernel/device_entries.h"
+#include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/fills.h"
+#include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
 #include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
@@ -354,6 +358,30 @@ TEST_F(KernelText, SizeTheDeviceCannotTakeIsDrawnAsStrokes) {
   const auto got = runs();
   ASSERT_EQ(got.size(), 2U);
   EXPECT_TRUE(same_run(got[0], {{2, 2}, {2.3, 2.9}, {2.6, 2}}));
+}
+
+/// A tile the plot file cannot fill is a colour fill outlined as the tile-panel switch says.
+TEST_F(KernelText, TilePanelSwitchReachesTheFillOfAPanel) {
+  std::int32_t model = 0;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  PLTCLS();
+  ASSERT_EQ(PLTOPN("text.plt"), PlotStatus::ok);
+  model = 1039;
+  variant = 2;  // the plot file that fills panels
+  NEWDEV(model, variant);
+  INCHES();
+  TRIDNT(1);
+  FILPAN(0, 0);
+  for (const std::int32_t on : {1, 0, 7}) {
+    TILPAN(4, on);
+    PANEL(std::vector<float>{1, 2, 2}, std::vector<float>{1, 1, 2});
+  }
+  std::vector<double> outlines;
+  for (const PlotRecord& r : records()) {
+    if (r.code == 10) outlines.push_back(r.y);  // a polygon's start: fill value, outline
+  }
+  EXPECT_THAT(outlines, ::testing::ElementsAre(1, 0, 1));
 }
 
 }  // namespace
