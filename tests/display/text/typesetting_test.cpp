@@ -73,6 +73,18 @@ TEST_F(Typesetting, LineMeasureStopsAtItsCommand) {
   EXPECT_EQ(tab.ending, 1);
 }
 
+/// A character given by its code counts as a run of one: it widens the line and gives it height.
+TEST_F(Typesetting, CharacterByItsCodeIsMeasuredAsARunOfOne) {
+  const float units = kernel().units_factor;
+  const std::vector<std::pair<std::string_view, double>> cases{
+      {"AAA!LIN;", 1.8}, {"AA!ADE65;!LIN;", 1.8}, {"!ADE65;!END", 0.6}};
+  for (const auto& [text, width] : cases) {
+    const TypesetLine line = TYPUTL(codes_of(text));
+    EXPECT_NEAR(line.width, width * units, 1e-4) << text;
+    EXPECT_NEAR(line.height, 1.1 * units, 1e-4) << text;
+  }
+}
+
 struct Justified {
   void (*set)();
   float margin;
