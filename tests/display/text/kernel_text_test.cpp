@@ -349,6 +349,34 @@ TEST_F(KernelText, DeviceDrawsCharactersItCanSizeAndTurn) {
   EXPECT_NEAR(sizes[0].y, 30, 1e-3);
 }
 
+/// Characters the device draws are trimmed to the clip window: the fewest codes whose width
+/// covers the part outside go, and at the head the pen moves past them.
+TEST_F(KernelText, DeviceTextIsTrimmedToTheClipWindow) {
+  struct Case {
+    float xmin, xmax;
+    std::vector<double> starts;
+  };
+  const std::vector<Case> cases{
+      {0, 3.5F, {1, 1.66, 2.32}}, {1.2F, 10, {1.66, 2.32, 2.98}}, {4.5F, 10, {}}};
+  TXQUAL(2);
+  TXSIZE(0, 0, 1.1F);  // the device cell's shape: the device draws each character
+  CLIP();
+  for (const Case& c : cases) {
+    EDGE(c.xmin, c.xmax, 0, 10);
+    MOVE(1, 1);
+    TEXT(-1, "AAAA");
+  }
+  std::vector<double> starts;
+  for (const PlotRecord& r : records())
+    if (r.code == -1) starts.push_back(r.x);
+  std::vector<double> expected;
+  for (const Case& c : cases)
+    expected.insert(expected.end(), c.starts.begin(), c.starts.end());
+  ASSERT_EQ(starts.size(), expected.size());
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    EXPECT_NEAR(starts[i], expected[i], 1e-5) << i;
+}
+
 TEST_F(KernelText, SizeTheDeviceCannotTakeIsDrawnAsStrokes) {
   TXQUAL(2);
   TXSIZE(0, 0.6F, 1.1F);  // not the device cell's shape
