@@ -135,6 +135,9 @@ class Layout {
     const std::array<float, 2> fractions = std::exchange(k.justification, {0, 0});
     const float gap = k.gaps[0];
     const std::int32_t cursor = std::exchange(k.text_cursor, 2);
+    measured_ = measured;
+    line_gap_ = gap;
+    tabs_seen_ = 0;
 
     start_line(measured);
     scan(codes);
@@ -270,6 +273,14 @@ class Layout {
     float target = text_state().tab_stops[static_cast<std::size_t>(n - 1)];
     if (k.margin_width >= 0) target = std::clamp(target, 0.0F, k.margin_width);
     move(scaled(along_, target - along_baseline()));
+    // The line is justified from its last tab on; past that tab, both justification is done.
+    ++tabs_seen_;
+    if (tabs_seen_ == measured_.tabs) {
+      move(scaled(along_, offset(measured_)));
+    } else if (tabs_seen_ > measured_.tabs && kernel().text_alignment == 4) {
+      kernel().gaps[0] = line_gap_;
+      kernel().text_changed = true;
+    }
   }
 
   void underline(float v) {
@@ -385,6 +396,9 @@ class Layout {
   Vec up_{0, 1};
   float scale_ = 1;
   Extent extent_;
+  TypesetLine measured_;  ///< The line being laid out, as it was measured.
+  float line_gap_ = 0;    ///< The extra character gap at the line's start.
+  std::int32_t tabs_seen_ = 0;
 };
 
 /// Appends codes to the typeset buffer as far as its room goes, with the block ending after the

@@ -108,6 +108,19 @@ TEST_F(Typesetting, LinesAreJustifiedInTheMargin) {
   }
 }
 
+/// Justified both, a line with a tab stretches only what follows its last tab to the margin.
+TEST_F(Typesetting, BothJustifiedLineStretchesAfterItsLastTab) {
+  MOVE(1, 5);
+  MARGIN(6);
+  // The first line sets tab 1 after "AA" and justifies the next both, on the same baseline.
+  TYPSET(-1, "AA!SET1;!BOT;!TAB1;AAA!LIN;");
+  const auto starts = a_starts();
+  const std::vector<double> xs{1, 1.6, 2.2, 4.3, 6.4};
+  ASSERT_EQ(starts.size(), xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(starts[i].first, xs[i], 1e-5) << i;
+}
+
 TEST_F(Typesetting, LineWaitsForItsCommand) {
   MOVE(1, 5);
   MARGIN(6);
