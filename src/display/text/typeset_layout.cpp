@@ -136,6 +136,7 @@ class Layout {
     const float gap = k.gaps[0];
     const std::int32_t cursor = std::exchange(k.text_cursor, 2);
     measured_ = measured;
+    pending_ = 0;
     line_gap_ = gap;
     tabs_seen_ = 0;
 
@@ -212,6 +213,10 @@ class Layout {
     if (run.empty()) return;
     KernelState& k = kernel();
     TextState& t = text_state();
+    // The run before a change of size ended a gap of the old size on; the new size's gap holds,
+    // as it did where the line was measured. A line's first run starts where it is.
+    if (!t.line_ended && pending_ != 0) move(scaled(along_, pending_ * k.gaps[0]));
+    pending_ = 0;
     t.line_ended = false;
     if (mode_ == Mode::draw) {
       k.units_factor = numbered_stroke_font() ? 1.0F : scale_;
@@ -228,7 +233,9 @@ class Layout {
 
   void resize(float factor) {
     const KernelState& k = kernel();
+    const float before = k.text_size[0];
     TXSIZE(0, k.text_size[0] * factor, k.text_size[1] * factor);
+    pending_ += k.text_size[0] - before;
   }
 
   void push_level(Command kind) {
@@ -399,6 +406,7 @@ class Layout {
   TypesetLine measured_;  ///< The line being laid out, as it was measured.
   float line_gap_ = 0;    ///< The extra character gap at the line's start.
   std::int32_t tabs_seen_ = 0;
+  float pending_ = 0;  ///< The change of character width since the last run.
 };
 
 /// Appends codes to the typeset buffer as far as its room goes, with the block ending after the

@@ -146,6 +146,21 @@ TEST_F(Typesetting, ScriptsReturnToTheBaselineAndSize) {
   EXPECT_GT(got[2].front().second, got[0].front().second);
 }
 
+/// After a change of size the next run starts with the gap of the new size, as the line was
+/// measured: a run ends two gaps after its last character, 0.3 each before the script and 0.15
+/// in it, so the script starts 0.15 nearer than its full-size gap would put it.
+TEST_F(Typesetting, RunAfterAScriptStartsAGapOfTheNewSizeOn) {
+  TXGAP(1.5F, 1);
+  MOVE(1, 5);
+  MARGIN(-1);
+  TYPSET(-1, "A!SUP;A!BAK;A!LIN;");
+  const auto starts = a_starts();
+  const std::vector<double> xs{1, 2.05, 2.8};
+  ASSERT_EQ(starts.size(), xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(starts[i].first, xs[i], 1e-5) << i;
+}
+
 TEST_F(Typesetting, FullBufferEndsWithALineBreak) {
   TXSIZE(0, 0.06F, 0.11F);
   MOVE(1, 5);
