@@ -262,6 +262,25 @@ TEST_F(KernelText, ThickStrokeIsTheCentreLineAndClosedOutlines) {
     EXPECT_TRUE(same_run(got[centre], {{2, 5}, {6, 5}}));
 }
 
+/// A turn to the right gets a mitre point inside it and a round join of 30-degree steps outside;
+/// the flat nib zigzags a nib at 30 degrees along the line, a step at a time.
+TEST_F(KernelText, ThickStrokesTurnAndSweep) {
+  FATLIN(std::array<float, 3>{2, 6, 6}, std::array<float, 3>{5, 5, 1}, 1, 0.5F, 1);
+  FATLIN(std::array<float, 2>{2, 3}, std::array<float, 2>{5, 5}, 2, 0.5F, flat_nib);
+  const auto got = runs();
+  ASSERT_EQ(got.size(), 3U);
+  const PenRun& outline = got[1];
+  const auto has = [&outline](double x, double y) {
+    return std::any_of(outline.begin(), outline.end(), [&](const auto& p) {
+      return std::fabs(p.first - x) < 1e-4 && std::fabs(p.second - y) < 1e-4;
+    });
+  };
+  EXPECT_TRUE(has(5.5, 4.5));  // the mitre, d / cos 45 degrees from the corner
+  for (const auto& [x, y] : {std::pair{6.5, 5.0}, {6.4330127, 5.25}, {6.25, 5.4330127}, {6.0, 5.5}})
+    EXPECT_TRUE(has(x, y)) << x << ", " << y;
+  EXPECT_TRUE(same_run(got[2], {{2.8660254, 5.5}, {1.6339746, 4.5}, {3.8660254, 5.5}}, 1e-5));
+}
+
 TEST_F(KernelText, DelayFillsTheTerminalBufferWithSyn) {
   const auto syn = [] { return std::ranges::count(terminal_state().buffer, 22); };
   kernel().baud_rate = 960;
