@@ -238,6 +238,34 @@ TEST_F(KernelText, ThreePointArcsRunTheWayOfTheirPoints) {
   EXPECT_GT(got[0].size(), 4U);
 }
 
+/// An end on the start is the circle on the diameter to the middle point; collinear points are
+/// straight, and with the middle point outside the others the line goes out through infinity.
+TEST_F(KernelText, ThreePointArcsOfCirclesAndLines) {
+  MOVE(5, 5);
+  ARC3PT(7, 5, 5, 5);
+  MOVE(1, 1);
+  ARC3PT(2, 2, 3, 3);
+  MOVE(2, 2);
+  ARC3PT(1, 2, 4, 2);
+  const auto got = runs();
+  ASSERT_EQ(got.size(), 4U);
+  for (const auto& [x, y] : got[0])
+    EXPECT_NEAR(std::hypot(x - 6, y - 5), 1, 1e-5);
+  EXPECT_GT(got[0].size(), 8U);
+  EXPECT_NEAR(got[0].front().first, 5, 1e-5);
+  EXPECT_NEAR(got[0].back().first, 5, 1e-5);
+  EXPECT_TRUE(same_run(got[1], {{1, 1}, {2, 2}, {3, 3}}));
+  // Away from the end beyond the start to the page's edge, then in from the opposite edge.
+  ASSERT_EQ(got[2].size(), 2U);
+  EXPECT_TRUE(same_run({got[2].front()}, {{2, 2}}));
+  EXPECT_LT(got[2].back().first, 1);
+  EXPECT_NEAR(got[2].back().second, 2, 1e-5);
+  ASSERT_EQ(got[3].size(), 2U);
+  EXPECT_GT(got[3].front().first, 4);
+  EXPECT_NEAR(got[3].front().second, 2, 1e-5);
+  EXPECT_TRUE(same_run({got[3].back()}, {{4, 2}}));
+}
+
 TEST_F(KernelText, ThickStrokeIsTheCentreLineAndClosedOutlines) {
   const std::array<float, 2> xs{2, 6};
   const std::array<float, 2> ys{5, 5};
