@@ -186,9 +186,8 @@ TEST_F(Refusals, NonsenseCoordinatesEndTheirLines) {
     std::int32_t n = 4;
     LINE2(n, xy);
     DASHPT(0);
-    // With clipping on the pen ends where the last segment does; with it off it stays.
-    const DevicePoint end = clipping ? TRAN2(2, 2) : far;
-    EXPECT_EQ(kernel().current.x, end.x);
+    // The pen ends where the last segment does, with clipping on or off.
+    EXPECT_EQ(kernel().current.x, TRAN2(2, 2).x);
   }
 }
 
