@@ -98,6 +98,10 @@ TEST_F(Refusals, DevicesWithoutADriver) {
   MOVE(1, 1);
   EXPECT_EQ(IERRNM(1), 22035);
   EXPECT_EQ(kernel().error_class, 0);
+  DDOUT(text_op::string, 1, std::array<std::int32_t, 1>{65}, {});
+  EXPECT_EQ(IERRNM(1), 22235);
+  DDSEND();
+  EXPECT_EQ(IERRNM(1), 22835);
   DDCNTL(request::initialise, {}, {});
   EXPECT_EQ(IERRNM(1), 22335);
   EXPECT_EQ(kernel().device, 0);
