@@ -7,6 +7,7 @@
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
 
@@ -84,6 +85,28 @@ TEST_F(Primitives, LongLinesAreCutTo500Points) {
   std::int32_t n = 501;
   LINE2(n, xy);
   EXPECT_EQ(n, 500);
+}
+
+/// A polyline is drawn whether the kernel clips or not, on a device that takes no polylines too.
+TEST_F(Primitives, PolylinesAreDrawnWithClippingOff) {
+  open_plot("lines.plt");
+  TRIDNT(1);
+  for (const bool clipping : {false, true}) {
+    if (clipping) {
+      CLIP();
+    } else {
+      NOCLIP();
+    }
+    std::int32_t n = 3;
+    const float at = clipping ? 3 : 1;
+    LINE2(n, std::vector<float>{at, 1, at + 1, 1, at + 1, 2});
+  }
+  end_plot();
+  std::vector<std::pair<double, double>> drawn;
+  for (const PlotRecordLine& r : read_plot("lines.plt").records)
+    if (r.code == plot_code::draw) drawn.emplace_back(r.x, r.y);
+  EXPECT_THAT(drawn, ElementsAre(std::pair{2.0, 1.0}, std::pair{2.0, 2.0}, std::pair{4.0, 1.0},
+                                 std::pair{4.0, 2.0}));
 }
 
 TEST_F(Primitives, SoftwareDashesAlternateDigitByDigit) {

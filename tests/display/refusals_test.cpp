@@ -98,6 +98,10 @@ TEST_F(Refusals, DevicesWithoutADriver) {
   MOVE(1, 1);
   EXPECT_EQ(IERRNM(1), 22035);
   EXPECT_EQ(kernel().error_class, 0);
+  DDOUT(text_op::string, 1, std::array<std::int32_t, 1>{65}, {});
+  EXPECT_EQ(IERRNM(1), 22235);
+  DDSEND();
+  EXPECT_EQ(IERRNM(1), 22835);
   DDCNTL(request::initialise, {}, {});
   EXPECT_EQ(IERRNM(1), 22335);
   EXPECT_EQ(kernel().device, 0);
@@ -186,9 +190,8 @@ TEST_F(Refusals, NonsenseCoordinatesEndTheirLines) {
     std::int32_t n = 4;
     LINE2(n, xy);
     DASHPT(0);
-    // With clipping on the pen ends where the last segment does; with it off it stays.
-    const DevicePoint end = clipping ? TRAN2(2, 2) : far;
-    EXPECT_EQ(kernel().current.x, end.x);
+    // The pen ends where the last segment does, with clipping on or off.
+    EXPECT_EQ(kernel().current.x, TRAN2(2, 2).x);
   }
 }
 

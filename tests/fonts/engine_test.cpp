@@ -88,6 +88,21 @@ TEST(EngineOpening, FindsTheInstalledCodeSetAndFontIndex) {
   EXPECT_EQ(gtx_close(), 0);
 }
 
+TEST(EngineOpening, ACodeSetOfItsOwnKeepsTheInstalledFontIndex) {
+  // The font index beside the installation's code set serves a code set named alone, which
+  // need have no font index beside it.
+  const std::string directory = ::testing::TempDir() + "own_codeset" + std::to_string(getpid());
+  std::filesystem::create_directories(directory);
+  std::filesystem::copy_file(test::source_path("share/fonts/codeset"), directory + "/codeset",
+                             std::filesystem::copy_options::overwrite_existing);
+  setenv("VKCODESET", (directory + "/codeset").c_str(), 1);
+  EXPECT_EQ(gtx_open(10), 0);
+  EXPECT_EQ(gtx_font_known("SERIFMONO"), 0);
+  EXPECT_EQ(gtx_close(), 0);
+  unsetenv("VKCODESET");
+  std::filesystem::remove_all(directory);
+}
+
 TEST_F(Engine, AdvancesFollowTheFontsWidths) {
   // hmtx of "Hello": 1479, 1139, 455, 455, 1139 of 2048. The escapement of H is
   // (1479 x 8782 + 1024) / 2048 = 6342, then (6342 x 12500 + 6223) / 12447 = 6369, and its

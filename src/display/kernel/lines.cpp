@@ -100,7 +100,7 @@ class PolylineBuffer {
 
 inline Clipped clip_segment(const KernelState& k, DevicePoint& first, DevicePoint& second);
 
-/// Step of `LINE2` and `LINE` for one point with clipping on.
+/// Step of `LINE2` and `LINE` for one point.
 void clipped_point(PolylineBuffer& buffer, DevicePoint point, bool whole_polylines) {
   KernelState& k = kernel();
   DevicePoint start = k.pen_up ? point : k.current;
@@ -135,12 +135,13 @@ void draw_device_polyline(std::span<const float> device, LineBuffers& buffers) {
   k.pen_up = true;
   const bool whole_polylines = k.polylines && k.dash_pattern == 0;
   PolylineBuffer buffer(buffers.polyline);
-  if (!k.clipping) {
-    if (!whole_polylines || device.size() <= 2) return;
+  if (!k.clipping && whole_polylines) {
     for (std::size_t i = 0; i + 1 < device.size(); i += 2)
       buffer.append({device[i], device[i + 1]});
     return buffer.send();
   }
+  // Without clipping every segment is visible: the device is given its moves and draws, or the
+  // dashes, as it is with clipping.
   for (std::size_t i = 0; i + 1 < device.size(); i += 2) {
     clipped_point(buffer, {device[i], device[i + 1]}, whole_polylines);
   }

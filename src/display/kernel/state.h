@@ -174,7 +174,7 @@ struct KernelState {
   bool panels = false;
   std::int32_t fill = 0;        ///< The fill-panel flag, as it was given.
   std::int32_t fill_value = 0;  ///< The fill-panel value: a hatch pattern; 0 a plain fill.
-  std::int32_t tile_flag = 0;
+  std::int32_t tile_flag = 0;   ///< The tile-panel switch, 1 on.
   std::array<DeviceReal, 2> tile_size{};  ///< Width and height words, passed to the device.
   /// Angle (radians) and spacing (device units) of the 25 hatch patterns; zero until set.
   std::array<std::array<float, 2>, 25> hatch{};

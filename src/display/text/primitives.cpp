@@ -244,10 +244,9 @@ void TXBOTH() { set_mode(128, kernel().text_alignment, 4); }
 
 void TILPAN(std::int32_t panel, std::int32_t on) {
   EntryStep step(number::tile, {panel}, {on != 0 ? 1.0F : 0.0F});
-  TextState& t = text_state();
-  t.tile_panel = panel;
-  t.tile_switch = on != 0;
-  kernel().tile_number = panel;
+  KernelState& k = kernel();
+  k.tile_number = panel;
+  k.tile_flag = on != 0 ? 1 : 0;
 }
 
 void SVETRN(std::span<float> buffer) {

@@ -67,7 +67,6 @@ void push_colour(std::vector<float>& items, const ColorRecord& colour) {
 
 std::vector<float> graphics_items() {
   const KernelState& k = kernel();
-  const TextState& t = text_state();
   std::vector<float> items{k.grain, flag(k.clipping), word(k.dash_pattern), k.angle_unit,
                            flag(k.relative)};
   push_colour(items, k.line_colour);
@@ -76,7 +75,7 @@ std::vector<float> graphics_items() {
   items.insert(items.end(), 8, 0.0F);
   items.push_back(word(k.panel_quality));
   push_colour(items, k.shade_colour);
-  items.insert(items.end(), {k.marker[0], k.marker[1], word(k.tile_number), flag(t.tile_switch),
+  items.insert(items.end(), {k.marker[0], k.marker[1], word(k.tile_number), word(k.tile_flag),
                              k.tile_size[0].value(), k.tile_size[1].value()});
   push_colour(items, k.tile_background);
   items.insert(items.end(), {k.pen_widths[0], k.pen_widths[1], k.line_cap, k.line_join});
@@ -172,7 +171,6 @@ bool in(float value, std::int32_t low, std::int32_t high) {
 
 void apply_graphics(const std::vector<float>& v) {
   KernelState& k = kernel();
-  TextState& t = text_state();
   k.grain = v[0];
   k.clipping = v[1] > 0.5F;
   DASHPT(whole(v[2]));
@@ -192,8 +190,8 @@ void apply_graphics(const std::vector<float>& v) {
   const std::size_t o = graphics_layout().required;
   k.marker[0] = std::isnan(v[o]) ? v[12] : v[o];
   k.marker[1] = std::isnan(v[o + 1]) ? v[12] : v[o + 1];
-  k.tile_number = t.tile_panel = whole(v[o + 2]);
-  t.tile_switch = v[o + 3] > 0.5F;
+  k.tile_number = whole(v[o + 2]);
+  k.tile_flag = v[o + 3] > 0.5F ? 1 : 0;
   k.tile_size = {DeviceReal::of(v[o + 4]), DeviceReal::of(v[o + 5])};
   k.tile_background = colour_at(v, o + 6);
   k.pen_widths = {v[o + 9], v[o + 10]};

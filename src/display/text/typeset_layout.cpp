@@ -135,6 +135,10 @@ class Layout {
     const std::array<float, 2> fractions = std::exchange(k.justification, {0, 0});
     const float gap = k.gaps[0];
     const std::int32_t cursor = std::exchange(k.text_cursor, 2);
+    measured_ = measured;
+    pending_ = 0;
+    line_gap_ = gap;
+    tabs_seen_ = 0;
 
     start_line(measured);
     scan(codes);
@@ -209,6 +213,10 @@ class Layout {
     if (run.empty()) return;
     KernelState& k = kernel();
     TextState& t = text_state();
+    // The run before a change of size ended a gap of the old size on; the new size's gap holds,
+    // as it did where the line was measured. A line's first run starts where it is.
+    if (!t.line_ended && pending_ != 0) move(scaled(along_, pending_ * k.gaps[0]));
+    pending_ = 0;
     t.line_ended = false;
     if (mode_ == Mode::draw) {
       k.units_factor = numbered_stroke_font() ? 1.0F : scale_;
@@ -225,7 +233,9 @@ class Layout {
 
   void resize(float factor) {
     const KernelState& k = kernel();
+    const float before = k.text_size[0];
     TXSIZE(0, k.text_size[0] * factor, k.text_size[1] * factor);
+    pending_ += k.text_size[0] - before;
   }
 
   void push_level(Command kind) {
@@ -270,6 +280,14 @@ class Layout {
     float target = text_state().tab_stops[static_cast<std::size_t>(n - 1)];
     if (k.margin_width >= 0) target = std::clamp(target, 0.0F, k.margin_width);
     move(scaled(along_, target - along_baseline()));
+    // The line is justified from its last tab on; past that tab, both justification is done.
+    ++tabs_seen_;
+    if (tabs_seen_ == measured_.tabs) {
+      move(scaled(along_, offset(measured_)));
+    } else if (tabs_seen_ > measured_.tabs && kernel().text_alignment == 4) {
+      kernel().gaps[0] = line_gap_;
+      kernel().text_changed = true;
+    }
   }
 
   void underline(float v) {
@@ -385,6 +403,10 @@ class Layout {
   Vec up_{0, 1};
   float scale_ = 1;
   Extent extent_;
+  TypesetLine measured_;  ///< The line being laid out, as it was measured.
+  float line_gap_ = 0;    ///< The extra character gap at the line's start.
+  std::int32_t tabs_seen_ = 0;
+  float pending_ = 0;  ///< The change of character width since the last run.
 };
 
 /// Appends codes to the typeset buffer as far as its room goes, with the block ending after the

@@ -163,11 +163,16 @@ class LineMeter {
   /// Measures codes [from, to) against the room left; false when the line is full.
   bool measure_run(std::size_t from, std::size_t to) {
     if (to <= from) return true;
+    return measure_codes(codes_.subspan(from, to - from), from, to);
+  }
+
+  /// Measures `run`, whose first code is the one after `before`; when the line is full the codes
+  /// from `rest` on are scanned for the command that ends it.
+  bool measure_codes(std::span<const std::int32_t> run, std::size_t before, std::size_t rest) {
     KernelState& k = kernel();
     TextState& t = text_state();
     const float cw = k.text_size[0];
     const float gap = cw * k.gaps[0];
-    const auto run = codes_.subspan(from, to - from);
     const LineMeasure m = LINSIZ(run, k.margin_width - x_);
     if (t.line_ended) {
       t.line_ended = false;
@@ -179,7 +184,7 @@ class LineMeter {
     x_ += m.width + gap;
     line_.height = std::max(line_.height, (k.gaps[1] + 1) * k.text_size[1]);
     cells_ += static_cast<float>(m.count) * cw;
-    if (m.count > 0) line_.last = static_cast<std::int32_t>(from) + m.count;
+    if (m.count > 0) line_.last = static_cast<std::int32_t>(before) + m.count;
     if ((k.text_alignment == 4 || tab_count_ == 0) &&
         (x_ - gap > line_.width || (x_ - gap == line_.width && cells_ - cw > line_.stretch))) {
       line_.width = x_ - gap;
@@ -188,7 +193,7 @@ class LineMeter {
     }
     if (static_cast<std::size_t>(m.count) >= run.size()) return true;
     if (t.script_depth > 0) refuse(measure_routine, 24, ErrorClass::device_choice);
-    find_line_end(to);
+    find_line_end(rest);
     return false;
   }
 
@@ -234,9 +239,7 @@ class LineMeter {
       case Command::back: back(n); return true;
       case Command::script_ratio: set_script_ratio(c.value); return true;
       case Command::character:
-      case Command::code_set_character:
-        character(n, c.kind == Command::code_set_character);
-        return true;
+      case Command::code_set_character: return character(n, c.kind == Command::code_set_character);
       default:
         if (ends_line(c.kind)) {
           text_state().line_ended = true;
@@ -299,14 +302,15 @@ class LineMeter {
     }
   }
 
-  void character(std::int32_t code, bool from_code_set) {
-    const KernelState& k = kernel();
+  /// A code given by its number, measured as a run of one that ends with the command; false
+  /// when the line is full.
+  bool character(std::int32_t code, bool from_code_set) {
     const std::array<std::int32_t, 1> one{code};
+    const auto after = static_cast<std::size_t>(line_.last);
     if (from_code_set) set_outline_code_set(true);
-    const LineMeasure m = LINSIZ(one, k.margin_width - x_);
+    const bool room = measure_codes(one, after - 1, after);
     if (from_code_set) set_outline_code_set(false);
-    x_ += m.width + k.text_size[0] * k.gaps[0];
-    cells_ += static_cast<float>(m.count) * k.text_size[0];
+    return room;
   }
 
   std::span<const std::int32_t> codes_;

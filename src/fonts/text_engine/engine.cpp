@@ -77,7 +77,8 @@ WidthScale width_scale() {
 }  // namespace
 
 int gtx_open(std::uint16_t max_open_files) {
-  const std::string codeset = VELK_getenv("VKCODESET").value_or(ANAME("", PathCode::fonts));
+  const std::string installed = ANAME("", PathCode::fonts);
+  const std::string codeset = VELK_getenv("VKCODESET").value_or(installed);
   if (const int status = codeset_read(codeset); status != 0) {
     if (status == codeset_without_entries) {
       NONFTL("VKCODESET file %1% maps no character", codeset);
@@ -86,7 +87,8 @@ int gtx_open(std::uint16_t max_open_files) {
     }
     return 1;
   }
-  std::string fontindex = codeset;
+  // The installation's font index, whichever code set is read.
+  std::string fontindex = installed;
   gtx_replace(fontindex, "codeset", "fontindex");
   fontindex = VELK_getenv("VKFONTINDEX").value_or(fontindex);
   if (fontindex_read(fontindex) != 0) {

@@ -9,9 +9,13 @@
 #include <gmock/gmock.h>
 
 #include "display/kernel/device_entries.h"
+#include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/fills.h"
+#include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
 #include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
@@ -234,6 +238,34 @@ TEST_F(KernelText, ThreePointArcsRunTheWayOfTheirPoints) {
   EXPECT_GT(got[0].size(), 4U);
 }
 
+/// An end on the start is the circle on the diameter to the middle point; collinear points are
+/// straight, and with the middle point outside the others the line goes out through infinity.
+TEST_F(KernelText, ThreePointArcsOfCirclesAndLines) {
+  MOVE(5, 5);
+  ARC3PT(7, 5, 5, 5);
+  MOVE(1, 1);
+  ARC3PT(2, 2, 3, 3);
+  MOVE(2, 2);
+  ARC3PT(1, 2, 4, 2);
+  const auto got = runs();
+  ASSERT_EQ(got.size(), 4U);
+  for (const auto& [x, y] : got[0])
+    EXPECT_NEAR(std::hypot(x - 6, y - 5), 1, 1e-5);
+  EXPECT_GT(got[0].size(), 8U);
+  EXPECT_NEAR(got[0].front().first, 5, 1e-5);
+  EXPECT_NEAR(got[0].back().first, 5, 1e-5);
+  EXPECT_TRUE(same_run(got[1], {{1, 1}, {2, 2}, {3, 3}}));
+  // Away from the end beyond the start to the page's edge, then in from the opposite edge.
+  ASSERT_EQ(got[2].size(), 2U);
+  EXPECT_TRUE(same_run({got[2].front()}, {{2, 2}}));
+  EXPECT_LT(got[2].back().first, 1);
+  EXPECT_NEAR(got[2].back().second, 2, 1e-5);
+  ASSERT_EQ(got[3].size(), 2U);
+  EXPECT_GT(got[3].front().first, 4);
+  EXPECT_NEAR(got[3].front().second, 2, 1e-5);
+  EXPECT_TRUE(same_run({got[3].back()}, {{4, 2}}));
+}
+
 TEST_F(KernelText, ThickStrokeIsTheCentreLineAndClosedOutlines) {
   const std::array<float, 2> xs{2, 6};
   const std::array<float, 2> ys{5, 5};
@@ -256,6 +288,25 @@ TEST_F(KernelText, ThickStrokeIsTheCentreLineAndClosedOutlines) {
   }
   for (const std::size_t centre : {0U, 3U, 4U})
     EXPECT_TRUE(same_run(got[centre], {{2, 5}, {6, 5}}));
+}
+
+/// A turn to the right gets a mitre point inside it and a round join of 30-degree steps outside;
+/// the flat nib zigzags a nib at 30 degrees along the line, a step at a time.
+TEST_F(KernelText, ThickStrokesTurnAndSweep) {
+  FATLIN(std::array<float, 3>{2, 6, 6}, std::array<float, 3>{5, 5, 1}, 1, 0.5F, 1);
+  FATLIN(std::array<float, 2>{2, 3}, std::array<float, 2>{5, 5}, 2, 0.5F, flat_nib);
+  const auto got = runs();
+  ASSERT_EQ(got.size(), 3U);
+  const PenRun& outline = got[1];
+  const auto has = [&outline](double x, double y) {
+    return std::any_of(outline.begin(), outline.end(), [&](const auto& p) {
+      return std::fabs(p.first - x) < 1e-4 && std::fabs(p.second - y) < 1e-4;
+    });
+  };
+  EXPECT_TRUE(has(5.5, 4.5));  // the mitre, d / cos 45 degrees from the corner
+  for (const auto& [x, y] : {std::pair{6.5, 5.0}, {6.4330127, 5.25}, {6.25, 5.4330127}, {6.0, 5.5}})
+    EXPECT_TRUE(has(x, y)) << x << ", " << y;
+  EXPECT_TRUE(same_run(got[2], {{2.8660254, 5.5}, {1.6339746, 4.5}, {3.8660254, 5.5}}, 1e-5));
 }
 
 TEST_F(KernelText, DelayFillsTheTerminalBufferWithSyn) {
@@ -345,6 +396,34 @@ TEST_F(KernelText, DeviceDrawsCharactersItCanSizeAndTurn) {
   EXPECT_NEAR(sizes[0].y, 30, 1e-3);
 }
 
+/// Characters the device draws are trimmed to the clip window: the fewest codes whose width
+/// covers the part outside go, and at the head the pen moves past them.
+TEST_F(KernelText, DeviceTextIsTrimmedToTheClipWindow) {
+  struct Case {
+    float xmin, xmax;
+    std::vector<double> starts;
+  };
+  const std::vector<Case> cases{
+      {0, 3.5F, {1, 1.66, 2.32}}, {1.2F, 10, {1.66, 2.32, 2.98}}, {4.5F, 10, {}}};
+  TXQUAL(2);
+  TXSIZE(0, 0, 1.1F);  // the device cell's shape: the device draws each character
+  CLIP();
+  for (const Case& c : cases) {
+    EDGE(c.xmin, c.xmax, 0, 10);
+    MOVE(1, 1);
+    TEXT(-1, "AAAA");
+  }
+  std::vector<double> starts;
+  for (const PlotRecord& r : records())
+    if (r.code == -1) starts.push_back(r.x);
+  std::vector<double> expected;
+  for (const Case& c : cases)
+    expected.insert(expected.end(), c.starts.begin(), c.starts.end());
+  ASSERT_EQ(starts.size(), expected.size());
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    EXPECT_NEAR(starts[i], expected[i], 1e-5) << i;
+}
+
 TEST_F(KernelText, SizeTheDeviceCannotTakeIsDrawnAsStrokes) {
   TXQUAL(2);
   TXSIZE(0, 0.6F, 1.1F);  // not the device cell's shape
@@ -354,6 +433,30 @@ TEST_F(KernelText, SizeTheDeviceCannotTakeIsDrawnAsStrokes) {
   const auto got = runs();
   ASSERT_EQ(got.size(), 2U);
   EXPECT_TRUE(same_run(got[0], {{2, 2}, {2.3, 2.9}, {2.6, 2}}));
+}
+
+/// A tile the plot file cannot fill is a colour fill outlined as the tile-panel switch says.
+TEST_F(KernelText, TilePanelSwitchReachesTheFillOfAPanel) {
+  std::int32_t model = 0;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  PLTCLS();
+  ASSERT_EQ(PLTOPN("text.plt"), PlotStatus::ok);
+  model = 1039;
+  variant = 2;  // the plot file that fills panels
+  NEWDEV(model, variant);
+  INCHES();
+  TRIDNT(1);
+  FILPAN(0, 0);
+  for (const std::int32_t on : {1, 0, 7}) {
+    TILPAN(4, on);
+    PANEL(std::vector<float>{1, 2, 2}, std::vector<float>{1, 1, 2});
+  }
+  std::vector<double> outlines;
+  for (const PlotRecord& r : records()) {
+    if (r.code == 10) outlines.push_back(r.y);  // a polygon's start: fill value, outline
+  }
+  EXPECT_THAT(outlines, ::testing::ElementsAre(1, 0, 1));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // reference font written by the script, the built-in font, and Hershey glyphs converted by the
 // script over the documented file layout.
 
+#include "display/text/strokes/stroke_text.h"
+
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -95,6 +97,55 @@ TEST_F(StrokeText, DamagedCharacterIsAPlaceholderWithAWarning) {
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
               ::testing::ElementsAre(
                   "Cannot read character 66 of font 5 from FNT005.  Drawing a box instead."));
+}
+
+/// Constant spacing fits whole cells and gaps; the other modes measure each stroke character by
+/// its width box, a character without one as a full cell, and stop before the one that crosses.
+TEST_F(StrokeText, LinesAreMeasuredByCellsOrWidthBoxes) {
+  // "A" has a width box of half its cell; "B" starts with a point word; "C" has no box.
+  write_stroke_font("fnt006", R"({"directory": 0, "fonts": [{"number": 0, "cell": [0, 6, 0, 11],
+      "first": 65, "last": 67, "characters": {
+        "65": [-308, 10001, 10000, 10004, 10000, -301, 10000, 10000, 10003, 10009],
+        "66": [10000, -301, 10000, 10000, 10006, 10011],
+        "67": [-301, 10000, 10000, 10006, 10011]}}], "patches": []})");
+  TXFONT(6);
+  ASSERT_EQ(kernel().text_font, 6);
+  TXGAP(1.2F, 1);  // a gap of a fifth of the character width
+  const float cw = kernel().text_size[0];
+  const auto codes = [](std::string_view text) {
+    return std::vector<std::int32_t>(text.begin(), text.end());
+  };
+  struct Case {
+    bool proportional;
+    std::string text;
+    float max;  // character widths
+    std::int32_t count;
+    float width, width_without_last_gap;
+    std::int32_t warning, warning_without_last_gap;
+  };
+  const std::vector<Case> cases{
+      {false, "CCCCCCCCCC", 4.7F, 4, 4.8F, 4.6F, 0, 0},
+      {false, "CCCCCCCCCC", 0, 10, 12, 11.8F, 0, 0},
+      {true, "ACA", 2, 2, 1.9F, 1.7F, 0, 0},
+      {true, "ACA", 0, 3, 2.6F, 2.4F, 0, 0},
+      {true, "B", 0, 1, 1.2F, 1, 1731, 62881},
+  };
+  for (const Case& c : cases) {
+    if (c.proportional) {
+      TXPROP();
+    } else {
+      TXCONS();
+    }
+    const std::string what = c.text + (c.proportional ? " proportional" : " constant");
+    const LineMeasure with = LINSIZ(codes(c.text), c.max * cw);
+    EXPECT_EQ(IERRNM(1), c.warning) << what;
+    const LineMeasure without = LINSIZ2(codes(c.text), c.max * cw);
+    EXPECT_EQ(IERRNM(1), c.warning_without_last_gap) << what;
+    EXPECT_EQ(with.count, c.count) << what;
+    EXPECT_EQ(without.count, c.count) << what;
+    EXPECT_NEAR(with.width / cw, c.width, 1e-5) << what;
+    EXPECT_NEAR(without.width / cw, c.width_without_last_gap, 1e-5) << what;
+  }
 }
 
 TEST_F(StrokeText, BuiltInFontDrawsEveryPrintableCharacterInsideItsCell) {

@@ -73,6 +73,18 @@ TEST_F(Typesetting, LineMeasureStopsAtItsCommand) {
   EXPECT_EQ(tab.ending, 1);
 }
 
+/// A character given by its code counts as a run of one: it widens the line and gives it height.
+TEST_F(Typesetting, CharacterByItsCodeIsMeasuredAsARunOfOne) {
+  const float units = kernel().units_factor;
+  const std::vector<std::pair<std::string_view, double>> cases{
+      {"AAA!LIN;", 1.8}, {"AA!ADE65;!LIN;", 1.8}, {"!ADE65;!END", 0.6}};
+  for (const auto& [text, width] : cases) {
+    const TypesetLine line = TYPUTL(codes_of(text));
+    EXPECT_NEAR(line.width, width * units, 1e-4) << text;
+    EXPECT_NEAR(line.height, 1.1 * units, 1e-4) << text;
+  }
+}
+
 struct Justified {
   void (*set)();
   float margin;
@@ -94,6 +106,19 @@ TEST_F(Typesetting, LinesAreJustifiedInTheMargin) {
     EXPECT_NEAR(starts[i].first, cases[i / 3].xs[i % 3], 1e-5) << i;
     EXPECT_NEAR(starts[i].second, 3.9, 1e-5) << i;
   }
+}
+
+/// Justified both, a line with a tab stretches only what follows its last tab to the margin.
+TEST_F(Typesetting, BothJustifiedLineStretchesAfterItsLastTab) {
+  MOVE(1, 5);
+  MARGIN(6);
+  // The first line sets tab 1 after "AA" and justifies the next both, on the same baseline.
+  TYPSET(-1, "AA!SET1;!BOT;!TAB1;AAA!LIN;");
+  const auto starts = a_starts();
+  const std::vector<double> xs{1, 1.6, 2.2, 4.3, 6.4};
+  ASSERT_EQ(starts.size(), xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(starts[i].first, xs[i], 1e-5) << i;
 }
 
 TEST_F(Typesetting, LineWaitsForItsCommand) {
@@ -119,6 +144,21 @@ TEST_F(Typesetting, ScriptsReturnToTheBaselineAndSize) {
   EXPECT_NEAR(height(got[4]), height(got[0]), 1e-5);
   EXPECT_NEAR(height(got[2]), height(got[0]) / 2, 1e-5);
   EXPECT_GT(got[2].front().second, got[0].front().second);
+}
+
+/// After a change of size the next run starts with the gap of the new size, as the line was
+/// measured: a run ends two gaps after its last character, 0.3 each before the script and 0.15
+/// in it, so the script starts 0.15 nearer than its full-size gap would put it.
+TEST_F(Typesetting, RunAfterAScriptStartsAGapOfTheNewSizeOn) {
+  TXGAP(1.5F, 1);
+  MOVE(1, 5);
+  MARGIN(-1);
+  TYPSET(-1, "A!SUP;A!BAK;A!LIN;");
+  const auto starts = a_starts();
+  const std::vector<double> xs{1, 2.05, 2.8};
+  ASSERT_EQ(starts.size(), xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(starts[i].first, xs[i], 1e-5) << i;
 }
 
 TEST_F(Typesetting, FullBufferEndsWithALineBreak) {

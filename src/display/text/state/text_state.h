@@ -22,8 +22,6 @@ struct TextState {
 
   std::int32_t mask_mode = 0;
   float mask_width = -1;
-  std::int32_t tile_panel = 0;
-  bool tile_switch = false;
 
   TextPrecision precision = TextPrecision::string;
   std::array<float, 2> device_cell{};           ///< The hardware character width and height in use.
