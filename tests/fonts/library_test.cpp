@@ -93,7 +93,8 @@ TEST_F(Library, EscapementsSpacesAndTheDesignScale) {
   // and 812 are spaces of segment 105 (2000, 2100 and the word at byte 58, 607).
   const auto escapement = [](std::uint16_t code) {
     const auto [status, glyph] = fm_get_char(code, 0);
-    EXPECT_TRUE(status == FontStatus::ok || status == FontStatus::no_contours) << code;
+    const bool space = code == 812 || code == 813 || code == 1751;
+    EXPECT_EQ(status, space ? FontStatus::no_contours : FontStatus::ok) << code;
     if (glyph == nullptr || !glyph->bitmap) return std::pair<std::int16_t, std::int16_t>{};
     const auto& m = glyph->bitmap->metrics;
     return std::pair{static_cast<std::int16_t>(m.escapement),
@@ -104,6 +105,12 @@ TEST_F(Library, EscapementsSpacesAndTheDesignScale) {
   EXPECT_EQ(escapement(1751), (std::pair<std::int16_t, std::int16_t>{2000, 8782}));
   EXPECT_EQ(escapement(813), (std::pair<std::int16_t, std::int16_t>{2100, 8782}));
   EXPECT_EQ(escapement(812), (std::pair<std::int16_t, std::int16_t>{607, 8782}));
+  for (const std::uint16_t space : {1751, 813}) {  // from the cache, as when made
+    const auto [status, glyph] = fm_get_char(space, 0);
+    EXPECT_EQ(status, FontStatus::no_contours);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->bitmap->metrics.rows, 0);
+  }
   // Font 102 is font 100 with half the design scale: escapements doubled, units 8782.
   FontSpec spec102 = library_font(102);
   ASSERT_EQ(fm_set_font(spec102), FontStatus::ok);
