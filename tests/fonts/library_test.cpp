@@ -64,11 +64,12 @@ FontSpec library_font(std::uint32_t number, bool mapping = true) {
 
 class Library : public ::testing::Test {
  protected:
-  void open(const fs::path& dir) {
+  void open(const fs::path& dir, std::uint16_t max_open_files = 10) {
     ASSERT_FALSE(dir.empty());
     dir_ = dir;
     FontConfig config;
     config.library_directory = config.font_directory = dir.string();
+    config.max_open_files = max_open_files;
     ASSERT_EQ(fm_init(), FontStatus::ok);
     ASSERT_EQ(fm_config(config), FontStatus::ok);
     ASSERT_EQ(fm_enter(), FontStatus::ok);
@@ -142,6 +143,30 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   // Compound 106 takes its part 400 from 5720; without the chain the part is missing.
   EXPECT_EQ(char_status(100, 106), FontStatus::ok);
   EXPECT_EQ(char_status(100, 106, false), FontStatus{806});
+}
+
+/// The descriptors of this process open on files of `dir`.
+int descriptors_in(const fs::path& dir) {
+  int count = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    if (!error && target.parent_path() == dir) ++count;
+  }
+  return count;
+}
+
+TEST_F(Library, FontFilesStayWithinTheLimitOfOpenFiles) {
+  open(fixtures(), 1);
+  // Character 300 is found in the third font of the chain: three fonts, one descriptor.
+  EXPECT_EQ(char_status(100, 300), FontStatus::ok);
+  EXPECT_EQ(char_status(102, 100), FontStatus::ok);
+  EXPECT_EQ(char_status(100, 106), FontStatus::ok);  // its part comes from a plug-in font
+  EXPECT_EQ(descriptors_in(dir_), 1);
+  ASSERT_EQ(fm_exit(), FontStatus::ok);
+  open(dir_, 0);
+  EXPECT_EQ(char_status(100, 100), FontStatus{0x323});
+  EXPECT_EQ(descriptors_in(dir_), 0);
 }
 
 TEST_F(Library, RequestedEscapementsCentreTheCharacter) {

@@ -68,8 +68,8 @@ class LibraryBackEnd final : public fm_backend_ops {
 };
 
 OpenedBackEnd open_library(const OpenRequest& request) {
-  auto [status, font] =
-      library::LibraryFont::ifx_open(request.path, request.library_entry, *request.context.pool);
+  auto [status, font] = library::LibraryFont::ifx_open(request.path, request.library_entry,
+                                                       *request.context.pool, request.file_gate);
   if (status != FontStatus::ok) return {status, nullptr};
   return {FontStatus::ok, std::make_unique<LibraryBackEnd>(std::move(font))};
 }

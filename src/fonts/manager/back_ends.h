@@ -45,6 +45,8 @@ struct OpenRequest {
   std::uint32_t font_number;            // a library font's number
   library::LibraryEntry library_entry;  // where a library font's header lies in its file
   FontFileContext context;              // pool, flags and cmap identifiers for TrueType
+  library::LibraryFont::FileGate
+      file_gate;  // a library font's descriptor, under the open-file limit
 };
 
 struct OpenedBackEnd {
