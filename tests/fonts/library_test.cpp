@@ -588,24 +588,28 @@ TEST_P(Damaged, GivesItsStatusAndNoCrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Damaged,
-    ::testing::Values(
-        Damage{"header_end", 100, FontStatus{0x43}}, Damage{"segment_end", 100, FontStatus{0x44}},
-        Damage{"segment_past", 100, FontStatus{0x44}}, Damage{"char_past", 100, FontStatus{0x46}},
-        Damage{"cut_stream", 100, FontStatus::font_data_unusable},
-        Damage{"zero_product", 100, FontStatus::font_data_unusable},
-        Damage{"skeleton_97", 100, FontStatus{610}},
-        Damage{"parts_11", 102, FontStatus::too_many_parts},
-        Damage{"tree_kind_2", 100, FontStatus{702}},
-        // The fallback library holds the character the font cannot process.
-        Damage{"tree_kind_2_fallback", 100, FontStatus::ok},
-        Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
-        Damage{"skeleton_count", 100, FontStatus::font_data_unusable},
-        Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable},
-        // Points repeating the one before them: 143 are listed, the 144th is not.
-        Damage{"coincident_143", 100, FontStatus::ok},
-        Damage{"coincident_144", 100, FontStatus{904}},
-        // A compressed character holds at most 64 contours.
-        Damage{"contours_64", 100, FontStatus::ok}, Damage{"contours_65", 100, FontStatus{906}}),
+    // clang-format off
+    ::testing::Values(Damage{"header_end", 100, FontStatus{0x43}},
+                      Damage{"segment_end", 100, FontStatus{0x44}},
+                      Damage{"segment_past", 100, FontStatus{0x44}},
+                      Damage{"char_past", 100, FontStatus{0x46}},
+                      Damage{"cut_stream", 100, FontStatus::font_data_unusable},
+                      Damage{"zero_product", 100, FontStatus::font_data_unusable},
+                      Damage{"skeleton_97", 100, FontStatus{610}},
+                      Damage{"parts_11", 102, FontStatus::too_many_parts},
+                      Damage{"tree_kind_2", 100, FontStatus{702}},
+                      // The fallback library holds the character the font cannot process.
+                      Damage{"tree_kind_2_fallback", 100, FontStatus::ok},
+                      Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
+                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable},
+                      Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable},
+                      // Points repeating the one before them: 143 are listed, the 144th is not.
+                      Damage{"coincident_143", 100, FontStatus::ok},
+                      Damage{"coincident_144", 100, FontStatus{904}},
+                      // A compressed character holds at most 64 contours.
+                      Damage{"contours_64", 100, FontStatus::ok},
+                      Damage{"contours_65", 100, FontStatus{906}}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
