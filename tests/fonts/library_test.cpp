@@ -64,11 +64,12 @@ FontSpec library_font(std::uint32_t number, bool mapping = true) {
 
 class Library : public ::testing::Test {
  protected:
-  void open(const fs::path& dir) {
+  void open(const fs::path& dir, std::uint16_t max_open_files = 10) {
     ASSERT_FALSE(dir.empty());
     dir_ = dir;
     FontConfig config;
     config.library_directory = config.font_directory = dir.string();
+    config.max_open_files = max_open_files;
     ASSERT_EQ(fm_init(), FontStatus::ok);
     ASSERT_EQ(fm_config(config), FontStatus::ok);
     ASSERT_EQ(fm_enter(), FontStatus::ok);
@@ -93,7 +94,8 @@ TEST_F(Library, EscapementsSpacesAndTheDesignScale) {
   // and 812 are spaces of segment 105 (2000, 2100 and the word at byte 58, 607).
   const auto escapement = [](std::uint16_t code) {
     const auto [status, glyph] = fm_get_char(code, 0);
-    EXPECT_TRUE(status == FontStatus::ok || status == FontStatus::no_contours) << code;
+    const bool space = code == 812 || code == 813 || code == 1751;
+    EXPECT_EQ(status, space ? FontStatus::no_contours : FontStatus::ok) << code;
     if (glyph == nullptr || !glyph->bitmap) return std::pair<std::int16_t, std::int16_t>{};
     const auto& m = glyph->bitmap->metrics;
     return std::pair{static_cast<std::int16_t>(m.escapement),
@@ -104,6 +106,12 @@ TEST_F(Library, EscapementsSpacesAndTheDesignScale) {
   EXPECT_EQ(escapement(1751), (std::pair<std::int16_t, std::int16_t>{2000, 8782}));
   EXPECT_EQ(escapement(813), (std::pair<std::int16_t, std::int16_t>{2100, 8782}));
   EXPECT_EQ(escapement(812), (std::pair<std::int16_t, std::int16_t>{607, 8782}));
+  for (const std::uint16_t space : {1751, 813}) {  // from the cache, as when made
+    const auto [status, glyph] = fm_get_char(space, 0);
+    EXPECT_EQ(status, FontStatus::no_contours);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->bitmap->metrics.rows, 0);
+  }
   // Font 102 is font 100 with half the design scale: escapements doubled, units 8782.
   FontSpec spec102 = library_font(102);
   ASSERT_EQ(fm_set_font(spec102), FontStatus::ok);
@@ -135,6 +143,30 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   // Compound 106 takes its part 400 from 5720; without the chain the part is missing.
   EXPECT_EQ(char_status(100, 106), FontStatus::ok);
   EXPECT_EQ(char_status(100, 106, false), FontStatus{806});
+}
+
+/// The descriptors of this process open on files of `dir`.
+int descriptors_in(const fs::path& dir) {
+  int count = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    if (!error && target.parent_path() == dir) ++count;
+  }
+  return count;
+}
+
+TEST_F(Library, FontFilesStayWithinTheLimitOfOpenFiles) {
+  open(fixtures(), 1);
+  // Character 300 is found in the third font of the chain: three fonts, one descriptor.
+  EXPECT_EQ(char_status(100, 300), FontStatus::ok);
+  EXPECT_EQ(char_status(102, 100), FontStatus::ok);
+  EXPECT_EQ(char_status(100, 106), FontStatus::ok);  // its part comes from a plug-in font
+  EXPECT_EQ(descriptors_in(dir_), 1);
+  ASSERT_EQ(fm_exit(), FontStatus::ok);
+  open(dir_, 0);
+  EXPECT_EQ(char_status(100, 100), FontStatus{0x323});
+  EXPECT_EQ(descriptors_in(dir_), 0);
 }
 
 TEST_F(Library, RequestedEscapementsCentreTheCharacter) {
@@ -556,6 +588,7 @@ TEST_P(Damaged, GivesItsStatusAndNoCrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Damaged,
+    // clang-format off
     ::testing::Values(Damage{"header_end", 100, FontStatus{0x43}},
                       Damage{"segment_end", 100, FontStatus{0x44}},
                       Damage{"segment_past", 100, FontStatus{0x44}},
@@ -572,7 +605,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable},
                       // Points repeating the one before them: 143 are listed, the 144th is not.
                       Damage{"coincident_143", 100, FontStatus::ok},
-                      Damage{"coincident_144", 100, FontStatus{904}}),
+                      Damage{"coincident_144", 100, FontStatus{904}},
+                      // A compressed character holds at most 64 contours.
+                      Damage{"contours_64", 100, FontStatus::ok},
+                      Damage{"contours_65", 100, FontStatus{906}}),
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,7 +49,7 @@ MIRRORED_BOX_OFFSET = (6000, 0)
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
            "skeleton_count", "tree_kind_2_fallback", "compressed_tree_point",
-           "coincident_143", "coincident_144"]
+           "coincident_143", "coincident_144", "contours_64", "contours_65"]
 
 
 def le(fmt, *values):
@@ -464,6 +464,8 @@ def font_chars(form, damage=None):
         corners = box_contour()
         counts = [repeats // 4 + (1 if i < repeats % 4 else 0) + 1 for i in range(4)]
         chars[0] = (100, standard_char([[p for p, n in zip(corners, counts) for _ in range(n)]]))
+    if damage in ("contours_64", "contours_65"):
+        chars[0] = (100, compressed_char([box_contour()] * int(damage[-2:])))
     if damage == "skeleton_97":
         big = [((ORIGIN[0] + i * 40, ORIGIN[1] + (i % 2) * 10), None) for i in range(97)]
         chars[0] = (100, standard_char([big], skeletal=97))

@@ -211,6 +211,17 @@ TEST_F(Manager, AFontReopenedAfterItWasDroppedIsTransformedAgain) {
   EXPECT_EQ(bitmap(serif, 'B'), fresh);
 }
 
+TEST_F(Manager, TrueTypeFontsReceiveTheXWeight) {
+  // The weight widens the pixel diameter the font's instructions compensate rounding by.
+  const FontSpec normal = truetype(font("DS"), 20);
+  FontSpec heavy = normal;
+  heavy.x_weight = 0x20000;
+  const auto plain = bitmap(normal, 'H');
+  ASSERT_GT(plain.size(), 20u);
+  EXPECT_NE(bitmap(heavy, 'H'), plain);
+  EXPECT_EQ(bitmap(normal, 'H'), plain);
+}
+
 TEST_F(Manager, ALargeGlyphFailsOnlyWhenPoolZeroCannotHoldIt) {
   FontSpec spec = truetype(font("LS"), 1000);
   ASSERT_EQ(fm_set_font(spec), FontStatus::ok);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "fonts/index/fields.h"
 #include "fonts/index/font_index.h"
@@ -77,24 +78,31 @@ bool read_number(std::string_view text, std::int64_t& value) {
   return true;
 }
 
+bool fits_int32(std::int64_t value) {
+  return value >= std::numeric_limits<std::int32_t>::min() &&
+         value <= std::numeric_limits<std::int32_t>::max();
+}
+
 int read_line(std::string_view line) {
   const auto fields = fontindex_parse_list(line);
   if (fields.size() < 3) return 0;
   std::int64_t member = 0, glyph = 0, truetype_glyph = 0;
   if (!read_number(fields[1].text, member)) return 3;
-  if (!read_number(fields[2].text, glyph)) return 4;
-  if (fields.size() > 3 && !read_number(fields[3].text, truetype_glyph)) return 9;
+  if (!read_number(fields[2].text, glyph) || !fits_int32(glyph)) return 4;
+  if (fields.size() > 3 &&
+      (!read_number(fields[3].text, truetype_glyph) || !fits_int32(truetype_glyph)))
+    return 9;
+  // A member past the range of int is as far outside 1..8 as any: codeset_add refuses it.
+  const int member_number = fits_int32(member) ? static_cast<int>(member) : 0;
   const auto add = [&](CodeBytes& bytes, int length, int count) {
-    const int refused =
-        codeset_add(bytes, length, static_cast<int>(member), static_cast<std::int32_t>(glyph),
-                    static_cast<std::int32_t>(truetype_glyph), count);
+    const int refused = codeset_add(bytes, length, member_number, static_cast<std::int32_t>(glyph),
+                                    static_cast<std::int32_t>(truetype_glyph), count);
     return refused == 0 ? 0 : 100 + refused;
   };
   const std::string& text = fields[0].text;
   CodeBytes bytes{};
   if (fields[0].quoted) {
     if (text.size() > 4) return 5;
-    if (text.empty()) return 6;
     std::copy(text.begin(), text.end(), bytes.begin());
     return add(bytes, static_cast<int>(text.size()), 1);
   }

@@ -25,7 +25,7 @@ inline constexpr std::size_t codeset_capacity = 16000;
 using CodeBytes = std::array<std::uint8_t, 4>;
 
 /// Reads the code-set file: 0; 2 it cannot be opened; 3 a member that is not a number; 4 a glyph
-/// that is not a number; 5 a quoted sequence longer than 4; 6 a sequence that is not 2..8
+/// that is not a number or does not fit 32 bits (9 the same of a TrueType glyph); 5 a quoted sequence longer than 4; 6 a sequence that is not 2..8
 /// hexadecimal digits of even count, or a range whose sides differ in length; 7 a range that
 /// ends below its start; 8 a range of more than 256; 9 a TrueType glyph that is not a number;
 /// 10 a file without entries, which would draw no character; 100 + the refusal of `codeset_add`.

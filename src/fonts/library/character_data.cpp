@@ -247,7 +247,9 @@ FontStatus LibraryFont::ifx_read_char(const Part& part, LoadedPart& loaded) {
   if (!directory.ok()) return FontStatus::font_data_unusable;
   if (size > work_buffer_bytes) return status_of(LibraryStatus::char_too_large);
   work_.assign(size, '\0');
-  if (!file_ || file_->read_at(offset, work_) != File::Read::ok) {
+  File* file = nullptr;
+  if (const auto status = open_file(file); status != FontStatus::ok) return status;
+  if (file->read_at(offset, work_) != File::Read::ok) {
     return status_of(LibraryStatus::char_unreadable);
   }
   return ifx_decode(std::string_view(work_.data(), work_.size()), loaded);

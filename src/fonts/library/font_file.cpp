@@ -86,23 +86,35 @@ FontStatus LibraryFont::read_data_block(File& file, MemoryPool& pool) {
 
 std::pair<FontStatus, std::unique_ptr<LibraryFont>> LibraryFont::ifx_open(const std::string& path,
                                                                           const LibraryEntry& entry,
-                                                                          MemoryPool& pool) {
-  auto file = File::open(path, File::Mode::read);
-  if (!file) return {FontStatus::file_unopened, nullptr};
+                                                                          MemoryPool& pool,
+                                                                          FileGate gate) {
   std::unique_ptr<LibraryFont> font(new LibraryFont);
+  if (gate) {
+    font->file_gate_ = std::move(gate);
+  } else if (auto file = File::open(path, File::Mode::read)) {
+    font->file_ = std::move(*file);
+  }
+  File* file = nullptr;
+  if (const auto s = font->open_file(file); s != FontStatus::ok) return {s, nullptr};
   font->entry_ = entry;
   font->truetype_directory_ = (entry.flags & 0x3000) == 0x2000;
   if (const auto s = font->read_header(*file, pool); s != FontStatus::ok) return {s, nullptr};
   if (const auto s = font->read_data_block(*file, pool); s != FontStatus::ok) return {s, nullptr};
-  font->file_ = std::move(*file);
   if (const auto global = font->segment(100); global && !global->empty()) {
     font->global_hints_ = read_global_hints(*global);
   }
   return {FontStatus::ok, std::move(font)};
 }
 
+FontStatus LibraryFont::open_file(File*& file) {
+  if (file_gate_) return file_gate_(file);
+  file = file_ ? &*file_ : nullptr;
+  return file ? FontStatus::ok : FontStatus::file_unopened;
+}
+
 void LibraryFont::ifx_close() {
   file_.reset();
+  file_gate_ = {};
   header_ = {}, data_ = {};
   header_charge_ = {}, data_charge_ = {};
   entry_count_ = 0;

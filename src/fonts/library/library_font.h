@@ -138,9 +138,13 @@ class LibraryFont final {
   LibraryFont& operator=(const LibraryFont&) = delete;
   ~LibraryFont() { ifx_close(); }
 
-  /// Opens `entry` of the library file `path`: 0, 0x42, 0x43 or 0x44.
+  /// Hands out the library file's descriptor, opened on demand under a limit of open files
+  /// (which may close it again between two uses): 0, or the refusal (0x323, 0x42).
+  using FileGate = std::function<FontStatus(File*& file)>;
+  /// Opens `entry` of the library file `path`: 0, 0x42, 0x43 or 0x44. With a `gate`, every read
+  /// of the file takes its descriptor from the gate; without one the font holds the file open.
   [[nodiscard]] static std::pair<FontStatus, std::unique_ptr<LibraryFont>> ifx_open(
-      const std::string& path, const LibraryEntry& entry, MemoryPool& pool);
+      const std::string& path, const LibraryEntry& entry, MemoryPool& pool, FileGate gate = {});
 
   /// The directory index of `code`, or -1.
   [[nodiscard]] std::int32_t ifx_find_code(std::uint16_t code) const;
@@ -294,8 +298,12 @@ class LibraryFont final {
   /// The units, box, reference, extents and escapement of the character assembled.
   void describe_character(fm_char_desc& desc) const;
 
+  /// The descriptor to read the file through: 0, or why there is none.
+  [[nodiscard]] FontStatus open_file(File*& file);
+
   LibraryEntry entry_;
   std::optional<File> file_;
+  FileGate file_gate_;
   std::string header_, data_;
   PoolCharge header_charge_, data_charge_;
   std::size_t entry_count_ = 0;

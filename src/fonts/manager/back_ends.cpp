@@ -20,6 +20,7 @@ class TrueTypeBackEnd final : public fm_backend_ops {
   FontStatus set_transform(const std::array<std::int32_t, 4>& m) override {
     return font_->tt_set_matrix(m[0], m[1], m[2], m[3]);
   }
+  void set_x_weight(std::int32_t weight) override { font_->set_x_weight(weight); }
   FontStatus char_lookup(std::uint32_t code) override { return font_->tt_new_char(code); }
   Escapement escapement() override {
     return {static_cast<std::int16_t>(font_->tt_scale()), em_units, em_units};
@@ -68,8 +69,8 @@ class LibraryBackEnd final : public fm_backend_ops {
 };
 
 OpenedBackEnd open_library(const OpenRequest& request) {
-  auto [status, font] =
-      library::LibraryFont::ifx_open(request.path, request.library_entry, *request.context.pool);
+  auto [status, font] = library::LibraryFont::ifx_open(request.path, request.library_entry,
+                                                       *request.context.pool, request.file_gate);
   if (status != FontStatus::ok) return {status, nullptr};
   return {FontStatus::ok, std::make_unique<LibraryBackEnd>(std::move(font))};
 }

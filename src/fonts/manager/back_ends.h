@@ -19,6 +19,8 @@ class fm_backend_ops : public CharacterMaker {
   /// Takes the character matrix: for TrueType four 16.16 terms m00, m01, m10, m11; for Type 1
   /// the font matrix times the character matrix, four terms of 1/32768 pixel a character unit.
   virtual FontStatus set_transform(const std::array<std::int32_t, 4>& matrix) = 0;
+  /// TrueType keeps the specification's x weight (16.16) for the transforms that follow.
+  virtual void set_x_weight(std::int32_t /*weight*/) {}
   /// Makes `code` the current character: 0 when the font has it.
   virtual FontStatus char_lookup(std::uint32_t code) = 0;
   /// The escapement of the current character and its units, which make one em.
@@ -45,6 +47,8 @@ struct OpenRequest {
   std::uint32_t font_number;            // a library font's number
   library::LibraryEntry library_entry;  // where a library font's header lies in its file
   FontFileContext context;              // pool, flags and cmap identifiers for TrueType
+  library::LibraryFont::FileGate
+      file_gate;  // a library font's descriptor, under the open-file limit
 };
 
 struct OpenedBackEnd {

@@ -293,22 +293,40 @@ FontStatus FontFiles::open_context(fm_file_context key) {
   key.serial = next_serial_++;
   OpenRequest request;
   request.font_number = key.font_number;
+  std::string file_name = key.name;
   if (key.library_entry) {
     const Entry& entry = entries_[*key.library_entry];
     request.library_entry = {key.font_number, entry.offset, entry.size, entry.flags};
+    file_name = entry_file_name(*key.library_entry);
+    request.file_gate = [this, serial = key.serial, file_name](File*& file) {
+      const auto context = std::ranges::find(ring_, serial, &fm_file_context::serial);
+      if (context == ring_.end()) return FontStatus::file_unopened;
+      const FontStatus status = fm_file_open_fd(*context, file_name);
+      file = status == FontStatus::ok ? &*context->descriptor : nullptr;
+      return status;
+    };
   }
-  request.path = fm_join_path(settings_.font_directory,
-                              key.library_entry ? entry_file_name(*key.library_entry) : key.name);
+  request.path = fm_join_path(settings_.font_directory, file_name);
   request.context = {&allocator_, (key.flags & (spec_foreign | spec_kept_as_given)) != 0,
                      key.cmap_platform, key.cmap_encoding, fixed_one};
-  auto opened = open_back_end(key.technology, request);
-  if (opened.status != FontStatus::ok) return opened.status;
-  key.back_end = std::move(opened.back_end);
-  key.library_flags = key.back_end ? key.back_end->library_flags() : 0;
-  if (key.technology == Technology::library && key.library_entry) {
-    key.library_flags = entries_[*key.library_entry].flags;
-  }
+  // The context stands in the ring while its font opens, pinned against eviction, so that its
+  // descriptor is counted against the limit of open files from the first read.
   ring_.push_front(std::move(key));
+  const auto opening_at = ring_.begin();
+  fm_file_context& opening = *opening_at;
+  ++opening.pins;
+  auto opened = open_back_end(opening.technology, request);
+  --opening.pins;
+  if (opened.status != FontStatus::ok) {
+    fm_file_close_fd(opening);
+    ring_.erase(opening_at);
+    return opened.status;
+  }
+  opening.back_end = std::move(opened.back_end);
+  opening.library_flags = opening.back_end ? opening.back_end->library_flags() : 0;
+  if (opening.technology == Technology::library && opening.library_entry) {
+    opening.library_flags = entries_[*opening.library_entry].flags;
+  }
   return FontStatus::ok;
 }
 

@@ -116,9 +116,11 @@ FontStatus TransformSetUp::fm_make_matrix(const FontSpec& spec, const DesignScal
   return FontStatus::ok;
 }
 
-FontStatus TransformSetUp::fm_pass_matrix(const CharMatrix& m, const TransformTarget& target) {
+FontStatus TransformSetUp::fm_pass_matrix(const CharMatrix& m, const FontSpec& spec,
+                                          const TransformTarget& target) {
   if (!target.back_end) return FontStatus::ok;
   if (target.technology == Technology::truetype) {
+    target.back_end->set_x_weight(spec.x_weight);
     const std::array<std::int32_t, 4> terms{
         fx_to_i32(m.m00 * 65536, error_), fx_to_i32(m.m01 * 65536, error_),
         fx_to_i32(m.m10 * 65536, error_), fx_to_i32(m.m11 * 65536, error_)};
@@ -173,7 +175,7 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
   if (library && target.scale.orientation >= 1 && target.scale.orientation <= 7) {
     m = fm_orient_matrix(m, target.scale.orientation);
   }
-  if (const auto status = fm_pass_matrix(m, target); status != FontStatus::ok) return status;
+  if (const auto status = fm_pass_matrix(m, spec, target); status != FontStatus::ok) return status;
   const double det = m.m11 * m.m00 - m.m10 * m.m01;
   if (det == 0) return FontStatus::singular_matrix;
   CharTransform t;

@@ -96,7 +96,8 @@ class TransformSetUp {
     double x = 0, y = 0;
   };
   /// Hands a TrueType or Type 1 back end the matrix in its own terms.
-  FontStatus fm_pass_matrix(const CharMatrix& m, const TransformTarget& target);
+  FontStatus fm_pass_matrix(const CharMatrix& m, const FontSpec& spec,
+                            const TransformTarget& target);
   /// A library font's scale records, reference height, size class and precision for the units
   /// a pixel of each axis; `m` becomes the matrix in sub-pixels of that precision.
   FontStatus fm_library_scaling(CharMatrix& m, const FontSpec& spec, const TransformTarget& target,

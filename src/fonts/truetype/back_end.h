@@ -70,6 +70,8 @@ class TrueTypeFont final : public CharacterMaker, private FontSource {
   [[nodiscard]] std::int32_t tt_scale();
 
   [[nodiscard]] std::uint16_t style_flags() const { return style_; }
+  /// The x weight the next transform's pixel diameter is made from.
+  void set_x_weight(Fixed weight) { context_.x_weight = weight; }
   [[nodiscard]] std::size_t image_size() const { return image_.size(); }
   [[nodiscard]] const Scaler& scaler() const { return scaler_; }
 
