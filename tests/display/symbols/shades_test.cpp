@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,7 +269,14 @@ TEST_F(ShadeTable, RefusesADamagedStateUnchanged) {
   std::vector<std::int32_t> bad_symbol{99901, 6 + 19, 1, 0, 0, 0};
   entry(bad_symbol, 2000);
   std::vector<std::int32_t> bad_tag{99905, 6, 1, 0, 0, 0};
-  for (const auto* array : {&too_long, &too_short, &too_many, &bad_symbol, &bad_tag}) {
+  // The current symbol is 0..1060, and the angle offset and scale are finite.
+  const auto nan = std::bit_cast<std::int32_t>(std::numeric_limits<float>::quiet_NaN());
+  const auto infinite = std::bit_cast<std::int32_t>(std::numeric_limits<float>::infinity());
+  std::vector<std::int32_t> bad_current{99904, 6, 5000, 0, 0, std::bit_cast<std::int32_t>(1.0F)};
+  std::vector<std::int32_t> nan_angle{99904, 6, 1, 0, nan, std::bit_cast<std::int32_t>(1.0F)};
+  std::vector<std::int32_t> infinite_scale{99904, 6, 1, 0, 0, infinite};
+  for (const auto* array : {&too_long, &too_short, &too_many, &bad_symbol, &bad_tag, &bad_current,
+                            &nan_angle, &infinite_scale}) {
     EXPECT_THROW(CSHRST(*array), CommandAborted) << (*array)[1];
     EXPECT_EQ(t().count, 18);
     EXPECT_EQ(t().current, 1000);
