@@ -1,6 +1,9 @@
 #include "display/symbols/shadesets.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -103,6 +106,15 @@ struct Layout {
   return layer;
 }
 
+/// Whether every real of the layer is a number.
+[[nodiscard]] bool finite(const ShadeLayer& l) {
+  const std::array<float, 11> reals{l.angle,           l.size[0],       l.size[1],
+                                    l.separation[0],   l.separation[1], l.offset[0],
+                                    l.offset[1],       l.marker_angle,  l.displacement[0],
+                                    l.displacement[1], l.pen_width};
+  return std::ranges::all_of(reals, [](float f) { return std::isfinite(f); });
+}
+
 }  // namespace
 
 ShadesetFile CSHVER(std::string_view name) {
@@ -142,14 +154,23 @@ ShadesetStatus CSHSET(std::string_view name) {
     const RecordStatus read = IREAD(*file, r, record);
     if (read == RecordStatus::end) break;
     // A damaged file, or a last record cut short, is no complete load.
-    if (read != RecordStatus::ok) return ShadesetStatus::failed;
+    if (read != RecordStatus::ok) {
+      NONFTL("Shadeset %1% is damaged: record %2% cannot be read whole.", found.path, r);
+      return ShadesetStatus::failed;
+    }
     const std::int32_t symbol = word(record, 0);
     if (!in_range(symbol)) continue;
+    const ShadeLayer layer = layer_of_record(record, l);
+    if (!finite(layer)) {
+      NONFTL("Shadeset %1% is damaged: record %2% holds a number that is not finite.", found.path,
+             r);
+      return ShadesetStatus::failed;
+    }
     if (!met[static_cast<std::size_t>(symbol)]) {
       met.set(static_cast<std::size_t>(symbol));
       maps::CSHDEL(symbol);
     }
-    const PutStatus put = CSHPUT(symbol, word(record, 1), layer_of_record(record, l));
+    const PutStatus put = CSHPUT(symbol, word(record, 1), layer);
     if (put == PutStatus::table_full) {
       NONFTL("Shade symbol table full");
       break;

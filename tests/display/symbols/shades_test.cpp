@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "display/kernel/state.h"
 #include "display/maps/label_calls.h"
@@ -386,15 +386,33 @@ TEST_F(Shadesets, RecordLengthsThatFitTheFileComeFirst) {
   EXPECT_EQ(CSHSET((dir_ / "missing").string()), ShadesetStatus::failed);
 }
 
-TEST_F(Shadesets, ACutFileKeepsItsWholeRecordsAndFails) {
-  const std::string path = write("cut", R"({"length": 52, "cut": 32, "records": [
-      {"symbol": 60, "layer": 1, "type": 8}, {"symbol": 60, "layer": 2, "type": 8},
-      {"symbol": 61, "layer": 1, "type": 8}]})");
-  EXPECT_EQ(CSHSET(path), ShadesetStatus::failed);
-  EXPECT_TRUE(maps::CSHEXI(60));
-  ShadeLayer layer;
-  EXPECT_EQ(CSHGET(60, 2, layer), GetStatus::found);
-  EXPECT_FALSE(maps::CSHEXI(61));
+TEST_F(Shadesets, ADamagedFileKeepsItsWholeRecordsAndFailsNamingItself) {
+  const std::string first = R"({"symbol": 60, "layer": 1, "type": 8}, )"
+                            R"({"symbol": 60, "layer": 2, "type": 8}, )";
+  const struct {
+    const char* name;
+    std::string description;
+  } cases[] = {
+      {"cut", R"({"length": 52, "cut": 32, "records": [)" + first +
+                  R"({"symbol": 61, "layer": 1, "type": 8}]})"},
+      {"nan", R"({"length": 52, "records": [)" + first +
+                  R"({"symbol": 61, "layer": 1, "type": 2, "sep_across": NaN}]})"},
+      {"infinite", R"({"length": 116, "records": [)" + first +
+                       R"({"symbol": 61, "layer": 1, "type": 6, "disp_y": -Infinity}]})"},
+  };
+  for (const auto& c : cases) {
+    maps::CSHDEL(60);
+    maps::CSHDEL(61);
+    const std::string path = write(c.name, c.description);
+    EXPECT_EQ(CSHSET(path), ShadesetStatus::failed) << c.name;
+    EXPECT_THAT(MESLST(),
+                ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr("record 3")))
+        << c.name;
+    EXPECT_TRUE(maps::CSHEXI(60)) << c.name;
+    ShadeLayer layer;
+    EXPECT_EQ(CSHGET(60, 2, layer), GetStatus::found) << c.name;
+    EXPECT_FALSE(maps::CSHEXI(61)) << c.name;
+  }
 }
 
 TEST(PointInPolygon, ClassifiesAgainstTheRayCases) {
