@@ -399,6 +399,8 @@ TEST_F(Shadesets, ADamagedFileKeepsItsWholeRecordsAndFailsNamingItself) {
                   R"({"symbol": 61, "layer": 1, "type": 2, "sep_across": NaN}]})"},
       {"infinite", R"({"length": 116, "records": [)" + first +
                        R"({"symbol": 61, "layer": 1, "type": 6, "disp_y": -Infinity}]})"},
+      {"name", R"({"length": 116, "records": [)" + first +
+                   R"({"symbol": 61, "layer": 1, "type": 9, "name": "DOTS\u0007"}]})"},
   };
   for (const auto& c : cases) {
     maps::CSHDEL(60);
