@@ -165,5 +165,28 @@ TEST_F(GapCoverage, ACoveragePolygonIsStreamedArcByArcAndOneOutsideTheMapIsNot) 
   symbol_calls() = {};
 }
 
+TEST_F(GapCoverage, ANegativeEntryTakesItsArcBackwardsAndAMissingPolygonFails) {
+  using symbols::CSHSPT;
+  maps::ShadeTable& table = maps::cshcmn();
+  table.rows[5].type = 8;
+  const auto arcs = ARCOPN("gapcover");
+  const auto polygons = PALOPN("gapcover");
+  MAPLMT(0, 0, 10, 10);
+  symbols::install_symbol_hooks();
+  open_plot("coverage.plt");
+  ASSERT_EQ(CSHSPT(*polygons, *arcs, 2, 5), 0);
+  const std::vector<std::array<float, 2>> forwards(symbols::diced_points().begin(),
+                                                   symbols::diced_points().begin() + 41);
+  // Polygon 1 is the star's outside: the same arc, entered as -1.
+  ASSERT_EQ(CSHSPT(*polygons, *arcs, 1, 5), 0);
+  const auto backwards = symbols::diced_points();
+  ASSERT_GE(backwards.size(), 41U);
+  for (std::size_t i = 0; i < 41; ++i)
+    EXPECT_EQ(backwards[i], forwards[40 - i]) << i;
+  EXPECT_EQ(CSHSPT(*polygons, *arcs, 9, 5),
+            static_cast<int>(symbols::PolygonShading::unreadable_polygon));
+  symbol_calls() = {};
+}
+
 }  // namespace
 }  // namespace zor::drawing::test

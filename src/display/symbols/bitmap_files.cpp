@@ -102,7 +102,8 @@ BitmapFile read_x_bitmap(File& file, std::string_view first) {
     }
     const bool fits = for_each_token(line, [&](std::string_view token) {
       const HexValue hex = hex_value(token);
-      if (hex.result == 1) return false;
+      // A value wider than a byte is no pixel byte: cut to one, it would draw other pixels.
+      if (hex.result == 1 || (hex.result == 0 && hex.value > 0xFFU)) return false;
       return hex.result != 0 || rows.add(bit_reverse(static_cast<std::uint8_t>(hex.value)));
     });
     if (!fits) return {Result::bad_pixels};
@@ -200,7 +201,7 @@ BitmapFile read_sun_icon(File& file, std::string_view first) {
   while (file.read_line(line) == File::Read::ok) {
     const bool fits = for_each_token(line, [&](std::string_view token) {
       const HexValue hex = hex_value(token);
-      if (hex.result == 1) return false;
+      if (hex.result == 1 || (hex.result == 0 && hex.value > 0xFFFFU)) return false;
       if (hex.result != 0) return true;
       const int byte = item % items * 2;
       ++item;

@@ -95,8 +95,10 @@ std::int32_t palette_entry(const ColourFields& fields) {
   return answer;
 }
 
+/// A field of the 0..32000 scale as a byte; a field beyond the scale is full strength.
 std::uint8_t byte_of(int component) {
-  return static_cast<std::uint8_t>(static_cast<float>(std::max(component, 0)) / colour_scale * 255);
+  return static_cast<std::uint8_t>(static_cast<float>(std::clamp(component, 0, colour_scale)) /
+                                   colour_scale * 255);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -331,6 +332,12 @@ void CSHRST(std::span<const std::int32_t> array) {
     bad_state();
   const int entries = (total - header_words) / length;
   if (entries > maps::row_count) bad_state();
+  // The table never holds a current symbol outside 0..1060 nor an angle offset or scale that is
+  // not a number.
+  if (array[2] < 0 || array[2] > maps::symbol_count) bad_state();
+  if (!std::isfinite(std::bit_cast<float>(array[4])) ||
+      !std::isfinite(std::bit_cast<float>(array[5])))
+    bad_state();
   for (int e = 0; e < entries; ++e) {
     const std::size_t at = header_words + static_cast<std::size_t>(e * length);
     if (!in_range(array[at]) || !in_range(array[at + 1])) bad_state();

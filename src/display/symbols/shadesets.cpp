@@ -1,6 +1,9 @@
 #include "display/symbols/shadesets.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -103,6 +106,31 @@ struct Layout {
   return layer;
 }
 
+/// Whether the record's tile name holds only bytes a name has: no control bytes, and NULs only
+/// as the fill after it.
+[[nodiscard]] bool plain_tile_name(std::string_view record, const Layout& l) {
+  if (!l.tile_name) return true;
+  const std::string_view name = record.substr(4 * (2 + l.words.size()), name_bytes);
+  const std::size_t fill = name.find('\0');
+  const std::string_view text = name.substr(0, fill);
+  const bool plain = std::ranges::none_of(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  return plain &&
+         (fill == std::string_view::npos ||
+          name.find_first_not_of(std::string_view("\0 ", 2), fill) == std::string_view::npos);
+}
+
+/// Whether every real of the layer is a number.
+[[nodiscard]] bool finite(const ShadeLayer& l) {
+  const std::array<float, 11> reals{l.angle,           l.size[0],       l.size[1],
+                                    l.separation[0],   l.separation[1], l.offset[0],
+                                    l.offset[1],       l.marker_angle,  l.displacement[0],
+                                    l.displacement[1], l.pen_width};
+  return std::ranges::all_of(reals, [](float f) { return std::isfinite(f); });
+}
+
 }  // namespace
 
 ShadesetFile CSHVER(std::string_view name) {
@@ -142,14 +170,28 @@ ShadesetStatus CSHSET(std::string_view name) {
     const RecordStatus read = IREAD(*file, r, record);
     if (read == RecordStatus::end) break;
     // A damaged file, or a last record cut short, is no complete load.
-    if (read != RecordStatus::ok) return ShadesetStatus::failed;
+    if (read != RecordStatus::ok) {
+      NONFTL("Shadeset %1% is damaged: record %2% cannot be read whole.", found.path, r);
+      return ShadesetStatus::failed;
+    }
     const std::int32_t symbol = word(record, 0);
     if (!in_range(symbol)) continue;
+    const ShadeLayer layer = layer_of_record(record, l);
+    if (!finite(layer)) {
+      NONFTL("Shadeset %1% is damaged: record %2% holds a number that is not finite.", found.path,
+             r);
+      return ShadesetStatus::failed;
+    }
+    if (!plain_tile_name(record, l)) {
+      NONFTL("Shadeset %1% is damaged: the tile name of record %2% holds bytes no name has.",
+             found.path, r);
+      return ShadesetStatus::failed;
+    }
     if (!met[static_cast<std::size_t>(symbol)]) {
       met.set(static_cast<std::size_t>(symbol));
       maps::CSHDEL(symbol);
     }
-    const PutStatus put = CSHPUT(symbol, word(record, 1), layer_of_record(record, l));
+    const PutStatus put = CSHPUT(symbol, word(record, 1), layer);
     if (put == PutStatus::table_full) {
       NONFTL("Shade symbol table full");
       break;

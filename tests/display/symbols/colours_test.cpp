@@ -314,6 +314,8 @@ TEST_F(DeviceTable, TwoColoursAndPackedValues) {
   EXPECT_EQ(cmp_query_caps(), (DeviceCaps{0, 0, 0, 2}));
   ASSERT_EQ(CMPOPN(ColourModel::packed_cmyk, 256, 0, 0), 0);
   EXPECT_EQ(cmp_idx(cmyk(32000, 16000, 0, 0)), static_cast<std::int32_t>(0xFF7F0000U));
+  // A field beyond the scale, as a record read from a file may hold, is full strength.
+  EXPECT_EQ(cmp_idx(cmyk(32767, 0, 32001, 32767)), static_cast<std::int32_t>(0xFF00FFFFU));
   const CmykReals back = CMPGET(0xFF000000U);
   EXPECT_FLOAT_EQ(back.cyan, 32000);
   EXPECT_FLOAT_EQ(back.black, 0);

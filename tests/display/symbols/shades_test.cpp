@@ -4,11 +4,12 @@
 
 #include <bit>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "display/kernel/state.h"
 #include "display/maps/label_calls.h"
@@ -268,7 +269,14 @@ TEST_F(ShadeTable, RefusesADamagedStateUnchanged) {
   std::vector<std::int32_t> bad_symbol{99901, 6 + 19, 1, 0, 0, 0};
   entry(bad_symbol, 2000);
   std::vector<std::int32_t> bad_tag{99905, 6, 1, 0, 0, 0};
-  for (const auto* array : {&too_long, &too_short, &too_many, &bad_symbol, &bad_tag}) {
+  // The current symbol is 0..1060, and the angle offset and scale are finite.
+  const auto nan = std::bit_cast<std::int32_t>(std::numeric_limits<float>::quiet_NaN());
+  const auto infinite = std::bit_cast<std::int32_t>(std::numeric_limits<float>::infinity());
+  std::vector<std::int32_t> bad_current{99904, 6, 5000, 0, 0, std::bit_cast<std::int32_t>(1.0F)};
+  std::vector<std::int32_t> nan_angle{99904, 6, 1, 0, nan, std::bit_cast<std::int32_t>(1.0F)};
+  std::vector<std::int32_t> infinite_scale{99904, 6, 1, 0, 0, infinite};
+  for (const auto* array : {&too_long, &too_short, &too_many, &bad_symbol, &bad_tag, &bad_current,
+                            &nan_angle, &infinite_scale}) {
     EXPECT_THROW(CSHRST(*array), CommandAborted) << (*array)[1];
     EXPECT_EQ(t().count, 18);
     EXPECT_EQ(t().current, 1000);
@@ -378,15 +386,35 @@ TEST_F(Shadesets, RecordLengthsThatFitTheFileComeFirst) {
   EXPECT_EQ(CSHSET((dir_ / "missing").string()), ShadesetStatus::failed);
 }
 
-TEST_F(Shadesets, ACutFileKeepsItsWholeRecordsAndFails) {
-  const std::string path = write("cut", R"({"length": 52, "cut": 32, "records": [
-      {"symbol": 60, "layer": 1, "type": 8}, {"symbol": 60, "layer": 2, "type": 8},
-      {"symbol": 61, "layer": 1, "type": 8}]})");
-  EXPECT_EQ(CSHSET(path), ShadesetStatus::failed);
-  EXPECT_TRUE(maps::CSHEXI(60));
-  ShadeLayer layer;
-  EXPECT_EQ(CSHGET(60, 2, layer), GetStatus::found);
-  EXPECT_FALSE(maps::CSHEXI(61));
+TEST_F(Shadesets, ADamagedFileKeepsItsWholeRecordsAndFailsNamingItself) {
+  const std::string first = R"({"symbol": 60, "layer": 1, "type": 8}, )"
+                            R"({"symbol": 60, "layer": 2, "type": 8}, )";
+  const struct {
+    const char* name;
+    std::string description;
+  } cases[] = {
+      {"cut", R"({"length": 52, "cut": 32, "records": [)" + first +
+                  R"({"symbol": 61, "layer": 1, "type": 8}]})"},
+      {"nan", R"({"length": 52, "records": [)" + first +
+                  R"({"symbol": 61, "layer": 1, "type": 2, "sep_across": NaN}]})"},
+      {"infinite", R"({"length": 116, "records": [)" + first +
+                       R"({"symbol": 61, "layer": 1, "type": 6, "disp_y": -Infinity}]})"},
+      {"name", R"({"length": 116, "records": [)" + first +
+                   R"({"symbol": 61, "layer": 1, "type": 9, "name": "DOTS\u0007"}]})"},
+  };
+  for (const auto& c : cases) {
+    maps::CSHDEL(60);
+    maps::CSHDEL(61);
+    const std::string path = write(c.name, c.description);
+    EXPECT_EQ(CSHSET(path), ShadesetStatus::failed) << c.name;
+    EXPECT_THAT(MESLST(),
+                ::testing::AllOf(::testing::HasSubstr(path), ::testing::HasSubstr("record 3")))
+        << c.name;
+    EXPECT_TRUE(maps::CSHEXI(60)) << c.name;
+    ShadeLayer layer;
+    EXPECT_EQ(CSHGET(60, 2, layer), GetStatus::found) << c.name;
+    EXPECT_FALSE(maps::CSHEXI(61)) << c.name;
+  }
 }
 
 TEST(PointInPolygon, ClassifiesAgainstTheRayCases) {
