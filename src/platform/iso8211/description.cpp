@@ -108,6 +108,29 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   return field;
 }
 
+std::optional<std::string> description_fault(const FieldDescription& field) {
+  const auto is_control = [](char byte) {
+    return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f';
+  };
+  for (std::size_t i = 0; i < field.labels.size(); ++i) {
+    if (std::ranges::any_of(field.labels[i], is_control)) {
+      return fmt::format("subfield label {} of its field {} holds bytes that no label has", i + 1,
+                         field.tag);
+    }
+  }
+  const std::size_t labels = field.labels.size();
+  const std::size_t formats = field.formats.size();
+  if (labels == 0 || formats == 0 || formats == labels) return std::nullopt;
+  // Formats that are used up start again, so fewer of them may serve whole rounds of the labels;
+  // more of them serve further rounds of a repeating field, and nothing in another.
+  const std::size_t again = field.formats.repeat_from();
+  const bool pairs = formats < labels ? (labels - again) % (formats - again) == 0
+                                      : field.repeating && formats % labels == 0;
+  if (pairs) return std::nullopt;
+  return fmt::format("its field {} has {} subfield labels for {} formats", field.tag,
+                     field.labels.size(), field.formats.size());
+}
+
 bool Ddr::add(FieldDescription field) {
   tag_size = field.tag.size();
   if (is_file_control(field.tag)) title = field.name;

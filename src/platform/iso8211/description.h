@@ -71,6 +71,14 @@ struct FileTraits {
   std::string character_set = "   ";  ///< three characters
 };
 
+/// What makes a description that parsed unfit to read data by: a subfield label holding a byte
+/// that no label has (a control character), or labels that the formats do not pair with, which
+/// would put values under the wrong labels. The formats pair with the labels one to one, or, as
+/// they start again once used up, cover whole rounds of them: "X!Y" with "(B(32))", or a
+/// repeating "*X" with "(2I)". Nothing for a sound description; a field without labels or without
+/// formats pairs with anything.
+[[nodiscard]] std::optional<std::string> description_fault(const FieldDescription& field);
+
 struct Ddr {
   /// Appends a description. False when the DDR has grown beyond anything a real file holds.
   [[nodiscard]] bool add(FieldDescription field);

@@ -56,6 +56,7 @@ ReadStatus Reader::read123ddr() {
   last_head_.clear();
   wanted_.clear();
   ddr_ = {.traits = ddr_.traits};
+  damage_.clear();
 
   std::vector<KeptEntry> entries;
   char id = ' ';
@@ -71,7 +72,8 @@ ReadStatus Reader::read123ddr() {
     std::string_view text = area.substr(entry.position, entry.length);
     if (text.ends_with(field_terminator)) text.remove_suffix(1);
     auto field = FieldDescription::parse(entry.tag, text, control_length_);
-    if (!field || !ddr_.add(*std::move(field))) {
+    if (field) damage_ = description_fault(*field).value_or("");
+    if (!field || !damage_.empty() || !ddr_.add(*std::move(field))) {
       fail(Trouble::malformed);
       return ReadStatus::failed;
     }

@@ -62,6 +62,9 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool failed() const { return trouble_ != Trouble::none; }
   /// The failure is that the file ends within a record.
   [[nodiscard]] bool cut_short() const { return trouble_ == Trouble::cut_short; }
+  /// What is wrong with a DDR that failed to read, where that is more than its bytes being out of
+  /// place: "its field IREF has 13 subfield labels for 14 formats". Empty otherwise.
+  [[nodiscard]] const std::string& damage() const { return damage_; }
 
   [[nodiscard]] Position position() const { return position_; }
   /// Returns to a position this reader has been at, and forgets a failure met since.
@@ -150,6 +153,7 @@ class Reader final : public ModuleFile {
   Position position_;
   bool at_end_ = false;
   Trouble trouble_ = Trouble::none;
+  std::string damage_;
 
   Layout layout_;
   Layout reused_layout_;

@@ -126,6 +126,58 @@ TEST_F(WholeOrNothing, AnSdtsModuleCutBetweenRecordsFallsShortOfItsStatedCount) 
                  "Module out/LK01NA01.DDF ends after 2 of its 3 records.");
 }
 
+/// Puts `to` over the first `from` in `file`, which must hold it; the two are of one length.
+void patch(const std::string& file, std::string_view from, std::string_view to) {
+  std::string bytes = read_file(file);
+  const std::size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << file;
+  ASSERT_EQ(from.size(), to.size());
+  bytes.replace(at, from.size(), to);
+  write_file(file, bytes);
+}
+
+// A description whose labels are not those of the values, or a spatial reference no coordinate
+// can be decoded by, would give a coverage whose every value could be wrong.
+TEST_F(WholeOrNothing, AnSdtsModuleThatMisdescribesItsRecordsIsRefused) {
+  using namespace std::string_literals;
+  const struct {
+    std::string module, from, to, message;
+    bool described = false;  // the transfer's description reads the module too
+  } cases[] = {
+      {"IREF", "RCID!COMT", "RCI\0\0\0\0MT"s,
+       "out/LK01IREF.DDF: subfield label 2 of its field IREF holds bytes that no label has", true},
+      {"IREF", "RCID!COMT", "RCIDXCOMT",
+       "out/LK01IREF.DDF: its field IREF has 12 subfield labels for 13 formats", true},
+      {"LE01", "STARTNODE ID\037MODN!RCID", "STARTNODE ID\037MODN!\0\0\0\0"s,
+       "out/LK01LE01.DDF: subfield label 2 of its field SNID holds bytes that no label has"},
+      {"LE01", "ENDNODE ID\037MODN!RCID", "ENDNODE ID\037MODN!\0\0\0\0"s,
+       "out/LK01LE01.DDF: subfield label 2 of its field ENID holds bytes that no label has"},
+      {"LE01", "STARTNODE ID\037MODN!RCID", "STARTNODE ID\037MODN!RCIX",
+       " Module out/LK01LE01.DDF lacks the subfield RCID of its field SNID, which the import "
+       "needs."},
+      {"PC01", "MODN!RCID!OBRP", "MODN!RCIX!OBRP",
+       " Module out/LK01PC01.DDF lacks the subfield RCID of its field POLY, which the import "
+       "needs."},
+      {"NO01", "MODN!RCID!OBRP", "MODN!RCIX!OBRP",
+       " Module out/LK01NO01.DDF lacks the subfield RCID of its field PNTS, which the import "
+       "needs."},
+      {"IREF", "\0370.000010000000000\0370.", "\0370.000000000000000\0370.",
+       "out/LK01IREF.DDF: the scale factor SFAX is 0.", true},
+      {"IREF", "\0370.000001000000000\0376", "\0371.00000000000E999\0376",
+       "out/LK01IREF.DDF: SFAY is no finite number: <1.00000000000E999>.", true},
+  };
+  lakes_transfer();
+  for (const auto& [module, from, to, message, described] : cases) {
+    const std::string file = fmt::format("out/LK01{}.DDF", module);
+    SCOPED_TRACE(file + " with " + to);
+    const std::string whole = read_file(file);
+    patch(file, from, to);
+    expect_refused({"sdts", "import", "out/LK01", "copy"}, message);
+    if (described) expect_refused({"sdts", "describe", "out/LK01"}, message);
+    write_file(file, whole);
+  }
+}
+
 TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {
   lakes_transfer();
   fs::remove("out/README");

@@ -193,9 +193,10 @@ Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::
   return InputModule::open(mod_file_name(transfer, module).path, texts);
 }
 
-Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts) {
+Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts,
+                                            std::span<const NeededSubfield> needed) {
   if (module) {
-    auto opened = InputModule::open(module.path, texts);
+    auto opened = InputModule::open(module.path, texts, needed);
     if (opened && module.entry != nullptr) opened->expect_records(module.entry->record_count);
     return opened;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "app/sdtsbridge/modules/input_module.h"
@@ -41,6 +42,7 @@ Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::
 
 /// Opens a module that has been looked up in the catalogue. One that was not found cannot be
 /// opened. One that holds fewer records than the statistics module gives it fails at its end.
-Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts);
+Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts,
+                                            std::span<const NeededSubfield> needed = {});
 
 }  // namespace zor::sdts
