@@ -109,11 +109,10 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
 }
 
 std::optional<std::string> description_fault(const FieldDescription& field) {
-  const auto is_control = [](char byte) {
-    return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f';
-  };
+  // Labels are names of the basic character set: its graphic characters and the blank.
+  const auto is_foreign = [](char byte) { return byte < ' ' || byte > '~'; };
   for (std::size_t i = 0; i < field.labels.size(); ++i) {
-    if (std::ranges::any_of(field.labels[i], is_control)) {
+    if (std::ranges::any_of(field.labels[i], is_foreign)) {
       return fmt::format("subfield label {} of its field {} holds bytes that no label has", i + 1,
                          field.tag);
     }

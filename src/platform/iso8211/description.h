@@ -72,7 +72,7 @@ struct FileTraits {
 };
 
 /// What makes a description that parsed unfit to read data by: a subfield label holding a byte
-/// that no label has (a control character), or labels that the formats do not pair with, which
+/// that no label has (one outside the printable characters of ASCII), or labels that the formats do not pair with, which
 /// would put values under the wrong labels. The formats pair with the labels one to one, or, as
 /// they start again once used up, cover whole rounds of them: "X!Y" with "(B(32))", or a
 /// repeating "*X" with "(2I)". Nothing for a sound description; a field without labels or without

@@ -150,7 +150,7 @@ TEST_F(WholeOrNothing, AnSdtsModuleThatMisdescribesItsRecordsIsRefused) {
        "out/LK01IREF.DDF: its field IREF has 12 subfield labels for 13 formats", true},
       {"LE01", "STARTNODE ID\037MODN!RCID", "STARTNODE ID\037MODN!\0\0\0\0"s,
        "out/LK01LE01.DDF: subfield label 2 of its field SNID holds bytes that no label has"},
-      {"LE01", "ENDNODE ID\037MODN!RCID", "ENDNODE ID\037MODN!\0\0\0\0"s,
+      {"LE01", "ENDNODE ID\037MODN!RCID", "ENDNODE ID\037MODN!\xff\xff\xff\xff",
        "out/LK01LE01.DDF: subfield label 2 of its field ENID holds bytes that no label has"},
       {"LE01", "STARTNODE ID\037MODN!RCID", "STARTNODE ID\037MODN!RCIX",
        " Module out/LK01LE01.DDF lacks the subfield RCID of its field SNID, which the import "
