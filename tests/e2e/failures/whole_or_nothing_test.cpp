@@ -118,12 +118,40 @@ TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) 
   EXPECT_THAT(listing.err, HasSubstr("SDTS module listing failed."));
 }
 
+/// Where record `number` of an SDTS module begins, its records each with a leader of its own.
+std::size_t record_start(const std::string& module, int number) {
+  std::size_t at = 0;
+  for (int record = 0; record < number; ++record)
+    at += std::stoul(module.substr(at, 5));
+  return at;
+}
+
+// A module cut between two records is a well-formed module of fewer: only the count that the
+// statistics module gives shows what is missing. That module counts its own records too.
 TEST_F(WholeOrNothing, AnSdtsModuleCutBetweenRecordsFallsShortOfItsStatedCount) {
+  const struct {
+    std::string module;
+    int records;
+    bool shared_leader;      // the records after the first share its leader
+    bool described = false;  // the transfer's description reads the module too
+  } cases[] = {
+      {"NA01", 3, true}, {"STAT", 24, true, true}, {"CATS", 24, false, true}, {"DDDF", 17, false}};
   lakes_transfer();
-  // The third label record begins at byte 371: what is left is a well-formed module of two.
-  write_file("out/LK01NA01.DDF", read_file("out/LK01NA01.DDF").substr(0, 371));
-  expect_refused({"sdts", "import", "out/LK01", "copy"},
-                 "Module out/LK01NA01.DDF ends after 2 of its 3 records.");
+  for (const auto& [module, records, shared_leader, described] : cases) {
+    const std::string file = fmt::format("out/LK01{}.DDF", module);
+    SCOPED_TRACE(file);
+    const std::string whole = read_file(file);
+    // A record without a leader of its own begins with its id, then its module's name.
+    const std::size_t last = shared_leader ? whole.find(fmt::format("{:6}\036{}", records, module))
+                                           : record_start(whole, records);
+    ASSERT_NE(last, std::string::npos);
+    write_file(file, whole.substr(0, last));
+    const std::string message =
+        fmt::format("{} ends after {} of its {} records.", file, records - 1, records);
+    expect_refused({"sdts", "import", "out/LK01", "copy"}, message);
+    if (described) expect_refused({"sdts", "describe", "out/LK01"}, message);
+    write_file(file, whole);
+  }
 }
 
 /// Puts `to` over the first `from` in `file`, which must hold it; the two are of one length.

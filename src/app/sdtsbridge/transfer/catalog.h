@@ -36,7 +36,12 @@ Status read_only_record(const LocatedModule& module, const ModuleLayout& layout,
                         std::string_view name, const ReadTexts& texts, std::string_view wrong_name,
                         const std::function<void(const iso8211::Record&)>& use);
 
-/// Opens a module by the rule for file names, as is done before the catalogue is known.
+/// Makes an end of `opened`, the module `name` of the transfer, before the records that the
+/// statistics module gives it a read error.
+void expect_listed_records(const Transfer& transfer, std::string_view name, InputModule& opened);
+
+/// Opens a module by the rule for file names, as is done before the catalogue is known. One that
+/// the statistics module lists must hold the records it gives.
 Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::string_view module,
                                                  const ReadTexts& texts);
 
