@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t most_labels = 20'000;
 constexpr std::size_t most_label_bytes = 1 << 20;
 constexpr std::size_t most_in_ddr = 100'000;
+constexpr char vector_structure = '1';
 constexpr char array_structure = '2';
+constexpr char concatenated = '3';
 
 /// Takes the text before the next `separator` off `rest`, and the separator with it.
 std::string_view take_until(std::string_view& rest, char separator) {
@@ -79,7 +81,8 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
                                                         std::size_t control_length) {
   FieldDescription field;
   field.tag = tag;
-  const bool is_array = control_length > 0 && text.starts_with(array_structure);
+  if (control_length > 0 && !text.empty()) field.structure = text.front();
+  const bool is_array = field.structure == array_structure;
   text.remove_prefix(std::min(control_length, text.size()));
   field.name = take_until(text, unit_terminator);
   // What follows the title in the file control field is a list of tag pairs.
@@ -118,6 +121,10 @@ std::optional<std::string> description_fault(const FieldDescription& field) {
     }
   }
   const std::size_t labels = field.labels.size();
+  if (labels == 0 && (field.structure == vector_structure || field.structure == concatenated)) {
+    return fmt::format("its field {} is described as a vector of subfields without labels",
+                       field.tag);
+  }
   const std::size_t formats = field.formats.size();
   if (labels == 0 || formats == 0 || formats == labels) return std::nullopt;
   // Formats that are used up start again, so fewer of them may serve whole rounds of the labels;

@@ -53,6 +53,9 @@ struct FieldDescription {
                                                              std::size_t control_length);
 
   std::string tag;
+  /// The data structure code of the field controls: '0' elementary, '1' a vector of subfields,
+  /// '2' an array, '3' concatenated; NUL where the file has no field controls.
+  char structure = '\0';
   std::string name;
   std::vector<std::string> labels;  ///< bare, without trailing blanks
   FormatControls formats;
@@ -72,7 +75,9 @@ struct FileTraits {
 };
 
 /// What makes a description that parsed unfit to read data by: a subfield label holding a byte
-/// that no label has (one outside the printable characters of ASCII), or labels that the formats do not pair with, which
+/// that no label has (one outside the printable characters of ASCII), a vector of subfields
+/// without labels (where the terminator behind the field's name is lost, its labels run into the
+/// name), or labels that the formats do not pair with, which
 /// would put values under the wrong labels. The formats pair with the labels one to one, or, as
 /// they start again once used up, cover whole rounds of them: "X!Y" with "(B(32))", or a
 /// repeating "*X" with "(2I)". Nothing for a sound description; a field without labels or without
