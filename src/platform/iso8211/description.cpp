@@ -103,6 +103,12 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   if (!labels || !controls) return std::nullopt;
   field.labels = std::move(*labels);
   field.formats = std::move(*controls);
+  std::size_t binary = 0;
+  for (std::size_t i = 0; i < field.formats.size(); ++i)
+    binary += field.formats.at(i).type == 'B' ? 1 : 0;
+  field.binary = binary == 0                      ? FieldDescription::Binary::none
+                 : binary == field.formats.size() ? FieldDescription::Binary::all
+                                                  : FieldDescription::Binary::some;
   field.round_places = round_places_of(field);
   if (!field.round_places.empty()) {
     const RoundPlace& last = field.round_places.back();
@@ -135,6 +141,27 @@ std::optional<std::string> description_fault(const FieldDescription& field) {
   if (pairs) return std::nullopt;
   return fmt::format("its field {} has {} subfield labels for {} formats", field.tag,
                      field.labels.size(), field.formats.size());
+}
+
+bool holds_control_characters(const FieldDescription& field, std::string_view data) {
+  const auto is_control = [](char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return (code < 0x20 && byte != unit_terminator) || code == 0x7f;
+  };
+  using enum FieldDescription::Binary;
+  if (field.binary == none) return std::ranges::any_of(data, is_control);
+  if (field.binary == all || field.round_size == 0 || data.size() % field.round_size != 0) {
+    return false;
+  }
+  for (std::size_t round = 0; round < data.size(); round += field.round_size) {
+    for (const RoundPlace& place : field.round_places) {
+      if (place.format.type != 'B' &&
+          std::ranges::any_of(data.substr(round + place.offset, place.size), is_control)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool Ddr::add(FieldDescription field) {

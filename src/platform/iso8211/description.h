@@ -59,6 +59,8 @@ struct FieldDescription {
   std::string name;
   std::vector<std::string> labels;  ///< bare, without trailing blanks
   FormatControls formats;
+  /// Which formats are binary: values of any bytes, where the others hold text.
+  enum class Binary { none, some, all } binary = Binary::none;
   bool repeating = false;   ///< the descriptor begins with "*": the labels cycle over the data
   bool self_sized = false;  ///< an array whose data begins with its own dimensions
   /// The bytes of one round of the labels when every label has a format of fixed width of its
@@ -83,6 +85,12 @@ struct FileTraits {
 /// repeating "*X" with "(2I)". Nothing for a sound description; a field without labels or without
 /// formats pairs with anything.
 [[nodiscard]] std::optional<std::string> description_fault(const FieldDescription& field);
+
+/// Whether `data`, the bytes of a field of `field` without its terminator, holds a byte that no
+/// text has (a control character other than the unit terminator that parts delimited values) in
+/// a value that is not binary. Binary values are passed over where their places are fixed; the
+/// text of a field whose binary values have no fixed places is not looked into.
+[[nodiscard]] bool holds_control_characters(const FieldDescription& field, std::string_view data);
 
 struct Ddr {
   /// Appends a description. False when the DDR has grown beyond anything a real file holds.

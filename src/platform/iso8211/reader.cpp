@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "platform/iso8211/leader.h"
 
 namespace zor::iso8211 {
@@ -56,7 +58,6 @@ ReadStatus Reader::read123ddr() {
   last_head_.clear();
   wanted_.clear();
   ddr_ = {.traits = ddr_.traits};
-  damage_.clear();
 
   std::vector<KeptEntry> entries;
   char id = ' ';
@@ -78,6 +79,8 @@ ReadStatus Reader::read123ddr() {
       return ReadStatus::failed;
     }
   }
+  // Escape sequences that switch character sets are control characters in the text.
+  plain_text_ = ddr_.traits.inline_code_extension == ' ';
   at_end_ = only_padding_left();
   return at_end_ ? ReadStatus::end_of_file : ReadStatus::end_of_record;
 }
@@ -135,6 +138,7 @@ bool Reader::fill(const Layout& layout, std::string_view area) {
     const std::string_view stored{area.data() + slot.position, slot.length};
     if (slot.left_out && stored.ends_with(field_terminator)) continue;
     if (!record_.add(*slot.description, stored, slot.in_place)) return false;
+    if (!holds_text(*slot.description, stored)) return false;
   }
   record_.finish();
   if (layout.in_place) filled_in_place_ = &layout;
@@ -152,13 +156,27 @@ bool Reader::refill(const Layout& layout, std::string_view area) {
     }
     if (slot.left_out) continue;
     (field++)->data = {area.data() + slot.position, slot.length - 1};
+    if (!holds_text(*slot.description, {area.data() + slot.position, slot.length})) {
+      filled_in_place_ = nullptr;
+      return false;
+    }
   }
   return true;
+}
+
+bool Reader::holds_text(const FieldDescription& description, std::string_view stored) {
+  if (!plain_text_ || !holds_control_characters(description, stored.substr(0, stored.size() - 1))) {
+    return true;
+  }
+  damage_ = fmt::format("record {} holds a control character in its field {}",
+                        position_.records_before + 1, description.tag);
+  return false;
 }
 
 void Reader::restore(Position position) {
   position_ = position;
   trouble_ = Trouble::none;
+  damage_.clear();
   at_end_ = only_padding_left();
 }
 

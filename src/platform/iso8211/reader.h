@@ -62,8 +62,9 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool failed() const { return trouble_ != Trouble::none; }
   /// The failure is that the file ends within a record.
   [[nodiscard]] bool cut_short() const { return trouble_ == Trouble::cut_short; }
-  /// What is wrong with a DDR that failed to read, where that is more than its bytes being out of
-  /// place: "its field IREF has 13 subfield labels for 14 formats". Empty otherwise.
+  /// What is wrong where the reading failed, when that is more than bytes out of place: "its field
+  /// IREF has 13 subfield labels for 14 formats", "record 3 holds a control character in its field
+  /// ATTP". Empty otherwise.
   [[nodiscard]] const std::string& damage() const { return damage_; }
 
   [[nodiscard]] Position position() const { return position_; }
@@ -105,6 +106,9 @@ class Reader final : public ModuleFile {
   /// As `fill`, where the record before was filled from `layout` in place: only where the fields
   /// stand moves.
   [[nodiscard]] bool refill(const Layout& layout, std::string_view area);
+  /// False, with the damage noted, when the text of a field that ends with its terminator holds a
+  /// byte that no text has, in a file whose text may not switch character sets.
+  [[nodiscard]] bool holds_text(const FieldDescription& description, std::string_view stored);
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window. Inline where the window holds them, for
@@ -154,6 +158,7 @@ class Reader final : public ModuleFile {
   bool at_end_ = false;
   Trouble trouble_ = Trouble::none;
   std::string damage_;
+  bool plain_text_ = true;
 
   Layout layout_;
   Layout reused_layout_;

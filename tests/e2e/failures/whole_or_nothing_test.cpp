@@ -164,9 +164,10 @@ void patch(const std::string& file, std::string_view from, std::string_view to) 
   write_file(file, bytes);
 }
 
-// A description whose labels are not those of the values, or a spatial reference no coordinate
-// can be decoded by, would give a coverage whose every value could be wrong.
-TEST_F(WholeOrNothing, AnSdtsModuleThatMisdescribesItsRecordsIsRefused) {
+// A description whose labels are not those of the values, a text that holds bytes no text has, or
+// a spatial reference no coordinate can be decoded by, would give a coverage whose every value
+// could be wrong.
+TEST_F(WholeOrNothing, AnSdtsModuleWhoseRecordsCannotBeTakenAsTheyStandIsRefused) {
   using namespace std::string_literals;
   const struct {
     std::string module, from, to, message;
@@ -192,6 +193,10 @@ TEST_F(WholeOrNothing, AnSdtsModuleThatMisdescribesItsRecordsIsRefused) {
       {"NO01", "MODN!RCID!OBRP", "MODN!RCIX!OBRP",
        " Module out/LK01NO01.DDF lacks the subfield RCID of its field PNTS, which the import "
        "needs."},
+      {"APPC", "LONG POND", "LONG\0POND"s,
+       "out/LK01APPC.DDF: record 2 holds a control character in its field ATTP"},
+      {"DDDF", "Spheroid name", "Spheroid\x7fname",
+       "out/LK01DDDF.DDF: record 1 holds a control character in its field DDDF"},
       {"IREF", "\0370.000010000000000\0370.", "\0370.000000000000000\0370.",
        "out/LK01IREF.DDF: the scale factor SFAX is 0.", true},
       {"IREF", "\0370.000001000000000\0376", "\0371.00000000000E999\0376",

@@ -109,7 +109,10 @@ const iso8211::Record* InputModule::next(std::string_view routine) {
            routine.empty() ? texts_.routine : routine, records_read() + 1,
            static_cast<int>(iso8211::ReadStatus::failed));
     // What was read of the module is not all of it, so nothing made of it may count as whole.
-    note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short" : "damaged");
+    const std::string& damage = reader_->damage();
+    note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short"
+                                            : damage.empty()     ? "damaged"
+                                                                 : damage);
   } else if (at_end() && !ended_short_ && records_read() < promised_records_) {
     // A module cut at a record boundary reads as a whole one; only the count it was given shows it.
     ended_short_ = true;
