@@ -143,27 +143,6 @@ std::optional<std::string> description_fault(const FieldDescription& field) {
                      field.labels.size(), field.formats.size());
 }
 
-bool holds_control_characters(const FieldDescription& field, std::string_view data) {
-  const auto is_control = [](char byte) {
-    const auto code = static_cast<unsigned char>(byte);
-    return (code < 0x20 && byte != unit_terminator) || code == 0x7f;
-  };
-  using enum FieldDescription::Binary;
-  if (field.binary == none) return std::ranges::any_of(data, is_control);
-  if (field.binary == all || field.round_size == 0 || data.size() % field.round_size != 0) {
-    return false;
-  }
-  for (std::size_t round = 0; round < data.size(); round += field.round_size) {
-    for (const RoundPlace& place : field.round_places) {
-      if (place.format.type != 'B' &&
-          std::ranges::any_of(data.substr(round + place.offset, place.size), is_control)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 bool Ddr::add(FieldDescription field) {
   tag_size = field.tag.size();
   if (is_file_control(field.tag)) title = field.name;

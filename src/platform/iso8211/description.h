@@ -86,12 +86,6 @@ struct FileTraits {
 /// formats pairs with anything.
 [[nodiscard]] std::optional<std::string> description_fault(const FieldDescription& field);
 
-/// Whether `data`, the bytes of a field of `field` without its terminator, holds a byte that no
-/// text has (a control character other than the unit terminator that parts delimited values) in
-/// a value that is not binary. Binary values are passed over where their places are fixed; the
-/// text of a field whose binary values have no fixed places is not looked into.
-[[nodiscard]] bool holds_control_characters(const FieldDescription& field, std::string_view data);
-
 struct Ddr {
   /// Appends a description. False when the DDR has grown beyond anything a real file holds.
   [[nodiscard]] bool add(FieldDescription field);

@@ -138,9 +138,9 @@ bool Reader::fill(const Layout& layout, std::string_view area) {
     const std::string_view stored{area.data() + slot.position, slot.length};
     if (slot.left_out && stored.ends_with(field_terminator)) continue;
     if (!record_.add(*slot.description, stored, slot.in_place)) return false;
-    if (!holds_text(*slot.description, stored)) return false;
   }
   record_.finish();
+  if (!holds_its_formats()) return false;
   if (layout.in_place) filled_in_place_ = &layout;
   return true;
 }
@@ -156,20 +156,18 @@ bool Reader::refill(const Layout& layout, std::string_view area) {
     }
     if (slot.left_out) continue;
     (field++)->data = {area.data() + slot.position, slot.length - 1};
-    if (!holds_text(*slot.description, {area.data() + slot.position, slot.length})) {
-      filled_in_place_ = nullptr;
-      return false;
-    }
   }
-  return true;
+  if (holds_its_formats()) return true;
+  filled_in_place_ = nullptr;
+  return false;
 }
 
-bool Reader::holds_text(const FieldDescription& description, std::string_view stored) {
-  if (!plain_text_ || !holds_control_characters(description, stored.substr(0, stored.size() - 1))) {
-    return true;
-  }
-  damage_ = fmt::format("record {} holds a control character in its field {}",
-                        position_.records_before + 1, description.tag);
+bool Reader::holds_its_formats() {
+  if (!plain_text_) return true;
+  const Field* field = record_.with_foreign_bytes();
+  if (field == nullptr) return true;
+  damage_ = fmt::format("record {} holds a value that its format does not allow in its field {}",
+                        position_.records_before + 1, field->tag());
   return false;
 }
 

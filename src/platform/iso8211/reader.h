@@ -63,8 +63,8 @@ class Reader final : public ModuleFile {
   /// The failure is that the file ends within a record.
   [[nodiscard]] bool cut_short() const { return trouble_ == Trouble::cut_short; }
   /// What is wrong where the reading failed, when that is more than bytes out of place: "its field
-  /// IREF has 13 subfield labels for 14 formats", "record 3 holds a control character in its field
-  /// ATTP". Empty otherwise.
+  /// IREF has 13 subfield labels for 14 formats", "record 3 holds a value that its format does not
+  /// allow in its field ATTP". Empty otherwise.
   [[nodiscard]] const std::string& damage() const { return damage_; }
 
   [[nodiscard]] Position position() const { return position_; }
@@ -106,9 +106,9 @@ class Reader final : public ModuleFile {
   /// As `fill`, where the record before was filled from `layout` in place: only where the fields
   /// stand moves.
   [[nodiscard]] bool refill(const Layout& layout, std::string_view area);
-  /// False, with the damage noted, when the text of a field that ends with its terminator holds a
-  /// byte that no text has, in a file whose text may not switch character sets.
-  [[nodiscard]] bool holds_text(const FieldDescription& description, std::string_view stored);
+  /// False, with the damage noted, when a value of the record just filled holds a byte that no
+  /// value of its format has, in a file whose text may not switch character sets.
+  [[nodiscard]] bool holds_its_formats();
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window. Inline where the window holds them, for

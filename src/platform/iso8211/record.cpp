@@ -77,6 +77,24 @@ class Splitter {
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
+/// Whether `value` holds a byte that no value of `format` has. Binary values have any bytes; a
+/// number has digits, signs, a point, an exponent's letter and blanks; a text has no control
+/// characters, the unit terminator of a field without formats apart.
+bool is_foreign(Format format, std::string_view value) {
+  constexpr std::string_view number_characters = "0123456789 +-.EeDd";
+  switch (format.type) {
+    case 'B': return false;
+    case 'I':
+    case 'R':
+    case 'S': return value.find_first_not_of(number_characters) != std::string_view::npos;
+    default:
+      return std::ranges::any_of(value, [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return (code < 0x20 && byte != unit_terminator) || code == 0x7f;
+      });
+  }
+}
+
 /// How many whole rounds of the fixed widths of a field with a `round_size` its data holds; 0 when
 /// it is none or holds a part of one.
 std::size_t whole_rounds(const FieldDescription& description, std::size_t data_size) {
@@ -132,6 +150,17 @@ const Field* Record::find(std::string_view tag) const {
   const auto found = std::ranges::find_if(
       fields_, [&](const Field& field) { return same_short_text(field.description->tag, tag); });
   return found == fields_.end() ? nullptr : &*found;
+}
+
+const Field* Record::with_foreign_bytes() const {
+  for (const Field& field : fields_) {
+    if (field.description->binary == FieldDescription::Binary::all) continue;
+    for (std::size_t i = 0; i < field.subfield_count(); ++i) {
+      const Subfield subfield = field.subfield(i);
+      if (is_foreign(subfield.format, subfield.value)) return &field;
+    }
+  }
+  return nullptr;
 }
 
 std::optional<Subfield> Record::find(std::string_view tag, std::string_view label) const {

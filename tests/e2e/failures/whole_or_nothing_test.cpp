@@ -164,8 +164,8 @@ void patch(const std::string& file, std::string_view from, std::string_view to) 
   write_file(file, bytes);
 }
 
-// A description whose labels are not those of the values, a text that holds bytes no text has, or
-// a spatial reference no coordinate can be decoded by, would give a coverage whose every value
+// A description whose labels are not those of the values, a value holding bytes that no value of
+// its format has, or a spatial reference no coordinate can be decoded by, would give a coverage whose every value
 // could be wrong.
 TEST_F(WholeOrNothing, AnSdtsModuleWhoseRecordsCannotBeTakenAsTheyStandIsRefused) {
   using namespace std::string_literals;
@@ -194,9 +194,11 @@ TEST_F(WholeOrNothing, AnSdtsModuleWhoseRecordsCannotBeTakenAsTheyStandIsRefused
        " Module out/LK01NO01.DDF lacks the subfield RCID of its field PNTS, which the import "
        "needs."},
       {"APPC", "LONG POND", "LONG\0POND"s,
-       "out/LK01APPC.DDF: record 2 holds a control character in its field ATTP"},
+       "out/LK01APPC.DDF: record 2 holds a value that its format does not allow in its field ATTP"},
       {"DDDF", "Spheroid name", "Spheroid\x7fname",
-       "out/LK01DDDF.DDF: record 1 holds a control character in its field DDDF"},
+       "out/LK01DDDF.DDF: record 1 holds a value that its format does not allow in its field DDDF"},
+      {"APID", "-1.000000", "-1.0\377\377\377\3770",
+       "out/LK01APID.DDF: record 1 holds a value that its format does not allow in its field ATTP"},
       {"IREF", "\0370.000010000000000\0370.", "\0370.000000000000000\0370.",
        "out/LK01IREF.DDF: the scale factor SFAX is 0.", true},
       {"IREF", "\0370.000001000000000\0376", "\0371.00000000000E999\0376",
