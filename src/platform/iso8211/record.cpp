@@ -1,6 +1,7 @@
 #include "platform/iso8211/record.h"
 
 #include <algorithm>
+#include <array>
 
 #include "support/text.h"
 
@@ -77,22 +78,30 @@ class Splitter {
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
+/// The bytes that values of each kind may hold, looked up byte by byte: a record's every value is
+/// looked at.
+struct AllowedBytes {
+  constexpr AllowedBytes() {
+    for (int code = 0; code < 256; ++code) {
+      in_text[code] = code >= 0x20 ? code != 0x7f : code == unit_terminator;
+    }
+    for (const char c : std::string_view("0123456789 +-.EeDd")) {
+      in_number[static_cast<unsigned char>(c)] = true;
+    }
+  }
+  std::array<bool, 256> in_text{};
+  std::array<bool, 256> in_number{};
+};
+constexpr AllowedBytes allowed;
+
 /// Whether `value` holds a byte that no value of `format` has. Binary values have any bytes; a
 /// number has digits, signs, a point, an exponent's letter and blanks; a text has no control
 /// characters, the unit terminator of a field without formats apart.
 bool is_foreign(Format format, std::string_view value) {
-  constexpr std::string_view number_characters = "0123456789 +-.EeDd";
-  switch (format.type) {
-    case 'B': return false;
-    case 'I':
-    case 'R':
-    case 'S': return value.find_first_not_of(number_characters) != std::string_view::npos;
-    default:
-      return std::ranges::any_of(value, [](char byte) {
-        const auto code = static_cast<unsigned char>(byte);
-        return (code < 0x20 && byte != unit_terminator) || code == 0x7f;
-      });
-  }
+  if (format.type == 'B') return false;
+  const bool is_number = format.type == 'I' || format.type == 'R' || format.type == 'S';
+  const std::array<bool, 256>& bytes = is_number ? allowed.in_number : allowed.in_text;
+  return !std::ranges::all_of(value, [&](char c) { return bytes[static_cast<unsigned char>(c)]; });
 }
 
 /// How many whole rounds of the fixed widths of a field with a `round_size` its data holds; 0 when
@@ -154,10 +163,26 @@ const Field* Record::find(std::string_view tag) const {
 
 const Field* Record::with_foreign_bytes() const {
   for (const Field& field : fields_) {
-    if (field.description->binary == FieldDescription::Binary::all) continue;
-    for (std::size_t i = 0; i < field.subfield_count(); ++i) {
-      const Subfield subfield = field.subfield(i);
-      if (is_foreign(subfield.format, subfield.value)) return &field;
+    const FieldDescription& description = *field.description;
+    if (description.binary == FieldDescription::Binary::all) continue;
+    if (!field.cut.empty()) {
+      const auto foreign = [](const Subfield& subfield) {
+        return is_foreign(subfield.format, subfield.value);
+      };
+      if (std::ranges::any_of(field.cut, foreign)) return &field;
+      continue;
+    }
+    // A field found in place is the one value of a field without formats, or whole rounds.
+    if (description.round_places.empty()) {
+      if (is_foreign({}, field.data)) return &field;
+      continue;
+    }
+    for (std::size_t round = 0; round < field.data.size(); round += description.round_size) {
+      for (const RoundPlace& place : description.round_places) {
+        if (is_foreign(place.format, field.data.substr(round + place.offset, place.size))) {
+          return &field;
+        }
+      }
     }
   }
   return nullptr;
