@@ -118,8 +118,17 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
 }
 
 std::optional<std::string> description_fault(const FieldDescription& field) {
-  // Labels are names of the basic character set: its graphic characters and the blank.
+  // Tags and labels are names of the basic character set: its graphic characters and the blank.
   const auto is_foreign = [](char byte) { return byte < ' ' || byte > '~'; };
+  const auto is_control = [](char byte) {
+    return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f';
+  };
+  if (std::ranges::any_of(field.tag, is_foreign)) {
+    return std::string("a field tag of its description holds bytes that no tag has");
+  }
+  if (std::ranges::any_of(field.name, is_control)) {
+    return fmt::format("the name of its field {} holds a control character", field.tag);
+  }
   for (std::size_t i = 0; i < field.labels.size(); ++i) {
     if (std::ranges::any_of(field.labels[i], is_foreign)) {
       return fmt::format("subfield label {} of its field {} holds bytes that no label has", i + 1,

@@ -76,8 +76,9 @@ struct FileTraits {
   std::string character_set = "   ";  ///< three characters
 };
 
-/// What makes a description that parsed unfit to read data by: a subfield label holding a byte
-/// that no label has (one outside the printable characters of ASCII), a vector of subfields
+/// What makes a description that parsed unfit to read data by: a tag or a subfield label holding
+/// a byte that no tag or label has (one outside the printable characters of ASCII), a name (the
+/// file's title among them) holding a control character, a vector of subfields
 /// without labels (where the terminator behind the field's name is lost, its labels run into the
 /// name), or labels that the formats do not pair with, which
 /// would put values under the wrong labels. The formats pair with the labels one to one, or, as
