@@ -113,6 +113,8 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   if (!field.round_places.empty()) {
     const RoundPlace& last = field.round_places.back();
     field.round_size = last.offset + last.size;
+    for (const RoundPlace& place : field.round_places)
+      field.round_kinds.insert(field.round_kinds.end(), place.size, kind_of(place.format));
   }
   return field;
 }

@@ -44,6 +44,20 @@ struct RoundPlace {
   Format format;
 };
 
+/// What the bytes of a value may be: any (binary), those of a number, or text.
+enum class ValueKind : unsigned char { binary, number, text };
+
+/// The kind of the values of `format`.
+[[nodiscard]] constexpr ValueKind kind_of(const Format& format) {
+  switch (format.type) {
+    case 'B': return ValueKind::binary;
+    case 'I':
+    case 'R':
+    case 'S': return ValueKind::number;
+    default: return ValueKind::text;
+  }
+}
+
 /// What the DDR says about one field.
 struct FieldDescription {
   /// Reads "1600;&NAME<UT>LABEL!LABEL<UT>(A,I)", of which any tail may be missing. `control_length`
@@ -67,6 +81,8 @@ struct FieldDescription {
   /// own and the formats start again with the labels; 0 otherwise.
   std::size_t round_size = 0;
   std::vector<RoundPlace> round_places;  ///< one for each label where `round_size` is not 0
+  /// The kind of value that each byte of such a round belongs to, for a check of every byte.
+  std::vector<ValueKind> round_kinds;
 };
 
 /// What the leader of the DDR says about the whole file.
