@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t most_labels = 20'000;
 constexpr std::size_t most_label_bytes = 1 << 20;
 constexpr std::size_t most_in_ddr = 100'000;
+constexpr char vector_structure = '1';
 constexpr char array_structure = '2';
+constexpr char concatenated = '3';
 
 /// Takes the text before the next `separator` off `rest`, and the separator with it.
 std::string_view take_until(std::string_view& rest, char separator) {
@@ -79,7 +81,8 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
                                                         std::size_t control_length) {
   FieldDescription field;
   field.tag = tag;
-  const bool is_array = control_length > 0 && text.starts_with(array_structure);
+  if (control_length > 0 && !text.empty()) field.structure = text.front();
+  const bool is_array = field.structure == array_structure;
   text.remove_prefix(std::min(control_length, text.size()));
   field.name = take_until(text, unit_terminator);
   // What follows the title in the file control field is a list of tag pairs.
@@ -100,12 +103,55 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   if (!labels || !controls) return std::nullopt;
   field.labels = std::move(*labels);
   field.formats = std::move(*controls);
+  std::size_t binary = 0;
+  for (std::size_t i = 0; i < field.formats.size(); ++i)
+    binary += field.formats.at(i).type == 'B' ? 1 : 0;
+  field.binary = binary == 0                      ? FieldDescription::Binary::none
+                 : binary == field.formats.size() ? FieldDescription::Binary::all
+                                                  : FieldDescription::Binary::some;
   field.round_places = round_places_of(field);
   if (!field.round_places.empty()) {
     const RoundPlace& last = field.round_places.back();
     field.round_size = last.offset + last.size;
+    for (const RoundPlace& place : field.round_places)
+      field.round_kinds.insert(field.round_kinds.end(), place.size, kind_of(place.format));
   }
   return field;
+}
+
+std::optional<std::string> description_fault(const FieldDescription& field) {
+  // Tags and labels are names of the basic character set: its graphic characters and the blank.
+  const auto is_foreign = [](char byte) { return byte < ' ' || byte > '~'; };
+  const auto is_control = [](char byte) {
+    return static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f';
+  };
+  if (std::ranges::any_of(field.tag, is_foreign)) {
+    return std::string("a field tag of its description holds bytes that no tag has");
+  }
+  if (std::ranges::any_of(field.name, is_control)) {
+    return fmt::format("the name of its field {} holds a control character", field.tag);
+  }
+  for (std::size_t i = 0; i < field.labels.size(); ++i) {
+    if (std::ranges::any_of(field.labels[i], is_foreign)) {
+      return fmt::format("subfield label {} of its field {} holds bytes that no label has", i + 1,
+                         field.tag);
+    }
+  }
+  const std::size_t labels = field.labels.size();
+  if (labels == 0 && (field.structure == vector_structure || field.structure == concatenated)) {
+    return fmt::format("its field {} is described as a vector of subfields without labels",
+                       field.tag);
+  }
+  const std::size_t formats = field.formats.size();
+  if (labels == 0 || formats == 0 || formats == labels) return std::nullopt;
+  // Formats that are used up start again, so fewer of them may serve whole rounds of the labels;
+  // more of them serve further rounds of a repeating field, and nothing in another.
+  const std::size_t again = field.formats.repeat_from();
+  const bool pairs = formats < labels ? (labels - again) % (formats - again) == 0
+                                      : field.repeating && formats % labels == 0;
+  if (pairs) return std::nullopt;
+  return fmt::format("its field {} has {} subfield labels for {} formats", field.tag,
+                     field.labels.size(), field.formats.size());
 }
 
 bool Ddr::add(FieldDescription field) {

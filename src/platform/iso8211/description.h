@@ -44,6 +44,20 @@ struct RoundPlace {
   Format format;
 };
 
+/// What the bytes of a value may be: any (binary), those of a number, or text.
+enum class ValueKind : unsigned char { binary, number, text };
+
+/// The kind of the values of `format`.
+[[nodiscard]] constexpr ValueKind kind_of(const Format& format) {
+  switch (format.type) {
+    case 'B': return ValueKind::binary;
+    case 'I':
+    case 'R':
+    case 'S': return ValueKind::number;
+    default: return ValueKind::text;
+  }
+}
+
 /// What the DDR says about one field.
 struct FieldDescription {
   /// Reads "1600;&NAME<UT>LABEL!LABEL<UT>(A,I)", of which any tail may be missing. `control_length`
@@ -53,15 +67,22 @@ struct FieldDescription {
                                                              std::size_t control_length);
 
   std::string tag;
+  /// The data structure code of the field controls: '0' elementary, '1' a vector of subfields,
+  /// '2' an array, '3' concatenated; NUL where the file has no field controls.
+  char structure = '\0';
   std::string name;
   std::vector<std::string> labels;  ///< bare, without trailing blanks
   FormatControls formats;
+  /// Which formats are binary: values of any bytes, where the others hold text.
+  enum class Binary { none, some, all } binary = Binary::none;
   bool repeating = false;   ///< the descriptor begins with "*": the labels cycle over the data
   bool self_sized = false;  ///< an array whose data begins with its own dimensions
   /// The bytes of one round of the labels when every label has a format of fixed width of its
   /// own and the formats start again with the labels; 0 otherwise.
   std::size_t round_size = 0;
   std::vector<RoundPlace> round_places;  ///< one for each label where `round_size` is not 0
+  /// The kind of value that each byte of such a round belongs to, for a check of every byte.
+  std::vector<ValueKind> round_kinds;
 };
 
 /// What the leader of the DDR says about the whole file.
@@ -70,6 +91,17 @@ struct FileTraits {
   char inline_code_extension = ' ';
   std::string character_set = "   ";  ///< three characters
 };
+
+/// What makes a description that parsed unfit to read data by: a tag or a subfield label holding
+/// a byte that no tag or label has (one outside the printable characters of ASCII), a name (the
+/// file's title among them) holding a control character, a vector of subfields
+/// without labels (where the terminator behind the field's name is lost, its labels run into the
+/// name), or labels that the formats do not pair with, which
+/// would put values under the wrong labels. The formats pair with the labels one to one, or, as
+/// they start again once used up, cover whole rounds of them: "X!Y" with "(B(32))", or a
+/// repeating "*X" with "(2I)". Nothing for a sound description; a field without labels or without
+/// formats pairs with anything.
+[[nodiscard]] std::optional<std::string> description_fault(const FieldDescription& field);
 
 struct Ddr {
   /// Appends a description. False when the DDR has grown beyond anything a real file holds.

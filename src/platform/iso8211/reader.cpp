@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "platform/iso8211/leader.h"
 
 namespace zor::iso8211 {
@@ -71,11 +73,14 @@ ReadStatus Reader::read123ddr() {
     std::string_view text = area.substr(entry.position, entry.length);
     if (text.ends_with(field_terminator)) text.remove_suffix(1);
     auto field = FieldDescription::parse(entry.tag, text, control_length_);
-    if (!field || !ddr_.add(*std::move(field))) {
+    if (field) damage_ = description_fault(*field).value_or("");
+    if (!field || !damage_.empty() || !ddr_.add(*std::move(field))) {
       fail(Trouble::malformed);
       return ReadStatus::failed;
     }
   }
+  // Escape sequences that switch character sets are control characters in the text.
+  plain_text_ = ddr_.traits.inline_code_extension == ' ';
   at_end_ = only_padding_left();
   return at_end_ ? ReadStatus::end_of_file : ReadStatus::end_of_record;
 }
@@ -135,6 +140,7 @@ bool Reader::fill(const Layout& layout, std::string_view area) {
     if (!record_.add(*slot.description, stored, slot.in_place)) return false;
   }
   record_.finish();
+  if (!holds_its_formats()) return false;
   if (layout.in_place) filled_in_place_ = &layout;
   return true;
 }
@@ -151,12 +157,24 @@ bool Reader::refill(const Layout& layout, std::string_view area) {
     if (slot.left_out) continue;
     (field++)->data = {area.data() + slot.position, slot.length - 1};
   }
-  return true;
+  if (holds_its_formats()) return true;
+  filled_in_place_ = nullptr;
+  return false;
+}
+
+bool Reader::holds_its_formats() {
+  if (!plain_text_) return true;
+  const Field* field = record_.with_foreign_bytes();
+  if (field == nullptr) return true;
+  damage_ = fmt::format("record {} holds a value that its format does not allow in its field {}",
+                        position_.records_before + 1, field->tag());
+  return false;
 }
 
 void Reader::restore(Position position) {
   position_ = position;
   trouble_ = Trouble::none;
+  damage_.clear();
   at_end_ = only_padding_left();
 }
 

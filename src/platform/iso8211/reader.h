@@ -62,6 +62,10 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool failed() const { return trouble_ != Trouble::none; }
   /// The failure is that the file ends within a record.
   [[nodiscard]] bool cut_short() const { return trouble_ == Trouble::cut_short; }
+  /// What is wrong where the reading failed, when that is more than bytes out of place: "its field
+  /// IREF has 13 subfield labels for 14 formats", "record 3 holds a value that its format does not
+  /// allow in its field ATTP". Empty otherwise.
+  [[nodiscard]] const std::string& damage() const { return damage_; }
 
   [[nodiscard]] Position position() const { return position_; }
   /// Returns to a position this reader has been at, and forgets a failure met since.
@@ -102,6 +106,9 @@ class Reader final : public ModuleFile {
   /// As `fill`, where the record before was filled from `layout` in place: only where the fields
   /// stand moves.
   [[nodiscard]] bool refill(const Layout& layout, std::string_view area);
+  /// False, with the damage noted, when a value of the record just filled holds a byte that no
+  /// value of its format has, in a file whose text may not switch character sets.
+  [[nodiscard]] bool holds_its_formats();
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window. Inline where the window holds them, for
@@ -150,6 +157,8 @@ class Reader final : public ModuleFile {
   Position position_;
   bool at_end_ = false;
   Trouble trouble_ = Trouble::none;
+  std::string damage_;
+  bool plain_text_ = true;
 
   Layout layout_;
   Layout reused_layout_;

@@ -1,6 +1,9 @@
 #include "platform/iso8211/record.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "support/text.h"
 
@@ -77,6 +80,54 @@ class Splitter {
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
+/// The bytes that values of each kind may hold, looked up byte by byte: every value of a record
+/// is looked at. A number has digits, signs, a point, an exponent's letter and blanks; a text has
+/// no control characters, the unit terminator of a field without formats apart; a binary value
+/// has any bytes.
+class AllowedBytes {
+ public:
+  constexpr AllowedBytes() {
+    for (int code = 0; code < 256; ++code) {
+      allowed_[kind(ValueKind::binary)][code] = true;
+      allowed_[kind(ValueKind::text)][code] = code >= 0x20 ? code != 0x7f : code == unit_terminator;
+    }
+    for (const char c : std::string_view("0123456789 +-.EeDd")) {
+      allowed_[kind(ValueKind::number)][static_cast<unsigned char>(c)] = true;
+    }
+  }
+
+  [[nodiscard]] constexpr bool allows(ValueKind value_kind, char byte) const {
+    return allowed_[kind(value_kind)][static_cast<unsigned char>(byte)];
+  }
+
+ private:
+  static constexpr std::size_t kind(ValueKind value_kind) {
+    return static_cast<std::size_t>(value_kind);
+  }
+  std::array<std::array<bool, 256>, 3> allowed_{};
+};
+constexpr AllowedBytes allowed;
+
+bool is_foreign(ValueKind kind, std::string_view value) {
+  return !std::ranges::all_of(value, [&](char byte) { return allowed.allows(kind, byte); });
+}
+
+/// `is_foreign` for text, eight bytes at a time: a byte below the unit terminator, or 0x7F.
+bool holds_control_characters(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  const auto below = [&](std::uint64_t word, std::uint64_t n) {
+    return ((word - ones * n) & ~word & highs) != 0;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    if (below(word, unit_terminator) || below(word ^ (ones * 0x7f), 1)) return true;
+  }
+  return is_foreign(ValueKind::text, text.substr(at));
+}
+
 /// How many whole rounds of the fixed widths of a field with a `round_size` its data holds; 0 when
 /// it is none or holds a part of one.
 std::size_t whole_rounds(const FieldDescription& description, std::size_t data_size) {
@@ -132,6 +183,45 @@ const Field* Record::find(std::string_view tag) const {
   const auto found = std::ranges::find_if(
       fields_, [&](const Field& field) { return same_short_text(field.description->tag, tag); });
   return found == fields_.end() ? nullptr : &*found;
+}
+
+const Field* Record::with_foreign_bytes() const {
+  for (const Field& field : fields_) {
+    const FieldDescription& description = *field.description;
+    if (description.binary == FieldDescription::Binary::all) continue;
+    if (!field.cut.empty()) {
+      const auto foreign = [](const Subfield& subfield) {
+        return is_foreign(kind_of(subfield.format), subfield.value);
+      };
+      if (std::ranges::any_of(field.cut, foreign)) return &field;
+      continue;
+    }
+    // A field found in place is the one value of a field without formats, or whole rounds.
+    const std::vector<ValueKind>& kinds = description.round_kinds;
+    if (kinds.empty()) {
+      if (holds_control_characters(field.data)) return &field;
+      continue;
+    }
+    if (description.binary == FieldDescription::Binary::none) {
+      // Text everywhere but in the numbers, which are short.
+      if (holds_control_characters(field.data)) return &field;
+      for (std::size_t round = 0; round < field.data.size(); round += kinds.size()) {
+        for (const RoundPlace& place : description.round_places) {
+          if (kind_of(place.format) == ValueKind::number &&
+              is_foreign(ValueKind::number, field.data.substr(round + place.offset, place.size))) {
+            return &field;
+          }
+        }
+      }
+      continue;
+    }
+    for (std::size_t round = 0; round < field.data.size(); round += kinds.size()) {
+      for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (!allowed.allows(kinds[i], field.data[round + i])) return &field;
+      }
+    }
+  }
+  return nullptr;
 }
 
 std::optional<Subfield> Record::find(std::string_view tag, std::string_view label) const {

@@ -131,6 +131,9 @@ class Record {
 
   /// The first field of that tag, or null.
   [[nodiscard]] const Field* find(std::string_view tag) const;
+  /// The first field with a value holding a byte that no value of its format has: a control
+  /// character in a text, anything but a number's characters in a number. Null when there is none.
+  [[nodiscard]] const Field* with_foreign_bytes() const;
   /// The subfield of that label in the first field of that tag, or nothing.
   [[nodiscard]] std::optional<Subfield> find(std::string_view tag, std::string_view label) const;
   /// The same by a key made from this record's DDR.

@@ -265,12 +265,106 @@ TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) 
   EXPECT_THAT(listing.err, HasSubstr("SDTS module listing failed."));
 }
 
+/// Where record `number` of an SDTS module begins, its records each with a leader of its own.
+std::size_t record_start(const std::string& module, int number) {
+  std::size_t at = 0;
+  for (int record = 0; record < number; ++record)
+    at += std::stoul(module.substr(at, 5));
+  return at;
+}
+
+// A module cut between two records is a well-formed module of fewer: only the count that the
+// statistics module gives shows what is missing. That module counts its own records too.
 TEST_F(WholeOrNothing, AnSdtsModuleCutBetweenRecordsFallsShortOfItsStatedCount) {
+  const struct {
+    std::string module;
+    int records;
+    bool shared_leader;      // the records after the first share its leader
+    bool described = false;  // the transfer's description reads the module too
+  } cases[] = {
+      {"NA01", 3, true}, {"STAT", 24, true, true}, {"CATS", 24, false, true}, {"DDDF", 17, false}};
   lakes_transfer();
-  // The third label record begins at byte 371: what is left is a well-formed module of two.
-  write_file("out/LK01NA01.DDF", read_file("out/LK01NA01.DDF").substr(0, 371));
-  expect_refused({"sdts", "import", "out/LK01", "copy"},
-                 "Module out/LK01NA01.DDF ends after 2 of its 3 records.");
+  for (const auto& [module, records, shared_leader, described] : cases) {
+    const std::string file = fmt::format("out/LK01{}.DDF", module);
+    SCOPED_TRACE(file);
+    const std::string whole = read_file(file);
+    // A record without a leader of its own begins with its id, then its module's name.
+    const std::size_t last = shared_leader ? whole.find(fmt::format("{:6}\036{}", records, module))
+                                           : record_start(whole, records);
+    ASSERT_NE(last, std::string::npos);
+    write_file(file, whole.substr(0, last));
+    const std::string message =
+        fmt::format("{} ends after {} of its {} records.", file, records - 1, records);
+    expect_refused({"sdts", "import", "out/LK01", "copy"}, message);
+    if (described) expect_refused({"sdts", "describe", "out/LK01"}, message);
+    write_file(file, whole);
+  }
+}
+
+/// Puts `to` over the first `from` in `file`, which must hold it; the two are of one length.
+void patch(const std::string& file, std::string_view from, std::string_view to) {
+  std::string bytes = read_file(file);
+  const std::size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << file;
+  ASSERT_EQ(from.size(), to.size());
+  bytes.replace(at, from.size(), to);
+  write_file(file, bytes);
+}
+
+// A description whose labels are not those of the values, a value holding bytes that no value of
+// its format has, or a spatial reference no coordinate can be decoded by, would give a coverage whose every value
+// could be wrong.
+TEST_F(WholeOrNothing, AnSdtsModuleWhoseRecordsCannotBeTakenAsTheyStandIsRefused) {
+  using namespace std::string_literals;
+  const struct {
+    std::string module, from, to, message;
+    bool described = false;  // the transfer's description reads the module too
+  } cases[] = {
+      {"IREF", "RCID!COMT", "RCI\0\0\0\0MT"s,
+       "out/LK01IREF.DDF: subfield label 2 of its field IREF holds bytes that no label has", true},
+      {"IREF", "RCID!COMT", "RCIDXCOMT",
+       "out/LK01IREF.DDF: its field IREF has 12 subfield labels for 13 formats", true},
+      {"APPC", "   22040000", "   2204\0\0\0\0"s,
+       "out/LK01APPC.DDF: a field tag of its description holds bytes that no tag has"},
+      {"APPC", ";&LK01APPC", ";&LK01\0PPC"s,
+       "out/LK01APPC.DDF: the name of its field 0000 holds a control character"},
+      {"XREF", "REFERENCE\037MODN", "REFERENCEXMODN",
+       "out/LK01XREF.DDF: its field XREF is described as a vector of subfields without labels",
+       true},
+      {"LE01", "STARTNODE ID\037MODN!RCID", "STARTNODE ID\037MODN!\0\0\0\0"s,
+       "out/LK01LE01.DDF: subfield label 2 of its field SNID holds bytes that no label has"},
+      {"LE01", "ENDNODE ID\037MODN!RCID", "ENDNODE ID\037MODN!\xff\xff\xff\xff",
+       "out/LK01LE01.DDF: subfield label 2 of its field ENID holds bytes that no label has"},
+      {"LE01", "STARTNODE ID\037MODN!RCID", "STARTNODE ID\037MODN!RCIX",
+       " Module out/LK01LE01.DDF lacks the subfield RCID of its field SNID, which the import "
+       "needs."},
+      {"PC01", "MODN!RCID!OBRP", "MODN!RCIX!OBRP",
+       " Module out/LK01PC01.DDF lacks the subfield RCID of its field POLY, which the import "
+       "needs."},
+      {"NO01", "MODN!RCID!OBRP", "MODN!RCIX!OBRP",
+       " Module out/LK01NO01.DDF lacks the subfield RCID of its field PNTS, which the import "
+       "needs."},
+      {"APPC", "LONG POND", "LONG\0POND"s,
+       "out/LK01APPC.DDF: record 2 holds a value that its format does not allow in its field ATTP"},
+      {"DDDF", "Spheroid name", "Spheroid\x7fname",
+       "out/LK01DDDF.DDF: record 1 holds a value that its format does not allow in its field DDDF"},
+      {"APID", "-1.000000", "-1.0\377\377\377\3770",
+       "out/LK01APID.DDF: record 1 holds a value that its format does not allow in its field ATTP"},
+      {"IREF", "\0370.000010000000000\0370.", "\0370.000000000000000\0370.",
+       "out/LK01IREF.DDF: the scale factor SFAX is 0.", true},
+      {"IREF", "\0370.000001000000000\0376", "\0371.00000000000E999\0376",
+       "out/LK01IREF.DDF: SFAY is no finite number: <1.00000000000E999>.", true},
+  };
+  lakes_transfer();
+  for (const auto& [module, from, to, message, described] : cases) {
+    const std::string file = fmt::format("out/LK01{}.DDF", module);
+    SCOPED_TRACE(file + " with " + to);
+    const std::string whole = read_file(file);
+    patch(file, from, to);
+    expect_refused({"sdts", "import", "out/LK01", "copy"}, message);
+    if (described) expect_refused({"sdts", "describe", "out/LK01"}, message);
+    write_file(file, whole);
+  }
 }
 
 TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {

@@ -325,6 +325,18 @@ TEST_F(Sdts, DescribesATransferOfSeveralLayers) {
   }
 }
 
+// The description goes on without the domain it cannot read, and ends as failed.
+TEST_F(Sdts, DescribesATransferWhoseDomainCannotBeReadAsDamaged) {
+  test::write_global_modules("in", {{"LE01", "Line", 3, "ROADS"}});
+  test::write_file("in/tr01spdm.ddf", "");
+  const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_THAT(run.err, HasSubstr(" Error Opening SDTS module ./in/tr01spdm.ddf."));
+  EXPECT_THAT(run.out, HasSubstr(" X Origin. . . . . . . . . . : 500000.0 \n"));
+  EXPECT_THAT(run.out, HasSubstr("  SPDM       1   Spatial Domain "));
+  EXPECT_THAT(run.out, testing::Not(HasSubstr(" SPATIAL DOMAIN:: ")));
+}
+
 TEST_F(Sdts, DescribesAMasterDictionaryWithoutStatistics) {
   test::write_file("MD01MIDE.DDF", test::foreign_module({{"IDEN", "1600;&I|MODN!TITL|(2A)"}},
                                                         {{{"IDEN", "MIDE|Shared"}}}));

@@ -59,6 +59,8 @@ struct Rule {
   bool (*check)(const Argument& value, const Statement& statement) = nullptr;
   std::string_view check_fault = {};  ///< Its complaint, when that is another.
   bool lenient = false;               ///< A fault stores "#" and leaves the statement active.
+  /// A test of the token's shape, made before `check`, whose complaint is `fault`.
+  bool (*shape)(const Argument& value) = nullptr;
 };
 
 std::string_view text_in(const Argument& value) { return std::get<std::string>(value); }
@@ -86,9 +88,11 @@ bool is_date(const Argument& value, const Statement&) {
          parse_int(columns(text, 7, 2)).value_or(0) <= 31;
 }
 
+bool is_one_character(const Argument& value) { return text_in(value).size() == 1; }
+
 bool is_conformance_level(const Argument& value, const Statement&) {
   const std::string_view text = text_in(value);
-  return text.size() == 1 && text >= "1" && text <= "4";
+  return text >= "1" && text <= "4";
 }
 
 /// The type is the argument before the width.
@@ -169,12 +173,13 @@ constexpr auto map_scale = std::to_array<Rule>({{Take::text,
                                                  {},
                                                  is_whole_number,
                                                  "invalid map scale got <%1%>"}});
-constexpr auto conformance = std::to_array<Rule>({{Take::text,
-                                                   Hash::fault,
-                                                   "error in parsing conformance level <%1%>",
-                                                   {},
-                                                   is_conformance_level,
-                                                   "invalid conformance level got <%1%>"}});
+constexpr auto conformance =
+    std::to_array<Rule>({{.take = Take::text,
+                          .hash = Hash::fault,
+                          .fault = "error in parsing conformance level <%1%>",
+                          .check = is_conformance_level,
+                          .check_fault = "invalid conformance level got <%1%>",
+                          .shape = is_one_character}});
 
 constexpr auto x_and_y =
     std::to_array<Rule>({{Take::real, Hash::kept, "1st argument real value expected got <%1%>"},
@@ -354,7 +359,9 @@ class StatementReader {
       return refuse(rule, "Unclosed quoted string <%1%>", next.text);
     }
     std::optional<Argument> value = take(rule, next);
-    if (!value) return refuse(rule, rule.fault, next.text);
+    if (!value || (rule.shape != nullptr && !rule.shape(*value))) {
+      return refuse(rule, rule.fault, next.text);
+    }
     if (rule.check != nullptr && !rule.check(*value, statement_)) {
       return refuse(rule, rule.check_fault.empty() ? rule.fault : rule.check_fault, next.text);
     }

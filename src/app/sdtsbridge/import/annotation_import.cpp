@@ -237,7 +237,7 @@ Result<std::optional<TextModule>> text_module(const Transfer& transfer,
 Status imp_txt(ImportJob& job) {
   const LocatedModule located = find_catd_mod(job.transfer, "NL");
   if (located.entry == nullptr) return Status::ok;
-  auto points = open_module(located, {"imp_txt"});
+  auto points = open_module(located, {"imp_txt"}, needs::points);
   if (!points) return Status::failed;
   Result<std::optional<TextModule>> found = text_module(job.transfer, located, *points);
   if (!found) return Status::failed;

@@ -14,6 +14,7 @@
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/relates.h"
 #include "platform/iso8211/record.h"
@@ -50,10 +51,13 @@ XrefEntry* find_label(ConvMap& map, std::string_view tag, std::string_view label
   return found == map.entries.end() ? nullptr : &*found;
 }
 
-/// A module opened for one of the readers here, with the texts of its messages.
-Result<InputModule, ModuleImportStatus> open_for(const std::string& path, const ReadTexts& texts) {
+/// The module `name` of the transfer, found at `path`, opened for one of the readers here with the
+/// texts of its messages.
+Result<InputModule, ModuleImportStatus> open_for(const Transfer& transfer, std::string_view name,
+                                                 const std::string& path, const ReadTexts& texts) {
   auto module = InputModule::open(path, texts);
   if (!module) return failure_to_open(module.error());
+  expect_listed_records(transfer, name, *module);
   return std::move(*module);
 }
 
@@ -264,9 +268,9 @@ ModuleImportStatus imp_module(Transfer& transfer, std::string_view cover, std::s
   }
   const std::optional<std::string> path = module_file(transfer, module);
   if (!path) return ok;
-  auto input =
-      open_for(*path, {"imp_module", " imp_module: ERROR OPENING FILE %1% ",
-                       " imp_module: ERROR READING DDR. ", " imp_module: Error on end123file."});
+  auto input = open_for(transfer, module, *path,
+                        {"imp_module", " imp_module: ERROR OPENING FILE %1% ",
+                         " imp_module: ERROR READING DDR. ", " imp_module: Error on end123file."});
   if (!input) return input.error();
   INFORM(" Import %1% module as DABL %2%. ", module, name->name);
 
@@ -304,8 +308,9 @@ Status imp_modn_split(Transfer& transfer, std::string_view cover, std::string_vi
     return Status::ok;
   }
   auto input = open_for(
-      *path, {"imp_modn_split", " imp_modn_split: ERROR OPENING FILE %1% ",
-              " imp_modn_split: ERROR READING DDR. %1% ", " imp_modn_split: Error on end123file."});
+      transfer, module, *path,
+      {"imp_modn_split", " imp_modn_split: ERROR OPENING FILE %1% ",
+       " imp_modn_split: ERROR READING DDR. %1% ", " imp_modn_split: Error on end123file."});
   if (!input) return Status::failed;
   INFORM(" Import %1% module as DABL %2%. ", module, name->name);
 
@@ -342,9 +347,10 @@ ModuleImportStatus imp_module_rec(const Transfer& transfer, std::string_view cov
   }
   const std::optional<std::string> path = module_file(transfer, module);
   if (!path) return ok;
-  auto input = open_for(
-      *path, {"imp_module_rec", " imp_module_rec: ERROR OPENING FILE %1% ",
-              " imp_module_rec: ERROR READING DDR. ", " imp_module_rec: Error on end123file."});
+  auto input =
+      open_for(transfer, module, *path,
+               {"imp_module_rec", " imp_module_rec: ERROR OPENING FILE %1% ",
+                " imp_module_rec: ERROR READING DDR. ", " imp_module_rec: Error on end123file."});
   if (!input) return input.error();
 
   ConvMap map = cc_ddr_xrefmap(input->ddr());
@@ -363,8 +369,9 @@ ModuleImportStatus imp_complex_comp(Transfer& transfer, std::string_view cover,
   const std::optional<std::string> path = module_file(transfer, module);
   if (!path) return ok;
   auto input = open_for(
-      *path, {"imp_complex_comp", " imp_complex_comp: ERROR OPENING FILE %1% ",
-              " imp_complex_comp: ERROR READING DDR. ", " imp_complex_comp: Error on end123file."});
+      transfer, module, *path,
+      {"imp_complex_comp", " imp_complex_comp: ERROR OPENING FILE %1% ",
+       " imp_complex_comp: ERROR READING DDR. ", " imp_complex_comp: Error on end123file."});
   if (!input) return input.error();
   INFORM(" Complex composite module %1% as DABL table(s). ", module);
 

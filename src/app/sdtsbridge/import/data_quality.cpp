@@ -13,6 +13,7 @@
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -173,6 +174,7 @@ ModuleImportStatus imp_dq_mod(const Transfer& transfer, std::string_view cover,
     return input.error() == OpenStatus::bad_ddr ? ModuleImportStatus::bad_ddr
                                                 : ModuleImportStatus::failed;
   }
+  expect_listed_records(transfer, module, *input);
   INFORM(" Import %1% module as DABL %2%. ", module, name->name);
 
   const std::string tag = comment_field(module);
@@ -207,6 +209,7 @@ LineageStatus imp_dqhl(const Transfer& transfer, std::string_view cover) {
       return opened.error() == OpenStatus::bad_ddr ? LineageStatus::bad_ddr : LineageStatus::failed;
     }
     lineage.emplace(std::move(*opened));
+    expect_listed_records(transfer, "DQHL", *lineage);
   }
   const iso8211::Record* first = lineage->next();
   if (lineage->failed()) return LineageStatus::failed;

@@ -5,6 +5,7 @@
 // creates is removed with the job unless it is committed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -87,6 +88,21 @@ struct ImportJob {
   /// How many records the readers found, for the totals; nothing for a module not read.
   std::optional<std::int64_t> node_count, arc_count, polygon_count, point_count;
 };
+
+/// The subfields without which the readers cannot take the records of their modules.
+namespace needs {
+
+inline constexpr auto chains = std::to_array<NeededSubfield>(
+    {{"LINE", "RCID"}, {"PIDL", "RCID"}, {"PIDR", "RCID"}, {"SNID", "RCID"}, {"ENID", "RCID"}});
+inline constexpr auto points = std::to_array<NeededSubfield>({{"PNTS", "RCID"}});
+inline constexpr auto area_points = std::to_array<NeededSubfield>({{"ARID", "RCID", true}});
+inline constexpr auto polygons = std::to_array<NeededSubfield>({{"POLY", "RCID"}});
+inline constexpr auto composites = std::to_array<NeededSubfield>({{"COMP", "RCID"}});
+/// A section names its route by a reference of its own.
+inline constexpr auto sections =
+    std::to_array<NeededSubfield>({{"COMP", "RCID"}, {"CPID", "RCID", true}});
+
+}  // namespace needs
 
 /// Informs of the features that the import has made.
 void imp_totals(const ImportJob& job);

@@ -182,7 +182,7 @@ void gather_polygons(ImportJob& job) {
 }
 
 Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
-  auto lines = open_module(located, {"imp_zor_arc"});
+  auto lines = open_module(located, {"imp_zor_arc"}, needs::chains);
   if (!lines) return Status::failed;
   auto attributes =
       OwnAttributes::open(job, *lines, feature_target(job, FeatureClass::arc), "APLE");
@@ -324,7 +324,7 @@ Status read_foreign_chains(ImportJob& job, InputModule& lines, ForeignAttributes
 Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
   ForeignAttributes attributes(job, FeatureClass::arc, job.lines.attributes);
   if (job.transfer.verbose) INFORM(" Creating arc file from %1%... ", located.entry->name);
-  auto lines = open_module(located, {"imp_tvp_arc"});
+  auto lines = open_module(located, {"imp_tvp_arc"}, needs::chains);
   if (!lines) return Status::failed;
   auto arcs = create_arcs(job);
   if (!arcs) return Status::failed;

@@ -124,7 +124,7 @@ struct PolygonItems {
 };
 
 Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
-  auto polygons = open_module(located, {"imp_zor_pat"});
+  auto polygons = open_module(located, {"imp_zor_pat"}, needs::polygons);
   if (!polygons) return Status::failed;
   auto attributes =
       OwnAttributes::open(job, *polygons, feature_target(job, FeatureClass::polygon), "APPC");
@@ -192,7 +192,7 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   std::vector<PolygonSummary> from_file;
   const Result<std::span<const PolygonSummary>> summaries = polygon_summaries(job, from_file);
   if (!summaries) return Status::failed;
-  auto polygons = open_module(located, {"imp_tvp_pat"});
+  auto polygons = open_module(located, {"imp_tvp_pat"}, needs::polygons);
   if (!polygons) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", located.entry->name);
   Table pat = attributes.feature_table(" Error creating coverage polygon attribute table.");
@@ -230,7 +230,7 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
 }
 
 Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
-  auto nodes = open_module(located, {"imp_zor_nat"});
+  auto nodes = open_module(located, {"imp_zor_nat"}, needs::points);
   if (!nodes) return Status::failed;
   auto attributes =
       OwnAttributes::open(job, *nodes, feature_target(job, FeatureClass::node), "APNO");
@@ -259,7 +259,7 @@ Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
 Status imp_tvp_nat(ImportJob& job, const LocatedModule& located) {
   ForeignAttributes attributes(job, FeatureClass::node, job.nodes.attributes);
   if (!attributes.any()) return Status::ok;
-  auto nodes = open_module(located, {"imp_tvp_nat"});
+  auto nodes = open_module(located, {"imp_tvp_nat"}, needs::points);
   if (!nodes) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", located.entry->name);
   Table nat = attributes.feature_table(" Error creating node feature table.");
@@ -379,7 +379,7 @@ Status imp_polab(ImportJob& job) {
   const LocatedModule located = find_catd_mod(job.transfer, "NA");
   if (located.entry == nullptr) return Status::ok;
   if (job.transfer.verbose) INFORM(" Creating label file from %1%... ", located.entry->name);
-  auto points = open_module(located, {"imp_polab"});
+  auto points = open_module(located, {"imp_polab"}, needs::area_points);
   if (!points) return Status::failed;
   auto labels = LABCRE(job.cover);
   if (!labels) {

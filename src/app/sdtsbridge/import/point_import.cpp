@@ -121,7 +121,7 @@ Status imp_tvp_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) 
 
 Status imp_pntlab(ImportJob& job) {
   const LocatedModule located = find_catd_mod(job.transfer, "NE");
-  auto points = open_module(located, {"imp_pntlab"});
+  auto points = open_module(located, {"imp_pntlab"}, needs::points);
   if (!points) return Status::failed;
   if (points->at_end()) {
     INFORM(" imp_pntlab: empty %1% module.", located.entry->name);

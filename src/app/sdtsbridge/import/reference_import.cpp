@@ -249,7 +249,7 @@ Status imp_tic(ImportJob& job) {
   const LocatedModule located = find_catd_mod(job.transfer, "NP");
   if (located.entry == nullptr) return Status::ok;
   if (job.transfer.verbose) INFORM(" Creating TIC from %1%... ", located.entry->name);
-  auto module = open_module(located, {"imp_tic"});
+  auto module = open_module(located, {"imp_tic"}, needs::points);
   if (!module) return Status::failed;
   auto tics = TICOPN(job.cover, FeatureAccess::update);
   if (!tics) {

@@ -183,7 +183,8 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   if (job.transfer.verbose) {
     INFORM(" Composite module %1% as region subclass %2%.", composite.name, subclass);
   }
-  auto module = open_module(find_catd_file(job.transfer, composite.name), {"imp_rxp"});
+  auto module =
+      open_module(find_catd_file(job.transfer, composite.name), {"imp_rxp"}, needs::composites);
   if (!module) return Status::failed;
   const std::optional<CompositeIds> ids = scan_composite_ids(*module);
   const bool empty = ids ? ids->records == 0 : module->records_read() == 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,8 @@ constexpr double whole_section = 100.0;
 /// The record ids of a composite, by which sections name their routes.
 RecordIds composite_ids(const Transfer& transfer, std::string_view composite) {
   std::vector<std::int64_t> ids;
-  auto module = open_module(find_catd_file(transfer, composite), {"imp_section", ""});
+  auto module =
+      open_module(find_catd_file(transfer, composite), {"imp_section", ""}, needs::composites);
   if (!module) return {};
   while (const iso8211::Record* record = module->next()) {
     ids.push_back(integer_of(*record, "COMP", "RCID").value_or(0));
@@ -77,11 +79,16 @@ struct CompositeWords {
   /// For a composite whose rows in our own transfers have the numbers of their ids, which must lie
   /// among its records: %1% the first that does not. Empty for one numbered by its rows.
   std::string_view stray_id = {};
+  std::span<const NeededSubfield> needed = needs::composites;
 };
 
-constexpr CompositeWords section_words{FeatureClass::section, "Section",
-                                       " Composite module %1% as section table %2%.", "imp_section",
-                                       " imp_section: Error writing SECTION table %1% record %2%."};
+constexpr CompositeWords section_words{FeatureClass::section,
+                                       "Section",
+                                       " Composite module %1% as section table %2%.",
+                                       "imp_section",
+                                       " imp_section: Error writing SECTION table %1% record %2%.",
+                                       {},
+                                       needs::sections};
 constexpr CompositeWords route_words{FeatureClass::route,
                                      "Route",
                                      " Composite module %1% as route table %2%.",
@@ -103,7 +110,8 @@ Result<std::optional<OpenComposite>> open_composite(ImportJob& job, const Module
   if (refuse_existing(job, words.feature_class, subclass, words.kind) != Status::ok) {
     return std::optional<OpenComposite>();
   }
-  auto module = open_module(find_catd_file(job.transfer, composite.name), {words.routine});
+  auto module =
+      open_module(find_catd_file(job.transfer, composite.name), {words.routine}, words.needed);
   if (!module) return Status::failed;
   if (!words.stray_id.empty() && job.transfer.is_own()) {
     // Read through first, so that a stray id is refused before there is a table.

@@ -63,7 +63,8 @@ bool holds_binary_pairs(const iso8211::Field& field) {
 
 }  // namespace
 
-Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const ReadTexts& texts) {
+Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const ReadTexts& texts,
+                                                  std::span<const NeededSubfield> needed) {
   const std::optional<std::string> on_disk = resolve_path(path);
   auto reader = on_disk ? iso8211::Reader::beg123file(*on_disk) : nullptr;
   if (!reader) {
@@ -73,7 +74,20 @@ Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const R
   if (reader->read123ddr() == iso8211::ReadStatus::failed) {
     if (!texts.bad_ddr.empty()) NONFTL(texts.bad_ddr, path);
     // A module that is there but cannot be read is never taken for one that is missing.
-    note_read_failure(*on_disk, reader->cut_short() ? "cut short" : "damaged");
+    const std::string& damage = reader->damage();
+    note_read_failure(*on_disk, reader->cut_short() ? "cut short"
+                                : damage.empty()    ? "damaged"
+                                                    : damage);
+    return OpenStatus::bad_ddr;
+  }
+  for (const auto& [tag, label, optional_field] : needed) {
+    if (f123_seek_fld(reader->ddr(), tag, label) ||
+        (optional_field && !f123_seek_fld(reader->ddr(), tag))) {
+      continue;
+    }
+    NONFTL(" Module %1% lacks the subfield %2% of its field %3%, which the import needs.", path,
+           label, tag);
+    note_read_failure(*on_disk, "damaged");
     return OpenStatus::bad_ddr;
   }
   return InputModule(std::move(reader), texts);
@@ -95,7 +109,10 @@ const iso8211::Record* InputModule::next(std::string_view routine) {
            routine.empty() ? texts_.routine : routine, records_read() + 1,
            static_cast<int>(iso8211::ReadStatus::failed));
     // What was read of the module is not all of it, so nothing made of it may count as whole.
-    note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short" : "damaged");
+    const std::string& damage = reader_->damage();
+    note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short"
+                                            : damage.empty()     ? "damaged"
+                                                                 : damage);
   } else if (at_end() && !ended_short_ && records_read() < promised_records_) {
     // A module cut at a record boundary reads as a whole one; only the count it was given shows it.
     ended_short_ = true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,23 @@ struct ReadTexts {
 
 enum class OpenStatus { ok = 0, cannot_open = -1, bad_ddr = -2 };
 
+/// A subfield that a reader takes from every record and cannot do without. A record may still
+/// lack it, but a DDR that does not describe it makes every record lack it: damage of the module.
+struct NeededSubfield {
+  std::string_view tag;
+  std::string_view label;
+  /// The module may leave out the whole field, as it may an optional reference; when it describes
+  /// the field, the label must be there.
+  bool optional_field = false;
+};
+
 class InputModule {
  public:
-  /// Opens the file, whose name is taken literally but for its case, and reads the DDR.
-  static Result<InputModule, OpenStatus> open(std::string_view path, const ReadTexts& texts);
+  /// Opens the file, whose name is taken literally but for its case, and reads the DDR, which must
+  /// describe every subfield of `needed`: for the first it lacks, `bad_ddr` after a message that
+  /// names the module, the field and the subfield.
+  static Result<InputModule, OpenStatus> open(std::string_view path, const ReadTexts& texts,
+                                              std::span<const NeededSubfield> needed = {});
 
   InputModule(InputModule&&) noexcept = default;
   InputModule& operator=(InputModule&&) noexcept = default;

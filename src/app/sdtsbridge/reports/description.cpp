@@ -18,6 +18,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 namespace {
@@ -88,10 +89,13 @@ Status describe_transfer(Report& report, Transfer& transfer, std::string_view na
   const auto xref = rd_xref(transfer);
   if (!xref) return Status::failed;
   prn_xref(report, *xref);
-  if (const auto domain = scan_spdm(transfer, *iref)) print_domain(report, *domain, *iref);
+  const auto domain = scan_spdm(transfer, *iref);
+  if (domain) print_domain(report, *domain, *iref);
 
   print_module_tables(report, transfer.modules);
-  return Status::ok;
+  // A domain that is there but cannot be read leaves only its block out; the description is not
+  // whole, which its status says.
+  return status_of(domain || domain.error() == DomainStatus::no_module);
 }
 
 Status describe_masterdd(Report& report, Transfer& transfer, std::string_view name) {

@@ -73,12 +73,18 @@ CatalogStatus read_statistics(Transfer& transfer, CatalogUse use) {
     const bool excused = optional && module.error() == OpenStatus::cannot_open;
     return excused ? CatalogStatus::ok : CatalogStatus::failed;
   }
-  return for_each_record(*module, layouts::stat, [&](const FieldValues& stat) {
+  const CatalogStatus read = for_each_record(*module, layouts::stat, [&](const FieldValues& stat) {
     ModuleEntry& entry = add_described(transfer.modules, stat.text("MNRF"),
                                        described_type(stat.text("MNTF")), "rd_stat");
     entry.record_count = stat.integer("NREC");
     entry.address_count = stat.integer("NSAD");
   });
+  if (read != CatalogStatus::ok) return read;
+  // The module counts its own records too, which is known once they are read: the end is read
+  // again, against that count.
+  expect_listed_records(transfer, "STAT", *module);
+  static_cast<void>(module->next());
+  return module->failed() ? CatalogStatus::failed : CatalogStatus::ok;
 }
 
 CatalogStatus rd_catd(Transfer& transfer, CatalogUse use) {
@@ -188,14 +194,23 @@ Status read_only_record(const LocatedModule& module, const ModuleLayout& layout,
   return Status::ok;
 }
 
-Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::string_view module,
-                                                 const ReadTexts& texts) {
-  return InputModule::open(mod_file_name(transfer, module).path, texts);
+void expect_listed_records(const Transfer& transfer, std::string_view name, InputModule& opened) {
+  if (const ModuleEntry* entry = transfer.modules.named(name)) {
+    opened.expect_records(entry->record_count);
+  }
 }
 
-Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts) {
+Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::string_view module,
+                                                 const ReadTexts& texts) {
+  auto opened = InputModule::open(mod_file_name(transfer, module).path, texts);
+  if (opened) expect_listed_records(transfer, module, *opened);
+  return opened;
+}
+
+Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts,
+                                            std::span<const NeededSubfield> needed) {
   if (module) {
-    auto opened = InputModule::open(module.path, texts);
+    auto opened = InputModule::open(module.path, texts, needed);
     if (opened && module.entry != nullptr) opened->expect_records(module.entry->record_count);
     return opened;
   }

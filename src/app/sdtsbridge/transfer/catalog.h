@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "app/sdtsbridge/modules/input_module.h"
@@ -35,12 +36,18 @@ Status read_only_record(const LocatedModule& module, const ModuleLayout& layout,
                         std::string_view name, const ReadTexts& texts, std::string_view wrong_name,
                         const std::function<void(const iso8211::Record&)>& use);
 
-/// Opens a module by the rule for file names, as is done before the catalogue is known.
+/// Makes an end of `opened`, the module `name` of the transfer, before the records that the
+/// statistics module gives it a read error.
+void expect_listed_records(const Transfer& transfer, std::string_view name, InputModule& opened);
+
+/// Opens a module by the rule for file names, as is done before the catalogue is known. One that
+/// the statistics module lists must hold the records it gives.
 Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::string_view module,
                                                  const ReadTexts& texts);
 
 /// Opens a module that has been looked up in the catalogue. One that was not found cannot be
 /// opened. One that holds fewer records than the statistics module gives it fails at its end.
-Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts);
+Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts,
+                                            std::span<const NeededSubfield> needed = {});
 
 }  // namespace zor::sdts

@@ -72,6 +72,11 @@ ModuleEntry* ModuleList::named(std::string_view name) {
   return found == by_name_.end() ? nullptr : found->second;
 }
 
+const ModuleEntry* ModuleList::named(std::string_view name) const {
+  const auto found = by_name_.find(name);
+  return found == by_name_.end() ? nullptr : found->second;
+}
+
 const ModuleEntry* ModuleList::find_mod_entry(std::string_view start) const {
   const auto exact = by_name_.find(start);
   return exact != by_name_.end() ? exact->second : mod_type_match(start, {});

@@ -69,6 +69,7 @@ class ModuleList {
 
   /// The entry of exactly that name. Here and below, null when there is none.
   [[nodiscard]] ModuleEntry* named(std::string_view name);
+  [[nodiscard]] const ModuleEntry* named(std::string_view name) const;
   /// The entry of that name, else the first whose name begins with it.
   [[nodiscard]] const ModuleEntry* find_mod_entry(std::string_view start) const;
   /// The first entry of `layer` whose name begins with `start`.

@@ -70,8 +70,10 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
   if (!located) return ObjectScan{};
   if (transfer.verbose) INFORM(" Scan module %1%. ", located.entry->name);
 
+  const NeededSubfield record_id{tag, "RCID"};
   auto input =
-      open_module(located, {"f173_scan_mod", " f173_scan_mod: Error Opening SDTS module %1%."});
+      open_module(located, {"f173_scan_mod", " f173_scan_mod: Error Opening SDTS module %1%."},
+                  std::span(&record_id, 1));
   if (!input) return ScanStatus::failed;
   if (input->at_end()) {
     if (located.entry->record_count <= 0) return ObjectScan{};

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/modules/input_module.h"
@@ -17,22 +20,49 @@ namespace {
 
 constexpr std::string_view wrong_name = " %1%: Invalid module name.";
 
+/// What a real of IREF may hold beside being finite.
+enum class Real { any, scale /* not 0 */ };
+
 /// Beyond this, single precision no longer resolves a tenth of a unit.
 constexpr double single_precision_reach = 1'000'000;
 
 }  // namespace
 
 Result<InternalReference> rd_iref(const Transfer& transfer) {
+  const LocatedModule located = find_catd_file(transfer, "IREF");
   InternalReference iref;
+  bool sound = true;
   const auto read = [&](const iso8211::Record& record) {
     const auto text = [&](auto label) { return text_of(record, "IREF", label); };
-    const auto number = [&](auto label) { return number_of(record, "IREF", label).value_or(0); };
-    iref = {text("SATP"),   text("XLBL"),   text("YLBL"),   text("HFMT"),   number("SFAX"),
-            number("SFAY"), number("XORG"), number("YORG"), number("XHRS"), number("YHRS")};
+    // A real that is given must be a finite number, and a scale factor one that is not 0: either
+    // would put every coordinate of the transfer in the wrong place.
+    const auto number = [&](std::string_view label, Real real = Real::any) {
+      const std::optional<iso8211::Subfield> found = record.find("IREF", label);
+      if (!found || (found->format.type != 'B' && is_blank(found->value))) return 0.0;
+      const std::optional<double> value = number_of(*found);
+      if (value && !(real == Real::scale && *value == 0)) return *value;
+      if (std::exchange(sound, false)) {
+        NONFTL(value ? " rd_iref: %1%: the scale factor %2% is 0."
+                     : " rd_iref: %1%: %2% is no finite number: <%3%>.",
+               located.shown, label, f123_sfld_text(*found));
+        note_read_failure(located.path, "damaged");
+      }
+      return 0.0;
+    };
+    iref = {text("SATP"),
+            text("XLBL"),
+            text("YLBL"),
+            text("HFMT"),
+            number("SFAX", Real::scale),
+            number("SFAY", Real::scale),
+            number("XORG"),
+            number("YORG"),
+            number("XHRS"),
+            number("YHRS")};
   };
   const ReadTexts texts{.routine = "rd_iref", .bad_ddr = " rd_iref: Error Reading DDR. "};
-  if (read_only_record(find_catd_file(transfer, "IREF"), layouts::iref, "IREF", texts, wrong_name,
-                       read) != Status::ok) {
+  if (read_only_record(located, layouts::iref, "IREF", texts, wrong_name, read) != Status::ok ||
+      !sound) {
     return Status::failed;
   }
   return iref;
