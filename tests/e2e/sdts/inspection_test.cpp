@@ -285,6 +285,22 @@ TEST_F(Sdts, DescribesATransferOfSeveralLayers) {
   }
 }
 
+// A module file too short for its leader, or with a leader that is none, is a damaged module: the
+// description that leaves its block out does not pass for a whole one.
+TEST_F(Sdts, AModuleThatIsNoModuleIsDamagedNotMissing) {
+  test::write_global_modules("in", {});
+  const std::string module = test::read_file("in/tr01spdm.ddf");
+  for (const auto& [contents, why] : {std::pair{std::string(), "cut short"},
+                                      {module.substr(0, 5), "cut short"},
+                                      {std::string(24, 'x') + module.substr(24), "damaged"}}) {
+    test::write_file("in/tr01spdm.ddf", contents);
+    const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(" Error Opening SDTS module ./in/tr01spdm.ddf."));
+    EXPECT_THAT(run.err, HasSubstr("tr01spdm.ddf: "s + why)) << run;
+  }
+}
+
 TEST_F(Sdts, DescribesAMasterDictionaryWithoutStatistics) {
   test::write_file("MD01MIDE.DDF", test::foreign_module({{"IDEN", "1600;&I|MODN!TITL|(2A)"}},
                                                         {{{"IDEN", "MIDE|Shared"}}}));
