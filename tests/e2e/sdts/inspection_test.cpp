@@ -301,6 +301,39 @@ TEST_F(Sdts, AModuleThatIsNoModuleIsDamagedNotMissing) {
   }
 }
 
+// A catalogue that names a module with bytes that no name is written with is damaged.
+TEST_F(Sdts, ACatalogueNameOfStrayBytesIsDamage) {
+  test::write_global_modules("in", {{"APLE", "Attribute Primary", 2}});
+  const struct {
+    std::string module, name, reader;
+  } cases[] = {{"stat",
+                "\xff"
+                "PLE",
+                "rd_stat"},
+               {"catd", "    ", "rd_catd"},
+               {"cats",
+                "A\x1e"
+                "LE",
+                "rd_cats"},
+               {"cats", "AP E", "rd_cats"}};
+  for (const auto& [module, name, reader] : cases) {
+    const std::string path = "in/tr01" + module + ".ddf";
+    const std::string whole = test::read_file(path);
+    std::string damaged = whole;
+    const std::size_t at = damaged.find(
+        "\x1f"
+        "APLE\x1f");
+    ASSERT_NE(at, std::string::npos) << module;
+    test::write_file(path, damaged.replace(at + 1, 4, name));
+    const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(" " + reader + ": Record ")) << run;
+    EXPECT_THAT(run.err, HasSubstr(path + " names no module: ")) << run;
+    test::write_file(path, whole);
+  }
+  EXPECT_EQ(zorexec({"sdts", "describe", "in/tr01"}).status, 0);
+}
+
 TEST_F(Sdts, DescribesAMasterDictionaryWithoutStatistics) {
   test::write_file("MD01MIDE.DDF", test::foreign_module({{"IDEN", "1600;&I|MODN!TITL|(2A)"}},
                                                         {{{"IDEN", "MIDE|Shared"}}}));
