@@ -254,7 +254,6 @@ TEST_F(Sdts, ListsAModule) {
                                             "\tRCID     =      2",
                                             "SADR    !X       =          31",
                                             "\t!Y       =          30",
-                                            "",
                                             "EOF"}));
 }
 
