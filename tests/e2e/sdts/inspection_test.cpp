@@ -148,6 +148,27 @@ END
               testing::Contains(" Title, line 2: Unclosed quoted string <Owners of the>"));
 }
 
+// A number of the wrong kind is refused by the statement and the reading goes on: the control file
+// is a macro, and the refusal must not end it as an error of the macro would.
+TEST_F(Sdts, AStatementsWrongNumberDoesNotEndTheControlFile) {
+  make_owners();
+  for (const auto& [statement, complaint] :
+       {std::pair{"ITEMBECOMES name who A wide", " ItemBecomes, line 2: Invalid argument FORMAT"},
+        {"ITEMBECOMES name who A 4.5", "Integer value expected -- truncating"},
+        {"ITEMBECOMES name who A 99999999999", "Integer overflow."},
+        {"SCALEFACTOR 'x' 2", " ScaleFactor, line 2: 1st argument real value expected got <x>"},
+        {"SHIFT 1 ARC", " Shift, line 2: 2nd argument real value expected got <ARC>"}}) {
+    test::write_file("wrong.ccf", fmt::format("EXPORT\n{}\nSETLABEL a b\nEND\n", statement));
+    std::filesystem::remove("A001.DDF");
+    const Outcome run =
+        zorexec({"sdts", "from-table", "owners", "A001.DDF", "--control", "wrong.ccf"});
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.err, HasSubstr(complaint)) << statement;
+    EXPECT_THAT(run.err, HasSubstr("    line 3: Invalid statement <SETLABEL>")) << run;
+    EXPECT_THAT(run.err, testing::Not(HasSubstr("Stopping execution"))) << run;
+  }
+}
+
 TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   make_owners();
   test::make_table("WIDE", {{"AREA", floating, 8, 4, 2}}, {{"1"}, {"123456"}});
