@@ -1,5 +1,8 @@
 // Listing and describing transfers, and moving single modules to and from tables.
 
+#include <cstring>
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "harness/program.h"
@@ -352,6 +355,24 @@ TEST_F(Sdts, ACatalogueNameOfStrayBytesIsDamage) {
     test::write_file(path, whole);
   }
   EXPECT_EQ(zorexec({"sdts", "describe", "in/tr01"}).status, 0);
+}
+
+// A scale factor or origin that is no finite number would make every coordinate wrong.
+TEST_F(Sdts, AnInternalReferenceOfNoNumberIsDamage) {
+  test::write_global_modules("in", {});
+  const std::string whole = test::read_file("in/tr01iref.ddf");
+  for (const auto& [value, damage, label] :
+       {std::tuple{"0.01", "abcd", "SFAX"}, {"500000.0", "1e999999", "XORG"}}) {
+    std::string damaged = whole;
+    const std::size_t at = damaged.find("\x1f"s + value + "\x1f");
+    ASSERT_NE(at, std::string::npos) << value;
+    test::write_file("in/tr01iref.ddf", damaged.replace(at + 1, std::strlen(value), damage));
+    const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err,
+                HasSubstr(fmt::format(" rd_iref: {} of IREF is no number <{}>.", label, damage)))
+        << run;
+  }
 }
 
 TEST_F(Sdts, DescribesAMasterDictionaryWithoutStatistics) {

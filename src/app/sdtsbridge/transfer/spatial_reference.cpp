@@ -9,6 +9,7 @@
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "support/file.h"
 #include "support/status.h"
 #include "support/text.h"
 
@@ -24,15 +25,29 @@ constexpr double single_precision_reach = 1'000'000;
 
 Result<InternalReference> rd_iref(const Transfer& transfer) {
   InternalReference iref;
+  bool is_damaged = false;
   const auto read = [&](const iso8211::Record& record) {
     const auto text = [&](auto label) { return text_of(record, "IREF", label); };
-    const auto number = [&](auto label) { return number_of(record, "IREF", label).value_or(0); };
+    // A missing or blank subfield is 0; one that holds no finite number would misplace every
+    // coordinate of the transfer.
+    const auto number = [&](std::string_view label) {
+      const std::optional<iso8211::Subfield> found = record.find("IREF", label);
+      if (!found || is_blank(found->value)) return 0.0;
+      if (const std::optional<double> value = number_of(*found)) return *value;
+      NONFTL(" rd_iref: %1% of IREF is no number <%2%>.", label, trim(found->value));
+      is_damaged = true;
+      return 0.0;
+    };
     iref = {text("SATP"),   text("XLBL"),   text("YLBL"),   text("HFMT"),   number("SFAX"),
             number("SFAY"), number("XORG"), number("YORG"), number("XHRS"), number("YHRS")};
   };
   const ReadTexts texts{.routine = "rd_iref", .bad_ddr = " rd_iref: Error Reading DDR. "};
-  if (read_only_record(find_catd_file(transfer, "IREF"), layouts::iref, "IREF", texts, wrong_name,
-                       read) != Status::ok) {
+  const LocatedModule module = find_catd_file(transfer, "IREF");
+  if (read_only_record(module, layouts::iref, "IREF", texts, wrong_name, read) != Status::ok) {
+    return Status::failed;
+  }
+  if (is_damaged) {
+    note_read_failure(module.path, "damaged");
     return Status::failed;
   }
   return iref;
