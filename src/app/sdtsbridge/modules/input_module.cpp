@@ -151,6 +151,17 @@ std::optional<double> number_of(const iso8211::Record& record, std::string_view 
   return found ? number_of(*found) : std::nullopt;
 }
 
+std::optional<double> stated_number(const iso8211::Record& record, std::string_view tag,
+                                    std::string_view label, std::string_view routine,
+                                    bool& damaged) {
+  const std::optional<Subfield> found = record.find(tag, label);
+  if (!found || is_blank(found->value)) return std::nullopt;
+  if (const std::optional<double> value = number_of(*found)) return value;
+  NONFTL(" %1%: %2% of %3% is no number <%4%>.", routine, label, tag, trim(found->value));
+  damaged = true;
+  return std::nullopt;
+}
+
 void read_references(const iso8211::Record& record, std::string_view tag,
                      std::vector<Reference>& out) {
   out.clear();

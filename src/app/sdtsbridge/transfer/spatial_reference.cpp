@@ -28,15 +28,9 @@ Result<InternalReference> rd_iref(const Transfer& transfer) {
   bool is_damaged = false;
   const auto read = [&](const iso8211::Record& record) {
     const auto text = [&](auto label) { return text_of(record, "IREF", label); };
-    // A missing or blank subfield is 0; one that holds no finite number would misplace every
-    // coordinate of the transfer.
+    // A missing or blank subfield is 0.
     const auto number = [&](std::string_view label) {
-      const std::optional<iso8211::Subfield> found = record.find("IREF", label);
-      if (!found || is_blank(found->value)) return 0.0;
-      if (const std::optional<double> value = number_of(*found)) return *value;
-      NONFTL(" rd_iref: %1% of IREF is no number <%2%>.", label, trim(found->value));
-      is_damaged = true;
-      return 0.0;
+      return stated_number(record, "IREF", label, "rd_iref", is_damaged).value_or(0);
     };
     iref = {text("SATP"),   text("XLBL"),   text("YLBL"),   text("HFMT"),   number("SFAX"),
             number("SFAY"), number("XORG"), number("YORG"), number("XHRS"), number("YHRS")};
