@@ -81,7 +81,8 @@ class Splitter {
 };
 
 /// The bytes that values of each kind may hold, looked up byte by byte: every value of a record
-/// is looked at. A number has digits, signs, a point, an exponent's letter and blanks; a text has
+/// is looked at. A number has digits, signs, a point, an exponent's letter and blanks, or the
+/// question marks that stand for a value not known; a text has
 /// no control characters, the unit terminator of a field without formats apart; a binary value
 /// has any bytes.
 class AllowedBytes {
@@ -91,7 +92,7 @@ class AllowedBytes {
       allowed_[kind(ValueKind::binary)][code] = true;
       allowed_[kind(ValueKind::text)][code] = code >= 0x20 ? code != 0x7f : code == unit_terminator;
     }
-    for (const char c : std::string_view("0123456789 +-.EeDd")) {
+    for (const char c : std::string_view("0123456789 +-.EeDd?")) {
       allowed_[kind(ValueKind::number)][static_cast<unsigned char>(c)] = true;
     }
   }

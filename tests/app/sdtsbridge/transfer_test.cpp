@@ -35,6 +35,7 @@
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "support/file.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "transfers/plain_modules.h"
@@ -177,6 +178,19 @@ TEST_F(Transfers, OwnIdentificationBringsNamesAndTolerances) {
   EXPECT_THAT(*rd_iden(transfer_, "copy"), ElementsAre("A001"));
   EXPECT_EQ(transfer_.source.precision, Precision::double_);
   EXPECT_EQ((*TOLGET("copy"))[ToleranceCode::dangle].value, 2.5);
+
+  // A tolerance that is no number is damage, not a tolerance left unset: letters no number has are
+  // refused as the record is read.
+  static_cast<void>(take_read_failure());
+  test::write_file("in/tr01apid.ddf",
+                   test::foreign_module({{"ATPR", "1600;&A|MODN!RCID|(A,I)"},
+                                         {"ATTP", "1600;&P|ARCPRECISION!DANGLE|(A,R)"}},
+                                        {{{"ATPR", "APID|1"}, {"ATTP", "double|many"}}}));
+  EXPECT_FALSE(rd_iden(transfer_, "copy"));
+  EXPECT_THAT(messages_.text(), HasSubstr(" rd_apid: "));
+  EXPECT_THAT(take_read_failure(),
+              testing::Optional(HasSubstr(
+                  "tr01apid.ddf: record 1 holds a value that its format does not allow")));
 }
 
 TEST_F(Transfers, AnAbsentScaleFactorIsOne) {

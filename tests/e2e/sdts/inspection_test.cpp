@@ -1,5 +1,8 @@
 // Listing and describing transfers, and moving single modules to and from tables.
 
+#include <cstring>
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "harness/program.h"
@@ -92,26 +95,34 @@ TEST_F(Sdts, AModuleTextTooLongForATableIsCutAndSaidToBe) {
                                         {long_text.substr(0, 320), "12"}, {"short", "13"}}));
 }
 
-// A real that no number of a table can hold is damage and said to be; the nulls of a transfer, blanks
-// and question marks, and a value too small to tell from 0 are not.
+// A real that no number of a table can hold is damage and said to be, and one spelt with letters
+// no number has refuses its module; the nulls of a transfer, blanks and question marks, and a value
+// too small to tell from 0 are neither.
 TEST_F(Sdts, AModuleRealThatIsNoFiniteNumberIsSaidToBe) {
   const auto module_of = [](const std::string& value) {
     return test::foreign_module({{"ATTP", "1600;&PRIMARY ATTRIBUTES|AREA|(R)"}},
                                 {{{"ATTP", value}}});
   };
-  for (const auto& [value, is_damage] : {std::pair{"1e999", true},
-                                         {"-INF", true},
-                                         {"nan", true},
-                                         {"   ", false},
-                                         {"??????", false},
-                                         {"1e-999", false},
-                                         {"2.5", false}}) {
+  enum class Taken { quietly, with_its_damage_said, not_at_all };
+  for (const auto& [value, taken] : {std::pair{"1e999", Taken::with_its_damage_said},
+                                     {"-INF", Taken::not_at_all},
+                                     {"nan", Taken::not_at_all},
+                                     {"   ", Taken::quietly},
+                                     {"??????", Taken::quietly},
+                                     {"1e-999", Taken::quietly},
+                                     {"2.5", Taken::quietly}}) {
     SCOPED_TRACE(value);
     test::write_file("TR01AP01.DDF", module_of(value));
     std::filesystem::remove_all("dabl");
     const Outcome run = zorexec({"sdts", "to-table", "TR01AP01.DDF", "areas"});
+    if (taken == Taken::not_at_all) {
+      EXPECT_EQ(run.status, 1) << run;
+      EXPECT_THAT(run.err, HasSubstr("holds a value that its format does not allow")) << run;
+      continue;
+    }
     ASSERT_EQ(run.status, 0) << run;
-    EXPECT_EQ(run.err.find(" DABL item AREA encode error. ") != std::string::npos, is_damage)
+    EXPECT_EQ(run.err.find(" DABL item AREA encode error. ") != std::string::npos,
+              taken == Taken::with_its_damage_said)
         << run;
   }
 }
@@ -186,6 +197,27 @@ END
   ASSERT_EQ(cut.status, 0) << cut;
   EXPECT_THAT(test::lines_of(cut.out + cut.err),
               testing::Contains(" Title, line 2: Unclosed quoted string <Owners of the>"));
+}
+
+// A number of the wrong kind is refused by the statement and the reading goes on: the control file
+// is a macro, and the refusal must not end it as an error of the macro would.
+TEST_F(Sdts, AStatementsWrongNumberDoesNotEndTheControlFile) {
+  make_owners();
+  for (const auto& [statement, complaint] :
+       {std::pair{"ITEMBECOMES name who A wide", " ItemBecomes, line 2: Invalid argument FORMAT"},
+        {"ITEMBECOMES name who A 4.5", "Integer value expected -- truncating"},
+        {"ITEMBECOMES name who A 99999999999", "Integer overflow."},
+        {"SCALEFACTOR 'x' 2", " ScaleFactor, line 2: 1st argument real value expected got <x>"},
+        {"SHIFT 1 ARC", " Shift, line 2: 2nd argument real value expected got <ARC>"}}) {
+    test::write_file("wrong.ccf", fmt::format("EXPORT\n{}\nSETLABEL a b\nEND\n", statement));
+    std::filesystem::remove("A001.DDF");
+    const Outcome run =
+        zorexec({"sdts", "from-table", "owners", "A001.DDF", "--control", "wrong.ccf"});
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.err, HasSubstr(complaint)) << statement;
+    EXPECT_THAT(run.err, HasSubstr("    line 3: Invalid statement <SETLABEL>")) << run;
+    EXPECT_THAT(run.err, testing::Not(HasSubstr("Stopping execution"))) << run;
+  }
 }
 
 TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
@@ -294,7 +326,6 @@ TEST_F(Sdts, ListsAModule) {
                                             "\tRCID     =      2",
                                             "SADR    !X       =          31",
                                             "\t!Y       =          30",
-                                            "",
                                             "EOF"}));
 }
 
@@ -335,6 +366,78 @@ TEST_F(Sdts, DescribesATransferWhoseDomainCannotBeReadAsDamaged) {
   EXPECT_THAT(run.out, HasSubstr(" X Origin. . . . . . . . . . : 500000.0 \n"));
   EXPECT_THAT(run.out, HasSubstr("  SPDM       1   Spatial Domain "));
   EXPECT_THAT(run.out, testing::Not(HasSubstr(" SPATIAL DOMAIN:: ")));
+}
+
+// A module file too short for its leader, or with a leader that is none, is a damaged module: the
+// description that leaves its block out does not pass for a whole one.
+TEST_F(Sdts, AModuleThatIsNoModuleIsDamagedNotMissing) {
+  test::write_global_modules("in", {});
+  const std::string module = test::read_file("in/tr01spdm.ddf");
+  for (const auto& [contents, why] : {std::pair{std::string(), "cut short"},
+                                      {module.substr(0, 5), "cut short"},
+                                      {std::string(24, 'x') + module.substr(24), "damaged"}}) {
+    test::write_file("in/tr01spdm.ddf", contents);
+    const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(" Error Opening SDTS module ./in/tr01spdm.ddf."));
+    EXPECT_THAT(run.err, HasSubstr("tr01spdm.ddf: "s + why)) << run;
+  }
+}
+
+// A catalogue that names a module with bytes that no name is written with is damaged.
+TEST_F(Sdts, ACatalogueNameOfStrayBytesIsDamage) {
+  test::write_global_modules("in", {{"APLE", "Attribute Primary", 2}});
+  // A control byte is refused as it is read, as in any text of a module.
+  const std::string control_byte =
+      ": record 1 holds a value that its format does not allow in its field CATS";
+  const struct {
+    std::string module, name, reader, said;
+  } cases[] = {{"stat",
+                "\xff"
+                "PLE",
+                "rd_stat", " names no module: "},
+               {"catd", "    ", "rd_catd", " names no module: "},
+               {"cats",
+                "A\x1e"
+                "LE",
+                "rd_cats", control_byte},
+               {"cats", "AP E", "rd_cats", " names no module: "}};
+  for (const auto& [module, name, reader, said] : cases) {
+    const std::string path = "in/tr01" + module + ".ddf";
+    const std::string whole = test::read_file(path);
+    std::string damaged = whole;
+    const std::size_t at = damaged.find(
+        "\x1f"
+        "APLE\x1f");
+    ASSERT_NE(at, std::string::npos) << module;
+    test::write_file(path, damaged.replace(at + 1, 4, name));
+    const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(" " + reader + ": ")) << run;
+    EXPECT_THAT(run.err, HasSubstr(path + said)) << run;
+    test::write_file(path, whole);
+  }
+  EXPECT_EQ(zorexec({"sdts", "describe", "in/tr01"}).status, 0);
+}
+
+// A scale factor or origin that is no finite number would make every coordinate wrong.
+TEST_F(Sdts, AnInternalReferenceOfNoNumberIsDamage) {
+  test::write_global_modules("in", {});
+  const std::string whole = test::read_file("in/tr01iref.ddf");
+  // Letters that no number has are refused as the record is read; a number past every double by
+  // the reference.
+  for (const auto& [value, damage, said] :
+       {std::tuple{"0.01", "abcd"s,
+                   "record 1 holds a value that its format does not allow in its field IREF"s},
+        {"500000.0", "1e999999"s, " XORG is no finite number: <1e999999>."s}}) {
+    std::string damaged = whole;
+    const std::size_t at = damaged.find("\x1f"s + value + "\x1f");
+    ASSERT_NE(at, std::string::npos) << value;
+    test::write_file("in/tr01iref.ddf", damaged.replace(at + 1, std::strlen(value), damage));
+    const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(said)) << run;
+  }
 }
 
 TEST_F(Sdts, DescribesAMasterDictionaryWithoutStatistics) {

@@ -2,6 +2,7 @@
 
 #include "e2e/sdts_export/fixture.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/relates.h"
 
 namespace zor::test {
@@ -145,6 +146,27 @@ TEST_F(SdtsExport, OtherTablesGoAlongOnceEach) {
               Contains(HasSubstr("|APLE|Attribute Primary|B001|Attribute Secondary|CLASS")));
   EXPECT_THAT(module("AIDF").column("ATTP", "DABL_NAME"),
               testing::AllOf(Contains("WELLS.LOGS"), Not(Contains("PARCELS.DRAFT"))));
+}
+
+// A relate list that is there and damaged is named, and its relates are left out of CATX.
+TEST_F(SdtsExport, ADamagedRelateListIsNamedAndLeftOut) {
+  make_parcels();
+  fill_table("PARCELS.CODES", {number("CODE"), text("MEANING")}, {{"1", "fence"}});
+  fill_table("PARCELS.RELX", {text("RELATION"), text("FROM_TABLE"), text("TO_TABLE")},
+             {{"CODES", "!PARCELS.AAT", "!PARCELS.CODES"}});
+  ASSERT_EQ(
+      relputC({.name = "CODES", .table = "!PARCELS.CODES", .item = "CLASS", .relate_item = "CODE"}),
+      Status::ok);
+  ASSERT_EQ(relsavC("parcels.rel"), Status::ok);
+  const std::string rows = *DABLOC(DABPTH("PARCELS.RELX"));
+  write_file(rows, read_file(rows).substr(1));
+
+  std::filesystem::remove_all("out");
+  const Outcome outcome = run();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("cannot be read"));
+  EXPECT_THAT(outcome.err, HasSubstr("; they are left out."));
+  EXPECT_THAT(module("CATX").lines("CATX"), Not(Contains(HasSubstr("|CLASS"))));
 }
 
 TEST_F(SdtsExport, RepeatsWhatAnEarlierTransferSaid) {

@@ -335,6 +335,9 @@ TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
   EXPECT_EQ(run.status, 1) << run;
   EXPECT_EQ(snapshot(), before);
 
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), text("FEAT-ID")}, {{"1", "10"}, {"2", "x"}});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Unable to read ROADS.AJOIN. (S2FLIN)"));
+
   make_points({3, 4});
   ASSERT_EQ(LABCRE("wells").close(), Status::ok);
   EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("Unable to read label 1"));

@@ -441,7 +441,12 @@ std::optional<Statement> parse_statement(const Token& keyword, Place place, int 
            candidate.places.has(place);
   });
   if (grammar == std::end(grammars)) return std::nullopt;
-  return StatementReader(*grammar, keyword, line).read();
+  // A statement reports its own faults and the reading goes on. They are no faults of the macro
+  // that the control file is, whose severity actions would end the file at the next line.
+  const Severity before = MESSEV();
+  Statement statement = StatementReader(*grammar, keyword, line).read();
+  MESSET(before);
+  return statement;
 }
 
 }  // namespace zor::sdts

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
 #include "platform/iso8211/binary.h"
 #include "platform/iso8211/format.h"
+#include "platform/iso8211/leader.h"
 #include "platform/iso8211/module_file.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -61,6 +63,15 @@ bool holds_binary_pairs(const iso8211::Field& field) {
          field.data.size() % binary_pair_size == 0;
 }
 
+/// A file of the module's name that holds no module's leader is a module that cannot be read, not
+/// one that is missing.
+void note_when_no_module(const std::optional<std::string>& on_disk) {
+  std::error_code error;
+  if (!on_disk || !std::filesystem::is_regular_file(*on_disk, error)) return;
+  const std::uintmax_t size = std::filesystem::file_size(*on_disk, error);
+  note_read_failure(*on_disk, !error && size < iso8211::leader_size ? "cut short" : "damaged");
+}
+
 }  // namespace
 
 Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const ReadTexts& texts,
@@ -69,6 +80,7 @@ Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const R
   auto reader = on_disk ? iso8211::Reader::beg123file(*on_disk) : nullptr;
   if (!reader) {
     if (!texts.cannot_open.empty()) NONFTL(texts.cannot_open, path);
+    note_when_no_module(on_disk);
     return OpenStatus::cannot_open;
   }
   if (reader->read123ddr() == iso8211::ReadStatus::failed) {
@@ -154,6 +166,17 @@ std::optional<double> number_of(const iso8211::Record& record, std::string_view 
                                 std::string_view label) {
   const std::optional<Subfield> found = record.find(tag, label);
   return found ? number_of(*found) : std::nullopt;
+}
+
+std::optional<double> stated_number(const iso8211::Record& record, std::string_view tag,
+                                    std::string_view label, std::string_view routine,
+                                    bool& damaged) {
+  const std::optional<Subfield> found = record.find(tag, label);
+  if (!found || is_blank(found->value)) return std::nullopt;
+  if (const std::optional<double> value = number_of(*found)) return value;
+  NONFTL(" %1%: %2% of %3% is no number <%4%>.", routine, label, tag, trim(found->value));
+  damaged = true;
+  return std::nullopt;
 }
 
 void read_references(const iso8211::Record& record, std::string_view tag,

@@ -112,6 +112,11 @@ class InputModule {
                                                      std::string_view tag, std::string_view label);
 [[nodiscard]] std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
                                               std::string_view label);
+/// The number of that subfield; nothing for one that the record lacks or leaves blank. One that
+/// holds no finite number is damage: `routine` says so, and `damaged` is set.
+[[nodiscard]] std::optional<double> stated_number(const iso8211::Record& record,
+                                                  std::string_view tag, std::string_view label,
+                                                  std::string_view routine, bool& damaged);
 /// As `integer_of` above, by a key of the record's module. Inline, for the reason `Found` gives.
 [[nodiscard]] inline std::optional<std::int64_t> integer_of(const iso8211::Record& record,
                                                             const iso8211::SubfieldKey& key) {

@@ -118,7 +118,7 @@ Status list_dr(Report& report, InputModule& module, int label_width) {
     INFORM(" Error reading data record subfield.");
     return Status::failed;
   }
-  report.line("");
+  space_out(report);
   report.line("EOF");
   return Status::ok;
 }

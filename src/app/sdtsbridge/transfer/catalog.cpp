@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/sdtsbridge/modules/labels.h"
 #include "app/sdtsbridge/transfer/cross_references.h"
 #include "app/sdtsbridge/transfer/module_list.h"
@@ -35,10 +37,24 @@ struct FieldValues {
   std::string_view tag;
 };
 
+/// Whether a catalogue's name of a module is written in the characters that names are.
+bool names_a_module(std::string_view name) {
+  return !name.empty() && std::ranges::all_of(name, [](char c) { return c > ' ' && c < '\x7f'; });
+}
+
+/// Hands `use` each record with the module name that its subfield `name_label` gives.
 template <class Use>
-CatalogStatus for_each_record(InputModule& module, const ModuleLayout& layout, Use use) {
+CatalogStatus for_each_record(InputModule& module, const ModuleLayout& layout,
+                              std::string_view name_label, std::string_view routine, Use use) {
   while (const iso8211::Record* record = module.next()) {
-    use(FieldValues{*record, layout.type()});
+    const FieldValues values{*record, layout.type()};
+    std::string name = values.text(name_label);
+    if (!names_a_module(name)) {
+      NONFTL(" %1%: Record %2% of %3% names no module: %4%", routine, module.records_read(),
+             module.path(), fmt::format("{:?}", name));
+      return CatalogStatus::failed;
+    }
+    use(values, std::move(name));
   }
   return module.failed() ? CatalogStatus::failed : CatalogStatus::ok;
 }
@@ -73,12 +89,13 @@ CatalogStatus read_statistics(Transfer& transfer, CatalogUse use) {
     const bool excused = optional && module.error() == OpenStatus::cannot_open;
     return excused ? CatalogStatus::ok : CatalogStatus::failed;
   }
-  const CatalogStatus read = for_each_record(*module, layouts::stat, [&](const FieldValues& stat) {
-    ModuleEntry& entry = add_described(transfer.modules, stat.text("MNRF"),
-                                       described_type(stat.text("MNTF")), "rd_stat");
-    entry.record_count = stat.integer("NREC");
-    entry.address_count = stat.integer("NSAD");
-  });
+  const CatalogStatus read = for_each_record(
+      *module, layouts::stat, "MNRF", "rd_stat", [&](const FieldValues& stat, std::string name) {
+        ModuleEntry& entry = add_described(transfer.modules, std::move(name),
+                                           described_type(stat.text("MNTF")), "rd_stat");
+        entry.record_count = stat.integer("NREC");
+        entry.address_count = stat.integer("NSAD");
+      });
   if (read != CatalogStatus::ok) return read;
   // The module counts its own records too, which is known once they are read: the end is read
   // again, against that count.
@@ -93,16 +110,18 @@ CatalogStatus rd_catd(Transfer& transfer, CatalogUse use) {
       {"rd_catd", " Error opening transfer catalog/directory module.", bad_catalog_ddr});
   if (!module) return CatalogStatus::failed;
 
-  return for_each_record(*module, layouts::catd, [&](const FieldValues& catd) {
-    const std::string name = catd.text("NAME");
-    ModuleEntry* entry = transfer.modules.named(name);
-    if (!entry) entry = &add_described(transfer.modules, name, catd.text("TYPE"), "rd_catd");
-    entry->file = catd.text("FILE");
-    entry->record = catd.integer("RECD");
-    entry->external = starts_with_ignoring_case(catd.text("EXTR"), "Y");
-    entry->version = static_cast<int>(catd.integer("MVER"));
-    entry->comment = catd.text("COMT");
-  });
+  return for_each_record(*module, layouts::catd, "NAME", "rd_catd",
+                         [&](const FieldValues& catd, const std::string& name) {
+                           ModuleEntry* entry = transfer.modules.named(name);
+                           if (!entry)
+                             entry = &add_described(transfer.modules, name, catd.text("TYPE"),
+                                                    "rd_catd");
+                           entry->file = catd.text("FILE");
+                           entry->record = catd.integer("RECD");
+                           entry->external = starts_with_ignoring_case(catd.text("EXTR"), "Y");
+                           entry->version = static_cast<int>(catd.integer("MVER"));
+                           entry->comment = catd.text("COMT");
+                         });
 }
 
 CatalogStatus check_layer(const Transfer& transfer) {
@@ -132,19 +151,20 @@ CatalogStatus rd_cats(Transfer& transfer) {
       {"rd_cats", " Error opening transfer catalog/spatial domain module.", bad_catalog_ddr});
   if (!module) return CatalogStatus::failed;
 
-  const CatalogStatus read = for_each_record(*module, layouts::cats, [&](const FieldValues& cats) {
-    const std::string name = cats.text("NAME");
-    ModuleEntry* entry = transfer.modules.named(name);
-    if (!entry) {
-      entry = &add_described(transfer.modules, name, cats.text("TYPE"), "rd_cats");
-      entry->file = lower(mod_file_name(transfer, name).name);
-    }
-    entry->map = cats.text(cats.has("DOMN") ? "DOMN" : "MAP");
-    entry->theme = cats.text("THEM");
-    entry->aggregate = cats.text("AGOB");
-    entry->aggregate_type = cats.text("AGTP");
-    entry->domain_comment = cats.text("COMT");
-  });
+  const CatalogStatus read = for_each_record(
+      *module, layouts::cats, "NAME", "rd_cats",
+      [&](const FieldValues& cats, const std::string& name) {
+        ModuleEntry* entry = transfer.modules.named(name);
+        if (!entry) {
+          entry = &add_described(transfer.modules, name, cats.text("TYPE"), "rd_cats");
+          entry->file = lower(mod_file_name(transfer, name).name);
+        }
+        entry->map = cats.text(cats.has("DOMN") ? "DOMN" : "MAP");
+        entry->theme = cats.text("THEM");
+        entry->aggregate = cats.text("AGOB");
+        entry->aggregate_type = cats.text("AGTP");
+        entry->domain_comment = cats.text("COMT");
+      });
   return read == CatalogStatus::ok ? check_layer(transfer) : read;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/layout/precision.h"
+#include "support/file.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -160,6 +161,7 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
     tolerances.push_back({.code = static_cast<ToleranceCode>(i)});
   }
   bool taken = false;
+  bool is_damaged = false;
   const auto read = [&](const iso8211::Record& record) {
     taken = true;
     take_source(record, "ARCCOVERAGE", "ARCPRECISION", transfer.source);
@@ -168,15 +170,20 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
     std::vector<Tolerance> given;
     for (std::size_t i = 0; i < tolerances.size(); ++i) {
       const LayoutRow& row = layouts::tolerances[i];
-      if (const std::optional<double> value = number_of(record, row.tag, row.label)) {
+      if (const auto value = stated_number(record, row.tag, row.label, "rd_apid", is_damaged)) {
         given.push_back({.code = tolerances[i].code, .value = *value});
       }
     }
     tolerances = std::move(given);
   };
-  if (read_only_record(find_catd_file(transfer, "APID"), layouts::apid, "APID", texts,
-                       " %1%: Invalid module name.", read) != Status::ok ||
+  const LocatedModule module = find_catd_file(transfer, "APID");
+  if (read_only_record(module, layouts::apid, "APID", texts, " %1%: Invalid module name.", read) !=
+          Status::ok ||
       !taken) {
+    return Status::failed;
+  }
+  if (is_damaged) {
+    note_read_failure(module.path, "damaged");
     return Status::failed;
   }
   return tolerances;

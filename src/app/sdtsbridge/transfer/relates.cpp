@@ -136,12 +136,19 @@ Status RelateList::f173_relxsav(std::string_view cover) {
 
 Result<int> RelateList::f173_relxrd(std::string_view cover) {
   if (is_blank(cover)) return 0;
-  const Table table = DABOPN(coverage_table(cover, list_extension));
-  if (!table) return 0;
+  const TableName name = coverage_table(cover, list_extension);
+  const Table table = DABOPN(name);
+  // A list that is there but cannot be read is no list that is missing.
+  if (!table) {
+    if (is_damaged_table(name)) return Status::failed;
+    return 0;
+  }
   if (relsetC(relate_file_of(cover)) != Status::ok) return Status::failed;
 
+  const std::size_t listed_before = rows_.size();
   int count = 0;
-  for (TableRows rows(*table); rows.next(); ++count) {
+  TableRows rows(*table);
+  for (; rows.next(); ++count) {
     RecordedRelate relate{
         rows.text("RELATION"), {rows.text("FROM_TABLE")}, {rows.text("TO_TABLE")}};
     if (const std::optional<Relate> defined = relgetC(relate.name)) {
@@ -150,6 +157,10 @@ Result<int> RelateList::f173_relxrd(std::string_view cover) {
       INFORM(" relxrd: Relate name %1% on found.", relate.name);
     }
     rows_.push_back(std::move(relate));
+  }
+  if (rows.failed()) {
+    rows_.resize(listed_before);
+    return Status::failed;
   }
   return count;
 }

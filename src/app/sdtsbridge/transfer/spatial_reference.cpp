@@ -12,6 +12,7 @@
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "support/file.h"
 #include "support/status.h"
 #include "support/text.h"
 

@@ -14,7 +14,10 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
   const TableName place = DABZOR(cover);
   const TableName joins = place.with_extension(tables_of(kind).joins);
   const bool is_joined = table_exists(joins);
-  SourceTable table(is_joined ? joins : place.with_extension(tables_of(kind).codes), routine);
+  // The arcs' join table is named as it stands when a row of it cannot be read.
+  const bool names_itself = is_joined && kind == FeatureKind::line;
+  SourceTable table(is_joined ? joins : place.with_extension(tables_of(kind).codes), routine,
+                    names_itself ? "Unable to read %1%." : "Unable to read DABL file %1%.");
   const auto user_id = table.require(is_joined ? FATITM(place.name, IdentifierItem::user_id)
                                                : std::string(feature_id_item));
   const auto feature = table.require(feature_id_item);

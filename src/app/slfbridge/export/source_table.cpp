@@ -11,8 +11,8 @@
 
 namespace zor::slf {
 
-SourceTable::SourceTable(TableName name, std::string_view routine)
-    : name_(std::move(name)), routine_(routine), table_(DABOPN(name_)) {
+SourceTable::SourceTable(TableName name, std::string_view routine, std::string_view unreadable)
+    : name_(std::move(name)), routine_(routine), unreadable_(unreadable), table_(DABOPN(name_)) {
   if (!table_) {
     fail_in(routine_,
             table_exists(name_) ? "Unable to open DABL file %1%." : "DABL file %1% does not exist.",
@@ -87,8 +87,6 @@ Id SourceTable::decoded_id(const ItemDescriptor& item) const {
   return std::llround(value);
 }
 
-void SourceTable::fail_to_read() const {
-  fail_in(routine_, "Unable to read DABL file %1%.", name_.name);
-}
+void SourceTable::fail_to_read() const { fail_in(routine_, unreadable_, name_.name); }
 
 }  // namespace zor::slf

@@ -18,8 +18,10 @@ namespace zor::slf {
 
 class SourceTable {
  public:
-  /// `routine` is named in the messages.
-  SourceTable(TableName name, std::string_view routine);
+  /// `routine` is named in the messages; `unreadable`, given the table's name, says that a row
+  /// cannot be read.
+  SourceTable(TableName name, std::string_view routine,
+              std::string_view unreadable = "Unable to read DABL file %1%.");
 
   [[nodiscard]] const std::string& name() const { return name_.name; }
   [[nodiscard]] TableHandle handle() const { return *table_; }
@@ -67,6 +69,7 @@ class SourceTable {
 
   TableName name_;
   std::string_view routine_;
+  std::string_view unreadable_;
   Table table_;
   Record row_;
   std::int32_t count_ = 0;
