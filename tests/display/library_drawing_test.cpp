@@ -680,5 +680,34 @@ TEST_F(TiledSelections, AFileOfLayerSetsIsReadBackByANewSession) {
       << layout;
 }
 
+TEST_F(TiledSelections, TheSetsOfALibraryLayersTilesAreWrittenUnderItsName) {
+  const MessageCapture messages;
+  // A library without a database keeps no layer lists: its selections are its tiles' own.
+  ASSERT_EQ(layers::LIBOPN(std::vector<std::string>{"PLAIN"}), layers::OpenStatus::ok);
+  std::vector<std::string> tiles;
+  ASSERT_EQ(selections::LSLSTA("PLAIN.ROADS", 2, ""), 0);
+  for (std::string tile; selections::LSLNXT(tile) == 0;)
+    tiles.push_back(tile);
+  selections::LSLEND();
+  ASSERT_GE(tiles.size(), 2U);
+  // The arcs of each tile in the south half of the towns, recorded as the tile's own set.
+  std::vector<std::string> expected{"read 0"};
+  for (const auto& tile : tiles) {
+    ASSERT_EQ(selections::SELBOX(tile, 2, "", 2, Box{-100, -100, 100, 5}).status,
+              selections::BoxStatus::ok);
+    selections::SELWRT();
+    const auto counts = SELDSC(tile, FeatureClass::arc, "");
+    ASSERT_TRUE(counts) << tile;
+    expected.push_back(fmt::format("coverage {} {} {}", tile, counts->selected, counts->total));
+  }
+  ASSERT_EQ(selections::LSLWTS("tiles.sel", 2, "PLAIN.ROADS", 2, "", 0), 0);
+
+  std::vector<std::string> arguments{"layer_sets_reader", "tiles.sel"};
+  arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+  const auto run = zor::test::run_program(arguments);
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(zor::test::lines_of(run.out), expected) << run;
+}
+
 }  // namespace
 }  // namespace zor::drawing::test
