@@ -2,6 +2,8 @@
 // MOSS files the test wrote.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +159,29 @@ TEST_F(Boxes, HiddenArcsAreScreenedByTheirUserIdentifier) {
     ASSERT_EQ(outcome.status, BoxStatus::ok);
     EXPECT_EQ(outcome.counts.selected, static_cast<std::int32_t>(c.after.size()));
     EXPECT_EQ(selected_of(SELBIT(), 3), c.after);
+  }
+}
+
+TEST_F(Boxes, AnArcWithAVertexThatIsNotANumberMeetsNoBox) {
+  zor::test::write_file("lines.moss", moss_feature(1, {{1.5, 2.25}, {3.75, 7.5}}));
+  const auto run = zor::test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"});
+  ASSERT_EQ(run.status, 0) << run;
+  // The second vertex's x, a little-endian double after the arc's header, made not a number.
+  auto bytes = zor::test::read_file("lines/arc.adf");
+  const double wanted = 3.75;
+  std::string pattern(sizeof wanted, '\0');
+  std::memcpy(pattern.data(), &wanted, sizeof wanted);
+  const auto at = bytes.find(pattern);
+  ASSERT_NE(at, std::string::npos);
+  const double damaged = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(bytes.data() + at, &damaged, sizeof damaged);
+  zor::test::write_file("lines/arc.adf", bytes);
+  for (const std::int32_t op : {1, -1}) {
+    SCOPED_TRACE(op);
+    ASSERT_EQ(SELRD2("lines", 2, "", -1), SelectStatus::ok);
+    const auto far = SELBOX("lines", 2, "", op, {3, 6, 3.5, 6.5});
+    ASSERT_EQ(far.status, BoxStatus::ok);
+    EXPECT_EQ(far.counts.selected, 0);
   }
 }
 
