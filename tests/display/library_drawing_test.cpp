@@ -30,6 +30,7 @@
 #include "display/maps_fixture.h"
 #include "display/selections/box_selection.h"
 #include "display/selections/fid_scans.h"
+#include "display/selections/group_rules.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/layer_keys.h"
 #include "display/selections/layer_lists.h"
@@ -678,6 +679,17 @@ TEST_F(TiledSelections, AFileOfLayerSetsIsReadBackByANewSession) {
                   "7 deleted", testing::MatchesRegex("8 header .*/TILE_1 2 2 3 - 0"), "9 record 16",
                   "10 record 0", "11 deleted", "12 record 4"))
       << layout;
+}
+
+TEST_F(TiledSelections, AGroupRuleOnALibraryLayerTakesItsItemFromTheFormatCoverage) {
+  const MessageCapture messages;
+  EXPECT_EQ(selections::GBYADD(parcels, 3, "", "OBJECT__ID"), selections::GroupStatus::ok)
+      << fmt::format("{}", fmt::join(messages.texts(MessageKind::nonftl), "; "));
+  EXPECT_EQ(selections::GBYGET(parcels, 3, ""), "OBJECT__ID");
+  EXPECT_EQ(selections::GBYADD(parcels, 3, "", "NO-SUCH"), selections::GroupStatus::no_item);
+  EXPECT_EQ(selections::GBYADD("DB.TOWNS.NOWHERE", 3, "", "OBJECT__ID"),
+            selections::GroupStatus::no_rule);
+  EXPECT_EQ(messages.texts(MessageKind::nonftl).back(), "Unable to open format coverage FAT.");
 }
 
 TEST_F(TiledSelections, TheSetsOfALibraryLayersTilesAreWrittenUnderItsName) {
