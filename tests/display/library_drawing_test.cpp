@@ -30,6 +30,7 @@
 #include "display/maps_fixture.h"
 #include "display/selections/box_selection.h"
 #include "display/selections/fid_scans.h"
+#include "display/selections/group_labels.h"
 #include "display/selections/group_rules.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/layer_keys.h"
@@ -690,6 +691,20 @@ TEST_F(TiledSelections, AGroupRuleOnALibraryLayerTakesItsItemFromTheFormatCovera
   EXPECT_EQ(selections::GBYADD("DB.TOWNS.NOWHERE", 3, "", "OBJECT__ID"),
             selections::GroupStatus::no_rule);
   EXPECT_EQ(messages.texts(MessageKind::nonftl).back(), "Unable to open format coverage FAT.");
+}
+
+TEST_F(TiledSelections, WithoutARuleALibraryLayersLabelsAreGroupedByTheirIdentifiers) {
+  std::string tile;
+  ASSERT_EQ(selections::LSLSTA(parcels, 3, ""), 0);
+  ASSERT_EQ(selections::LSLNXT(tile), 0);
+  selections::LSLEND();
+  ASSERT_EQ(selections::GBYTXT(parcels, 3, ""), selections::GroupLabelStatus::ok);
+  selections::GBYTXC(tile);
+  EXPECT_EQ(selections::GBYTXA(1, {0, 0}, "first"), selections::GroupLabelStatus::ok);
+  EXPECT_TRUE(selections::GBYTXQ(1));
+  selections::GBYTXS(1);
+  EXPECT_FALSE(selections::GBYTXQ(1));
+  selections::GBYTXE();
 }
 
 TEST_F(TiledSelections, TheSetsOfALibraryLayersTilesAreWrittenUnderItsName) {
