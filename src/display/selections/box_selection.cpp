@@ -94,7 +94,8 @@ std::optional<BoxStatus> open_areas(Worker& worker, std::string_view name,
   worker.polygons = region ? PALOPN3(name, subclass) : PALOPN(name);
   if (!worker.polygons && region) {
     MESRTN(routine);
-    FATAL("Could not open RPL file");
+    if (routine == "SELBOX") FATAL("Could not open RPL file");
+    FATAL("Could not open region PAL file");
   }
   if (!worker.polygons) return refuse("Cannot open PAL file.", BoxStatus::no_polygons);
   worker.extent = BOXGET(name);

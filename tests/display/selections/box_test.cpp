@@ -185,6 +185,16 @@ TEST_F(Boxes, AnArcWithAVertexThatIsNotANumberMeetsNoBox) {
   }
 }
 
+TEST_F(Boxes, ARegionFileThatDoesNotOpenEndsTheCommand) {
+  import_points();
+  auto answers = BITCRE();
+  EXPECT_THROW(static_cast<void>(SELBOX("pts", 11, "none", 2, {0, 0, 1, 1})), CommandAborted);
+  EXPECT_THROW(static_cast<void>(SELBX2("pts", 11, "none", 2, {0, 0, 1, 1}, *answers)),
+               CommandAborted);
+  EXPECT_THAT(messages.texts(MessageKind::fatal),
+              ElementsAre("Could not open RPL file", "Could not open region PAL file"));
+}
+
 TEST_F(Boxes, APolygonVertexOnTheCrossingLine) {
   import_diamond("diamond", 0);
   import_diamond("raised", 1);
