@@ -353,6 +353,14 @@ TEST_F(CoverageDrawing, ANegativeClassNarrowsTheSelectionToTheMapWindow) {
   EXPECT_EQ(counts(-1), std::pair(1, 4));
   EXPECT_THAT(walked(), ElementsAre(4));
   EXPECT_EQ(counts(1), std::pair(2, 4));
+  // A recorded set wholly selected, looked up again for a new window that holds all of it,
+  // keeps its counts.
+  select(1, {1, 2, 3, 4}, 4, "wells");
+  EXPECT_EQ(counts(-1), std::pair(1, 4));
+  MAPEXT(0, 0, 40, 10);
+  EXPECT_EQ(counts(-1), std::pair(4, 4));
+  EXPECT_TRUE(selections::QSELCT(4));
+  select(1, {2, 4}, 4, "wells");
   // Nothing is narrowed while the map is in page units.
   ASSERT_EQ(CUNITS(1), Status::ok);
   EXPECT_EQ(counts(-1), std::pair(2, 4));

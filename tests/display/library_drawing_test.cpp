@@ -30,6 +30,8 @@
 #include "display/maps_fixture.h"
 #include "display/selections/box_selection.h"
 #include "display/selections/fid_scans.h"
+#include "display/selections/group_labels.h"
+#include "display/selections/group_rules.h"
 #include "display/selections/layer_bindings.h"
 #include "display/selections/layer_keys.h"
 #include "display/selections/layer_lists.h"
@@ -678,6 +680,60 @@ TEST_F(TiledSelections, AFileOfLayerSetsIsReadBackByANewSession) {
                   "7 deleted", testing::MatchesRegex("8 header .*/TILE_1 2 2 3 - 0"), "9 record 16",
                   "10 record 0", "11 deleted", "12 record 4"))
       << layout;
+}
+
+TEST_F(TiledSelections, AGroupRuleOnALibraryLayerTakesItsItemFromTheFormatCoverage) {
+  const MessageCapture messages;
+  EXPECT_EQ(selections::GBYADD(parcels, 3, "", "OBJECT__ID"), selections::GroupStatus::ok)
+      << fmt::format("{}", fmt::join(messages.texts(MessageKind::nonftl), "; "));
+  EXPECT_EQ(selections::GBYGET(parcels, 3, ""), "OBJECT__ID");
+  EXPECT_EQ(selections::GBYADD(parcels, 3, "", "NO-SUCH"), selections::GroupStatus::no_item);
+  EXPECT_EQ(selections::GBYADD("DB.TOWNS.NOWHERE", 3, "", "OBJECT__ID"),
+            selections::GroupStatus::no_rule);
+  EXPECT_EQ(messages.texts(MessageKind::nonftl).back(), "Unable to open format coverage FAT.");
+}
+
+TEST_F(TiledSelections, WithoutARuleALibraryLayersLabelsAreGroupedByTheirIdentifiers) {
+  std::string tile;
+  ASSERT_EQ(selections::LSLSTA(parcels, 3, ""), 0);
+  ASSERT_EQ(selections::LSLNXT(tile), 0);
+  selections::LSLEND();
+  ASSERT_EQ(selections::GBYTXT(parcels, 3, ""), selections::GroupLabelStatus::ok);
+  selections::GBYTXC(tile);
+  EXPECT_EQ(selections::GBYTXA(1, {0, 0}, "first"), selections::GroupLabelStatus::ok);
+  EXPECT_TRUE(selections::GBYTXQ(1));
+  selections::GBYTXS(1);
+  EXPECT_FALSE(selections::GBYTXQ(1));
+  selections::GBYTXE();
+}
+
+TEST_F(TiledSelections, TheSetsOfALibraryLayersTilesAreWrittenUnderItsName) {
+  const MessageCapture messages;
+  // A library without a database keeps no layer lists: its selections are its tiles' own.
+  ASSERT_EQ(layers::LIBOPN(std::vector<std::string>{"PLAIN"}), layers::OpenStatus::ok);
+  std::vector<std::string> tiles;
+  ASSERT_EQ(selections::LSLSTA("PLAIN.ROADS", 2, ""), 0);
+  for (std::string tile; selections::LSLNXT(tile) == 0;)
+    tiles.push_back(tile);
+  selections::LSLEND();
+  ASSERT_GE(tiles.size(), 2U);
+  // The arcs of each tile in the south half of the towns, recorded as the tile's own set.
+  std::vector<std::string> expected{"read 0"};
+  for (const auto& tile : tiles) {
+    ASSERT_EQ(selections::SELBOX(tile, 2, "", 2, Box{-100, -100, 100, 5}).status,
+              selections::BoxStatus::ok);
+    selections::SELWRT();
+    const auto counts = SELDSC(tile, FeatureClass::arc, "");
+    ASSERT_TRUE(counts) << tile;
+    expected.push_back(fmt::format("coverage {} {} {}", tile, counts->selected, counts->total));
+  }
+  ASSERT_EQ(selections::LSLWTS("tiles.sel", 2, "PLAIN.ROADS", 2, "", 0), 0);
+
+  std::vector<std::string> arguments{"layer_sets_reader", "tiles.sel"};
+  arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+  const auto run = zor::test::run_program(arguments);
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(zor::test::lines_of(run.out), expected) << run;
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 #include "display/selections/box_selection.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "display/channels/points/spatial_bins.h"
 #include "display/maps/maps.h"
 #include "display/selections/box_tests.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "project/definition/state.h"
 #include "project/transform/projecting.h"
+#include "zorlib/attributes/attribute_channel.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::selections {
 namespace {
@@ -27,6 +34,10 @@ struct Worker {
   bool universe_first = false;  ///< Polygon 1 is the universe.
   std::optional<Box> extent;    ///< Of a coverage whose features are areas.
   std::function<bool(std::int32_t feature, Bitmap arc_candidates)> passes;
+  /// The class whose hidden features are screened out (arcs or nodes), 0 for none.
+  std::int32_t screened = 0;
+  /// The user identifier a feature is screened by; without it, the feature's number.
+  std::optional<AttributeChannel> identifiers;
 
   Owned<LabelChannel> labels;
   Owned<ArcChannel> arcs;
@@ -83,7 +94,8 @@ std::optional<BoxStatus> open_areas(Worker& worker, std::string_view name,
   worker.polygons = region ? PALOPN3(name, subclass) : PALOPN(name);
   if (!worker.polygons && region) {
     MESRTN(routine);
-    FATAL("Could not open RPL file");
+    if (routine == "SELBOX") FATAL("Could not open RPL file");
+    FATAL("Could not open region PAL file");
   }
   if (!worker.polygons) return refuse("Cannot open PAL file.", BoxStatus::no_polygons);
   worker.extent = BOXGET(name);
@@ -161,6 +173,37 @@ std::optional<BoxStatus> open_worker(Worker& worker, std::string_view name,
   }
 }
 
+constexpr std::int32_t arc_class = 2;
+constexpr std::int32_t node_class = 4;
+/// The answer of `HIDINF` that tells whether hidden arcs are drawn in their own symbol.
+constexpr std::int32_t hidden_symbol = 2;
+
+/// Arcs and nodes are screened by the user identifier that their table holds, where it has one.
+void open_screening(Worker& worker, std::string_view name, std::int32_t selection_class) {
+  if (selection_class != arc_class && selection_class != node_class) return;
+  worker.screened = selection_class;
+  if (selection_class == arc_class && CFCEXI(name, FeatureClass::arc) != ClassState::with_table) {
+    return;
+  }
+  const auto item = FATITM(DABZOR(name).name, IdentifierItem::user_id);
+  auto opened = GETOPN(name, FeatureClass{selection_class}, item);
+  if (opened) worker.identifiers = std::move(*opened);
+}
+
+/// Whether a feature is hidden from selecting: an arc only while hidden arcs are not drawn.
+bool is_hidden(const Worker& worker, std::int32_t n) {
+  if (worker.screened == 0) return false;
+  double identifier = n;
+  if (worker.identifiers) {
+    const auto value = GETVAL(**worker.identifiers, n);
+    if (value && std::isfinite(*value)) identifier = std::trunc(*value);
+  }
+  using Limits = std::numeric_limits<std::int32_t>;
+  identifier = std::clamp<double>(identifier, Limits::min(), Limits::max());
+  if (!HIDCHK(static_cast<std::int32_t>(identifier))) return false;
+  return worker.screened == node_class || HIDINF(hidden_symbol) == 0;
+}
+
 /// What the bin index says of the box.
 struct Candidates {
   Owned<Bitmap> bitmap;
@@ -188,13 +231,15 @@ void full_walk(const Worker& worker, std::int32_t op, Bitmap candidates) {
   const auto universe = [&](std::int32_t n) { return worker.universe_first && n == 1; };
   if (op == 1) {
     for (std::int32_t n = 1; n <= total; ++n) {
-      if (!BITGET(set, n) && !universe(n) && worker.passes(n, candidates)) {
+      if (!BITGET(set, n) && !universe(n) && !is_hidden(worker, n) &&
+          worker.passes(n, candidates)) {
         static_cast<void>(BITSET(set, n, true));
       }
     }
   } else {
     each_bit(set, total, [&](std::int32_t n) {
-      const bool passes = op == 2 && universe(n) ? false : worker.passes(n, candidates);
+      const bool passes =
+          op == 2 && (universe(n) || is_hidden(worker, n)) ? false : worker.passes(n, candidates);
       if (passes == (op == 4)) static_cast<void>(BITSET(set, n, false));
     });
   }
@@ -209,14 +254,15 @@ void candidate_walk(const Worker& worker, std::int32_t op, Bitmap candidates) {
   const auto universe = [&](std::int32_t n) { return worker.universe_first && n == 1; };
   if (op == 1) {
     each_bit(candidates, total, [&](std::int32_t n) {
-      if (universe(n) || !worker.passes(n, candidates))
+      if (universe(n) || is_hidden(worker, n) || !worker.passes(n, candidates))
         static_cast<void>(BITSET(candidates, n, false));
     });
     static_cast<void>(BITOR(candidates, set));
   } else if (op == 2) {
     static_cast<void>(BITAND(candidates, set));
     each_bit(set, total, [&](std::int32_t n) {
-      if (universe(n) || !worker.passes(n, candidates)) static_cast<void>(BITSET(set, n, false));
+      if (universe(n) || is_hidden(worker, n) || !worker.passes(n, candidates))
+        static_cast<void>(BITSET(set, n, false));
     });
   } else {
     const auto doomed = BITCRE();
@@ -274,6 +320,7 @@ BoxOutcome SELBOX(std::string_view name, std::int32_t selection_class, std::stri
           prepare(worker, name, selection_class, subclass, op, projected, "SELBOX")) {
     return {.status = *failed};
   }
+  open_screening(worker, name, selection_class);
   auto& state = selcmn();
   const auto absolute = std::abs(op);
   const bool apart = worker.extent && BOXCMP(*worker.extent, projected) == BoxRelation::apart;

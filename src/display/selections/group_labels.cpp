@@ -8,8 +8,10 @@
 #include <fmt/format.h>
 
 #include "display/selections/group_rules.h"
+#include "platform/vkbase/strings.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
+#include "zorlib/libraries/library_calls.h"
 
 namespace zor::drawing::selections {
 namespace {
@@ -67,7 +69,13 @@ GroupLabelStatus GBYTXT(std::string_view name, std::int32_t selection_class,
   auto& state = labelling();
   state = GroupLabels{};
   if (selection_class == 0 || selection_class == 8) return GroupLabelStatus::ok;
-  const auto item = GBYGET(name, selection_class, subclass);
+  auto item = GBYGET(name, selection_class, subclass);
+  // Without a rule, the layers of a library with a database are labelled by their features'
+  // identifiers, which join the parts that tiles cut; the tile index has none.
+  if (!item && libkindC(name) == static_cast<std::int32_t>(LibraryKind::tiled_layer) &&
+      CHRCAS(LIBPRS(name).layer) != "INDEX") {
+    item = "object__id";
+  }
   if (!item) return GroupLabelStatus::ok;
   state.active = true;
   state.item = *item;

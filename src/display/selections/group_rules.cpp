@@ -75,6 +75,21 @@ std::optional<GroupRule> unpack(std::string_view record) {
 
 bool messages_on() { return selcmn().messages_on; }
 
+/// The attribute table that holds a rule's item: of a map-library layer, its format coverage's.
+Table item_table(std::string_view name, std::int32_t selection_class, std::string_view subclass) {
+  std::string full;
+  if (LIBFUL(name, full) != LibraryNameKind::layer) {
+    auto table = DABOAT(name, FeatureClass{selection_class}, subclass);
+    if (!table) NONFTL("Unable to open FAT for %1%", name);
+    return table;
+  }
+  const auto format = LIBTPL(name);
+  auto table =
+      format.status == 0 ? DABOAT(format.path, FeatureClass{selection_class}, subclass) : Table{};
+  if (!table) NONFTL("Unable to open format coverage FAT.");
+  return table;
+}
+
 }  // namespace
 
 void GBYINI() {
@@ -89,11 +104,8 @@ GroupStatus GBYADD(std::string_view name, std::int32_t selection_class, std::str
   auto rule = rule_for(name, selection_class, subclass);
   rule.item = CHRCAS(trim_right(item));
   {
-    const auto table = DABOAT(name, FeatureClass{selection_class}, subclass);
-    if (!table) {
-      NONFTL("Unable to open FAT for %1%", name);
-      return GroupStatus::no_rule;
-    }
+    const auto table = item_table(name, selection_class, subclass);
+    if (!table) return GroupStatus::no_rule;
     if (!DABEXI(*table, rule.item)) {
       NONFTL("Item %1% not found.", item);
       return GroupStatus::no_item;

@@ -1,5 +1,6 @@
 #include "display/selections/layer_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr std::size_t name_width = 128;
 constexpr std::size_t subclass_width = 16;
+/// The highest selection class code: regions.
+constexpr std::int32_t last_class = 11;
 constexpr std::size_t header_length = 160;
 /// Bytes 156 to 159 of a header are not used.
 constexpr std::size_t used_header_length = 156;
@@ -90,6 +93,14 @@ std::optional<std::int64_t> stored_keys(std::int32_t count) {
 
 /// Reads the pair at `record`. The file's counts are checked against its records: a key record
 /// that holds other than the count's keys, or that is missing, is damage.
+/// Whether a text read from a file holds only bytes that a name can hold.
+bool is_name_text(std::string_view text) {
+  return std::ranges::none_of(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
 PairRead read_pair(VFile file, std::int32_t record, LayerPair& pair) {
   std::string header;
   if (VREADR(file, record, header) != RecordStatus::ok || header.empty()) return PairRead::end;
@@ -100,6 +111,10 @@ PairRead read_pair(VFile file, std::int32_t record, LayerPair& pair) {
   pair.count = SWI4TN(bytes.substr(132, 4));
   pair.set_number = SWI4TN(bytes.substr(136, 4));
   pair.subclass = std::string(trim_right(bytes.substr(140, subclass_width)));
+  if (!is_name_text(pair.name) || !is_name_text(pair.subclass) || pair.selection_class < 0 ||
+      pair.selection_class > last_class) {
+    return PairRead::damaged;
+  }
   const auto expected = stored_keys(pair.count);
   if (!expected) {
     pair.keys = HeldKeys(KEYLIST_Create());

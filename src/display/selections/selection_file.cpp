@@ -74,19 +74,36 @@ void write_file(std::string_view name, auto wanted) {
   if (file.close() != Status::ok) NONFTL("Unable to write %1%", name);
 }
 
-/// Writes the recorded set of a name under a set number at `at`.
-bool write_named(VFile file, std::int32_t at, std::string_view name, std::int32_t selection_class,
-                 std::string_view subclass, std::int32_t set_number) {
+/// Writes the recorded set of a coverage or table under a set number at `at`.
+bool write_recorded(VFile file, std::int32_t at, std::string_view name,
+                    std::int32_t selection_class, std::string_view subclass,
+                    std::int32_t set_number) {
   auto& state = selcmn();
-  if (!state.scratch || (selection_class != 0 && LIBSTA(name) != LibraryNameKind::coverage)) {
-    return false;
-  }
   const auto remembered = state.current_slot;
   const bool found = SELSEK(name, FeatureClass{selection_class}, subclass, set_number).has_value();
   const auto slot = std::exchange(state.current_slot, remembered);
   if (!found) return false;
   const auto header = recorded_header(slot, "(SELWT3)");
   return header && write_set(file, at, *header, slot);
+}
+
+/// Writes the recorded sets of a name under a set number from record `at` on, three records to a
+/// set: of a map-library layer, the set of each of its tiles. The number of sets written.
+std::int32_t write_named(VFile file, std::int32_t at, std::string_view name,
+                         std::int32_t selection_class, std::string_view subclass,
+                         std::int32_t set_number) {
+  if (!selcmn().scratch) return 0;
+  const auto library = selection_class == 0 ? 1 : libstaC(name);
+  if (library == 1) return write_recorded(file, at, name, selection_class, subclass, set_number);
+  if (library != 0) return 0;
+  std::int32_t written = 0;
+  for (std::string tile; libnxtC(tile) == 0;) {
+    if (write_recorded(file, at + 3 * written, tile, selection_class, subclass, set_number)) {
+      ++written;
+    }
+  }
+  libendC();
+  return written;
 }
 
 }  // namespace
@@ -115,14 +132,14 @@ std::int32_t SELWT3(VFile file, AppendMode mode, std::string_view name,
     return written;
   }
   const auto number = mode == AppendMode::named_in_current_set ? selcmn().set_number : set_number;
-  return write_named(file, separator + 1, name, selection_class, subclass, number) ? 1 : 0;
+  return write_named(file, separator + 1, name, selection_class, subclass, number);
 }
 
 void SELWT4(VFile file, std::int32_t& position, std::string_view name, std::int32_t selection_class,
             std::string_view subclass, std::int32_t set_number) {
   if (!file || position < 1) return;
   // A set not written leaves no hole, which would end a reader's walk.
-  if (write_named(file, position, name, selection_class, subclass, set_number)) position += 3;
+  position += 3 * write_named(file, position, name, selection_class, subclass, set_number);
 }
 
 void SELUBF(std::string_view name, std::int32_t selection_class, std::string_view subclass,

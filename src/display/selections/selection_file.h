@@ -42,8 +42,9 @@ enum class AppendMode : std::int32_t {
 [[nodiscard]] std::int32_t SELWT3(VFile file, AppendMode mode, std::string_view name,
                                   std::int32_t selection_class, std::string_view subclass,
                                   std::int32_t set_number);
-/// Writes the set of a name under `set_number` at `position`, which then names the record after
-/// the set; it stays when there is no such set.
+/// Writes the set of a name under `set_number` at `position` (of a map-library layer, the set of
+/// each tile, three records apart), which then names the record after the last; it stays when
+/// there is no such set.
 void SELWT4(VFile file, std::int32_t& position, std::string_view name, std::int32_t selection_class,
             std::string_view subclass, std::int32_t set_number);
 

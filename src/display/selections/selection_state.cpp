@@ -220,9 +220,13 @@ SelectionCounts SELMEM(std::string_view name, std::int32_t selection_class,
   const bool same = is_current_set(key, absolute, subclass);
   const bool kept = same && (state.window ? selection_class < 0 && narrowed_to_current_window()
                                           : selection_class >= 0);
+  // A set the lookup found keeps its counts even when the window leaves it wholly selected.
+  bool found = false;
   if (!kept) {
-    const bool recorded = same && !state.window ? state.active : reload(name, absolute, subclass);
-    if (!same || state.window) state.window.reset();
+    const bool looked_up = !same || state.window.has_value();
+    found = looked_up && reload(name, absolute, subclass);
+    const bool recorded = looked_up ? found : state.active;
+    if (looked_up) state.window.reset();
     if (selection_class < 0 &&
         narrow_to_window(name, absolute, subclass, recorded) == Narrowing::no_attributes) {
       return {0, 0};
@@ -232,7 +236,7 @@ SelectionCounts SELMEM(std::string_view name, std::int32_t selection_class,
   state.sorted = sort.active;
   if (state.sorted && state.current.counts.selected == state.current.counts.total) {
     state.current.counts = {sort.count + 1, sort.count};
-  } else if (!state.sorted && !state.active) {
+  } else if (!state.sorted && !found && !state.active) {
     state.current.counts = {0, 0};
   }
   state.current.key = key;

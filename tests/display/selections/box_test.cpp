@@ -2,6 +2,8 @@
 // MOSS files the test wrote.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,11 +16,13 @@
 #include "display/selections/box_selection.h"
 #include "display/selections/box_tests.h"
 #include "display/selections/expression_selection.h"
+#include "display/selections/set_maintenance.h"
 #include "harness/program.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "point_bins.h"
 #include "selection_fixture.h"
+#include "zorlib/libraries/library_calls.h"
 #include "zorlib/selection/selection.h"
 
 namespace zor::drawing::selections::test {
@@ -118,6 +122,77 @@ void import_diamond(std::string_view cover, double lift) {
                 .status,
             0);
   ASSERT_EQ(zor::test::zorexec({"topology", std::string(cover), "--class", "poly"}).status, 0);
+}
+
+TEST_F(Boxes, HiddenArcsAreScreenedByTheirUserIdentifier) {
+  // Three lines side by side whose user identifiers are not their numbers; 13 is hidden.
+  zor::test::write_file("lines.moss", moss_feature(11, {{0, 0}, {0, 10}}) +
+                                          moss_feature(12, {{5, 0}, {5, 10}}) +
+                                          moss_feature(13, {{10, 0}, {10, 10}}));
+  const auto run = zor::test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"});
+  ASSERT_EQ(run.status, 0) << run;
+  const auto kept = installed_library_calls();
+  struct Case {
+    const char* what;
+    std::int32_t hidden_symbol;  ///< 1 while hidden arcs are drawn in a symbol of their own.
+    std::int32_t total_before;   ///< -1 for nothing selected, 3 for everything.
+    std::int32_t op;
+    std::vector<std::int32_t> after;
+  };
+  const std::vector<Case> cases{
+      {"select passes over the hidden arc", 0, -1, 1, {1, 2}},
+      {"reselect drops it though it lies in the box", 0, 3, 2, {1, 2}},
+      {"unselect does not screen", 0, 3, 4, {}},
+      {"hidden arcs drawn in their own symbol are selected", 1, -1, 1, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LibraryCalls calls = kept;
+    calls.hidden = [](std::int32_t identifier) { return identifier == 13; };
+    calls.hidden_info = c.hidden_symbol == 0 ? +[](std::int32_t code) { return code == 2 ? 0 : 1; }
+                                             : +[](std::int32_t) { return 1; };
+    install_library_calls(calls);
+    SELCLR();
+    ASSERT_EQ(SELRD2("lines", 2, "", c.total_before), SelectStatus::ok);
+    const auto outcome = SELBOX("lines", 2, "", c.op, {-1, -1, 11, 11});
+    install_library_calls(kept);
+    ASSERT_EQ(outcome.status, BoxStatus::ok);
+    EXPECT_EQ(outcome.counts.selected, static_cast<std::int32_t>(c.after.size()));
+    EXPECT_EQ(selected_of(SELBIT(), 3), c.after);
+  }
+}
+
+TEST_F(Boxes, AnArcWithAVertexThatIsNotANumberMeetsNoBox) {
+  zor::test::write_file("lines.moss", moss_feature(1, {{1.5, 2.25}, {3.75, 7.5}}));
+  const auto run = zor::test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"});
+  ASSERT_EQ(run.status, 0) << run;
+  // The second vertex's x, a little-endian double after the arc's header, made not a number.
+  auto bytes = zor::test::read_file("lines/arc.adf");
+  const double wanted = 3.75;
+  std::string pattern(sizeof wanted, '\0');
+  std::memcpy(pattern.data(), &wanted, sizeof wanted);
+  const auto at = bytes.find(pattern);
+  ASSERT_NE(at, std::string::npos);
+  const double damaged = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(bytes.data() + at, &damaged, sizeof damaged);
+  zor::test::write_file("lines/arc.adf", bytes);
+  for (const std::int32_t op : {1, -1}) {
+    SCOPED_TRACE(op);
+    ASSERT_EQ(SELRD2("lines", 2, "", -1), SelectStatus::ok);
+    const auto far = SELBOX("lines", 2, "", op, {3, 6, 3.5, 6.5});
+    ASSERT_EQ(far.status, BoxStatus::ok);
+    EXPECT_EQ(far.counts.selected, 0);
+  }
+}
+
+TEST_F(Boxes, ARegionFileThatDoesNotOpenEndsTheCommand) {
+  import_points();
+  auto answers = BITCRE();
+  EXPECT_THROW(static_cast<void>(SELBOX("pts", 11, "none", 2, {0, 0, 1, 1})), CommandAborted);
+  EXPECT_THROW(static_cast<void>(SELBX2("pts", 11, "none", 2, {0, 0, 1, 1}, *answers)),
+               CommandAborted);
+  EXPECT_THAT(messages.texts(MessageKind::fatal),
+              ElementsAre("Could not open RPL file", "Could not open region PAL file"));
 }
 
 TEST_F(Boxes, APolygonVertexOnTheCrossingLine) {

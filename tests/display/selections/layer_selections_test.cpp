@@ -528,10 +528,11 @@ class LayerFiles : public LayerSelections {
 
   /// A file of one pair whose header and key record the test gives.
   static void write_pair(const std::string& path, std::int32_t count, std::string keys,
-                         bool with_keys = true, std::int32_t code = layer_sets_file) {
+                         bool with_keys = true, std::int32_t code = layer_sets_file,
+                         std::string_view name = "db.lib.roads", std::int32_t layer_class = 2) {
     auto file = VCREAT(path, code);
     ASSERT_TRUE(file);
-    std::string header = padded("db.lib.roads", 128) + SWI4FN(2) + SWI4FN(count) + SWI4FN(0) +
+    std::string header = padded(name, 128) + SWI4FN(layer_class) + SWI4FN(count) + SWI4FN(0) +
                          padded("", 16) + std::string(4, '\0');
     ASSERT_EQ(VWRITR(*file, 1, header), Status::ok);
     if (with_keys) {
@@ -617,6 +618,8 @@ TEST_F(LayerFiles, DamagedFilesLeaveEveryListAsItWas) {
     std::string keys;
     bool with_keys;
     std::int32_t code;
+    std::string_view name = "db.lib.roads";
+    std::int32_t layer_class = 2;
   };
   const std::vector<Case> cases = {
       {"obsolete", 3, words({1, 2, 3}), true, 0},
@@ -624,10 +627,16 @@ TEST_F(LayerFiles, DamagedFilesLeaveEveryListAsItWas) {
       {"a huge count", 2147483647, words({1, 2, 3}), true, layer_sets_file},
       {"an inverted count for other keys", -5, words({1, 2}), true, layer_sets_file},
       {"no key record", 3, "", false, layer_sets_file},
+      {"a name holding a control byte", 3, words({1, 2, 3}), true, layer_sets_file,
+       std::string_view("db.lib.\x01oads", 12)},
+      {"a class beyond the regions", 3, words({1, 2, 3}), true, layer_sets_file, "db.lib.roads",
+       12},
+      {"a negative class", 3, words({1, 2, 3}), true, layer_sets_file, "db.lib.roads", -2},
   };
   const auto before = lists();
   for (const auto& each : cases) {
-    write_pair("damaged.sel", each.count, each.keys, each.with_keys, each.code);
+    write_pair("damaged.sel", each.count, each.keys, each.with_keys, each.code, each.name,
+               each.layer_class);
     EXPECT_EQ(lslrdfC("damaged.sel", 0), -1) << each.what;
     EXPECT_EQ(lists(), before) << each.what;
     EXPECT_EQ(SELMEM("pts", 1, "").selected, 5) << each.what;
