@@ -59,6 +59,11 @@ int draw(int type, const std::string& path, int bands, int size, double scale, i
   if (!window || zor::window::canvas_attach(window, 1, zor::window::canvas_plain, 0) != 1 ||
       zor::window::canvas_select(1) != 1)
     return 1;
+  // The canvas goes with the drawing, also when a signal ends it part way.
+  struct Detach {
+    decltype(window) attached;
+    ~Detach() { (void)zor::window::canvas_detach(attached); }
+  } const detach{window};
   (void)zor::window::palette_setup(window);
   (void)zor::symbols::cmap_set_device(zor::symbols::switch_device::window);
   // A canvas that is to be looked at must be on the screen before it is drawn.
