@@ -86,6 +86,19 @@ TEST_F(ArcChannels, ACoveragesArcsAreReadAndFoundNearAPoint) {
   EXPECT_EQ(VALACT(made.channel, 64), 0);  // a closed file counts 0
 }
 
+TEST_F(ArcChannels, ASearchFindsAMergedArcAsTheArcItWasMergedInto) {
+  const auto made = ACTCRE("lines", 1, 5);
+  ASSERT_EQ(made.status, 0);
+  const auto merges = AMTOPN("lines");
+  ASSERT_EQ(merges.status, 0);
+  // Arc 2 merged into arc 1: big-endian word 1 in the record of arc 2.
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::amt, merges.channel), 2, std::string{0, 0, 0, 1}),
+            Status::ok);
+  // Both arcs meet at (300, 250); away from it only arc 2 lies near (200, 250), and arc 1 is not.
+  EXPECT_THAT(found_near(made.channel, 300, 250, 1), ElementsAre(1, 1));
+  EXPECT_THAT(found_near(made.channel, 200, 250, 1), testing::IsEmpty());
+}
+
 TEST_F(ArcChannels, EveryArcChannelOfACoverageHoldsItsOneSmtFile) {
   const auto first = ACTCRE("lines", 1, 5).channel;
   const auto replacements = VALACT(first, 32);
