@@ -312,6 +312,26 @@ TEST(ArcSearch, FindsExactlyTheArcsThatAPlainDistanceTestFinds) {
   EXPECT_LT(right.count, 500);
 }
 
+TEST(ArcSearch, ABoxReachingFarPastTheIndexStillMeetsTheFeaturesAtItsEdge) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", moss_line(21, {{100, 100}, {300, 100}, {300, 250}}) +
+                                     moss_line(22, {{300, 250}, {100, 250}}));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  index_arcs("lines", {100, 100, 300, 250});
+  // Each box overlaps the extent only near a corner and reaches beyond any grid value: both arcs
+  // meet the upper right one, arc 1 alone the lower left one.
+  const std::array<std::pair<Box, std::int32_t>, 2> cases{{
+      {{290, 240, 1e12, 1e12}, 2},
+      {{-1e12, -1e12, 110, 110}, 1},
+  }};
+  for (const auto& [box, count] : cases) {
+    const auto found = BINSL22("lines", "", BinKind::arcs, box);
+    EXPECT_EQ(found.total, 2);
+    EXPECT_EQ(found.count, count) << box.xmin;
+    EXPECT_TRUE(BITGET(*found.selected, 1)) << box.xmin;
+  }
+}
+
 TEST(ArcSearch, ADamagedBinFileEndsTheCommand) {
   const test::TempWorkspace workspace;
   test::write_file("lines.moss", moss_line(21, {{100, 100}, {300, 100}, {300, 250}}) +

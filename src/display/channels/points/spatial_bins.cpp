@@ -95,8 +95,11 @@ std::optional<std::vector<TreeNode>> BINHDR(VFile file) {
 GridBox query_box(const Box& box, const Box& extent) {
   const double sx = extent.xmax > extent.xmin ? grid_top / (extent.xmax - extent.xmin) : 0;
   const double sy = extent.ymax > extent.ymin ? grid_top / (extent.ymax - extent.ymin) : 0;
-  const auto low = [](double v) { return std::max(0, static_cast<std::int32_t>(v)); };
-  const auto high = [](double v) { return std::min(grid_top, static_cast<std::int32_t>(v) + 1); };
+  // Limited before the conversion: a box may reach far beyond the extent on the grid's scale.
+  const auto low = [](double v) { return static_cast<std::int32_t>(std::clamp(v, 0.0, 256.0)); };
+  const auto high = [](double v) {
+    return std::min(grid_top, static_cast<std::int32_t>(std::clamp(v, -1.0, 255.0)) + 1);
+  };
   return {low((box.xmin - extent.xmin) * sx), low((box.ymin - extent.ymin) * sy),
           high((box.xmax - extent.xmin) * sx), high((box.ymax - extent.ymin) * sy)};
 }
