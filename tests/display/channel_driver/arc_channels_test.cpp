@@ -4,6 +4,7 @@
 #include <bit>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -329,6 +330,29 @@ TEST(ArcSearch, ABoxReachingFarPastTheIndexStillMeetsTheFeaturesAtItsEdge) {
     EXPECT_EQ(found.total, 2);
     EXPECT_EQ(found.count, count) << box.xmin;
     EXPECT_TRUE(BITGET(*found.selected, 1)) << box.xmin;
+  }
+}
+
+TEST(ArcSearch, ABinHeaderThatIsNoIndexLeavesEveryFeatureToBeTested) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", moss_line(21, {{100, 100}, {300, 100}, {300, 250}}) +
+                                     moss_line(22, {{300, 250}, {100, 250}}));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto path = ANAME("lines", PathCode::arc_index);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::uint32_t whole = 0x0000ffffU;
+  const std::vector<std::pair<std::int32_t, Box>> damaged{
+      {2, {nan, 100, 300, 250}},
+      {2, {100, 100, inf, 250}},
+      {-5, {100, 100, 300, 250}},  // a count of features below none
+  };
+  for (const auto& [total, extent] : damaged) {
+    write_bin_file(path, total, extent, {2, 1}, {words({whole, 1})});
+    const auto found = BINSL22("lines", "", BinKind::arcs, {150, 150, 200, 200});
+    EXPECT_EQ(found.count, 0) << total;
+    EXPECT_EQ(found.total, 0) << total;
+    EXPECT_TRUE(BITGET(*found.selected, 1) && BITGET(*found.selected, 2)) << total;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ std::optional<BinHeader> read_header(VFile file) {
     } else {
       extent[i] = std::bit_cast<float>(static_cast<std::uint32_t>((*words)[1 + i]));
     }
+  }
+  // A count below none or a corner that is no number is no index: the caller then tests every
+  // feature, as without a bin file.
+  if (header.total < 0 || !std::ranges::all_of(extent, [](double v) { return std::isfinite(v); })) {
+    return std::nullopt;
   }
   header.extent = {extent[0], extent[1], extent[2], extent[3]};
   return header;
