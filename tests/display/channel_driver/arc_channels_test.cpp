@@ -4,6 +4,7 @@
 #include <bit>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -84,6 +85,19 @@ TEST_F(ArcChannels, ACoveragesArcsAreReadAndFoundNearAPoint) {
   EXPECT_EQ(VALACT(made.channel, 41), static_cast<std::int32_t>(bytes));
   ACTCLS(made.channel);
   EXPECT_EQ(VALACT(made.channel, 64), 0);  // a closed file counts 0
+}
+
+TEST_F(ArcChannels, ASearchFindsAMergedArcAsTheArcItWasMergedInto) {
+  const auto made = ACTCRE("lines", 1, 5);
+  ASSERT_EQ(made.status, 0);
+  const auto merges = AMTOPN("lines");
+  ASSERT_EQ(merges.status, 0);
+  // Arc 2 merged into arc 1: big-endian word 1 in the record of arc 2.
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::amt, merges.channel), 2, std::string{0, 0, 0, 1}),
+            Status::ok);
+  // Both arcs meet at (300, 250); away from it only arc 2 lies near (200, 250), and arc 1 is not.
+  EXPECT_THAT(found_near(made.channel, 300, 250, 1), ElementsAre(1, 1));
+  EXPECT_THAT(found_near(made.channel, 200, 250, 1), testing::IsEmpty());
 }
 
 TEST_F(ArcChannels, EveryArcChannelOfACoverageHoldsItsOneSmtFile) {
@@ -297,6 +311,49 @@ TEST(ArcSearch, FindsExactlyTheArcsThatAPlainDistanceTestFinds) {
                              {extent.xmax - 1, extent.ymin, extent.xmax, extent.ymax});
   EXPECT_GT(right.count, 0);
   EXPECT_LT(right.count, 500);
+}
+
+TEST(ArcSearch, ABoxReachingFarPastTheIndexStillMeetsTheFeaturesAtItsEdge) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", moss_line(21, {{100, 100}, {300, 100}, {300, 250}}) +
+                                     moss_line(22, {{300, 250}, {100, 250}}));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  index_arcs("lines", {100, 100, 300, 250});
+  // Each box overlaps the extent only near a corner and reaches beyond any grid value: both arcs
+  // meet the upper right one, arc 1 alone the lower left one.
+  const std::array<std::pair<Box, std::int32_t>, 2> cases{{
+      {{290, 240, 1e12, 1e12}, 2},
+      {{-1e12, -1e12, 110, 110}, 1},
+  }};
+  for (const auto& [box, count] : cases) {
+    const auto found = BINSL22("lines", "", BinKind::arcs, box);
+    EXPECT_EQ(found.total, 2);
+    EXPECT_EQ(found.count, count) << box.xmin;
+    EXPECT_TRUE(BITGET(*found.selected, 1)) << box.xmin;
+  }
+}
+
+TEST(ArcSearch, ABinHeaderThatIsNoIndexLeavesEveryFeatureToBeTested) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", moss_line(21, {{100, 100}, {300, 100}, {300, 250}}) +
+                                     moss_line(22, {{300, 250}, {100, 250}}));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto path = ANAME("lines", PathCode::arc_index);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::uint32_t whole = 0x0000ffffU;
+  const std::vector<std::pair<std::int32_t, Box>> damaged{
+      {2, {nan, 100, 300, 250}},
+      {2, {100, 100, inf, 250}},
+      {-5, {100, 100, 300, 250}},  // a count of features below none
+  };
+  for (const auto& [total, extent] : damaged) {
+    write_bin_file(path, total, extent, {2, 1}, {words({whole, 1})});
+    const auto found = BINSL22("lines", "", BinKind::arcs, {150, 150, 200, 200});
+    EXPECT_EQ(found.count, 0) << total;
+    EXPECT_EQ(found.total, 0) << total;
+    EXPECT_TRUE(BITGET(*found.selected, 1) && BITGET(*found.selected, 2)) << total;
+  }
 }
 
 TEST(ArcSearch, ADamagedBinFileEndsTheCommand) {

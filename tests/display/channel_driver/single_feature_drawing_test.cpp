@@ -149,6 +149,24 @@ TEST_F(SingleFeatureDrawing, ALabelFlashesOnceAndTwiceOnTheWorkstation) {
   EXPECT_THAT(captured, testing::ElementsAre("start 1 0", "scale 28", "end", "draw 0", "scale 7"));
 }
 
+TEST_F(SingleFeatureDrawing, ALabelIsDrawnAtTheScaleAndRotationItsRecordHolds) {
+  const auto made = LCTCRE("pts", 1, 1);
+  ASSERT_EQ(made.status, 0);
+  std::vector<float> sizes;
+  std::vector<float> rotations;
+  auto& calls = drawing_calls();
+  calls.marker_item = [](std::int32_t item) { return item == 4 ? 0.25F : 7.0F; };
+  calls.marker_size = [&](float size) { sizes.push_back(size); };
+  calls.marker_rotation = [&](float degrees) { rotations.push_back(degrees); };
+  // Scale 3 and rotation 40, then two further doubles of the record.
+  const auto number = LCTPUT(made.channel, Label{9, 0, {7, 7}, {3, 40, 11, 12}}, 1, 1);
+  sizes.clear();
+  rotations.clear();
+  LCTDRW(made.channel, FeatureDrawing::draw, number, 0, 0, {});
+  EXPECT_THAT(sizes, testing::ElementsAre(0.75F, 0.25F));
+  EXPECT_THAT(rotations, testing::ElementsAre(40.0F, 0.0F));
+}
+
 TEST_F(SingleFeatureDrawing, ASectionFlashesByItsNumberOfPoints) {
   const auto made = SCTCRE("sec", "bus", 0, 1, 1, 0);
   ASSERT_EQ(made.status, 0);

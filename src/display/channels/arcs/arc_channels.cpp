@@ -329,6 +329,8 @@ ArcRead ACTNXT(std::int32_t channel, std::int32_t mode) {
     }
     if (candidate > record.highest()) return {.status = failed};
     search.cursor = candidate + 1;
+    // A merged arc is found as the arc it was merged into.
+    if (!search.all_arcs) candidate = merged_arc(record, candidate);
     const auto* state = record.state_of(candidate);
     if (state == nullptr || (mode == replaced_skipped && state->mark > 0)) continue;
     auto read = read_arc(record, candidate);

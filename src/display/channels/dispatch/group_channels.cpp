@@ -495,7 +495,7 @@ FeatureHistory GCTHIS(std::int32_t channel, std::int32_t number) {
 
 std::int32_t VALGCT(std::int32_t channel, std::int32_t item) {
   auto& channels = group_class();
-  if (item == 100) return channels.current_slot();
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   const auto& record = channels.select(channel);
   switch (item) {
     case 1: return static_cast<std::int32_t>(record.with_members.size());

@@ -93,10 +93,9 @@ void draw_modes(const LabelFigure& f, FeatureDrawing mode) {
   if (chosen == 0) return std::nullopt;
   make_marker_symbols_current(chosen, colour_flag, colour);
   const Label& label = read.label;
-  const bool plain =
-      label.extent == std::array{label.point.x, label.point.y, label.point.x, label.point.y};
-  const float scale = plain ? 1.0F : static_cast<float>(label.extent[2]);
-  const float rotation = plain ? 0.0F : static_cast<float>(label.extent[3]);
+  const auto marker = LCTCAS(label);
+  const auto scale = static_cast<float>(marker.scale);
+  const auto rotation = static_cast<float>(marker.rotation);
   const auto& calls = drawing_calls();
   const float size = answer_or(calls.marker_item, 0.0F, marker_size_item);
   draw_if_set(calls.marker_size, size * scale);

@@ -153,11 +153,7 @@ LinkHistory LNTHIS(std::int32_t channel, std::int32_t number) {
 
 std::int32_t VALLNT(std::int32_t channel, std::int32_t item) {
   auto& channels = link_class();
-  if (item == 75) {
-    LNTMGR(channel, ManagerOp::select_unchecked);
-    return channels.current().open_word == OpenWord::open ? 1 : 0;
-  }
-  if (item == 100) return channels.current_slot();
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   auto& record = channels.select(channel);
   switch (item) {
     case 1: return record.link_count;

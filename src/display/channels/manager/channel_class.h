@@ -112,6 +112,13 @@ class ChannelClass {
     return found == saved_.end() ? nullptr : &found->second;
   }
 
+  /// Whether the channel's slot was ever handed out; a slot of 0 or less always was, as it
+  /// designates the record last current.
+  [[nodiscard]] bool was_made(std::int32_t channel) {
+    const auto slot = slot_of(channel, numbering_);
+    return slot <= 0 || find(slot) != nullptr;
+  }
+
   /// Whether the channel is open, without making it current.
   [[nodiscard]] bool is_open(std::int32_t channel) {
     const auto* record = find(slot_of(channel, numbering_));
@@ -175,13 +182,14 @@ class ChannelClass {
 };
 
 /// The items that every class answers before it selects the channel: 100 the current slot, and 75
-/// whether the channel is open (it becomes current, also when it was never made). None for the
-/// others.
+/// whether the channel is open (it becomes current; a channel never made is not open and changes
+/// nothing). None for the others.
 template <class Record>
 [[nodiscard]] std::optional<std::int32_t> unselected_item(ChannelClass<Record>& channels,
                                                           std::int32_t channel, std::int32_t item) {
   if (item == 100) return channels.current_slot();
   if (item != 75) return std::nullopt;
+  if (!channels.was_made(channel)) return 0;
   channels.manage(channel, ManagerOp::select_unchecked);
   return channels.current().open_word == OpenWord::open ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ std::optional<BinHeader> read_header(VFile file) {
       extent[i] = std::bit_cast<float>(static_cast<std::uint32_t>((*words)[1 + i]));
     }
   }
+  // A count below none or a corner that is no number is no index: the caller then tests every
+  // feature, as without a bin file.
+  if (header.total < 0 || !std::ranges::all_of(extent, [](double v) { return std::isfinite(v); })) {
+    return std::nullopt;
+  }
   header.extent = {extent[0], extent[1], extent[2], extent[3]};
   return header;
 }
@@ -95,8 +101,11 @@ std::optional<std::vector<TreeNode>> BINHDR(VFile file) {
 GridBox query_box(const Box& box, const Box& extent) {
   const double sx = extent.xmax > extent.xmin ? grid_top / (extent.xmax - extent.xmin) : 0;
   const double sy = extent.ymax > extent.ymin ? grid_top / (extent.ymax - extent.ymin) : 0;
-  const auto low = [](double v) { return std::max(0, static_cast<std::int32_t>(v)); };
-  const auto high = [](double v) { return std::min(grid_top, static_cast<std::int32_t>(v) + 1); };
+  // Limited before the conversion: a box may reach far beyond the extent on the grid's scale.
+  const auto low = [](double v) { return static_cast<std::int32_t>(std::clamp(v, 0.0, 256.0)); };
+  const auto high = [](double v) {
+    return std::min(grid_top, static_cast<std::int32_t>(std::clamp(v, -1.0, 255.0)) + 1);
+  };
   return {low((box.xmin - extent.xmin) * sx), low((box.ymin - extent.ymin) * sy),
           high((box.xmax - extent.xmin) * sx), high((box.ymax - extent.ymin) * sy)};
 }

@@ -396,6 +396,9 @@ FeatureHistory PFTHIS(std::int32_t channel, std::int32_t number) {
 }
 
 std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {
+  if (const auto answer = drawing_class_item(polygon_class(), DrawClass::polygons, channel, item)) {
+    return *answer;
+  }
   auto& record = polygon_class().select(channel);
   const auto labels = record.label_channel;
   switch (item) {
@@ -424,7 +427,6 @@ std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {
     case 65: return record.label_channel > 0 || record.arc_channel > 0 ? in_step(record) : 0;
     case 70: return record.edit_stamp;
     case 71: return record.capability;
-    case 75: return record.open_word == OpenWord::open ? 1 : 0;
     default: return 0;
   }
 }

@@ -10,6 +10,7 @@
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_channels.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/table_unit.h"
@@ -336,7 +337,9 @@ FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number) {
 
 std::int32_t VALRGT(std::int32_t channel, std::int32_t item) {
   auto& channels = region_class();
-  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
+  if (const auto answer = drawing_class_item(channels, DrawClass::regions, channel, item)) {
+    return *answer;
+  }
   auto& record = channels.select(channel);
   switch (item) {
     case 1:

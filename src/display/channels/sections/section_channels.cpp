@@ -401,7 +401,9 @@ FeatureHistory RCTHIS(std::int32_t channel, std::int32_t number) {
 
 std::int32_t VALSCT(std::int32_t channel, std::int32_t item) {
   auto& channels = section_class();
-  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
+  if (const auto answer = drawing_class_item(channels, DrawClass::sections, channel, item)) {
+    return *answer;
+  }
   auto& record = channels.select(channel);
   if (item == 26) return record.arc_channel;
   if (item == 27) return record.route_channel;
@@ -410,7 +412,9 @@ std::int32_t VALSCT(std::int32_t channel, std::int32_t item) {
 
 std::int32_t VALRCT(std::int32_t channel, std::int32_t item) {
   auto& channels = route_class();
-  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
+  if (const auto answer = drawing_class_item(channels, DrawClass::routes, channel, item)) {
+    return *answer;
+  }
   auto& record = channels.select(channel);
   if (item == 26) return record.section_channel;
   return system_item(record, item);

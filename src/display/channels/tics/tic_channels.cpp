@@ -454,7 +454,8 @@ std::int32_t TCTEND(std::int32_t channel, std::string_view output) {
 
 std::int32_t VALTCT(std::int32_t channel, std::int32_t item) {
   auto& channels = tic_class();
-  if (item == 100) return channels.current_slot();
+  if (item == 39) return draw_flag(DrawClass::tics) != 0 ? 1 : 0;
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   auto& record = channels.select(channel);
   switch (item) {
     case 1: return record.active_count;
@@ -466,7 +467,6 @@ std::int32_t VALTCT(std::int32_t channel, std::int32_t item) {
     case 10: return record.highest_id;
     case 16:
     case 31: return record.extra.number;
-    case 39: return draw_flag(DrawClass::tics) != 0 ? 1 : 0;
     default: return 0;
   }
 }
