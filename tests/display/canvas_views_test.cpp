@@ -84,5 +84,17 @@ TEST_F(CanvasViewTest, ListsTheCanvas) {
   EXPECT_THAT(capture.texts(), ::testing::Contains(" Map extent: 0.000 0.000 1079.844 348.000"));
 }
 
+TEST_F(CanvasViewTest, GivesTheExtentOfAWindowsCanvasAsALine) {
+  const std::optional<CanvasExtent> current = CANEXW(0);
+  ASSERT_TRUE(current);
+  EXPECT_NEAR(current->box[2], 1079.844, 1e-3);
+  EXPECT_EQ(current->text, "Map extent: 0.000 0.000 1079.844 348.000");
+  const std::optional<CanvasExtent> workstation = CANEXW(workstation_window);
+  ASSERT_TRUE(workstation);
+  EXPECT_EQ(workstation->text, current->text);
+  // A window that no canvas shows has no extent.
+  EXPECT_FALSE(CANEXW(77));
+}
+
 }  // namespace
 }  // namespace zor::drawing::test

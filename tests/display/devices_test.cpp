@@ -17,6 +17,7 @@
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
@@ -209,6 +210,18 @@ TEST_F(Devices, OutputDriversKeepTheStartVertexAndHoldPolylines) {
   }
   ASSERT_EQ(recorder.of("UPDPGN").size(), 1U);
   EXPECT_EQ(recorder.of("UPDPGN")[0].arguments[0], 5);
+
+  // Under plot hold a polyline is not written, but the pen still ends at its last point; a
+  // single draw is written all the same.
+  PLTHLD(true);
+  DDGRPH(op::polyline, std::array<std::int32_t, 1>{4}, reals_of({1, 1, 3, 2}));
+  EXPECT_TRUE(recorder.of("UPDLIN").empty());
+  EXPECT_FLOAT_EQ(kernel().device_position.x, 3);
+  EXPECT_FLOAT_EQ(kernel().device_position.y, 2);
+  DDGRPH(op::draw, std::array<std::int32_t, 1>{2}, reals_of({4, 2}));
+  PLTHLD(false);
+  ASSERT_EQ(recorder.of("UPDLIN").size(), 1U);
+  EXPECT_THAT(recorder.of("UPDLIN")[0].arguments, ElementsAre(2, 76, 51, 102, 51));
 }
 
 TEST_F(Devices, CaptureDeviceWithoutASizeRecord) {

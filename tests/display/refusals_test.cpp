@@ -50,6 +50,8 @@ TEST_F(Refusals, LeaveTheirWordAndTheState) {
       {"reversed viewport", [] { VWPORT(10, 0, 0, 10); }, 5121},
       {"degenerate edge", [] { EDGE(2, 2, 0, 10); }, 5221},
       {"scale by 0", [] { SCALE(0, 1); }, 7301},
+      {"scale by NaN", [nan] { SCALE(nan, 1); }, 7301},
+      {"translate by NaN", [nan] { TRANSL(0, nan); }, 7301},
       {"ten-digit dash", [] { DASHPT(1234567890); }, 11401},
       {"most negative dash", [] { DASHPT(std::numeric_limits<std::int32_t>::min()); }, 11401},
       {"cap 3", [] { PENCAP(3); }, 62951},

@@ -1,5 +1,6 @@
 #include "display/kernel/modelling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -53,7 +54,9 @@ void MTRAN(const Affine& matrix, Concatenation mode) {
   const std::array<std::int32_t, 1> kind{mode != Concatenation::replace ? 1 : 0};
   EntryStep step(routine::mtran, kind, matrix);
   KernelState& k = kernel();
-  if (std::fabs(matrix[0] * matrix[3] - matrix[2] * matrix[1]) < singular_limit()) {
+  // A value that is not finite would spoil every point drawn after it.
+  if (!std::ranges::all_of(matrix, [](float v) { return std::isfinite(v); }) ||
+      std::fabs(matrix[0] * matrix[3] - matrix[2] * matrix[1]) < singular_limit()) {
     return refuse(routine::mtran, error::out_of_range);
   }
   if (mode == Concatenation::replace) {

@@ -56,6 +56,12 @@ void store_and_repaint(const Box4& b, int window) {
   return false;
 }
 
+/// "<word> extent: x1 y1 x2 y2", the box to three decimals.
+[[nodiscard]] std::string extent_line(std::string_view word, const Box4& b) {
+  return MESSUB("%1% extent: %2% %3% %4% %5%", word, Decimals{b[0], 3}, Decimals{b[1], 3},
+                Decimals{b[2], 3}, Decimals{b[3], 3});
+}
+
 }  // namespace
 
 Box4 CANGBX() {
@@ -113,13 +119,18 @@ void CANINF(std::string_view name) {
   const bool map = CANGUI(current_class()) == 2;
   const std::string_view word = map ? "Map" : "Page";
   INFORM("/&%1%:", name);
-  INFORM(" %1% extent: %2% %3% %4% %5%", word, Decimals{b[0], 3}, Decimals{b[1], 3},
-         Decimals{b[2], 3}, Decimals{b[3], 3});
+  INFORM(" %1%", extent_line(word, b));
   const double scale = map ? VALMAP(13) : VALPGE(5);
   const double units = map ? VALMAP(4) : VALPGE(4);
   INFORM(" %1% scale: %2%,  units: %3%,  size: %4%,%5%", word, Decimals{scale, 3},
          Decimals{units, 3}, Decimals{b[2] - b[0], 3}, Decimals{b[3] - b[1], 3});
   if (KSLINT(MacroInteger::source_kind) == 1) KSLDPR();
+}
+
+std::optional<CanvasExtent> CANEXW(int window) {
+  if (window != 0 && !select(window)) return std::nullopt;
+  const Box4 b = CANGBX();
+  return CanvasExtent{b, extent_line(CANGUI(current_class()) == 2 ? "Map" : "Page", b)};
 }
 
 std::int32_t CANSP2(std::string_view title, std::span<const std::int32_t> position,

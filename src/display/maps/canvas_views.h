@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "display/maps/canvases.h"
@@ -33,6 +35,14 @@ void CANZM2(int window, int mode, double x1, double y1, double x2, double y2);
 void CANS12(int window, int keep, double x, double y);
 void CANINW(int window, std::string_view name);
 void CANINF(std::string_view name);
+
+struct CanvasExtent {
+  Box4 box;
+  std::string text;  ///< "Map extent: ..." or "Page extent: ...", the box to three decimals.
+};
+/// The canvas box of the canvas showing `window`, which becomes current (0: the current canvas),
+/// and its extent line; none when no canvas shows the window or it cannot be made current.
+[[nodiscard]] std::optional<CanvasExtent> CANEXW(int window);
 
 /// A canvas of `canvas_class` showing the box with corners a and b; its window, -1 when none.
 [[nodiscard]] std::int32_t CANSP2(std::string_view title, std::span<const std::int32_t> position,
