@@ -18,6 +18,8 @@
 #include "window/checked_calls/trace.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
+#include "window/form_api/form_api.h"
+#include "window/forms/forms.h"
 #include "window/frames/canvas_frames.h"
 #include "window/frames/frame_commands.h"
 #include "window/frames/mdi_frame.h"
@@ -97,6 +99,40 @@ TEST_F(Frames, CanvasesAreNumberedFromTheWorkstationOnAndCaptionedByNumber) {
   EXPECT_EQ(cleared_, (std::vector<int>{1, 1}));
   EXPECT_EQ(DESTROYCANVAS(1), -2);
   EXPECT_EQ(make().number, 3);  // the counter goes on past freed numbers
+}
+
+TEST_F(Frames, AFormPlacedOnAFrameIsPlacedOnItsWindowRectangle) {
+  ASSERT_EQ(make().number, 1);
+  ASSERT_EQ(formwin_create(3, "Form", "DejaVu Sans", 8, Style::none, {0, 0, 20, 10}), 1);
+  const BaseUnits units = formwin_find(3)->options.units;
+  // Centred on the frame's window rectangle, in form units: -2 the workstation's, -10 - n canvas
+  // n's; a frame that does not exist is the screen.
+  int sw = 0;
+  int sh = 0;
+  ASSERT_EQ(screen_size(sw, sh), 1);
+  const PixelRect screen = units_from_pixels({0, 0, sw, sh}, units);
+  for (const auto& [anchor, canvas] : {std::pair{-2, 0}, std::pair{-11, 1}, std::pair{-15, -1}}) {
+    PixelRect frame = screen;
+    if (canvas >= 0) {
+      PixelRect pixels;
+      ASSERT_EQ(xl_GetWindowRect(frame_of(canvas), pixels), 1);
+      frame = units_from_pixels(pixels, units);
+    }
+    const int cx = frame.left + (frame.right - frame.left) / 2;
+    const int cy = frame.top + (frame.bottom - frame.top) / 2;
+    FormSize size;
+    EXPECT_EQ(place_form(3, {.code = 15, .anchor = anchor, .anchor_point = 15}, size),
+              (PixelRect{cx - 10, cy - 5, cx + 10, cy + 5}))
+        << anchor;
+  }
+  // Below canvas 1's frame, its left edge with it.
+  PixelRect pixels;
+  ASSERT_EQ(xl_GetWindowRect(frame_of(1), pixels), 1);
+  const PixelRect frame = units_from_pixels(pixels, units);
+  FormSize size;
+  EXPECT_EQ(place_form(3, {.code = 2, .anchor = -11, .anchor_point = 11}, size),
+            (PixelRect{frame.left, frame.bottom, frame.left + 20, frame.bottom + 10}));
+  (void)formwin_close(3);
 }
 
 TEST_F(Frames, AHundredthCanvasIsRefusedAndNumberingWrapsToFreeNumbers) {
