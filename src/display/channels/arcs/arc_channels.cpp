@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -312,38 +313,50 @@ void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
   search.cursor = 1;
 }
 
+namespace {
+
+/// The next arc number the search offers, past the last it gave; nothing at its end.
+std::optional<std::int32_t> next_candidate(ArcChannelRecord& record) {
+  auto& search = record.search;
+  std::int32_t candidate = 0;
+  if (search.candidates) {
+    candidate = BITNXT(*search.candidates, search.cursor);
+    if (candidate == 0) return std::nullopt;
+  } else if (search.all_arcs) {
+    candidate = search.cursor;
+  } else if (const auto next = BCTNXT(record.boxes)) {
+    candidate = *next;
+  } else {
+    return std::nullopt;
+  }
+  if (candidate > record.highest()) return std::nullopt;
+  search.cursor = candidate + 1;
+  return candidate;
+}
+
+/// Whether the points of an arc meet the search's box and point.
+bool meets_search(const ArcSearch& search, std::span<const Point> points) {
+  if (!search.all_arcs && BOXCMP(search.box, BOXFD2(points)) == BoxRelation::apart) return false;
+  return !search.point_search || QPLINE(points, search.point, search.squared_tolerance);
+}
+
+}  // namespace
+
 ArcRead ACTNXT(std::int32_t channel, std::int32_t mode) {
   auto& record = arc_class().select(channel);
-  auto& search = record.search;
-  for (;;) {
-    std::int32_t candidate = 0;
-    if (search.candidates) {
-      candidate = BITNXT(*search.candidates, search.cursor);
-      if (candidate == 0) return {.status = failed};
-    } else if (search.all_arcs) {
-      candidate = search.cursor;
-    } else if (const auto next = BCTNXT(record.boxes)) {
-      candidate = *next;
-    } else {
-      return {.status = failed};
-    }
-    if (candidate > record.highest()) return {.status = failed};
-    search.cursor = candidate + 1;
+  const auto& search = record.search;
+  while (auto candidate = next_candidate(record)) {
     // A merged arc is found as the arc it was merged into.
-    if (!search.all_arcs) candidate = merged_arc(record, candidate);
-    const auto* state = record.state_of(candidate);
+    if (!search.all_arcs) candidate = merged_arc(record, *candidate);
+    const auto* state = record.state_of(*candidate);
     if (state == nullptr || (mode == replaced_skipped && state->mark > 0)) continue;
-    auto read = read_arc(record, candidate);
+    auto read = read_arc(record, *candidate);
     if (read.status != ok) return read;
-    if (!search.all_arcs && BOXCMP(search.box, BOXFD2(read.arc.points)) == BoxRelation::apart) {
-      continue;
-    }
-    if (search.point_search && !QPLINE(read.arc.points, search.point, search.squared_tolerance)) {
-      continue;
-    }
-    if (state->mark >= 1) read.number = -candidate;
+    if (!meets_search(search, read.arc.points)) continue;
+    if (state->mark >= 1) read.number = -*candidate;
     return read;
   }
+  return {.status = failed};
 }
 
 void ACTCOD(std::int32_t channel, std::span<char> into) {
