@@ -186,43 +186,57 @@ const Field* Record::find(std::string_view tag) const {
   return found == fields_.end() ? nullptr : &*found;
 }
 
-const Field* Record::with_foreign_bytes() const {
-  for (const Field& field : fields_) {
-    const FieldDescription& description = *field.description;
-    if (description.binary == FieldDescription::Binary::all) continue;
-    if (!field.cut.empty()) {
-      const auto foreign = [](const Subfield& subfield) {
-        return is_foreign(kind_of(subfield.format), subfield.value);
-      };
-      if (std::ranges::any_of(field.cut, foreign)) return &field;
-      continue;
-    }
-    // A field found in place is the one value of a field without formats, or whole rounds.
-    const std::vector<ValueKind>& kinds = description.round_kinds;
-    if (kinds.empty()) {
-      if (holds_control_characters(field.data)) return &field;
-      continue;
-    }
-    if (description.binary == FieldDescription::Binary::none) {
-      // Text everywhere but in the numbers, which are short.
-      if (holds_control_characters(field.data)) return &field;
-      for (std::size_t round = 0; round < field.data.size(); round += kinds.size()) {
-        for (const RoundPlace& place : description.round_places) {
-          if (kind_of(place.format) == ValueKind::number &&
-              is_foreign(ValueKind::number, field.data.substr(round + place.offset, place.size))) {
-            return &field;
-          }
-        }
-      }
-      continue;
-    }
-    for (std::size_t round = 0; round < field.data.size(); round += kinds.size()) {
-      for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (!allowed.allows(kinds[i], field.data[round + i])) return &field;
+namespace {
+
+/// A field cut into its subfields: each value by its own format.
+bool cut_values_are_foreign(const Field& field) {
+  return std::ranges::any_of(field.cut, [](const Subfield& subfield) {
+    return is_foreign(kind_of(subfield.format), subfield.value);
+  });
+}
+
+/// A field in place with no binary values: text everywhere but in the numbers, which are short.
+bool text_rounds_are_foreign(const Field& field) {
+  const FieldDescription& description = *field.description;
+  if (holds_control_characters(field.data)) return true;
+  const std::size_t round_size = description.round_kinds.size();
+  for (std::size_t round = 0; round < field.data.size(); round += round_size) {
+    for (const RoundPlace& place : description.round_places) {
+      if (kind_of(place.format) == ValueKind::number &&
+          is_foreign(ValueKind::number, field.data.substr(round + place.offset, place.size))) {
+        return true;
       }
     }
   }
-  return nullptr;
+  return false;
+}
+
+/// A field in place holding binary values among the others: byte by byte, by the kind of each.
+bool mixed_rounds_are_foreign(const Field& field) {
+  const std::vector<ValueKind>& kinds = field.description->round_kinds;
+  for (std::size_t round = 0; round < field.data.size(); round += kinds.size()) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      if (!allowed.allows(kinds[i], field.data[round + i])) return true;
+    }
+  }
+  return false;
+}
+
+bool holds_foreign_bytes(const Field& field) {
+  const FieldDescription& description = *field.description;
+  if (description.binary == FieldDescription::Binary::all) return false;
+  if (!field.cut.empty()) return cut_values_are_foreign(field);
+  // A field found in place is the one value of a field without formats, or whole rounds.
+  if (description.round_kinds.empty()) return holds_control_characters(field.data);
+  if (description.binary == FieldDescription::Binary::none) return text_rounds_are_foreign(field);
+  return mixed_rounds_are_foreign(field);
+}
+
+}  // namespace
+
+const Field* Record::with_foreign_bytes() const {
+  const auto found = std::ranges::find_if(fields_, holds_foreign_bytes);
+  return found == fields_.end() ? nullptr : &*found;
 }
 
 std::optional<Subfield> Record::find(std::string_view tag, std::string_view label) const {
