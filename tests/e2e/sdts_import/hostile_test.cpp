@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <string>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -209,6 +210,19 @@ TEST_F(HostileImport, LeavesNeitherCoverageWhenThePointsFail) {
   EXPECT_FALSE(std::filesystem::exists("copy.rel"));
   EXPECT_TRUE(dabmatC(DABZOR("pits")).value_or(std::vector<CoverageTable>{}).empty());
   EXPECT_TRUE(dabmatC(DABZOR("copy")).value_or(std::vector<CoverageTable>{}).empty());
+}
+
+TEST_F(HostileImport, NamesTheReaderOfAnEntityPointModuleWithoutRecords) {
+  make_parcels();
+  make_wells();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01", "--points", "wells"}).status, 0);
+  // Only the record of the descriptions is left, whose length opens the leader.
+  const std::string bytes = read_file("out/TR01NE01.DDF");
+  write_file("out/TR01NE01.DDF", bytes.substr(0, std::stoul(bytes.substr(0, 5))));
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy", "--points", "pits"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" imp_zor_pntlab: empty NE01 module.")) << outcome;
+  EXPECT_FALSE(CEXIST("pits"));
 }
 
 TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
