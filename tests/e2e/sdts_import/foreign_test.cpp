@@ -70,7 +70,7 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   write_transfer();
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
-  EXPECT_THAT(outcome.err, testing::HasSubstr("Can not resolved FRID XX01 1"));
+  EXPECT_THAT(outcome.err, testing::HasSubstr(" imp_tvp_rxp FF01: Can not resolved FRID XX01 1"));
   EXPECT_THAT(outcome.err, testing::HasSubstr("duplicate PC ID 2"));
 
   EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);

@@ -260,7 +260,7 @@ TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
   const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "again"});
   EXPECT_EQ(outcome.status, 0) << outcome;
   EXPECT_THAT(outcome.err,
-              HasSubstr(" imp_rxp FF03: Error reading subfield(rec 2, stat 2000000000)."));
+              HasSubstr(" imp_zor_rxp FF03: Error reading subfield(rec 2, stat 2000000000)\n"));
   EXPECT_THAT(outcome.err, HasSubstr(" Region subclass LOTS is left out."));
   EXPECT_TRUE(CEXIST("again"));
   EXPECT_FALSE(PALEXI("again") && PALOPN3("again", "LOTS"));
@@ -322,7 +322,7 @@ TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
        " Chain id 999999 can not be an arc number."},
       {"a region id beyond the regions",
        [] { rewrite_id("out/TR01FF03.DDF", "COMP", "2000000000"); },
-       " imp_rxp FF03: Error reading subfield(rec 1, stat 2000000000)."},
+       " imp_zor_rxp FF03: Error reading subfield(rec 1, stat 2000000000)\n"},
       {"a route id beyond the routes", [] { rewrite_id("out/TR01FF02.DDF", "COMP", "2000000000"); },
        " Route id 2000000000 can not be a record number."},
       {"a polygon id beyond the polygons",
