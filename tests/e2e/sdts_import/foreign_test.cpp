@@ -70,7 +70,7 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   write_transfer();
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
-  EXPECT_THAT(outcome.err, testing::HasSubstr("Can not resolved FRID XX01 1"));
+  EXPECT_THAT(outcome.err, testing::HasSubstr(" imp_tvp_rxp FF01: Can not resolved FRID XX01 1"));
   EXPECT_THAT(outcome.err, testing::HasSubstr("duplicate PC ID 2"));
 
   EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);
@@ -132,6 +132,27 @@ TEST_F(ForeignImport, MakesPointsThatShareTheAreaCoveragesTables) {
     ASSERT_TRUE(name) << c.name;
     EXPECT_EQ(row.text(name.item), c.attributes.front() == "AL01|2" ? "Lane" : "Birch");
   }
+}
+
+TEST_F(ForeignImport, ReportsSectionAndRouteMembersOfNoModuleItReads) {
+  write_transfer();
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"CPID", "1600;&COMPOSITE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_module("FF02", fields,
+               {{{"COMP", "FF02|1|FF"}, {"CPID", "FF03|40"}, {"FRID", "LE01|1|XX01|7"}},
+                {{"COMP", "FF02|2|FF"}, {"CPID", "FF03|40"}, {"FRID", "LE01|2"}},
+                {{"COMP", "FF02|3|FF"}, {"CPID", "FF03|30"}, {"FRID", "LE01|3"}}});
+  write_module("FF03", fields,
+               {{{"COMP", "FF03|40|FF"}, {"FRID", "FF02|1|FF02|2"}},
+                {{"COMP", "FF03|30|FF"}, {"FRID", "FF02|3|XX02|1"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err,
+              testing::HasSubstr(" Import section FF02: Can not resolved FRID XX01 7."));
+  EXPECT_THAT(outcome.err, testing::HasSubstr(" imp_tvp_rat FF03: Can not resolved FRID XX02."));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
 TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <string>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -211,6 +212,19 @@ TEST_F(HostileImport, LeavesNeitherCoverageWhenThePointsFail) {
   EXPECT_TRUE(dabmatC(DABZOR("copy")).value_or(std::vector<CoverageTable>{}).empty());
 }
 
+TEST_F(HostileImport, NamesTheReaderOfAnEntityPointModuleWithoutRecords) {
+  make_parcels();
+  make_wells();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01", "--points", "wells"}).status, 0);
+  // Only the record of the descriptions is left, whose length opens the leader.
+  const std::string bytes = read_file("out/TR01NE01.DDF");
+  write_file("out/TR01NE01.DDF", bytes.substr(0, std::stoul(bytes.substr(0, 5))));
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy", "--points", "pits"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" imp_zor_pntlab: empty NE01 module.")) << outcome;
+  EXPECT_FALSE(CEXIST("pits"));
+}
+
 TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
   make_parcels();
   fill_table("PARCELS.ZONES", {{"ZONE", ItemType::character, 4, 4}}, {{"R1"}, {"C2"}});
@@ -246,7 +260,7 @@ TEST_F(HostileImport, RefusesARegionIdBeyondItsComposite) {
   const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "again"});
   EXPECT_EQ(outcome.status, 0) << outcome;
   EXPECT_THAT(outcome.err,
-              HasSubstr(" imp_rxp FF03: Error reading subfield(rec 2, stat 2000000000)."));
+              HasSubstr(" imp_zor_rxp FF03: Error reading subfield(rec 2, stat 2000000000)\n"));
   EXPECT_THAT(outcome.err, HasSubstr(" Region subclass LOTS is left out."));
   EXPECT_TRUE(CEXIST("again"));
   EXPECT_FALSE(PALEXI("again") && PALOPN3("again", "LOTS"));
@@ -308,7 +322,7 @@ TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
        " Chain id 999999 can not be an arc number."},
       {"a region id beyond the regions",
        [] { rewrite_id("out/TR01FF03.DDF", "COMP", "2000000000"); },
-       " imp_rxp FF03: Error reading subfield(rec 1, stat 2000000000)."},
+       " imp_zor_rxp FF03: Error reading subfield(rec 1, stat 2000000000)\n"},
       {"a route id beyond the routes", [] { rewrite_id("out/TR01FF02.DDF", "COMP", "2000000000"); },
        " Route id 2000000000 can not be a record number."},
       {"a polygon id beyond the polygons",

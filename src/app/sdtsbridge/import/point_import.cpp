@@ -124,7 +124,9 @@ Status imp_pntlab(ImportJob& job) {
   auto points = open_module(located, {"imp_pntlab"}, needs::points);
   if (!points) return Status::failed;
   if (points->at_end()) {
-    INFORM(" imp_pntlab: empty %1% module.", located.entry->name);
+    INFORM(job.transfer.is_own() ? " imp_zor_pntlab: empty %1% module."
+                                 : " imp_tvp_pntlab: empty %1% module.",
+           located.entry->name);
     return Status::failed;
   }
   if (job.transfer.verbose) INFORM(" %1% from %2%... ", "Creating point file", located.entry->name);

@@ -130,6 +130,11 @@ std::optional<std::string> section_subclass(const Transfer& transfer, const Modu
 }
 
 /// The members of one region, each once and without the universe.
+/// The reader of region composites that the messages name: ours, or that of other producers.
+std::string_view rxp_reader(const Transfer& transfer) {
+  return transfer.is_own() ? "imp_zor_rxp" : "imp_tvp_rxp";
+}
+
 void member_polygons(const ImportJob& job, const iso8211::Record& record,
                      std::string_view polygon_module, std::string_view composite,
                      std::vector<Reference>& references, std::vector<std::int32_t>& polygons) {
@@ -138,15 +143,15 @@ void member_polygons(const ImportJob& job, const iso8211::Record& record,
   read_references(record, "FRID", references);
   for (const Reference& reference : references) {
     if (!equal_ignoring_case(reference.module, polygon_module)) {
-      INFORM(" imp_rxp %1%: Can not resolved FRID %2% %3%.", composite, reference.module,
-             reference.record);
+      INFORM(" %1% %2%: Can not resolved FRID %3% %4%.", rxp_reader(job.transfer), composite,
+             reference.module, reference.record);
       continue;
     }
     const std::int64_t polygon =
         job.transfer.is_own() ? reference.record : job.polygons.ids.find_obj_rec(reference.record);
     if (polygon < 1 || static_cast<std::size_t>(polygon) > job.polygons.ids.size()) {
-      INFORM(" imp_rxp %1%: Can not resolved FRID %2% %3%.", composite, reference.module,
-             reference.record);
+      INFORM(" %1% %2%: Can not resolved FRID %3% %4%.", rxp_reader(job.transfer), composite,
+             reference.module, reference.record);
       continue;
     }
     if (!seen.insert(static_cast<std::int32_t>(polygon)).second) {
@@ -183,8 +188,8 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   if (job.transfer.verbose) {
     INFORM(" Composite module %1% as region subclass %2%.", composite.name, subclass);
   }
-  auto module =
-      open_module(find_catd_file(job.transfer, composite.name), {"imp_rxp"}, needs::composites);
+  auto module = open_module(find_catd_file(job.transfer, composite.name),
+                            {rxp_reader(job.transfer)}, needs::composites);
   if (!module) return Status::failed;
   const std::optional<CompositeIds> ids = scan_composite_ids(*module);
   const bool empty = ids ? ids->records == 0 : module->records_read() == 0;
@@ -192,17 +197,18 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   if (!ids || empty) return status_of(ids.has_value());
   if (ids->stray_place != 0) {
     // Each region's attribute record has the number of its id.
-    NONFTL(" imp_rxp %1%: Error reading subfield(rec %2%, stat %3%).", composite.name,
-           ids->stray_place, ids->stray_id);
+    NONFTL(job.transfer.is_own() ? " %1% %2%: Error reading subfield(rec %3%, stat %4%)"
+                                 : " %1% %2%: Error reading subfield(rec %3%, stat %4%).",
+           rxp_reader(job.transfer), composite.name, ids->stray_place, ids->stray_id);
     return Status::failed;
   }
   if (RXPEXI(job.cover, subclass)) {
-    INFORM(" imp_rxp: Region subclass %1% already exist.", subclass);
+    INFORM(" %1%: Region subclass %2% already exist.", rxp_reader(job.transfer), subclass);
     return Status::ok;
   }
   auto members = RXPCRE(job.cover, subclass);
   if (!members) {
-    INFORM(" imp_rxp: Unable to create region subclass %1%.", subclass);
+    INFORM(" %1%: Unable to create region subclass %2%.", rxp_reader(job.transfer), subclass);
     return Status::failed;
   }
   const AttributeTarget target{std::string(scratch),
@@ -227,7 +233,8 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
     for (const std::int32_t polygon : polygons) {
       if (RXPWT(*members, next_member++, {static_cast<std::int32_t>(region), polygon}) !=
           Status::ok) {
-        INFORM(" imp_rxp: Error writing RXP subclass %1% record %2%. ", subclass, next_member);
+        INFORM(" %1%: Error writing RXP subclass %2% record %3%. ", rxp_reader(job.transfer),
+               subclass, next_member);
         return Status::failed;
       }
     }

@@ -35,7 +35,7 @@ constexpr double whole_section = 100.0;
 RecordIds composite_ids(const Transfer& transfer, std::string_view composite) {
   std::vector<std::int64_t> ids;
   auto module =
-      open_module(find_catd_file(transfer, composite), {"imp_section", ""}, needs::composites);
+      open_module(find_catd_file(transfer, composite), {"imp_tvp_sec", ""}, needs::composites);
   if (!module) return {};
   while (const iso8211::Record* record = module->next()) {
     ids.push_back(integer_of(*record, "COMP", "RCID").value_or(0));
@@ -74,8 +74,10 @@ struct CompositeWords {
   FeatureClass feature_class;
   std::string_view kind;          ///< "Section"
   std::string_view announcement;  ///< %1% the composite, %2% the subclass
-  std::string_view routine;
-  std::string_view failure;  ///< %1% the subclass, %2% the record
+  std::string_view routine;       ///< of other producers' transfers
+  std::string_view own_routine;   ///< of our own
+  std::string_view failure;  ///< of other producers' transfers: %1% the subclass, %2% the record
+  std::string_view own_failure;  ///< of our own
   /// For a composite whose rows in our own transfers have the numbers of their ids, which must lie
   /// among its records: %1% the first that does not. Empty for one numbered by its rows.
   std::string_view stray_id = {};
@@ -85,16 +87,28 @@ struct CompositeWords {
 constexpr CompositeWords section_words{FeatureClass::section,
                                        "Section",
                                        " Composite module %1% as section table %2%.",
-                                       "imp_section",
-                                       " imp_section: Error writing SECTION table %1% record %2%.",
+                                       "imp_tvp_sec",
+                                       "imp_sec",
+                                       " imp_tvp_sec: Error writing SECTION table %1% record %2%.",
+                                       " imp_sec: Error writing SECTION table %1% record %2%. ",
                                        {},
                                        needs::sections};
 constexpr CompositeWords route_words{FeatureClass::route,
                                      "Route",
                                      " Composite module %1% as route table %2%.",
-                                     "imp_route",
-                                     " imp_route: Error writing ROUTE table %1% record %2%. ",
+                                     "imp_tvp_rat",
+                                     "imp_zor_rat",
+                                     " imp_tvp_rat: Error writing ROUTE table %1% record %2%. ",
+                                     " imp_zor_rat: Error writing ROUTE table %1% record %2%. ",
                                      " Route id %1% can not be a record number."};
+
+/// The name of the reader of the transfer's producer, and its text for a record it cannot write.
+std::string_view routine_of(const ImportJob& job, const CompositeWords& words) {
+  return job.transfer.is_own() ? words.own_routine : words.routine;
+}
+std::string_view failure_of(const ImportJob& job, const CompositeWords& words) {
+  return job.transfer.is_own() ? words.own_failure : words.failure;
+}
 
 /// A composite, and the rows of the table that it becomes.
 struct OpenComposite {
@@ -110,8 +124,8 @@ Result<std::optional<OpenComposite>> open_composite(ImportJob& job, const Module
   if (refuse_existing(job, words.feature_class, subclass, words.kind) != Status::ok) {
     return std::optional<OpenComposite>();
   }
-  auto module =
-      open_module(find_catd_file(job.transfer, composite.name), {words.routine}, words.needed);
+  auto module = open_module(find_catd_file(job.transfer, composite.name), {routine_of(job, words)},
+                            words.needed);
   if (!module) return Status::failed;
   if (!words.stray_id.empty() && job.transfer.is_own()) {
     // Read through first, so that a stray id is refused before there is a table.
@@ -143,32 +157,43 @@ std::int64_t member_arc(const ImportJob& job, const Reference& member, std::stri
   const std::int64_t arc =
       equal_ignoring_case(member.module, lines) ? arc_of(job, member.record) : 0;
   if (arc < 1) {
-    INFORM(" Import section %1%: Can not resolved FRID %2% %3%.", composite, member.module,
-           member.record);
+    if (job.transfer.is_own()) {
+      INFORM(" imp_sec %1%: Can not resolved FRID %2% %3%.", composite, member.module,
+             member.record);
+    } else {
+      INFORM(" Import section %1%: Can not resolved FRID %2% %3%.", composite, member.module,
+             member.record);
+    }
     return 0;
   }
   return arc;
 }
 
 /// One section: the whole of chain `arc` along `route`.
-Status write_section(CompositeRows& rows, Record& row, const std::string& subclass,
-                     std::int64_t route, std::int64_t arc, std::int32_t number) {
+Status write_section(const ImportJob& job, CompositeRows& rows, Record& row,
+                     const std::string& subclass, std::int64_t route, std::int64_t arc,
+                     std::int32_t number) {
   const TableHandle table = rows.table();
   const bool encoded = (route == 0 || put(row, table, "ROUTELINK#", static_cast<double>(route))) &&
                        put(row, table, "ARCLINK#", static_cast<double>(arc)) &&
                        put(row, table, "T-POS", whole_section) &&
                        put(row, table, subclass + "#", number);
   if (!encoded) return Status::failed;
-  return rows.write(number, section_words.failure);
+  return rows.write(number, failure_of(job, section_words));
 }
 
 /// Reports the members of a route that are not among `sections`.
-void check_route_members(const iso8211::Record& record, std::string_view composite,
-                         std::string_view sections, std::vector<Reference>& members) {
+void check_route_members(const ImportJob& job, const iso8211::Record& record,
+                         std::string_view composite, std::string_view sections,
+                         std::vector<Reference>& members) {
   read_references(record, "FRID", members);
   for (const Reference& member : members) {
-    if (!equal_ignoring_case(member.module, sections)) {
-      INFORM(" imp_route %1%: Can not resolved FRID %2%.", composite, member.module);
+    if (equal_ignoring_case(member.module, sections)) continue;
+    if (job.transfer.is_own()) {
+      INFORM(" imp_zor_rat %1%: Can not resolved FRID %2% %3%.", composite, member.module,
+             member.record);
+    } else {
+      INFORM(" imp_tvp_rat %1%: Can not resolved FRID %2%.", composite, member.module);
     }
   }
 }
@@ -194,7 +219,7 @@ Status imp_section(ImportJob& job, const ModuleEntry& composite, std::string_vie
     for (const Reference& member : members) {
       const std::int64_t arc = member_arc(job, member, lines, composite.name);
       if (arc == 0) continue;
-      if (write_section(rows, *row, subclass, route, arc, ++number) != Status::ok) {
+      if (write_section(job, rows, *row, subclass, route, arc, ++number) != Status::ok) {
         return Status::failed;
       }
     }
@@ -215,13 +240,14 @@ Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view 
   while (const iso8211::Record* record = module.next()) {
     const std::int64_t id = integer_of(*record, "COMP", "RCID").value_or(0);
     ++position;
-    check_route_members(*record, composite.name, sections, members);
+    check_route_members(job, *record, composite.name, sections, members);
     Record* row = rows.row(*record, id);
     if (row == nullptr) return Status::failed;
     // Our own routes are numbered by their ids, the others' by their places in the composite.
     const std::int32_t number = rows.is_own() ? static_cast<std::int32_t>(id) : position;
     const bool numbered = put(*row, rows.table(), subclass + "#", number);
-    if (rows.write(number, route_words.failure, numbered) != Status::ok) return Status::failed;
+    if (rows.write(number, failure_of(job, route_words), numbered) != Status::ok)
+      return Status::failed;
   }
   if (module.failed()) return Status::failed;
   return rows.finish();
