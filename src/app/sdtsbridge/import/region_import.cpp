@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -181,6 +182,21 @@ Status write_region_row(std::optional<OwnAttributes>& own, CompositeAttributes& 
   return status_of(encoded && DABPUT(table, region, row) == Status::ok);
 }
 
+/// Writes the members of one region, a record each polygon, numbered on from `next_member`.
+Status write_region_members(const ImportJob& job, const Owned<RegionChannel>& members,
+                            const std::string& subclass, std::int64_t region,
+                            std::span<const std::int32_t> polygons, std::int32_t& next_member) {
+  for (const std::int32_t polygon : polygons) {
+    if (RXPWT(*members, next_member++, {static_cast<std::int32_t>(region), polygon}) !=
+        Status::ok) {
+      INFORM(" %1%: Error writing RXP subclass %2% record %3%. ", rxp_reader(job.transfer),
+             subclass, next_member);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
 /// Reads one region composite: its members into the coverage, its attributes into `scratch`,
 /// where each region's record has the number of its id.
 Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view polygon_module,
@@ -230,13 +246,8 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
     if (own) own->next(*record);
     member_polygons(job, *record, polygon_module, composite.name, references, polygons);
     if (polygons.empty()) continue;
-    for (const std::int32_t polygon : polygons) {
-      if (RXPWT(*members, next_member++, {static_cast<std::int32_t>(region), polygon}) !=
-          Status::ok) {
-        INFORM(" %1%: Error writing RXP subclass %2% record %3%. ", rxp_reader(job.transfer),
-               subclass, next_member);
-        return Status::failed;
-      }
+    if (write_region_members(job, members, subclass, region, polygons, next_member) != Status::ok) {
+      return Status::failed;
     }
     if (write_region_row(own, foreign, *record, static_cast<std::int32_t>(region), subclass) !=
         Status::ok) {
