@@ -29,6 +29,7 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
 #include "display/selections/box_selection.h"
+#include "display/selections/expression_selection.h"
 #include "display/selections/fid_scans.h"
 #include "display/selections/group_labels.h"
 #include "display/selections/group_rules.h"
@@ -734,6 +735,39 @@ TEST_F(TiledSelections, TheSetsOfALibraryLayersTilesAreWrittenUnderItsName) {
   const auto run = zor::test::run_program(arguments);
   ASSERT_EQ(run.status, 0) << run;
   EXPECT_EQ(zor::test::lines_of(run.out), expected) << run;
+}
+
+TEST_F(TiledSelections, AReplaceStartedOnALayerSelectedEverywhereTakesOnlyWhatItPicks) {
+  const MessageCapture messages;
+  // The steps of a replacing selection, each tile's selection narrowed to what it picks.
+  const auto replace = [](std::string_view expression) {
+    ASSERT_EQ(selections::LSLSTA(parcels, 3, ""), 0);
+    selections::LSLSETOP(5);
+    for (std::string tile; selections::LSLNXT(tile) == 0;) {
+      EXPECT_EQ(
+          selections::SELSEL(tile, 3, "", selections::SelectOperator::reselect, expression).status,
+          selections::ExpressionStatus::ok);
+    }
+    selections::LSLEND();
+  };
+  // Over explicit keys, and over the universe that a select-all leaves.
+  for (const bool universe : {false, true}) {
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+    ASSERT_EQ(list_count(), -1);
+    if (!universe) {
+      ASSERT_EQ(layer_keys(parcels).size(), 40U);
+    }
+    replace("OBJECT__ID GT 1000");
+    EXPECT_EQ(list_count(), 0) << universe;
+    EXPECT_TRUE(layer_keys(parcels).empty()) << universe;
+
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+    if (!universe) {
+      ASSERT_EQ(layer_keys(parcels).size(), 40U);
+    }
+    replace("OBJECT__ID LE 3");
+    EXPECT_EQ(layer_keys(parcels), (Keys{1, 2, 3})) << universe;
+  }
 }
 
 }  // namespace
