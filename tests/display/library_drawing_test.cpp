@@ -770,5 +770,31 @@ TEST_F(TiledSelections, AReplaceStartedOnALayerSelectedEverywhereTakesOnlyWhatIt
   }
 }
 
+TEST_F(TiledSelections, AddingWithinASnapshotOfAllOrAllButSomeKeysVisitsEveryTile) {
+  const MessageCapture messages;
+  struct Case {
+    std::string_view snapshot;  ///< A reselect before the switch that makes the snapshot's list.
+    bool inverted;
+    Keys expected;
+  };
+  for (const auto& [reselect, inverted, expected] : {
+           Case{"", false, {1, 2, 3, 40}},
+           Case{"OBJECT__ID LE 2", true, {3, 40}},
+       }) {
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+    if (inverted) {
+      ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 2, reselect), 0);
+      ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 3, ""), 0);
+      ASSERT_LT(list_count(), -1);
+    }
+    ASSERT_EQ(selections::LSLSNAP(parcels, 3, ""), 0);
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+    ASSERT_EQ(list_count(), 0);
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, "OBJECT__ID LE 3 OR OBJECT__ID EQ 40"), 0);
+    EXPECT_EQ(layer_keys(parcels), expected) << reselect;
+    ASSERT_EQ(selections::LSLSNAPDEL(parcels, 3, ""), 0);
+  }
+}
+
 }  // namespace
 }  // namespace zor::drawing::test

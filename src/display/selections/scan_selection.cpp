@@ -61,7 +61,8 @@ void restrict_to_snapshots() {
   const auto held = tiles_of_lists(
       [](const LayerScanChannel& channel) {
         const auto snapshot = list_at(channel.list, "lslnxtC").snapshot;
-        return list_at(snapshot, "lslnxtC").count > 0 ? snapshot : -1;
+        // A snapshot of the whole layer, or of all but some keys, holds keys in its tiles too.
+        return list_at(snapshot, "lslnxtC").count != 0 ? snapshot : -1;
       },
       false);
   if (held) static_cast<void>(BITAND(**held, *scan.tiles));
