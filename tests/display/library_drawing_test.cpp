@@ -794,6 +794,24 @@ TEST_F(TiledSelections, AddingWithinASnapshotOfAllOrAllButSomeKeysVisitsEveryTil
     EXPECT_EQ(layer_keys(parcels), expected) << reselect;
     ASSERT_EQ(selections::LSLSNAPDEL(parcels, 3, ""), 0);
   }
+
+  // A snapshot of keys of tile 3 alone: only that tile is visited, and only its keys are added.
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 2, "OBJECT__ID GE 24 AND OBJECT__ID LE 28"), 0);
+  ASSERT_EQ(selections::LSLSNAP(parcels, 3, ""), 0);
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  ASSERT_EQ(selections::LSLSTA(parcels, 3, ""), 0);
+  const auto* const added = "OBJECT__ID GE 25";
+  ASSERT_EQ(selections::LSLEQS(added, 3, "", 1), 0);
+  std::vector<std::string> visited;
+  for (std::string tile; selections::LSLNXT(tile) == 0;) {
+    visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
+    EXPECT_EQ(selections::SELSEL(tile, 3, "", selections::SelectOperator::add, added).status,
+              selections::ExpressionStatus::ok);
+  }
+  selections::LSLEND();
+  EXPECT_EQ(visited, std::vector<std::string>{"tile_3"});
+  EXPECT_EQ(layer_keys(parcels), (Keys{25, 26, 27, 28}));
 }
 
 }  // namespace
