@@ -814,5 +814,15 @@ TEST_F(TiledSelections, AddingWithinASnapshotOfAllOrAllButSomeKeysVisitsEveryTil
   EXPECT_EQ(layer_keys(parcels), (Keys{25, 26, 27, 28}));
 }
 
+TEST_F(TiledSelections, AKeyCursorIsRefusedByWhatTheLayerCannotGiveKeysFor) {
+  const MessageCapture messages;
+  const auto set = selcmn().set_number;
+  // Tics of a managed library layer have no cross-tile index; a plain library's layer no keys.
+  EXPECT_EQ(selections::LSLKEYOPN(parcels, 5, "", set).status, -4);
+  ASSERT_EQ(layers::LIBOPN(std::vector<std::string>{"PLAIN"}), layers::OpenStatus::ok);
+  EXPECT_EQ(selections::LSLKEYOPN("PLAIN.PARCELS", 3, "", set).status, -2);
+  EXPECT_GE(selections::LSLKEYOPN(parcels, 3, "", set).value, 2);
+}
+
 }  // namespace
 }  // namespace zor::drawing::test
