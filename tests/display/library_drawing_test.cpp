@@ -29,6 +29,7 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
 #include "display/selections/box_selection.h"
+#include "display/selections/expression_selection.h"
 #include "display/selections/fid_scans.h"
 #include "display/selections/group_labels.h"
 #include "display/selections/group_rules.h"
@@ -734,6 +735,93 @@ TEST_F(TiledSelections, TheSetsOfALibraryLayersTilesAreWrittenUnderItsName) {
   const auto run = zor::test::run_program(arguments);
   ASSERT_EQ(run.status, 0) << run;
   EXPECT_EQ(zor::test::lines_of(run.out), expected) << run;
+}
+
+TEST_F(TiledSelections, AReplaceStartedOnALayerSelectedEverywhereTakesOnlyWhatItPicks) {
+  const MessageCapture messages;
+  // The steps of a replacing selection, each tile's selection narrowed to what it picks.
+  const auto replace = [](std::string_view expression) {
+    ASSERT_EQ(selections::LSLSTA(parcels, 3, ""), 0);
+    selections::LSLSETOP(5);
+    for (std::string tile; selections::LSLNXT(tile) == 0;) {
+      EXPECT_EQ(
+          selections::SELSEL(tile, 3, "", selections::SelectOperator::reselect, expression).status,
+          selections::ExpressionStatus::ok);
+    }
+    selections::LSLEND();
+  };
+  // Over explicit keys, and over the universe that a select-all leaves.
+  for (const bool universe : {false, true}) {
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+    ASSERT_EQ(list_count(), -1);
+    if (!universe) {
+      ASSERT_EQ(layer_keys(parcels).size(), 40U);
+    }
+    replace("OBJECT__ID GT 1000");
+    EXPECT_EQ(list_count(), 0) << universe;
+    EXPECT_TRUE(layer_keys(parcels).empty()) << universe;
+
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+    if (!universe) {
+      ASSERT_EQ(layer_keys(parcels).size(), 40U);
+    }
+    replace("OBJECT__ID LE 3");
+    EXPECT_EQ(layer_keys(parcels), (Keys{1, 2, 3})) << universe;
+  }
+}
+
+TEST_F(TiledSelections, AddingWithinASnapshotOfAllOrAllButSomeKeysVisitsEveryTile) {
+  const MessageCapture messages;
+  struct Case {
+    std::string_view snapshot;  ///< A reselect before the switch that makes the snapshot's list.
+    bool inverted;
+    Keys expected;
+  };
+  for (const auto& [reselect, inverted, expected] : {
+           Case{"", false, {1, 2, 3, 40}},
+           Case{"OBJECT__ID LE 2", true, {3, 40}},
+       }) {
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+    if (inverted) {
+      ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 2, reselect), 0);
+      ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 3, ""), 0);
+      ASSERT_LT(list_count(), -1);
+    }
+    ASSERT_EQ(selections::LSLSNAP(parcels, 3, ""), 0);
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+    ASSERT_EQ(list_count(), 0);
+    ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, "OBJECT__ID LE 3 OR OBJECT__ID EQ 40"), 0);
+    EXPECT_EQ(layer_keys(parcels), expected) << reselect;
+    ASSERT_EQ(selections::LSLSNAPDEL(parcels, 3, ""), 0);
+  }
+
+  // A snapshot of keys of tile 3 alone: only that tile is visited, and only its keys are added.
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 1, ""), 0);
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 2, "OBJECT__ID GE 24 AND OBJECT__ID LE 28"), 0);
+  ASSERT_EQ(selections::LSLSNAP(parcels, 3, ""), 0);
+  ASSERT_EQ(layers::LEQSEL(parcels, 3, "", 4, ""), 0);
+  ASSERT_EQ(selections::LSLSTA(parcels, 3, ""), 0);
+  const auto* const added = "OBJECT__ID GE 25";
+  ASSERT_EQ(selections::LSLEQS(added, 3, "", 1), 0);
+  std::vector<std::string> visited;
+  for (std::string tile; selections::LSLNXT(tile) == 0;) {
+    visited.push_back(std::filesystem::path(tile).parent_path().filename().string());
+    EXPECT_EQ(selections::SELSEL(tile, 3, "", selections::SelectOperator::add, added).status,
+              selections::ExpressionStatus::ok);
+  }
+  selections::LSLEND();
+  EXPECT_EQ(visited, std::vector<std::string>{"tile_3"});
+  EXPECT_EQ(layer_keys(parcels), (Keys{25, 26, 27, 28}));
+}
+
+TEST_F(TiledSelections, AKeyCursorIsRefusedByWhatTheLayerCannotGiveKeysFor) {
+  const MessageCapture messages;
+  const auto set = selcmn().set_number;
+  // Tics of a managed library layer have no cross-tile index; a plain library's layer no keys.
+  EXPECT_EQ(selections::LSLKEYOPN(parcels, 5, "", set).status, -4);
+  ASSERT_EQ(layers::LIBOPN(std::vector<std::string>{"PLAIN"}), layers::OpenStatus::ok);
+  EXPECT_EQ(selections::LSLKEYOPN("PLAIN.PARCELS", 3, "", set).status, -2);
+  EXPECT_GE(selections::LSLKEYOPN(parcels, 3, "", set).value, 2);
 }
 
 }  // namespace

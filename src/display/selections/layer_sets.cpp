@@ -37,6 +37,7 @@ struct Target {
   std::int32_t selection_class = 0;
   std::string subclass;
   std::int32_t status = 0;
+  bool managed = false;  ///< A layer of a library of the managed database.
 };
 
 Target resolve(std::string_view name, std::int32_t selection_class, std::string_view subclass) {
@@ -63,6 +64,7 @@ Target resolve(std::string_view name, std::int32_t selection_class, std::string_
     return target;
   }
   if (parsed.status == 0 && !parsed.database.empty()) {
+    target.managed = true;
     const auto full = lower(fmt::format("{}.{}.{}", parsed.database, parsed.library, parsed.layer));
     if (cross_tile_flag(full, selection_class, subclass)) {
       target.reach = Reach::lists;
@@ -425,7 +427,11 @@ std::int32_t lslkeyopnC(std::string_view name, std::int32_t selection_class,
     static_cast<void>(SELMEM(target.name, selection_class, subclass));
     return 1;
   }
-  if (target.reach != Reach::lists) return selection_class == table_class ? 1 : -2;
+  if (target.reach != Reach::lists) {
+    // A managed library layer whose class has no cross-tile index keeps no keys to walk.
+    if (target.managed) return -4;
+    return selection_class == table_class ? 1 : -2;
+  }
   const auto index = current_list(target.name, selection_class, target.subclass, b);
   if (index < 0) return -3;
   auto& list = list_at(index, "lslkeyopnC");

@@ -61,7 +61,8 @@ void restrict_to_snapshots() {
   const auto held = tiles_of_lists(
       [](const LayerScanChannel& channel) {
         const auto snapshot = list_at(channel.list, "lslnxtC").snapshot;
-        return list_at(snapshot, "lslnxtC").count > 0 ? snapshot : -1;
+        // A snapshot of the whole layer, or of all but some keys, holds keys in its tiles too.
+        return list_at(snapshot, "lslnxtC").count != 0 ? snapshot : -1;
       },
       false);
   if (held) static_cast<void>(BITAND(**held, *scan.tiles));
@@ -126,7 +127,9 @@ void capture_selected(LayerScanChannel& channel, SelectionCounts now) {
   const auto op = layer_scan().op;
   const auto [selected, total] = now;
   const bool polygons = list_at(channel.list, "lslnxtC").selection_class == polygon_class;
-  if (op == ScanOperator::add && selected == channel.count) return;
+  // A step carried in without a bitmap stood for the whole layer: every feature was selected.
+  const auto started = channel.step ? channel.count : total;
+  if (op == ScanOperator::add && selected == started) return;
   // A step left with nothing selected keeps the mark of the steps before it; a reselect is a
   // change whatever its steps select.
   const bool marked = channel.changed || op == ScanOperator::reselect;
@@ -145,7 +148,7 @@ void capture_selected(LayerScanChannel& channel, SelectionCounts now) {
     return;
   }
   if (selected <= 0) {
-    channel.changed = marked || (op == ScanOperator::replace && selected != channel.count);
+    channel.changed = marked || (op == ScanOperator::replace && selected != started);
     return;
   }
   if (polygons && selected == 1 && BITGET(SELBIT(), 1)) return;
