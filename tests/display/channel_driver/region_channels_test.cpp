@@ -15,6 +15,7 @@
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/labels/label_channels.h"
+#include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_rebuild.h"
@@ -154,8 +155,13 @@ TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
   RGTTXR(channel, 1, 3);
   EXPECT_THAT(walk(channel, 3), ElementsAre(2, 2, 3));
 
+  // A deletion ends the suppression of the class's symbol puts, also when it changes nothing.
+  set_suppression_flag(DrawClass::regions, 1);
   RGTDEL(channel, 3, 9);
+  EXPECT_EQ(suppression_flag(DrawClass::regions), 0);
+  set_suppression_flag(DrawClass::regions, 1);
   RGTDEL(channel, 3, 11);  // already deleted: nothing changes
+  EXPECT_EQ(suppression_flag(DrawClass::regions), 0);
   EXPECT_EQ(RGTGTR(channel, 3, row).state, -9);
   EXPECT_EQ(RGTGTR(channel, 3, row).status, 1);
   EXPECT_EQ(RGTHIS(channel, 3), (FeatureHistory{7, 5, 9, 0}));

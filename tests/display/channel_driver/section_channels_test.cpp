@@ -109,6 +109,23 @@ TEST_F(SectionChannels, ASectionFollowsTheSplitOfItsArc) {
   EXPECT_EQ(SCTHIS(channel, 2), (FeatureHistory{1, 32010, 0, 0}));
 }
 
+TEST_F(SectionChannels, ADeletionMarksALiveSectionAndEndsTheSuppressionOfPuts) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  ASSERT_EQ(put({1, 0, 50, 0, 5}), 2);
+  set_suppression_flag(DrawClass::sections, 1);
+  SCTDEL(channel, 1, 4);
+  EXPECT_EQ(suppression_flag(DrawClass::sections), 0);
+  set_suppression_flag(DrawClass::sections, 1);
+  SCTDEL(channel, 1, 6);  // already deleted: nothing changes
+  EXPECT_EQ(suppression_flag(DrawClass::sections), 0);
+  EXPECT_EQ(SCTHIS(channel, 1), (FeatureHistory{1, 1, 4, 0}));
+  // Without an audit trail the stamp is 0, the coverage's first transaction.
+  SCTDEL(channel, 2, 0);
+  auto record = row();
+  EXPECT_EQ(SCTGTR(channel, 2, record).status, 1);
+  EXPECT_EQ(VALSCT(channel, 10), 0);
+}
+
 TEST_F(SectionChannels, TheCoordinatesOfASectionAreThePartOfItsArcBetweenItsPositions) {
   ASSERT_EQ(put({1, 20, 50, 0, 30}), 1);
   auto record = row();

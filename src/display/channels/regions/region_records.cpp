@@ -152,6 +152,7 @@ std::int32_t RGTPUT(std::int32_t channel, std::span<char> row, std::int32_t carr
 void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& record = region_class().select(channel);
   if (stamp != unrecorded_stamp && stamp != -1) record.last_stamp = stamp;
+  set_suppression_flag(DrawClass::regions, 0);
   const auto* held = record.words_of(number);
   if (held == nullptr || !held->live()) return;
   // Edited features are drawn in their own symbols here: the highlight words are 0.
