@@ -155,6 +155,10 @@ TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
   RGTTXR(channel, 1, 3);
   EXPECT_THAT(walk(channel, 3), ElementsAre(2, 2, 3));
 
+  // A stamp of -1 takes the deletion stamp saved in the record: with none, the region stays live.
+  RGTDEL(channel, 3, -1);
+  EXPECT_EQ(RGTGTR(channel, 3, row).status, 0);
+  EXPECT_EQ(VALRGT(channel, 10), 3);
   // A deletion ends the suppression of the class's symbol puts, also when it changes nothing.
   set_suppression_flag(DrawClass::regions, 1);
   RGTDEL(channel, 3, 9);

@@ -112,6 +112,9 @@ TEST_F(SectionChannels, ASectionFollowsTheSplitOfItsArc) {
 TEST_F(SectionChannels, ADeletionMarksALiveSectionAndEndsTheSuppressionOfPuts) {
   ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
   ASSERT_EQ(put({1, 0, 50, 0, 5}), 2);
+  // A stamp of -1 takes the deletion stamp saved in the record: with none, the section stays live.
+  SCTDEL(channel, 1, -1);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
   set_suppression_flag(DrawClass::sections, 1);
   SCTDEL(channel, 1, 4);
   EXPECT_EQ(suppression_flag(DrawClass::sections), 0);

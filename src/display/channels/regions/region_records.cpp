@@ -160,8 +160,10 @@ void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& removed = region_class().select(channel);
   // A stamp of 0 is a coverage without an audit trail, which stands at its first transaction: a
   // deleted word of 0 would leave the region live.
-  static_cast<void>(removed.words_of(number)->remove(stamp == 0 ? 1 : stamp));
-  --removed.live_count;
+  auto* words = removed.words_of(number);
+  static_cast<void>(words->remove(stamp == 0 ? 1 : stamp));
+  // A stamp of -1 takes the one saved in the record, which leaves the region live when it is 0.
+  if (!words->live()) --removed.live_count;
 }
 
 std::int32_t RGTPXR(std::int32_t channel, RegionMember entry) {

@@ -231,7 +231,10 @@ void SCTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& removed = section_class().select(channel);
   // A stamp of 0 is a coverage without an audit trail, which stands at its first transaction: a
   // deleted word of 0 would leave the section live.
-  if (removed.stamps_of(number)->remove(stamp == 0 ? 1 : stamp)) --removed.live_count;
+  auto* stamps = removed.stamps_of(number);
+  static_cast<void>(stamps->remove(stamp == 0 ? 1 : stamp));
+  // A stamp of -1 takes the one saved in the record, which leaves the section live when it is 0.
+  if (!stamps->live()) --removed.live_count;
 }
 
 SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const char> row,
