@@ -1,6 +1,7 @@
 #include "display/channels/sections/section_channels.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,19 @@ TEST_F(SectionChannels, ADeletionMarksALiveSectionAndEndsTheSuppressionOfPuts) {
   auto record = row();
   EXPECT_EQ(SCTGTR(channel, 2, record).status, 1);
   EXPECT_EQ(VALSCT(channel, 10), 0);
+}
+
+TEST_F(SectionChannels, ASectionPlacedByNoNumberIsNotCarriedOverToTheSplitArcs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ASSERT_EQ(put({1, nan, 100, 0, 10}), 1);
+  ASSERT_EQ(put({1, 0, 100, 0, inf}), 2);
+  split_arc_one();
+  auto record = row();
+  for (std::int32_t n = 1; n <= 2; ++n)
+    EXPECT_EQ(SCTGTR(channel, n, record).status, 0) << n;
+  EXPECT_EQ(VALSCT(channel, 1), 2);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
 }
 
 TEST_F(SectionChannels, TheCoordinatesOfASectionAreThePartOfItsArcBetweenItsPositions) {

@@ -148,6 +148,11 @@ struct Contacts {
   return place;
 }
 
+[[nodiscard]] bool placed_finitely(const SectionPlace& place) {
+  return std::isfinite(place.from_position) && std::isfinite(place.to_position) &&
+         std::isfinite(place.from_measure) && std::isfinite(place.to_measure);
+}
+
 [[nodiscard]] bool reversed_copy(std::span<const Point> old, std::span<const Point> arc) {
   if (old.size() != arc.size()) return false;
   for (std::size_t k = 0; k < old.size() / 2; ++k) {
@@ -241,7 +246,9 @@ SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const 
                      std::int32_t carried) {
   SectionUpdate done{rebuild_stamp, 0};
   const auto old = SCTDEC(row);
-  if (old.arc == 0) return done;
+  // A position or measure that is no number places the section nowhere on the successors: the
+  // damaged record stays as it is rather than being deleted or carried over as noise.
+  if (old.arc == 0 || !placed_finitely(old)) return done;
   auto& record = section_class().select(channel);
   const auto replacement = replacement_of(record, old.arc);
   if (!replacement) return done;
