@@ -120,17 +120,21 @@ std::string words(std::vector<std::int32_t> values) {
 }
 
 TEST_F(RegionChannels, ACorruptCrossReferenceMakesNoChannel) {
-  {
-    std::fstream file(members_file(), std::ios::in | std::ios::out | std::ios::binary);
-    file.write(std::string("\0\0\0\0\0\0\0\x05", 8).data(), 8);
+  const auto sound = test::read_file(members_file());
+  // Region 0; and region 2 before region 1, whose members no longer stand together.
+  for (const auto* first : {"\0\0\0\0\0\0\0\x05", "\0\0\0\x02\0\0\0\x03"}) {
+    SCOPED_TRACE(first[3] + 0);
+    test::write_file(members_file(), std::string(first, 8) + sound.substr(8));
+    messages.clear();
+    const auto made = RGTCRE("map", "FF01", 1, 1, 1);
+    EXPECT_EQ(made.status, -99);
+    EXPECT_THAT(messages.texts(), ElementsAre("The RXP file is corrupt for region.FF01 of " +
+                                              ANAME("map", PathCode::file)));
+    // The slot is free again.
+    EXPECT_EQ(FCTOPN(FeatureClassCode::region, "map", "FF01")->status, -100);
+    EXPECT_EQ(RGTCRE("map", "FF02", 0, 1, 1).channel, made.channel);
+    RGTCLS(made.channel);
   }
-  const auto made = RGTCRE("map", "FF01", 1, 1, 1);
-  EXPECT_EQ(made.status, -99);
-  EXPECT_THAT(messages.texts(), ElementsAre("The RXP file is corrupt for region.FF01 of " +
-                                            ANAME("map", PathCode::file)));
-  // The slot is free again.
-  EXPECT_EQ(FCTOPN(FeatureClassCode::region, "map", "FF01")->status, -100);
-  EXPECT_EQ(RGTCRE("map", "FF02", 0, 1, 1).channel, made.channel);
 }
 
 TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {

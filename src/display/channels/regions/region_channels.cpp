@@ -88,8 +88,10 @@ constexpr std::size_t member_bytes = 8;
     return true;
   }
   RegionMember entry;
-  for (std::int32_t n = 1; n <= record.member_count; ++n) {
-    if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < 1 ||
+  // The walks over a region's members take its entries to stand together, in region order.
+  std::int32_t previous = 1;
+  for (std::int32_t n = 1; n <= record.member_count; ++n, previous = entry.region) {
+    if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < previous ||
         entry.polygon < 1) {
       static_cast<void>(record.members.close());
       return false;
