@@ -15,6 +15,7 @@
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/labels/label_channels.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_labels.h"
@@ -24,6 +25,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "transfers/foreign_transfer.h"
 
@@ -195,6 +197,34 @@ TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
   RGTCLS(channel);
   // Nothing of it reached the coverage.
   EXPECT_EQ(plain_entries(members_file()), before);
+}
+
+TEST_F(RegionChannels, TheFirstAppendedRegionNamesTheExtraTableInTheChannelsState) {
+  const auto channel = RGTCRE("map", "FF01", 0, 0, 1).channel;
+  // The region record of the state file, as a plain reader of its layout sees it: kind at byte
+  // 128 (big-endian), the first name at 260, the subclass at 900.
+  const auto extra_named = [] {
+    auto file = VOPEN(channel_state_file(ANAME("map", PathCode::file)), FileAccess::read);
+    if (!file) return std::string("no file");
+    std::string bytes;
+    for (std::int32_t n = 1; n <= VNREC(*file); ++n) {
+      if (VREADR(*file, n, bytes) != RecordStatus::ok || bytes.size() < 1028) continue;
+      if (bytes.substr(128, 4) != std::string("\0\0\0\x09", 4)) continue;
+      if (bytes.substr(900, 4) != "FF01") continue;
+      auto name = bytes.substr(260, 128);
+      name.erase(name.find_last_not_of(' ') + 1);
+      return name;
+    }
+    return std::string("no record");
+  };
+  EXPECT_EQ(extra_named(), "");
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  ASSERT_EQ(RGTGTR(channel, 1, row).status, 0);
+  ASSERT_EQ(RGTPUT(channel, row, 1, 5), 3);
+  ASSERT_GT(VALRGT(channel, 16), 0);
+  EXPECT_NE(extra_named(), "");
+  EXPECT_NE(extra_named(), "no record");
+  RGTCLS(channel);
 }
 
 TEST_F(RegionChannels, AContinuationNeedsAFirstBlock) {

@@ -193,22 +193,6 @@ void take_arcs_and_labels(RegionChannelRecord& record, std::string_view cover) {
   record.label_channel = labels.channel;
 }
 
-void OOPRGT(const RegionChannelRecord& record) {
-  ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
-  state.subclass = record.subclass;
-  state.names[name_slot(NameSlot::a)] = record.extra.name.name;
-  state.word(1) = word_of(record.number_item);
-  state.word(2) = record.member_total();
-  state.word(3) = record.main_count;
-  state.word(4) = record.region_count();
-  state.word(5) = record.region_count();
-  state.word(10) = record.member_total();
-  state.word(11) = word_of(record.id_item);
-  state.word(13) = record.highest_id;
-  state.word(14) = record.live_count;
-  write_channel_state(state);
-}
-
 void suspend_region(RegionChannelRecord& record) {
   record.table.suspend();
   record.extra.suspend();
@@ -269,6 +253,22 @@ void take_stamps(RegionChannelRecord& record) {
 }
 
 }  // namespace
+
+void OOPRGT(const RegionChannelRecord& record) {
+  ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
+  state.subclass = record.subclass;
+  state.names[name_slot(NameSlot::a)] = record.extra.name.name;
+  state.word(1) = word_of(record.number_item);
+  state.word(2) = record.member_total();
+  state.word(3) = record.main_count;
+  state.word(4) = record.region_count();
+  state.word(5) = record.region_count();
+  state.word(10) = record.member_total();
+  state.word(11) = word_of(record.id_item);
+  state.word(13) = record.highest_id;
+  state.word(14) = record.live_count;
+  write_channel_state(state);
+}
 
 ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int32_t option,
                      std::int32_t symbol, std::int32_t flag) {

@@ -63,6 +63,7 @@ void ensure_extra_table(RegionChannelRecord& record) {
   if (!record.extra.make_extra_of(record.table)) {
     FATAL("Cannot create extra RGN file for  region.%1% of %2%", record.subclass, record.coverage);
   }
+  OOPRGT(record);
 }
 
 [[nodiscard]] bool double_precision(const RegionChannelRecord& record) {
