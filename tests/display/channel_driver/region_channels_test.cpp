@@ -10,12 +10,12 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channel_driver/state_records.h"
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/labels/label_channels.h"
-#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_labels.h"
@@ -201,22 +201,7 @@ TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
 
 TEST_F(RegionChannels, TheFirstAppendedRegionNamesTheExtraTableInTheChannelsState) {
   const auto channel = RGTCRE("map", "FF01", 0, 0, 1).channel;
-  // The region record of the state file, as a plain reader of its layout sees it: kind at byte
-  // 128 (big-endian), the first name at 260, the subclass at 900.
-  const auto extra_named = [] {
-    auto file = VOPEN(channel_state_file(ANAME("map", PathCode::file)), FileAccess::read);
-    if (!file) return std::string("no file");
-    std::string bytes;
-    for (std::int32_t n = 1; n <= VNREC(*file); ++n) {
-      if (VREADR(*file, n, bytes) != RecordStatus::ok || bytes.size() < 1028) continue;
-      if (bytes.substr(128, 4) != std::string("\0\0\0\x09", 4)) continue;
-      if (bytes.substr(900, 4) != "FF01") continue;
-      auto name = bytes.substr(260, 128);
-      name.erase(name.find_last_not_of(' ') + 1);
-      return name;
-    }
-    return std::string("no record");
-  };
+  const auto extra_named = [] { return first_state_name("map", StateKind::region, "FF01"); };
   EXPECT_EQ(extra_named(), "");
   std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
   ASSERT_EQ(RGTGTR(channel, 1, row).status, 0);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channel_driver/state_records.h"
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
@@ -16,6 +17,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/record.h"
 #include "transfers/foreign_transfer.h"
@@ -202,6 +204,20 @@ TEST_F(SectionChannels, MeasuresAreStoredAscending) {
   EXPECT_EQ(SCTGTR(channel, 1, record).status, 1);
   expect_place(read(2), {2, 100, 0, 60, 100});
   expect_place(read(3), {3, 100, 0, 0, 60});
+}
+
+TEST_F(SectionChannels, TheFirstAppendedSectionNamesTheExtraTableInTheChannelsState) {
+  test::write_transfer();
+  ASSERT_EQ(test::zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  const auto made = SCTCRE("map", "ff03", 0, 1, 1, 0);
+  ASSERT_EQ(made.status, 0);
+  const auto extra_named = [] { return first_state_name("map", StateKind::section, "FF03"); };
+  EXPECT_EQ(extra_named(), "");
+  std::string record(static_cast<std::size_t>(VALSCT(made.channel, 8)), ' ');
+  ASSERT_EQ(SCTGTR(made.channel, 1, record).status, 0);
+  ASSERT_EQ(SCTPUT(made.channel, record, 1, 5), 4);
+  EXPECT_NE(extra_named(), "");
+  EXPECT_NE(extra_named(), "no record");
 }
 
 TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {

@@ -212,8 +212,10 @@ std::int32_t SCTPUT(std::int32_t channel, std::span<char> row, std::int32_t carr
     std::swap(place.from_position, place.to_position);
     SCTENC(place, row);
   }
+  const bool had_extra = record.extra.open();
   const auto number = append_feature(record, row, carried, stamp, section_texts);
   if (number < 1) return number;
+  if (!had_extra) OOPSCT(record);
   const std::string_view bytes(
       row.data(), std::min(row.size(), static_cast<std::size_t>(record.record_length)));
   record.table.add_to_index(bytes, number, "SCTPUT");
