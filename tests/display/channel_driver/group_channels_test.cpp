@@ -154,6 +154,10 @@ TEST_F(GroupChannels, RefusedMembersLeaveTheGroupAsItWas) {
     // The member that was there before the refused re-add keeps its groups.
     EXPECT_THAT(states(channel, {21, 22}), ElementsAre(1, 1));
   }
+  messages.clear();
+  EXPECT_EQ(GCTADM(channel, path("pts"), FeatureClassCode::point, "", "PTS-ID", "DATA", ""), -1);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Symbolitem DATA within " + path("pts") + " not numeric"));
   EXPECT_EQ(GCTNXM(channel, 1).status, 0);
   EXPECT_EQ(GCTNXM(channel, 0).slot, 1);
   EXPECT_EQ(GCTNXM(channel, 1).status, 0);

@@ -10,8 +10,10 @@
 #include "display/channels/manager/feature_symbols.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
 
 namespace zor::channels {
 namespace {
@@ -92,6 +94,33 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
               ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
   EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+}
+
+TEST_F(LabelChannels, ADateThatCannotBeWrittenAsADateIsShownAsItsNumber) {
+  {
+    Table table = DABOAT("pts", FeatureClass::point, {}, TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"SEEN", ItemType::date, 8, 10, 0}), AddItemStatus::ok);
+    const auto seen = DABEXI(*table, "SEEN");
+    ASSERT_TRUE(seen);
+    // The second has no month 13.
+    const std::array<double, 3> dates{20230415, 20231399, 0};
+    for (std::int32_t n = 1; n <= 3; ++n) {
+      Record row = DABIBF(*table);
+      ASSERT_EQ(DABGET(*table, n, row), ReadStatus::ok);
+      ASSERT_EQ(row.set(*seen, dates[n - 1]), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*table, n, std::string_view(row.bytes().data(), row.bytes().size())),
+                Status::ok);
+    }
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "NONE", "SEEN"), 0);
+  const auto shown = texts(channel);
+  EXPECT_EQ(shown[0], *DTECHR(20230415, MESRDF(), 10));
+  EXPECT_NE(shown[0], "20230415");
+  EXPECT_EQ(shown[1], "20231399");
+  EXPECT_EQ(shown[2], "");  // no date
 }
 
 TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {

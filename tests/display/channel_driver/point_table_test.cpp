@@ -1,5 +1,7 @@
 #include "display/channels/points/point_table.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "platform/vkbase/messages.h"
@@ -47,6 +49,19 @@ TEST(PointTable, SearchesGoCellByCellAndNewestFirst) {
   EXPECT_THAT(found_by(table), ElementsAre(103, 101));
   PCTBOX(table, {20, 0, 60, 20});
   EXPECT_THAT(found_by(table), ElementsAre(105));
+}
+
+TEST(PointTable, APositionThatIsNoNumberIsKeptInTheFirstCellAndNeverFound) {
+  PointTable table({0, 0, 100, 100}, 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(PCTXYC(table, {nan, 50}).cell, 66 * 33 + 1);
+  EXPECT_EQ(PCTXYC(table, {50, nan}).cell, 34);
+  EXPECT_EQ(PCTADD(table, {nan, nan}), 1);
+  EXPECT_EQ(PCTADD(table, {0.5, 0.5}), 2);
+  PCTBOX(table, {0, 0, 100, 100});
+  EXPECT_THAT(found_by(table), ElementsAre(2));
+  PCTBOX(table, {nan, nan, 1, 1});
+  EXPECT_THAT(found_by(table), IsEmpty());
 }
 
 TEST(PointTable, AnEmptyTableFindsNothing) {

@@ -10,11 +10,13 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channel_driver/state_records.h"
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/labels/label_channels.h"
+#include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_rebuild.h"
@@ -23,6 +25,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "transfers/foreign_transfer.h"
 
@@ -119,17 +122,21 @@ std::string words(std::vector<std::int32_t> values) {
 }
 
 TEST_F(RegionChannels, ACorruptCrossReferenceMakesNoChannel) {
-  {
-    std::fstream file(members_file(), std::ios::in | std::ios::out | std::ios::binary);
-    file.write(std::string("\0\0\0\0\0\0\0\x05", 8).data(), 8);
+  const auto sound = test::read_file(members_file());
+  // Region 0; and region 2 before region 1, whose members no longer stand together.
+  for (const auto* first : {"\0\0\0\0\0\0\0\x05", "\0\0\0\x02\0\0\0\x03"}) {
+    SCOPED_TRACE(first[3] + 0);
+    test::write_file(members_file(), std::string(first, 8) + sound.substr(8));
+    messages.clear();
+    const auto made = RGTCRE("map", "FF01", 1, 1, 1);
+    EXPECT_EQ(made.status, -99);
+    EXPECT_THAT(messages.texts(), ElementsAre("The RXP file is corrupt for region.FF01 of " +
+                                              ANAME("map", PathCode::file)));
+    // The slot is free again.
+    EXPECT_EQ(FCTOPN(FeatureClassCode::region, "map", "FF01")->status, -100);
+    EXPECT_EQ(RGTCRE("map", "FF02", 0, 1, 1).channel, made.channel);
+    RGTCLS(made.channel);
   }
-  const auto made = RGTCRE("map", "FF01", 1, 1, 1);
-  EXPECT_EQ(made.status, -99);
-  EXPECT_THAT(messages.texts(), ElementsAre("The RXP file is corrupt for region.FF01 of " +
-                                            ANAME("map", PathCode::file)));
-  // The slot is free again.
-  EXPECT_EQ(FCTOPN(FeatureClassCode::region, "map", "FF01")->status, -100);
-  EXPECT_EQ(RGTCRE("map", "FF02", 0, 1, 1).channel, made.channel);
 }
 
 TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
@@ -154,8 +161,17 @@ TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
   RGTTXR(channel, 1, 3);
   EXPECT_THAT(walk(channel, 3), ElementsAre(2, 2, 3));
 
+  // A stamp of -1 takes the deletion stamp saved in the record: with none, the region stays live.
+  RGTDEL(channel, 3, -1);
+  EXPECT_EQ(RGTGTR(channel, 3, row).status, 0);
+  EXPECT_EQ(VALRGT(channel, 10), 3);
+  // A deletion ends the suppression of the class's symbol puts, also when it changes nothing.
+  set_suppression_flag(DrawClass::regions, 1);
   RGTDEL(channel, 3, 9);
+  EXPECT_EQ(suppression_flag(DrawClass::regions), 0);
+  set_suppression_flag(DrawClass::regions, 1);
   RGTDEL(channel, 3, 11);  // already deleted: nothing changes
+  EXPECT_EQ(suppression_flag(DrawClass::regions), 0);
   EXPECT_EQ(RGTGTR(channel, 3, row).state, -9);
   EXPECT_EQ(RGTGTR(channel, 3, row).status, 1);
   EXPECT_EQ(RGTHIS(channel, 3), (FeatureHistory{7, 5, 9, 0}));
@@ -181,6 +197,19 @@ TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
   RGTCLS(channel);
   // Nothing of it reached the coverage.
   EXPECT_EQ(plain_entries(members_file()), before);
+}
+
+TEST_F(RegionChannels, TheFirstAppendedRegionNamesTheExtraTableInTheChannelsState) {
+  const auto channel = RGTCRE("map", "FF01", 0, 0, 1).channel;
+  const auto extra_named = [] { return first_state_name("map", StateKind::region, "FF01"); };
+  EXPECT_EQ(extra_named(), "");
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  ASSERT_EQ(RGTGTR(channel, 1, row).status, 0);
+  ASSERT_EQ(RGTPUT(channel, row, 1, 5), 3);
+  ASSERT_GT(VALRGT(channel, 16), 0);
+  EXPECT_NE(extra_named(), "");
+  EXPECT_NE(extra_named(), "no record");
+  RGTCLS(channel);
 }
 
 TEST_F(RegionChannels, AContinuationNeedsAFirstBlock) {

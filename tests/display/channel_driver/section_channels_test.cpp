@@ -1,12 +1,14 @@
 #include "display/channels/sections/section_channels.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channel_driver/state_records.h"
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
@@ -15,6 +17,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/record.h"
 #include "transfers/foreign_transfer.h"
@@ -109,6 +112,39 @@ TEST_F(SectionChannels, ASectionFollowsTheSplitOfItsArc) {
   EXPECT_EQ(SCTHIS(channel, 2), (FeatureHistory{1, 32010, 0, 0}));
 }
 
+TEST_F(SectionChannels, ADeletionMarksALiveSectionAndEndsTheSuppressionOfPuts) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  ASSERT_EQ(put({1, 0, 50, 0, 5}), 2);
+  // A stamp of -1 takes the deletion stamp saved in the record: with none, the section stays live.
+  SCTDEL(channel, 1, -1);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
+  set_suppression_flag(DrawClass::sections, 1);
+  SCTDEL(channel, 1, 4);
+  EXPECT_EQ(suppression_flag(DrawClass::sections), 0);
+  set_suppression_flag(DrawClass::sections, 1);
+  SCTDEL(channel, 1, 6);  // already deleted: nothing changes
+  EXPECT_EQ(suppression_flag(DrawClass::sections), 0);
+  EXPECT_EQ(SCTHIS(channel, 1), (FeatureHistory{1, 1, 4, 0}));
+  // Without an audit trail the stamp is 0, the coverage's first transaction.
+  SCTDEL(channel, 2, 0);
+  auto record = row();
+  EXPECT_EQ(SCTGTR(channel, 2, record).status, 1);
+  EXPECT_EQ(VALSCT(channel, 10), 0);
+}
+
+TEST_F(SectionChannels, ASectionPlacedByNoNumberIsNotCarriedOverToTheSplitArcs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  ASSERT_EQ(put({1, nan, 100, 0, 10}), 1);
+  ASSERT_EQ(put({1, 0, 100, 0, inf}), 2);
+  split_arc_one();
+  auto record = row();
+  for (std::int32_t n = 1; n <= 2; ++n)
+    EXPECT_EQ(SCTGTR(channel, n, record).status, 0) << n;
+  EXPECT_EQ(VALSCT(channel, 1), 2);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
+}
+
 TEST_F(SectionChannels, TheCoordinatesOfASectionAreThePartOfItsArcBetweenItsPositions) {
   ASSERT_EQ(put({1, 20, 50, 0, 30}), 1);
   auto record = row();
@@ -168,6 +204,20 @@ TEST_F(SectionChannels, MeasuresAreStoredAscending) {
   EXPECT_EQ(SCTGTR(channel, 1, record).status, 1);
   expect_place(read(2), {2, 100, 0, 60, 100});
   expect_place(read(3), {3, 100, 0, 0, 60});
+}
+
+TEST_F(SectionChannels, TheFirstAppendedSectionNamesTheExtraTableInTheChannelsState) {
+  test::write_transfer();
+  ASSERT_EQ(test::zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  const auto made = SCTCRE("map", "ff03", 0, 1, 1, 0);
+  ASSERT_EQ(made.status, 0);
+  const auto extra_named = [] { return first_state_name("map", StateKind::section, "FF03"); };
+  EXPECT_EQ(extra_named(), "");
+  std::string record(static_cast<std::size_t>(VALSCT(made.channel, 8)), ' ');
+  ASSERT_EQ(SCTGTR(made.channel, 1, record).status, 0);
+  ASSERT_EQ(SCTPUT(made.channel, record, 1, 5), 4);
+  EXPECT_NE(extra_named(), "");
+  EXPECT_NE(extra_named(), "no record");
 }
 
 TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {

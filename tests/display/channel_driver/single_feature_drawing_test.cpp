@@ -201,5 +201,23 @@ TEST_F(SingleFeatureDrawing, ASectionFlashesByItsNumberOfPoints) {
   EXPECT_EQ(drawn([&] { SCTDR3(channel, 0, 1, 1, record, 5, 0, {}); }), (Counts{.lines = 1}));
 }
 
+TEST_F(SingleFeatureDrawing, ASectionPutWhileTheClassDrawsIsDrawnAndTakenOffWhenDeleted) {
+  const auto made = SCTCRE("sec", "bus", 0, 1, 1, 0);
+  ASSERT_EQ(made.status, 0);
+  const auto channel = made.channel;
+  std::string record(static_cast<std::size_t>(VALSCT(channel, 8)), ' ');
+  const auto route = DABITM(TableHandle{VALSCT(channel, 16)}, "ROUTELINK#");
+  ASSERT_TRUE(route);
+  static_cast<void>(DABENC(record, *route, 1));
+  SCTENC({2, 0, 100, 0, 100}, record);
+  EXPECT_EQ(drawn([&] { ASSERT_EQ(SCTPUT(channel, record, 1, 1), 1); }), (Counts{.lines = 1}));
+  // Taken off: drawn once with the output turned off.
+  EXPECT_EQ(drawn([&] { SCTDEL(channel, 1, 2); }), (Counts{.lines = 1, .offs = 1, .ons = 1}));
+  EXPECT_EQ(drawn([&] { SCTDEL(channel, 1, 3); }), Counts{});
+  FCTGRF(0);
+  EXPECT_EQ(drawn([&] { ASSERT_EQ(SCTPUT(channel, record, 1, 1), 2); }), Counts{});
+  EXPECT_EQ(drawn([&] { SCTDEL(channel, 2, 2); }), Counts{});
+}
+
 }  // namespace
 }  // namespace zor::channels

@@ -67,6 +67,21 @@ TEST_F(TicDrawing, SymbolsAndTextsComeFromConstantsLiteralsOrItems) {
   EXPECT_EQ(TCTGSL(channel, 3).text, "");
 }
 
+TEST_F(TicDrawing, APutComputesOnlyWhileTheClassDrawsAndIsNotSuppressed) {
+  ASSERT_EQ(TCTSSL(channel, "IDTIC", "NONE"), 0);
+  // A record of zero bytes: IDTIC 0, where the tics' own records say 1 to 3.
+  const std::string zeros(static_cast<std::size_t>(VALTCT(channel, 8)), '\0');
+  TCTPSL(channel, 1, zeros);
+  EXPECT_EQ(TCTGSL(channel, 1).symbol, 1);
+  TCTGRF(1);
+  set_suppression_flag(DrawClass::tics, 1);
+  TCTPSL(channel, 2, zeros);
+  EXPECT_EQ(TCTGSL(channel, 2).symbol, 2);
+  set_suppression_flag(DrawClass::tics, 0);
+  TCTPSL(channel, 3, zeros);
+  EXPECT_EQ(TCTGSL(channel, 3).symbol, 0);
+}
+
 TEST_F(TicDrawing, ATicIsDrawnErasedAndRedrawnWithItsLabel) {
   ASSERT_EQ(TCTSSL(channel, "", "'WELL"), 0);
   TCTDRW(channel, FeatureDrawing::draw, 2, 0, 0, {});

@@ -88,8 +88,10 @@ constexpr std::size_t member_bytes = 8;
     return true;
   }
   RegionMember entry;
-  for (std::int32_t n = 1; n <= record.member_count; ++n) {
-    if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < 1 ||
+  // The walks over a region's members take its entries to stand together, in region order.
+  std::int32_t previous = 1;
+  for (std::int32_t n = 1; n <= record.member_count; ++n, previous = entry.region) {
+    if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < previous ||
         entry.polygon < 1) {
       static_cast<void>(record.members.close());
       return false;
@@ -191,22 +193,6 @@ void take_arcs_and_labels(RegionChannelRecord& record, std::string_view cover) {
   record.label_channel = labels.channel;
 }
 
-void OOPRGT(const RegionChannelRecord& record) {
-  ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
-  state.subclass = record.subclass;
-  state.names[name_slot(NameSlot::a)] = record.extra.name.name;
-  state.word(1) = word_of(record.number_item);
-  state.word(2) = record.member_total();
-  state.word(3) = record.main_count;
-  state.word(4) = record.region_count();
-  state.word(5) = record.region_count();
-  state.word(10) = record.member_total();
-  state.word(11) = word_of(record.id_item);
-  state.word(13) = record.highest_id;
-  state.word(14) = record.live_count;
-  write_channel_state(state);
-}
-
 void suspend_region(RegionChannelRecord& record) {
   record.table.suspend();
   record.extra.suspend();
@@ -267,6 +253,22 @@ void take_stamps(RegionChannelRecord& record) {
 }
 
 }  // namespace
+
+void OOPRGT(const RegionChannelRecord& record) {
+  ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
+  state.subclass = record.subclass;
+  state.names[name_slot(NameSlot::a)] = record.extra.name.name;
+  state.word(1) = word_of(record.number_item);
+  state.word(2) = record.member_total();
+  state.word(3) = record.main_count;
+  state.word(4) = record.region_count();
+  state.word(5) = record.region_count();
+  state.word(10) = record.member_total();
+  state.word(11) = word_of(record.id_item);
+  state.word(13) = record.highest_id;
+  state.word(14) = record.live_count;
+  write_channel_state(state);
+}
 
 ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int32_t option,
                      std::int32_t symbol, std::int32_t flag) {

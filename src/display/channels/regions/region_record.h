@@ -88,4 +88,7 @@ struct RegionChannelRecord {
 
 ChannelClass<RegionChannelRecord>& region_class();
 
+/// Writes the channel's record into the coverage's file of channel states.
+void OOPRGT(const RegionChannelRecord& record);
+
 }  // namespace zor::channels

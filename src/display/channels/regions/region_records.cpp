@@ -63,6 +63,7 @@ void ensure_extra_table(RegionChannelRecord& record) {
   if (!record.extra.make_extra_of(record.table)) {
     FATAL("Cannot create extra RGN file for  region.%1% of %2%", record.subclass, record.coverage);
   }
+  OOPRGT(record);
 }
 
 [[nodiscard]] bool double_precision(const RegionChannelRecord& record) {
@@ -152,6 +153,7 @@ std::int32_t RGTPUT(std::int32_t channel, std::span<char> row, std::int32_t carr
 void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& record = region_class().select(channel);
   if (stamp != unrecorded_stamp && stamp != -1) record.last_stamp = stamp;
+  set_suppression_flag(DrawClass::regions, 0);
   const auto* held = record.words_of(number);
   if (held == nullptr || !held->live()) return;
   // Edited features are drawn in their own symbols here: the highlight words are 0.
@@ -159,8 +161,10 @@ void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& removed = region_class().select(channel);
   // A stamp of 0 is a coverage without an audit trail, which stands at its first transaction: a
   // deleted word of 0 would leave the region live.
-  static_cast<void>(removed.words_of(number)->remove(stamp == 0 ? 1 : stamp));
-  --removed.live_count;
+  auto* words = removed.words_of(number);
+  static_cast<void>(words->remove(stamp == 0 ? 1 : stamp));
+  // A stamp of -1 takes the one saved in the record, which leaves the region live when it is 0.
+  if (!words->live()) --removed.live_count;
 }
 
 std::int32_t RGTPXR(std::int32_t channel, RegionMember entry) {

@@ -166,13 +166,6 @@ ChannelState route_system_state(const RouteSystemRecord& record, StateKind kind)
   return state;
 }
 
-/// Writes a section channel's record, with its route measure file.
-void OOPSCT(const RouteSystemRecord& record) {
-  auto state = route_system_state(record, StateKind::section);
-  if (record.rmt > 0) state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
-  write_channel_state(state);
-}
-
 /// Writes a route channel's record.
 void OOPRCT(const RouteSystemRecord& record) {
   write_channel_state(route_system_state(record, StateKind::route));
@@ -219,6 +212,12 @@ void carry_sections_over(std::int32_t channel) {
 }
 
 }  // namespace
+
+void OOPSCT(const RouteSystemRecord& record) {
+  auto state = route_system_state(record, StateKind::section);
+  if (record.rmt > 0) state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
+  write_channel_state(state);
+}
 
 bool read_attributes(const RouteSystemRecord& record, std::int32_t number, std::span<char> into) {
   return number >= 1 && read_attribute_record(record.table, record.extra, record.main_count, number,

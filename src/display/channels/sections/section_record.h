@@ -72,6 +72,10 @@ struct RouteChannelRecord : RouteSystemRecord {
 };
 
 ChannelClass<SectionChannelRecord>& section_class();
+
+/// Writes a section channel's record, with its route measure file, into the coverage's file of
+/// channel states.
+void OOPSCT(const RouteSystemRecord& record);
 ChannelClass<RouteChannelRecord>& route_class();
 
 inline constexpr RouteSystemTexts section_texts{

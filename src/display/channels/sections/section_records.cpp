@@ -10,6 +10,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/points/line_midpoint.h"
 #include "display/channels/sections/section_channels.h"
+#include "display/channels/sections/section_drawing.h"
 #include "display/channels/sections/section_record.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/tables/record.h"
@@ -147,6 +148,11 @@ struct Contacts {
   return place;
 }
 
+[[nodiscard]] bool placed_finitely(const SectionPlace& place) {
+  return std::isfinite(place.from_position) && std::isfinite(place.to_position) &&
+         std::isfinite(place.from_measure) && std::isfinite(place.to_measure);
+}
+
 [[nodiscard]] bool reversed_copy(std::span<const Point> old, std::span<const Point> arc) {
   if (old.size() != arc.size()) return false;
   for (std::size_t k = 0; k < old.size() / 2; ++k) {
@@ -206,23 +212,45 @@ std::int32_t SCTPUT(std::int32_t channel, std::span<char> row, std::int32_t carr
     std::swap(place.from_position, place.to_position);
     SCTENC(place, row);
   }
+  const bool had_extra = record.extra.open();
   const auto number = append_feature(record, row, carried, stamp, section_texts);
-  if (number > 0 && place.arc > 0) record.arcs_with_sections.insert(place.arc);
+  if (number < 1) return number;
+  if (!had_extra) OOPSCT(record);
+  const std::string_view bytes(
+      row.data(), std::min(row.size(), static_cast<std::size_t>(record.record_length)));
+  record.table.add_to_index(bytes, number, "SCTPUT");
+  record.symbols.forget();
+  if (place.arc > 0) record.arcs_with_sections.insert(place.arc);
+  if (draw_flag(DrawClass::sections) != 0) {
+    SCTDR2(channel, FeatureDrawing::draw, number, stamp, row, carried, 0, {});
+  }
   return number;
 }
 
 void SCTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& record = section_class().select(channel);
   if (stamp != unrecorded_stamp && stamp != -1) record.last_stamp = stamp;
-  auto* stamps = record.stamps_of(number);
-  if (stamps != nullptr && stamps->remove(stamp)) --record.live_count;
+  set_suppression_flag(DrawClass::sections, 0);
+  const auto* held = record.stamps_of(number);
+  if (held == nullptr || !held->live()) return;
+  if (draw_flag(DrawClass::sections) != 0)
+    SCTDRW(channel, FeatureDrawing::remove, number, 0, 0, {});
+  auto& removed = section_class().select(channel);
+  // A stamp of 0 is a coverage without an audit trail, which stands at its first transaction: a
+  // deleted word of 0 would leave the section live.
+  auto* stamps = removed.stamps_of(number);
+  static_cast<void>(stamps->remove(stamp == 0 ? 1 : stamp));
+  // A stamp of -1 takes the one saved in the record, which leaves the section live when it is 0.
+  if (!stamps->live()) --removed.live_count;
 }
 
 SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const char> row,
                      std::int32_t carried) {
   SectionUpdate done{rebuild_stamp, 0};
   const auto old = SCTDEC(row);
-  if (old.arc == 0) return done;
+  // A position or measure that is no number places the section nowhere on the successors: the
+  // damaged record stays as it is rather than being deleted or carried over as noise.
+  if (old.arc == 0 || !placed_finitely(old)) return done;
   auto& record = section_class().select(channel);
   const auto replacement = replacement_of(record, old.arc);
   if (!replacement) return done;

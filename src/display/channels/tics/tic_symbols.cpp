@@ -98,6 +98,7 @@ FeatureSymbol TCTGSL(std::int32_t channel, std::int32_t number) {
 }
 
 void TCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::tics)) return;
   put_symbols(tic_class().select(channel).symbols, number, row);
 }
 

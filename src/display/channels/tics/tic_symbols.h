@@ -28,7 +28,8 @@ namespace zor::channels {
 /// negative status when its record cannot be read.
 [[nodiscard]] FeatureSymbol TCTGSL(std::int32_t channel, std::int32_t number);
 
-/// Fills the cache from the tic's attribute record, already read.
+/// Fills the cache from the tic's attribute record, already read, while the class draws and its
+/// puts are not suppressed.
 void TCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 
 /// Sets a tic's symbol (0 stored as 1), redrawing it while the class draws. Nothing for a number
