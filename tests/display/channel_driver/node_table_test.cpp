@@ -154,6 +154,8 @@ TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalence
   EXPECT_EQ(node.state, 1);
   EXPECT_EQ(node.nat_record, centre);
   EXPECT_EQ(ACTNHS(channel, 99).status, -1);
+  EXPECT_EQ(FCTHIS(FeatureClassCode::node, channel, centre), (FeatureHistory{1, 1, node.mark, 0}));
+  EXPECT_EQ(FCTHIS(FeatureClassCode::node, channel, 99)->status, -1);
   std::string row(64, '\0');
   std::int32_t length = 0;
   EXPECT_EQ(ACTNGE(channel, centre, row, length), 0);
