@@ -3,6 +3,7 @@
 #include "display/annotation/annotation_drawing.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "display/annotation/annotation_fixture.h"
 #include "display/maps/overflow_text.h"
 #include "display/maps/symbol_tables.h"
+#include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::drawing::annotation {
 namespace {
@@ -126,6 +130,66 @@ TEST_F(AnnotationDrawingTest, AnItemNamedByTheRecordReplacesItsText) {
   ASSERT_EQ(drawn.size(), 2U);
   EXPECT_EQ(drawn[0].text, "12.50");
   EXPECT_EQ(drawn[1].text, "Ames");
+}
+
+TEST_F(AnnotationDrawingTest, ARelatedItemNamedByTheRecordAndARecordWithoutAttributes) {
+  Annotation second = ames();
+  second.points = {{1, 1}, {1, 1}};
+  write_names({ames(), second});
+  {
+    const std::array<ItemDefinition, 2> items{
+        {{"CODE", ItemType::binary, 4, 5}, {"NAME", ItemType::character, 12, 12}}};
+    auto towns = DABDEF(DABPTH("towns"), items);
+    ASSERT_TRUE(towns);
+    Record row = DABIBF(*towns);
+    ASSERT_EQ(row.set(*DABEXI(*towns, "CODE"), 7), EncodeStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*towns, "NAME"), "Nevada"), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*towns, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(towns.close(), Status::ok);
+  }
+  ASSERT_EQ(relputC({"TOWN", "towns", "DABL", "CODE", "CODE"}), Status::ok);
+  {
+    auto table = DABCAT("lots", FeatureClass::annotation, "NAMES");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"CODE", ItemType::binary, 4, 5}), AddItemStatus::ok);
+    ASSERT_EQ(DABADI(*table, {"VK_ANNO_ITEM", ItemType::character, 16, 16}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(row.set(*DABEXI(*table, "CODE"), 7), EncodeStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "VK_ANNO_ITEM"), "TOWN//NAME"), EncodeStatus::ok);
+    // Only the first annotation has attributes: the second keeps its own text.
+    ASSERT_EQ(DABPUT(*table, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+  EXPECT_TRUE(messages.texts().empty());
+  const auto drawn = texts(records());
+  reliniC();
+  ASSERT_EQ(drawn.size(), 2U);
+  EXPECT_EQ(drawn[0].text, "Nevada");
+  EXPECT_EQ(drawn[1].text, "Ames");
+}
+
+TEST_F(AnnotationDrawingTest, ADamagedRecordIsToldAndFailsTheDrawing) {
+  write_names({ames(), ames()});
+  const std::filesystem::path file = coverage_file("lots", CoverageFile::annotation, "NAMES");
+  // The second record opens with its number 2, level 1, gap 0, symbol 1 and 2 points, then its
+  // count of parts, which is made one that no record can hold.
+  std::string bytes = zor::test::read_file(file);
+  const auto word = [](std::uint32_t value) {
+    std::string w(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      w[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    return w;
+  };
+  const std::string head = word(2) + word(1) + word(0) + word(1) + word(2);
+  const std::size_t at = bytes.find(head);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + head.size(), 4, word(999));
+  zor::test::write_file(file, bytes);
+  MessageCapture messages;
+  EXPECT_LT(ANNTXT("lots", "NAMES", {}), 0);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read annotation 2 of lots"});
 }
 
 TEST_F(AnnotationDrawingTest, OverflowTextIsDrawnAtItsPlaceUnlessListingIsOff) {
