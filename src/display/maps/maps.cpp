@@ -369,8 +369,7 @@ Status CUNITS(int units) {
   Tables& t = tables();
   const int start = t.canvases.current;
   MapSlot& map = current_map();
-  if (map.units == Units::refused) return Status::failed;
-  if (set_units(map, units) != Status::ok) {
+  if (map.units == Units::refused || set_units(map, units) != Status::ok) {
     TRIDNT(1);
     map.units = map.previous_units;
     return Status::failed;
