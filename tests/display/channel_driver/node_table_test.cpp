@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,6 +123,9 @@ TEST(NodeGrid, ADegenerateExtentIsWidenedByOneAndEveryPointHasACell) {
   EXPECT_EQ(nodes.grid().rows(), 94);
   EXPECT_EQ(nodes.cell_of({6, 6}).cell, 93 * 92 + 92);
   EXPECT_EQ(nodes.cell_of({-100, -100}).cell, 1);
+  // A coordinate that is no number is in no order with the bounds: it takes the first cell.
+  EXPECT_EQ(nodes.cell_of({std::nan(""), 5.5}).column, 1);
+  EXPECT_EQ(nodes.cell_of({5.5, std::nan("")}).row, 1);
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 namespace zor::channels {
 namespace {
 
-/// The grid position along one axis, from 1: below or at the minimum, or with fewer than 2
-/// cells, the first; at or beyond the maximum, the last but one; the last but one also caps the
-/// others, but never below the first.
+/// The grid position along one axis, from 1: below or at the minimum, not a number, or with fewer
+/// than 2 cells, the first; at or beyond the maximum, the last but one; the last but one also caps
+/// the others, but never below the first.
 std::int32_t grid_index(double v, double minimum, double maximum, double cell, std::int32_t cells) {
-  if (v <= minimum || cells < 2) return 1;
+  if (!(v > minimum) || cells < 2) return 1;
   const auto last_used = std::max(1, cells - 1);
   if (v >= maximum) return last_used;
   const auto index = static_cast<std::int32_t>((v - minimum) / cell) + 1;
