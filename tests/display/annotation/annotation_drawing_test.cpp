@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "display/maps/overflow_text.h"
 #include "display/maps/symbol_tables.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -203,6 +205,41 @@ TEST_F(AnnotationDrawingTest, OverflowTextIsDrawnAtItsPlaceUnlessListingIsOff) {
   ASSERT_EQ(drawn.size(), 1U);
   EXPECT_EQ(drawn[0].text, "Ames");
   EXPECT_NEAR(drawn[0].x, 3.5, 1e-5);
+}
+
+TEST_F(AnnotationDrawingTest, AListedNumberIsListedOnceButDrawnAtEachFeature) {
+  const auto listed = BITCRE();
+  ASSERT_TRUE(listed);
+  maps::ovfcmn() = {.column_width = 3,
+                    .area_height = 2,
+                    .left = 8,
+                    .top = 6,
+                    .number_gap = 1,
+                    .line_spacing = 0.25F,
+                    .x = 8,
+                    .y = 6,
+                    .listed = *listed};
+  OVFTXT(7, 5, 7, "Ames");
+  OVFTXT(7, 1, 1, "Ames");
+  OVFTXT(8, 3, 3, "Lee");
+  OVFTXT(9, 3, 3, "Ray");
+  maps::ovfcmn() = {};
+  EXPECT_EQ(maps::VALCTX(5), 1);
+  const auto drawn = texts(records());
+  std::vector<std::string> order;
+  for (const PlottedText& t : drawn)
+    order.push_back(t.text);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"7", "7", "Ames", "7", "8", "8", "Lee", "9", "9", "Ray"}));
+  ASSERT_EQ(drawn.size(), 10U);
+  // Lines of 0.5 inch from the top at 6: the first at 5.5, then 0.25 lower at 4.75; a third would
+  // reach the area's bottom at 4, so it starts the next column, 3 to the right, at the top.
+  for (const auto& [at, x, y] : std::vector<std::tuple<std::size_t, double, double>>{
+           {1, 8, 5.5}, {2, 9, 5.5}, {5, 8, 4.75}, {6, 9, 4.75}, {8, 11, 5.5}, {9, 12, 5.5}}) {
+    SCOPED_TRACE(at);
+    EXPECT_NEAR(drawn[at].x, x, 1e-4);
+    EXPECT_NEAR(drawn[at].y, y, 1e-4);
+  }
 }
 
 }  // namespace
