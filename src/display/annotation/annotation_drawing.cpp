@@ -85,6 +85,8 @@ struct TextSource {
   TextSource source;
   source.cover = cover;
   source.table = DABOAT(cover, FeatureClass::annotation, subclass);
+  // A table that is there but cannot be read is told; the records then keep their own texts.
+  if (!source.table) (void)is_damaged_attribute_table(cover, FeatureClass::annotation, subclass);
   if (!is_blank(text_item)) {
     if (source.table) source.item = find_item(*source.table, trim_right(text_item));
     if (!source.item) {

@@ -194,6 +194,31 @@ TEST_F(AnnotationDrawingTest, ADamagedRecordIsToldAndFailsTheDrawing) {
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read annotation 2 of lots"});
 }
 
+TEST_F(AnnotationDrawingTest, ADamagedAttributeTableIsToldAndTheOwnTextsDrawn) {
+  write_names({ames()});
+  {
+    auto table = DABCAT("lots", FeatureClass::annotation, "NAMES");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"VALUE", ItemType::numeric, 8, 8, 2}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABPUT(*table, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  // Rows cut within a record.
+  const std::filesystem::path rows =
+      workspace.path() / "lots" / attribute_file_name(FeatureClass::annotation, "NAMES");
+  ASSERT_TRUE(std::filesystem::exists(rows)) << rows;
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 1);
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+  ASSERT_EQ(messages.texts().size(), 1U);
+  EXPECT_NE(messages.texts()[0].find(rows.filename().string()), std::string::npos)
+      << messages.texts()[0];
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_EQ(drawn[0].text, "Ames");
+}
+
 TEST_F(AnnotationDrawingTest, OverflowTextIsDrawnAtItsPlaceUnlessListingIsOff) {
   maps::ovfcmn() = {};
   OVFTXT(7, 5, 7, "Ames");
