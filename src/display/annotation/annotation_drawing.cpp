@@ -30,8 +30,10 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
@@ -300,6 +302,11 @@ struct SubclassWalk {
                                          const std::string& date_format) {
   const auto notes = ANNOPN(cover, subclass);
   if (!notes) {
+    // A file that is there and does not open is damaged: it is named first.
+    if (has_coverage_file(cover, CoverageFile::annotation, subclass)) {
+      NONFTL("%1% of coverage %2% cannot be read.",
+             EFILE(coverage_file(cover, CoverageFile::annotation, subclass)), EFILE(cover));
+    }
     NONFTL("Cannot open annotation file");
     return failed;
   }

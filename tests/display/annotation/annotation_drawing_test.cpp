@@ -194,6 +194,17 @@ TEST_F(AnnotationDrawingTest, ADamagedRecordIsToldAndFailsTheDrawing) {
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read annotation 2 of lots"});
 }
 
+TEST_F(AnnotationDrawingTest, AnAnnotationFileCutShortIsNamed) {
+  write_names({ames(), ames()});
+  const std::filesystem::path file = coverage_file("lots", CoverageFile::annotation, "NAMES");
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 8);
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), -1);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{
+                                  file.filename().string() + " of coverage lots cannot be read.",
+                                  "Cannot open annotation file"}));
+}
+
 TEST_F(AnnotationDrawingTest, ADamagedAttributeTableIsToldAndTheOwnTextsDrawn) {
   write_names({ames()});
   {
