@@ -120,6 +120,25 @@ TEST_F(CanvasTest, GraphsAndUnitsReachTheCanvasesOfTheClassButMapsStayTheirOwn) 
   EXPECT_EQ(VALCAN(2), 1);
 }
 
+TEST_F(CanvasTest, ACanvasWhoseCopiedMapCannotBeSetUpKeepsWhatItComputedBefore) {
+  ASSERT_EQ(CANCIN(7, 2, nullptr).canvas, 2);
+  ASSERT_EQ(CANCIN(8, 2, nullptr).canvas, 3);
+  ASSERT_EQ(CANKUR(3), Status::ok);
+  MAPEXT(0, 0, 100, 50);
+  ASSERT_EQ(MAPSET(), Status::ok);
+  Tables& t = tables();
+  const MapSlot before = t.maps[3];
+  ASSERT_EQ(t.maps[2].extent.x2, 100.0);  // class 2 copies its maps
+  t.pages[3].extent_kind = Kind::fixed;   // canvas 3's page cannot be set up any more
+  t.pages[3].extent = {0, 0, 0, 0};
+  ASSERT_EQ(CANKUR(2), Status::ok);
+  MAPEXT(0, 0, 400, 200);
+  EXPECT_EQ(t.maps[3].extent.x2, 400.0);
+  EXPECT_EQ(t.maps[3].scale_factor, before.scale_factor);
+  EXPECT_EQ(t.maps[3].offset, before.offset);
+  EXPECT_NE(t.maps[2].scale_factor, before.scale_factor);
+}
+
 /// The drawing loop as a layer drawer runs it; the canvases drawn on, in order.
 std::vector<std::int32_t> loop_draws() {
   std::vector<std::int32_t> drawn;

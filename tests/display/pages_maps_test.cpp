@@ -136,6 +136,15 @@ TEST_F(MapTest, UnitsZeroReturnsToThePreviousUnits) {
   EXPECT_DOUBLE_EQ(VALMAP(5), 2.0);
 }
 
+TEST_F(MapTest, RefusedUnitsFailOnceAndGiveThePreviousUnitsBack) {
+  ASSERT_EQ(CUNITS(2), Status::ok);
+  current_map().previous_units = Units::map;
+  current_map().units = Units::refused;
+  EXPECT_EQ(CUNITS(1), Status::failed);
+  EXPECT_DOUBLE_EQ(VALMAP(5), 3.0);
+  EXPECT_EQ(CUNITS(1), Status::ok);
+}
+
 TEST_F(MapTest, AWarpKeepsTheExtentCentreAndSetsUp) {
   MapSlot& map = current_map();
   map.warp_on = true;

@@ -101,6 +101,13 @@ TEST_F(SymbolTableTest, SymbolScaleFollowsTheMapScale) {
   EXPECT_FLOAT_EQ(SYMSCL(3.0F), 3.0F);
 }
 
+TEST_F(SymbolTableTest, AMapWithoutAScaleGivesMapSizesNoPageSize) {
+  MAPSCL(0.0);
+  ASSERT_DOUBLE_EQ(VALMAP(13), 0.0);
+  EXPECT_FLOAT_EQ(SYMSCL(-500.0F), 0.0F);
+  EXPECT_FLOAT_EQ(SYMSCL(3.0F), 3.0F);
+}
+
 TEST_F(SymbolTableTest, TextExtentAndPrecision) {
   TextTable& t = ctxcmn();
   t.slot_map[9] = 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,12 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
 #include "project/transform/projecting.h"
 #include "support/text.h"
@@ -48,10 +53,31 @@ constexpr std::size_t most_item_name = 128;
 
 /// Where a record's drawn text comes from besides its own.
 struct TextSource {
+  std::string_view cover;
   Table table;
   std::optional<ItemDescriptor> item;       ///< Drawn in place of the text.
   std::optional<ItemDescriptor> item_name;  ///< Names, for each record, the item drawn.
+  /// The items that `item_name` named so far, each looked up once.
+  std::map<std::string, std::optional<ItemDescriptor>, std::less<>> named;
 };
+
+/// An item of the table, or one that "RELATE//ITEM" reaches through a relate.
+[[nodiscard]] std::optional<ItemDescriptor> find_item(TableHandle table, std::string_view name) {
+  const ItemLookup found = DABEX2(table, name);
+  return found ? std::optional(found.item) : std::nullopt;
+}
+
+/// The item that a record's "VK_ANNO_ITEM" value names; none after the message when there is none.
+[[nodiscard]] std::optional<ItemDescriptor> named_item(TextSource& source, std::string_view name) {
+  if (const auto known = source.named.find(name); known != source.named.end()) {
+    if (!known->second) NONFTL("Text item %1% from VK_ANNO_ITEM not found. Defaulting", name);
+    return known->second;
+  }
+  const auto item = find_item(*source.table, name);
+  if (!item) NONFTL("Text item %1% from VK_ANNO_ITEM not found. Defaulting", name);
+  source.named.emplace(name, item);
+  return item;
+}
 
 /// The text item asked for, or the one "VK_ANNO_ITEM" names; none after the message when the item
 /// asked for is not there.
@@ -59,9 +85,12 @@ struct TextSource {
                                                     std::string_view subclass,
                                                     std::string_view text_item) {
   TextSource source;
+  source.cover = cover;
   source.table = DABOAT(cover, FeatureClass::annotation, subclass);
+  // A table that is there but cannot be read is told; the records then keep their own texts.
+  if (!source.table) (void)is_damaged_attribute_table(cover, FeatureClass::annotation, subclass);
   if (!is_blank(text_item)) {
-    if (source.table) source.item = DABEXI(*source.table, trim_right(text_item));
+    if (source.table) source.item = find_item(*source.table, trim_right(text_item));
     if (!source.item) {
       NONFTL("Text item %1% not found", trim_right(text_item));
       return std::nullopt;
@@ -93,23 +122,26 @@ struct TextSource {
   return std::string(trim(CHRNUM(value.number, std::max(item.decimals, 0))));
 }
 
-/// Puts the item's value in place of the record's text; the table read's status.
+/// Puts the item's value in place of the record's text; 0, or the table read's status after the
+/// message when the record's attributes are there but cannot be read. A record without
+/// attributes keeps its own text.
 [[nodiscard]] std::int32_t replace_text(TextSource& source, std::int32_t number, Annotation& note,
                                         const std::string& date_format) {
   if (!source.table) return 0;
   Record row = DABIBF(*source.table);
   const ReadStatus read = DABGET(*source.table, number, row);
-  if (read != ReadStatus::ok) return static_cast<std::int32_t>(read);
+  if (read == ReadStatus::no_record || read == ReadStatus::deleted) return 0;
+  if (read != ReadStatus::ok) {
+    NONFTL("Cannot read record %1% of the %2% file for %3%", number, "TAT",
+           trim_right(source.cover));
+    return static_cast<std::int32_t>(read);
+  }
   std::optional<ItemDescriptor> item = source.item;
   if (source.item_name) {
     const ItemValue name = DABDEC(std::string_view(row.data(), row.size()), *source.item_name);
     const std::string_view wanted = name ? trim(name.text.substr(0, most_item_name)) : "";
     if (wanted.empty()) return 0;
-    item = DABEXI(*source.table, wanted);
-    if (!item) {
-      NONFTL("Text item %1% from VK_ANNO_ITEM not found. Defaulting", wanted);
-      return 0;
-    }
+    item = named_item(source, wanted);
   }
   if (!item) return 0;
   const ItemValue value = DABDEC(std::string_view(row.data(), row.size()), *item);
@@ -254,7 +286,10 @@ struct SubclassWalk {
       if (read == FeatureRead::end) return 0;
     }
     if (read == FeatureRead::gap || (restricted && read == FeatureRead::end)) continue;
-    if (read != FeatureRead::ok) return static_cast<std::int32_t>(read);
+    if (read != FeatureRead::ok) {
+      NONFTL("Cannot read annotation %1% of %2%", number, trim_right(walk.source.cover));
+      return static_cast<std::int32_t>(read);
+    }
     if (const auto status = replace_text(walk.source, number, note, walk.date_format); status != 0)
       return status;
     if (!draw_record(walk, number, note)) return 0;
@@ -267,6 +302,11 @@ struct SubclassWalk {
                                          const std::string& date_format) {
   const auto notes = ANNOPN(cover, subclass);
   if (!notes) {
+    // A file that is there and does not open is damaged: it is named first.
+    if (has_coverage_file(cover, CoverageFile::annotation, subclass)) {
+      NONFTL("%1% of coverage %2% cannot be read.",
+             EFILE(coverage_file(cover, CoverageFile::annotation, subclass)), EFILE(cover));
+    }
     NONFTL("Cannot open annotation file");
     return failed;
   }

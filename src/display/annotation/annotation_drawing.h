@@ -19,7 +19,8 @@ namespace zor::drawing::annotation {
 
 struct AnnotationDrawing {
   /// An item of the subclass's attribute table whose value is drawn; blank: the item that
-  /// "VK_ANNO_ITEM" names for each record, or the annotation's own text.
+  /// "VK_ANNO_ITEM" names for each record, or the annotation's own text. Either may be an item
+  /// of a related table, "RELATE//ITEM"; a record without attributes keeps its own text.
   std::string_view text_item;
   /// The levels drawn; empty: every level.
   std::span<const std::int32_t> levels;
@@ -32,8 +33,8 @@ struct AnnotationDrawing {
 };
 
 /// Status 0; -2 when the coverage does not exist; -1 when the text item is not in the table or the
-/// annotation cannot be opened; a read's negative status when a record or its attributes cannot
-/// be read. The alignment of the text symbols is as it was after.
+/// annotation cannot be opened; a read's negative status, after the message, when a record or
+/// its attributes are damaged. The alignment of the text symbols is as it was after.
 [[nodiscard]] std::int32_t ANNTXT(std::string_view cover, std::string_view subclass,
                                   const AnnotationDrawing& how);
 

@@ -31,8 +31,8 @@ void widen(GridRect& box, std::int32_t x, std::int32_t y) {
          std::max(box.x_max, x)};
 }
 
-/// An allocation failed: everything captured goes.
-bool out_of_memory(std::string_view message) {
+/// An allocation failed, or a feature cannot be held: everything captured goes.
+bool give_up_capture(std::string_view message) {
   FreeCoverMemory();
   ErrorMessage(message);
   return false;
@@ -90,15 +90,21 @@ void discard_open_feature() {
 }
 
 Status cap_feat_start_(std::int32_t record, Anchor anchor) {
+  discard_open_feature();
+  if (record == 0) {
+    // A 0 ends a coverage's features in the graphic image file: saved, the features after it
+    // would be lost, so the capture goes and the drawing stays on the canvas.
+    (void)give_up_capture("Record number 0 refused in cap_feat_start");
+    return Status::failed;
+  }
   try {
-    discard_open_feature();
     OpenFeature& open = open_feature();
     open.node = std::make_unique<FeatureNode>(FeatureNode{.record = record, .anchor = anchor});
     open.box = empty_box;
     SetFeatureStart(true);
     return Status::ok;
   } catch (const std::bad_alloc&) {
-    (void)out_of_memory("malloc error in cap_feat_start");
+    (void)give_up_capture("malloc error in cap_feat_start");
     return Status::failed;
   }
 }
@@ -128,11 +134,11 @@ Status cap_feat_end_() {
     node->block = pack_commands(open.commands, open.words);
   } catch (const std::bad_alloc&) {
     discard_open_feature();
-    return status_of(out_of_memory("malloc failed in cap_feat_end"));
+    return status_of(give_up_capture("malloc failed in cap_feat_end"));
   }
   discard_open_feature();
   if (!InsertFeature(*state.current->display_list, std::move(node)))
-    return status_of(out_of_memory("InsertFeature failed in cap_feat_end"));
+    return status_of(give_up_capture("InsertFeature failed in cap_feat_end"));
   return Status::ok;
 }
 
@@ -142,7 +148,7 @@ bool CaptureSimpleCommand(Command code, std::int32_t value) {
   try {
     open.commands.insert(open.commands.end(), {static_cast<std::int32_t>(code), value});
   } catch (const std::bad_alloc&) {
-    return out_of_memory("malloc failed in CaptureSimpleCommand");
+    return give_up_capture("malloc failed in CaptureSimpleCommand");
   }
   open.words += 2;
   return true;
@@ -155,7 +161,7 @@ bool CaptureTwoPointCommand(Command code, std::int32_t x1, std::int32_t y1, std:
   try {
     open.commands.insert(open.commands.end(), {static_cast<std::int32_t>(code), x1, y1, x2, y2});
   } catch (const std::bad_alloc&) {
-    return out_of_memory("malloc failed in CaptureTwoPointCommand");
+    return give_up_capture("malloc failed in CaptureTwoPointCommand");
   }
   open.node->size = std::max(open.node->size, rounded_length(x1, y1, x2, y2));
   widen(open.box, x1, y1);
@@ -174,7 +180,7 @@ bool CaptureMultiPointCommand(Command code, std::span<const std::int32_t> points
     open.commands.insert(open.commands.end(), points.begin(),
                          points.begin() + static_cast<std::ptrdiff_t>(2 * n));
   } catch (const std::bad_alloc&) {
-    return out_of_memory("malloc failed in CaptureMultiPointCommand");
+    return give_up_capture("malloc failed in CaptureMultiPointCommand");
   }
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t x = points[2 * i], y = points[2 * i + 1];

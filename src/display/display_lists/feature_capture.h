@@ -33,7 +33,9 @@ struct OpenFeature {
 /// Forgets the open feature and its commands.
 void discard_open_feature();
 
-/// Opens a feature (freeing one still open); failed after "malloc error in cap_feat_start".
+/// Opens a feature (freeing one still open); failed after "malloc error in cap_feat_start", or
+/// for record number 0, which no saved list could hold, after the message, with everything captured
+/// given up.
 [[nodiscard]] Status cap_feat_start_(std::int32_t record, Anchor anchor);
 /// `cap_feat_start_` under the name of the feature drawing.
 [[nodiscard]] inline Status cap_feat_start(std::int32_t record, Anchor anchor) {

@@ -151,7 +151,9 @@ class FeatureReplay {
     if (s_ > 1) {
       const std::int64_t dx = std::int64_t{x2} - x1, dy = std::int64_t{y2} - y1;
       if (!small_) {
-        if (!steps_over(dx, dy) || static_cast<double>(dx * dx + dy * dy) < s_) return;
+        // In reals: the square of a step across the whole grid is beyond any integer.
+        const auto fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+        if (!steps_over(dx, dy) || fx * fx + fy * fy < s_) return;
       } else if (remembered_ && !steps_over(dx, dy)) {
         if (!steps_over(x2 - remembered_x_, y2 - remembered_y_)) return;
         from_x = remembered_x_;

@@ -95,6 +95,32 @@ void set_scale(MapSlot& map, float page_units_factor, double w, double h) {
 }
 
 /// Stores, sets the map up and copies it: what every setter ends with.
+/// The settings of a map, not what its set-up computes from them (scale factor, offset, window,
+/// clip limits) nor its coordinate units: a canvas whose set-up fails keeps what it had.
+void copy_settings(const MapSlot& from, MapSlot& to) {
+  to.extent = from.extent;
+  to.limits = from.limits;
+  to.warp = from.warp;
+  to.extent_warned = from.extent_warned;
+  to.anchor = from.anchor;
+  to.explicit_anchor = from.explicit_anchor;
+  to.page_anchor = from.page_anchor;
+  to.explicit_page_anchor = from.explicit_page_anchor;
+  to.scale = from.scale;
+  to.units_factor = from.units_factor;
+  to.angle = from.angle;
+  to.x_shifts = from.x_shifts;
+  to.y_shifts = from.y_shifts;
+  to.scale_kind = from.scale_kind;
+  to.units_kind = from.units_kind;
+  to.map_flag = from.map_flag;
+  to.page_flag = from.page_flag;
+  to.limits_kind = from.limits_kind;
+  to.warp_on = from.warp_on;
+  to.clip_switch = from.clip_switch;
+  to.image_switch = from.image_switch;
+}
+
 void set_up_and_copy() {
   (void)MAPSET();
   MAPCPY();
@@ -333,14 +359,7 @@ void MAPCPY() {
   for (int i = 1; i <= slot_count; ++i) {
     if (i == start || t.canvases.canvas_class[i] != canvas_class) continue;
     (void)CANKUR(i);
-    MapSlot& to = t.maps[i];
-    const Units units = to.units;
-    const Units previous = to.previous_units;
-    const auto window = to.window;
-    to = t.maps[start];
-    to.units = units;
-    to.previous_units = previous;
-    to.window = window;
+    copy_settings(t.maps[start], t.maps[i]);
     (void)MAPSET();
   }
   (void)CANKUR(start);
@@ -350,8 +369,7 @@ Status CUNITS(int units) {
   Tables& t = tables();
   const int start = t.canvases.current;
   MapSlot& map = current_map();
-  if (map.units == Units::refused) return Status::failed;
-  if (set_units(map, units) != Status::ok) {
+  if (map.units == Units::refused || set_units(map, units) != Status::ok) {
     TRIDNT(1);
     map.units = map.previous_units;
     return Status::failed;

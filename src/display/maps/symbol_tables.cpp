@@ -213,7 +213,11 @@ SymbolExtent CTXGSZ(int n) {
 
 float SYMSCL(float scale) {
   if (scale >= 0) return scale;
-  return static_cast<float>(std::abs(scale) / VALMAP(13));
+  // Until a set-up gives the map its scale there is none to divide by: a size in map units then
+  // has no page size, as a scale size of 0 has none.
+  const double map_scale = VALMAP(13);
+  if (!(map_scale > 0) || !std::isfinite(map_scale)) return 0.0F;
+  return static_cast<float>(std::abs(scale) / map_scale);
 }
 
 int first_line_row(int n) {

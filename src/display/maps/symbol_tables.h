@@ -216,7 +216,7 @@ void CTXPOS(int code);
 [[nodiscard]] SymbolExtent CSHGSZ(int n);
 
 /// The symbol scale factor of a scale size: itself when not negative, else its size over the
-/// current map's scale.
+/// current map's scale; 0 while the map has no scale.
 [[nodiscard]] float SYMSCL(float scale);
 
 /// Item of the current symbol or of its kind; an item outside the kind's range ends the program.

@@ -3,7 +3,9 @@
 #include "display/annotation/annotation_drawing.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,11 +13,15 @@
 #include "display/annotation/annotation_fixture.h"
 #include "display/maps/overflow_text.h"
 #include "display/maps/symbol_tables.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::drawing::annotation {
 namespace {
@@ -128,6 +134,102 @@ TEST_F(AnnotationDrawingTest, AnItemNamedByTheRecordReplacesItsText) {
   EXPECT_EQ(drawn[1].text, "Ames");
 }
 
+TEST_F(AnnotationDrawingTest, ARelatedItemNamedByTheRecordAndARecordWithoutAttributes) {
+  Annotation second = ames();
+  second.points = {{1, 1}, {1, 1}};
+  write_names({ames(), second});
+  {
+    const std::array<ItemDefinition, 2> items{
+        {{"CODE", ItemType::binary, 4, 5}, {"NAME", ItemType::character, 12, 12}}};
+    auto towns = DABDEF(DABPTH("towns"), items);
+    ASSERT_TRUE(towns);
+    Record row = DABIBF(*towns);
+    ASSERT_EQ(row.set(*DABEXI(*towns, "CODE"), 7), EncodeStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*towns, "NAME"), "Nevada"), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*towns, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(towns.close(), Status::ok);
+  }
+  ASSERT_EQ(relputC({"TOWN", "towns", "DABL", "CODE", "CODE"}), Status::ok);
+  {
+    auto table = DABCAT("lots", FeatureClass::annotation, "NAMES");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"CODE", ItemType::binary, 4, 5}), AddItemStatus::ok);
+    ASSERT_EQ(DABADI(*table, {"VK_ANNO_ITEM", ItemType::character, 16, 16}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(row.set(*DABEXI(*table, "CODE"), 7), EncodeStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "VK_ANNO_ITEM"), "TOWN//NAME"), EncodeStatus::ok);
+    // Only the first annotation has attributes: the second keeps its own text.
+    ASSERT_EQ(DABPUT(*table, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+  EXPECT_TRUE(messages.texts().empty());
+  const auto drawn = texts(records());
+  reliniC();
+  ASSERT_EQ(drawn.size(), 2U);
+  EXPECT_EQ(drawn[0].text, "Nevada");
+  EXPECT_EQ(drawn[1].text, "Ames");
+}
+
+TEST_F(AnnotationDrawingTest, ADamagedRecordIsToldAndFailsTheDrawing) {
+  write_names({ames(), ames()});
+  const std::filesystem::path file = coverage_file("lots", CoverageFile::annotation, "NAMES");
+  // The second record opens with its number 2, level 1, gap 0, symbol 1 and 2 points, then its
+  // count of parts, which is made one that no record can hold.
+  std::string bytes = zor::test::read_file(file);
+  const auto word = [](std::uint32_t value) {
+    std::string w(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      w[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    return w;
+  };
+  const std::string head = word(2) + word(1) + word(0) + word(1) + word(2);
+  const std::size_t at = bytes.find(head);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + head.size(), 4, word(999));
+  zor::test::write_file(file, bytes);
+  MessageCapture messages;
+  EXPECT_LT(ANNTXT("lots", "NAMES", {}), 0);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read annotation 2 of lots"});
+}
+
+TEST_F(AnnotationDrawingTest, AnAnnotationFileCutShortIsNamed) {
+  write_names({ames(), ames()});
+  const std::filesystem::path file = coverage_file("lots", CoverageFile::annotation, "NAMES");
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 8);
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), -1);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{
+                                  file.filename().string() + " of coverage lots cannot be read.",
+                                  "Cannot open annotation file"}));
+}
+
+TEST_F(AnnotationDrawingTest, ADamagedAttributeTableIsToldAndTheOwnTextsDrawn) {
+  write_names({ames()});
+  {
+    auto table = DABCAT("lots", FeatureClass::annotation, "NAMES");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"VALUE", ItemType::numeric, 8, 8, 2}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABPUT(*table, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  // Rows cut within a record.
+  const std::filesystem::path rows =
+      workspace.path() / "lots" / attribute_file_name(FeatureClass::annotation, "NAMES");
+  ASSERT_TRUE(std::filesystem::exists(rows)) << rows;
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 1);
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+  ASSERT_EQ(messages.texts().size(), 1U);
+  EXPECT_NE(messages.texts()[0].find(rows.filename().string()), std::string::npos)
+      << messages.texts()[0];
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_EQ(drawn[0].text, "Ames");
+}
+
 TEST_F(AnnotationDrawingTest, OverflowTextIsDrawnAtItsPlaceUnlessListingIsOff) {
   maps::ovfcmn() = {};
   OVFTXT(7, 5, 7, "Ames");
@@ -139,6 +241,41 @@ TEST_F(AnnotationDrawingTest, OverflowTextIsDrawnAtItsPlaceUnlessListingIsOff) {
   ASSERT_EQ(drawn.size(), 1U);
   EXPECT_EQ(drawn[0].text, "Ames");
   EXPECT_NEAR(drawn[0].x, 3.5, 1e-5);
+}
+
+TEST_F(AnnotationDrawingTest, AListedNumberIsListedOnceButDrawnAtEachFeature) {
+  const auto listed = BITCRE();
+  ASSERT_TRUE(listed);
+  maps::ovfcmn() = {.column_width = 3,
+                    .area_height = 2,
+                    .left = 8,
+                    .top = 6,
+                    .number_gap = 1,
+                    .line_spacing = 0.25F,
+                    .x = 8,
+                    .y = 6,
+                    .listed = *listed};
+  OVFTXT(7, 5, 7, "Ames");
+  OVFTXT(7, 1, 1, "Ames");
+  OVFTXT(8, 3, 3, "Lee");
+  OVFTXT(9, 3, 3, "Ray");
+  maps::ovfcmn() = {};
+  EXPECT_EQ(maps::VALCTX(5), 1);
+  const auto drawn = texts(records());
+  std::vector<std::string> order;
+  for (const PlottedText& t : drawn)
+    order.push_back(t.text);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"7", "7", "Ames", "7", "8", "8", "Lee", "9", "9", "Ray"}));
+  ASSERT_EQ(drawn.size(), 10U);
+  // Lines of 0.5 inch from the top at 6: the first at 5.5, then 0.25 lower at 4.75; a third would
+  // reach the area's bottom at 4, so it starts the next column, 3 to the right, at the top.
+  for (const auto& [at, x, y] : std::vector<std::tuple<std::size_t, double, double>>{
+           {1, 8, 5.5}, {2, 9, 5.5}, {5, 8, 4.75}, {6, 9, 4.75}, {8, 11, 5.5}, {9, 12, 5.5}}) {
+    SCOPED_TRACE(at);
+    EXPECT_NEAR(drawn[at].x, x, 1e-4);
+    EXPECT_NEAR(drawn[at].y, y, 1e-4);
+  }
 }
 
 }  // namespace

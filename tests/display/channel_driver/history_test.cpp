@@ -84,7 +84,6 @@ TEST_F(Histories, TableRecordsCarrySymbolOneAndTheirDeletionCode) {
   EXPECT_EQ(kept->symbol, 1);
   EXPECT_EQ(kept->removed_in, 0);
   EXPECT_EQ(deleted->removed_in, 7);
-  EXPECT_FALSE(FCTHIS(FeatureClassCode::node, made.channel, 1));
   EXPECT_FALSE(FCTHIS(FeatureClassCode::cogo_point, made.channel, 1));
 }
 

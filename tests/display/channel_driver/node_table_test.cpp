@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,6 +123,9 @@ TEST(NodeGrid, ADegenerateExtentIsWidenedByOneAndEveryPointHasACell) {
   EXPECT_EQ(nodes.grid().rows(), 94);
   EXPECT_EQ(nodes.cell_of({6, 6}).cell, 93 * 92 + 92);
   EXPECT_EQ(nodes.cell_of({-100, -100}).cell, 1);
+  // A coordinate that is no number is in no order with the bounds: it takes the first cell.
+  EXPECT_EQ(nodes.cell_of({std::nan(""), 5.5}).column, 1);
+  EXPECT_EQ(nodes.cell_of({5.5, std::nan("")}).row, 1);
 }
 
 }  // namespace
@@ -154,6 +158,8 @@ TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalence
   EXPECT_EQ(node.state, 1);
   EXPECT_EQ(node.nat_record, centre);
   EXPECT_EQ(ACTNHS(channel, 99).status, -1);
+  EXPECT_EQ(FCTHIS(FeatureClassCode::node, channel, centre), (FeatureHistory{1, 1, node.mark, 0}));
+  EXPECT_EQ(FCTHIS(FeatureClassCode::node, channel, 99)->status, -1);
   std::string row(64, '\0');
   std::int32_t length = 0;
   EXPECT_EQ(ACTNGE(channel, centre, row, length), 0);

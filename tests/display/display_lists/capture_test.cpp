@@ -9,6 +9,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
 #include "display/maps_fixture.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::drawing::display_lists {
 namespace {
@@ -132,6 +133,20 @@ TEST_F(CaptureLists, APrimitiveWithoutAnOpenFeatureIsLostAndEndsTheCapture) {
   ASSERT_EQ(cap_feat_end_(), Status::ok);
   EXPECT_TRUE(roads().index.empty());
   cap_cov_end_();
+}
+
+TEST_F(CaptureLists, RecordNumberZeroIsRefusedAndGivesUpTheCapture) {
+  start_coverage();
+  ASSERT_EQ(cap_feat_start_(1, Anchor::scaled), Status::ok);
+  CaptureLine(0, 0, 3, 3);
+  ASSERT_EQ(cap_feat_end_(), Status::ok);
+  MessageCapture messages;
+  EXPECT_EQ(cap_feat_start_(0, Anchor::scaled), Status::failed);
+  EXPECT_THAT(
+      messages.texts(),
+      testing::ElementsAre(testing::HasSubstr("Record number 0 refused in cap_feat_start")));
+  EXPECT_TRUE(captures().lists.empty());
+  EXPECT_EQ(cap_feat_end_(), Status::failed);
 }
 
 TEST_F(CaptureLists, TheEndOfACoverageRestoresEveryMapAndPageItem) {

@@ -144,6 +144,17 @@ TEST_F(Redraw, FeaturesBelowTheToleranceAreSkippedButPointsNever) {
               testing::ElementsAre(Points{7.0F, 7.0F, 22.0F, 22.0F}, Points{12, 12, 12, 12}));
 }
 
+TEST_F(Redraw, ASegmentAcrossTheWholeGridIsNotThinnedAway) {
+  // As a graphic image file may hold it: a segment from one end of the grid's range to the other.
+  constexpr std::int32_t far = 2147483647;
+  FeatureNode wide{
+      .record = 1, .size = far, .box = {0, -far, 0, far}, .block = {4 * 6, 6, -far, 0, far, 0, 0}};
+  const FeatureTree tree{{1, &wide}};
+  DrawFeatureCommands({.w = 0.25, .gfac = 1}, tree, 2);
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_LT(lines[0][0], lines[0][2]);
+}
+
 TEST_F(Redraw, HiddenListsAndUndrawnFeaturesAreNotDrawnButStillQueried) {
   capture(2, [] {
     feature(1, Anchor::scaled, [] { CaptureLine(0, 0, 100, 100); });

@@ -237,6 +237,10 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
                                      std::int32_t feature) {
   switch (code) {
     case arc: return ACTHIS(channel, feature);
+    case node: {
+      const NodeHistory read = ACTNHS(channel, feature);
+      return FeatureHistory{read.symbol, read.state, read.mark, read.status};
+    }
     case point: return LCTHIS(channel, feature);
     case polygon: return PFTHIS(channel, feature);
     case link: return LNTHIS(channel, feature).history;
