@@ -433,6 +433,13 @@ TEST(RegionLabelPlaces, ScanLinesCutAPointListUpToTheCapacity) {
   EXPECT_EQ(BLDAPL(square, 3751, 15000).status, -1);
   const auto few = BLDAPL(square, 3, 15000);
   EXPECT_THAT(few.crossings, testing::Each(testing::Field(&Point::x, testing::AnyOf(0.0, 10.0))));
+
+  // A list left open is summed over its own segments alone, x y' - x' y for each: area 105 and
+  // moments 3620 and 3720, so the centroid is (3620, 3720) / 630.
+  const std::vector<Point> open{{1, 1}, {11, 1}, {11, 11}, {1, 11}};
+  const auto summed = BLDAPL(open, 3, 15000);
+  EXPECT_DOUBLE_EQ(summed.centroid.x, 3620.0 / 630.0);
+  EXPECT_DOUBLE_EQ(summed.centroid.y, 3720.0 / 630.0);
 }
 
 TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {

@@ -58,6 +58,41 @@ constexpr float on_centroid = 0.00001F;
 
 [[nodiscard]] double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+/// What a line adds to the centroid of the outline: its area and first moments summed over its
+/// own segments, x y' - x' y for each. Over a closed ring they are the ring's; a line left open
+/// is not closed by a segment of its own.
+struct Summary {
+  double area = 0;
+  double x_moment = 0;
+  double y_moment = 0;
+
+  [[nodiscard]] static Summary of(std::span<const Point> points) {
+    Summary s;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      const auto [x1, y1] = points[k - 1];
+      const auto [x2, y2] = points[k];
+      const double cross = x1 * y2 - x2 * y1;
+      s.area += cross;
+      s.x_moment += (x1 + x2) * cross;
+      s.y_moment += (y1 + y2) * cross;
+    }
+    s.area /= 2;
+    return s;
+  }
+  Summary& add(const Summary& line, bool reversed) {
+    const double sign = reversed ? -1 : 1;
+    area += sign * line.area;
+    x_moment += sign * line.x_moment;
+    y_moment += sign * line.y_moment;
+    return *this;
+  }
+  /// The origin when the area is 0.
+  [[nodiscard]] Point centroid() const {
+    if (area == 0) return {};
+    return {x_moment / (6 * area), y_moment / (6 * area)};
+  }
+};
+
 [[nodiscard]] bool off_centroid(double m, double y, Point centroid, bool inclusive) {
   const auto dx = static_cast<float>(std::abs(m - centroid.x));
   const auto dy = static_cast<float>(std::abs(y - centroid.y));
@@ -95,7 +130,7 @@ ScanCrossings BLDAGP(std::int32_t arc_channel, std::int32_t skip, const Box& box
                      std::size_t capacity) {
   const auto heights = scan_lines(box, lines);
   ScanCrossings found;
-  polygons::Measures sums;
+  Summary sums;
   for (const auto& entry : entries) {
     if (entry.arc == 0 || entry.adjacent == skip) continue;
     const auto arc = ACTGAL(arc_channel, std::abs(entry.arc));
@@ -105,8 +140,7 @@ ScanCrossings BLDAGP(std::int32_t arc_channel, std::int32_t skip, const Box& box
       MESRTN("BLDAGP");
       FATAL("CANNOT READ ARC");
     }
-    const auto along = polygons::MEASUR(read.arc.points);
-    sums += entry.arc < 0 ? along.reversed() : along;
+    sums.add(Summary::of(read.arc.points), entry.arc < 0);
     // Past the capacity the centroid is still summed, for a caller that has no lines left.
     if (found.status == 0 && !add_crossings(read.arc.points, heights, capacity, found.crossings)) {
       found.status = too_many_crossings;
@@ -124,7 +158,7 @@ ScanCrossings BLDAPL(std::span<const Point> points, std::int32_t lines, std::siz
     found.status = too_many_crossings;
     return found;
   }
-  found.centroid = polygons::MEASUR(points).centroid();
+  found.centroid = Summary::of(points).centroid();
   return found;
 }
 
