@@ -19,9 +19,12 @@
 #include "display/features/shading/polygon_shading.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
+#include "display/maps/canvases.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/tables.h"
 #include "display/maps_fixture.h"
 #include "harness/program.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -197,6 +200,35 @@ TEST_F(ShadeLayers, AnUnreadablePolygonEndsTheFill) {
   LineSegment s;
   EXPECT_EQ(GAPNXT(s), -1);
   EXPECT_TRUE(symbols::gapmem().pairs.empty());
+}
+
+TEST_F(ShadeLayers, EachMapCanvasIsShadedAtItsOwnScaleAndThePlotOnce) {
+  // A solid layer after a line layer is not drawn: the fill of the whole symbol is only tried
+  // when its first layer is no line layer.
+  cshcmn().rows[2] = cshcmn().rows[1];
+  cshcmn().rows[2].type = 1;
+  cshcmn().count = 2;
+  window_calls() = {};
+  // Map canvas 2 shows twice as much of the map as canvas 1, and is current when shading starts.
+  ASSERT_EQ(CANCIN(7, 1, nullptr).canvas, 2);
+  MAPLMT(0, 0, 12, 6);
+  MAPEXT(-2, -1, 46, 23);
+  ASSERT_EQ(CUNITS(2), Status::ok);
+  ASSERT_EQ(CANCIN(8, 3, nullptr).canvas, 3);
+  ASSERT_EQ(CANKUR(2), Status::ok);
+  std::vector<int> selected;
+  window_calls().select_canvas = [&](std::int32_t window) {
+    selected.push_back(window);
+    (void)CANCUR(window);
+    return 0;
+  };
+  EXPECT_EQ(PFTSHD(polygons, west, 5), 0);
+  // Canvases 1 and 2 shaded, 3 passed over as no map canvas, and 2 current again.
+  EXPECT_EQ(selected, (std::vector<int>{workstation_window, 7, 8, 7}));
+  EXPECT_EQ(VALCAN(2), 2);
+  EXPECT_FALSE(PLTHLQ());
+  // The plot has canvas 1's lines alone, one page unit apart at its own scale.
+  EXPECT_THAT(runs(), ElementsAreArray(five_lines()));
 }
 
 TEST_F(ShadeLayers, TheFillHandsOutSegmentsBandByBandThenEnds) {
