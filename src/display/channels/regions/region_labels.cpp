@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/regions/region_channels.h"
@@ -210,6 +211,17 @@ class Spans {
     }
     return last + 2;
   }
+  /// The part of the x axis that every span from pair `bottom` up to pair `top` covers: a box
+  /// between them lies inside the polygon on each scan line it crosses, beside any hole.
+  [[nodiscard]] std::pair<double, double> common(std::size_t bottom, std::size_t top) const {
+    double left = -std::numeric_limits<double>::infinity();
+    double right = std::numeric_limits<double>::infinity();
+    for (auto k = bottom; k <= top; k += 2) {
+      left = std::max(left, x(k));
+      right = std::min(right, x(k + 1));
+    }
+    return {left, right};
+  }
   /// The highest pair above span i over which the text still fits.
   [[nodiscard]] std::size_t upper_edge(std::size_t i, double width) const {
     double widest = -std::numeric_limits<double>::infinity();
@@ -262,8 +274,7 @@ LabelBox BLDBOX(std::span<const Point> crossings, Point centroid, double width, 
     }
     const auto b = spans.lower_edge(i, width);
     const auto t = spans.upper_edge(i, width);
-    const double left = std::max(spans.x(b), spans.x(t));
-    const double right = std::min(spans.x(b + 1), spans.x(t + 1));
+    const auto [left, right] = spans.common(b, t);
     const double bottom = spans.y(b);
     const double top = spans.y(t);
     const double area = (right - left) * (top - bottom);
