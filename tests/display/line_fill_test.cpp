@@ -25,6 +25,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
+#include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
 #include "harness/program.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -175,6 +176,42 @@ TEST_F(ShadeLayers, ScatteredDotsAreTheSameOnEveryRedraw) {
   EXPECT_GT(plain.size(), 20U);
   EXPECT_NE(first, plain);
   EXPECT_EQ(first, again);
+}
+
+TEST_F(ShadeLayers, MarkersStandOnePeriodApartAlongEachFillLine) {
+  // After a line layer, which keeps the dicer out, markers every page unit (2 map units) along
+  // and across: the fill lines at map y 1 to 9, the places in step with the page origin at
+  // x 2, 4, .. 10, that is page x 2 to 6 and y 1 to 5; the band of each line one stroke.
+  ShadeRow& row = cshcmn().rows[2];
+  row = cshcmn().rows[1];
+  row.type = 6;
+  row.size = {0.25F, 0};
+  row.separation = {0.75F, 1};
+  row.marker_font = 1;
+  row.pattern = 65;
+  cshcmn().count = 2;
+  std::vector<std::tuple<double, double, std::int32_t>> drawn;
+  text_calls().marker = [&](float x, float y, std::int32_t character) {
+    drawn.emplace_back(inches(x), inches(y), character);
+  };
+  EXPECT_EQ(PFTSHD(polygons, west, 5), 0);
+  std::vector<std::tuple<double, double, std::int32_t>> places;
+  for (double y = 1; y <= 5; ++y)
+    for (double x = 2; x <= 6; ++x)
+      places.emplace_back(x, y, 65);
+  EXPECT_THAT(drawn, ::testing::UnorderedElementsAreArray(places));
+  // Scattered, each moves about its place, alike on every drawing.
+  row.type = 7;
+  const auto scattered = [&] {
+    drawn.clear();
+    EXPECT_EQ(PFTSHD(polygons, west, 5), 0);
+    return drawn;
+  };
+  const auto first = scattered();
+  EXPECT_EQ(first.size(), places.size());
+  EXPECT_NE(first, places);
+  EXPECT_EQ(scattered(), first);
+  text_calls().marker = nullptr;
 }
 
 TEST_F(ShadeLayers, ASeparationOfNoLengthSkipsTheLayer) {
