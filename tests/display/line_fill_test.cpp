@@ -19,9 +19,13 @@
 #include "display/features/shading/polygon_shading.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
+#include "display/maps/canvases.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/tables.h"
+#include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
 #include "harness/program.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -174,6 +178,42 @@ TEST_F(ShadeLayers, ScatteredDotsAreTheSameOnEveryRedraw) {
   EXPECT_EQ(first, again);
 }
 
+TEST_F(ShadeLayers, MarkersStandOnePeriodApartAlongEachFillLine) {
+  // After a line layer, which keeps the dicer out, markers every page unit (2 map units) along
+  // and across: the fill lines at map y 1 to 9, the places in step with the page origin at
+  // x 2, 4, .. 10, that is page x 2 to 6 and y 1 to 5; the band of each line one stroke.
+  ShadeRow& row = cshcmn().rows[2];
+  row = cshcmn().rows[1];
+  row.type = 6;
+  row.size = {0.25F, 0};
+  row.separation = {0.75F, 1};
+  row.marker_font = 1;
+  row.pattern = 65;
+  cshcmn().count = 2;
+  std::vector<std::tuple<double, double, std::int32_t>> drawn;
+  text_calls().marker = [&](float x, float y, std::int32_t character) {
+    drawn.emplace_back(inches(x), inches(y), character);
+  };
+  EXPECT_EQ(PFTSHD(polygons, west, 5), 0);
+  std::vector<std::tuple<double, double, std::int32_t>> places;
+  for (double y = 1; y <= 5; ++y)
+    for (double x = 2; x <= 6; ++x)
+      places.emplace_back(x, y, 65);
+  EXPECT_THAT(drawn, ::testing::UnorderedElementsAreArray(places));
+  // Scattered, each moves about its place, alike on every drawing.
+  row.type = 7;
+  const auto scattered = [&] {
+    drawn.clear();
+    EXPECT_EQ(PFTSHD(polygons, west, 5), 0);
+    return drawn;
+  };
+  const auto first = scattered();
+  EXPECT_EQ(first.size(), places.size());
+  EXPECT_NE(first, places);
+  EXPECT_EQ(scattered(), first);
+  text_calls().marker = nullptr;
+}
+
 TEST_F(ShadeLayers, ASeparationOfNoLengthSkipsTheLayer) {
   double left = 0;
   EXPECT_EQ(GAPSET(polygons, west, 0, 0, 0, 0, 0.01F, left), -1);
@@ -197,6 +237,35 @@ TEST_F(ShadeLayers, AnUnreadablePolygonEndsTheFill) {
   LineSegment s;
   EXPECT_EQ(GAPNXT(s), -1);
   EXPECT_TRUE(symbols::gapmem().pairs.empty());
+}
+
+TEST_F(ShadeLayers, EachMapCanvasIsShadedAtItsOwnScaleAndThePlotOnce) {
+  // A solid layer after a line layer is not drawn: the fill of the whole symbol is only tried
+  // when its first layer is no line layer.
+  cshcmn().rows[2] = cshcmn().rows[1];
+  cshcmn().rows[2].type = 1;
+  cshcmn().count = 2;
+  window_calls() = {};
+  // Map canvas 2 shows twice as much of the map as canvas 1, and is current when shading starts.
+  ASSERT_EQ(CANCIN(7, 1, nullptr).canvas, 2);
+  MAPLMT(0, 0, 12, 6);
+  MAPEXT(-2, -1, 46, 23);
+  ASSERT_EQ(CUNITS(2), Status::ok);
+  ASSERT_EQ(CANCIN(8, 3, nullptr).canvas, 3);
+  ASSERT_EQ(CANKUR(2), Status::ok);
+  std::vector<int> selected;
+  window_calls().select_canvas = [&](std::int32_t window) {
+    selected.push_back(window);
+    (void)CANCUR(window);
+    return 0;
+  };
+  EXPECT_EQ(PFTSHD(polygons, west, 5), 0);
+  // Canvases 1 and 2 shaded, 3 passed over as no map canvas, and 2 current again.
+  EXPECT_EQ(selected, (std::vector<int>{workstation_window, 7, 8, 7}));
+  EXPECT_EQ(VALCAN(2), 2);
+  EXPECT_FALSE(PLTHLQ());
+  // The plot has canvas 1's lines alone, one page unit apart at its own scale.
+  EXPECT_THAT(runs(), ElementsAreArray(five_lines()));
 }
 
 TEST_F(ShadeLayers, TheFillHandsOutSegmentsBandByBandThenEnds) {

@@ -350,18 +350,20 @@ constexpr std::array<LineCode, 12> line_codes{{
   return line;
 }
 
+/// Whether text set along the line would read upside down on a display turned by `angle`
+/// degrees: most of its segments run between a quarter and three quarters of a turn from the
+/// display's own direction. An end-justified line, already reversed, is judged as it runs.
 [[nodiscard]] bool votes_reversed(std::span<const Point> line, float angle) {
-  const double u1 = angle + 90.0;
-  const double u2 = angle + 270.0;
-  const auto between = [&](Point a, Point b) {
-    const double az = text_azimuth(a, b);
-    return az > u1 && az < u2;
+  const auto upside_down = [&](Point a, Point b) {
+    double turn = std::fmod(text_azimuth(a, b) - angle, 360.0);
+    if (turn < 0) turn += 360;
+    return turn > 90 && turn < 270;
   };
   if (line.size() < 2) return false;
-  if (line.size() == 2) return between(line[0], line[1]);
+  if (line.size() == 2) return upside_down(line[0], line[1]);
   int votes = 0;
   for (std::size_t i = 1; i < line.size(); ++i)
-    votes += between(line[i - 1], line[i]) ? 1 : -1;
+    votes += upside_down(line[i - 1], line[i]) ? 1 : -1;
   return votes > 0;
 }
 
@@ -417,7 +419,7 @@ void draw_text_line(LinePass& p, std::size_t n) {
   }
   const bool end_set = justify == Justify::end;
   const bool reverse =
-      p.call.plotter == Plotter::voting ? votes_reversed(line, p.call.angle) != end_set : end_set;
+      p.call.plotter == Plotter::voting ? votes_reversed(line, p.call.angle) : end_set;
   in_mode(p.call.mode, [&] { reverse ? BTXPLT(text, line) : TXTPLT(text, line); });
 }
 

@@ -3,6 +3,7 @@
 // below is worked out by hand from the placement rules.
 #include "display/annotation/annotation_plotting.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,6 +99,35 @@ TEST_F(AnnotationTest, ALinePlacedTextFollowsItsLineFromTheStartOrTheAlongOffset
   EXPECT_NEAR(drawn[2].x, page_x(2), 1e-5);
   EXPECT_NEAR(drawn[3].x, page_x(2 + a), 1e-5);
   EXPECT_NEAR(drawn[3].y, page_y(4), 1e-5);
+}
+
+TEST_F(AnnotationTest, TheDisplayAngleKeepsLineTextUprightWhateverItsJustification) {
+  // "AB" set from the start (code 1) or the end (code 3) of a line running east. On a display
+  // turned by 0 the characters stand at 0 degrees; on one turned by 180 at 180, which reads
+  // upright there. The twin without a display angle reads upright on the unturned display.
+  struct Case {
+    std::int16_t code;
+    float display_angle;
+    double angle;
+  };
+  Annotation note = ames();
+  note.text = "AB";
+  note.points = {{0, 2}, {0, 2}, {10, 2}, {20, 2}};
+  for (const Case& c : {Case{1, 0, 0}, Case{3, 0, 0}, Case{1, 180, 180}, Case{3, 180, 180},
+                        Case{3, -180, 180}, Case{1, 270, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.code << " at " << c.display_angle);
+    note.placements[0] = c.code;
+    SANPLT(PlotMode::draw, annotation_words(note), c.display_angle, std::nullopt);
+    const auto drawn = texts(records());
+    ASSERT_EQ(drawn.size(), 2U);
+    for (const PlottedText& t : drawn)
+      EXPECT_NEAR(std::fmod(t.angle + 360, 360), c.angle, 0.05) << t.text;
+    fresh_plot();
+  }
+  note.placements[0] = 3;
+  ANNPLT(PlotMode::draw, annotation_words(note), std::nullopt);
+  for (const PlottedText& t : texts(records()))
+    EXPECT_NEAR(std::fmod(t.angle + 360, 360), 0, 0.05) << t.text;
 }
 
 TEST_F(AnnotationTest, SeveralTextLinesTakeTheirOwnPoints) {

@@ -431,7 +431,14 @@ TEST_F(RegionBoundaries, LabelPlacesInsideEachPolygonOfARegion) {
   // The hole's ring is an island of the ring round it: one box for both, and one more for the
   // square apart, the same as its own.
   EXPECT_THAT(RGTISL(channel, holed).entries, ElementsAre(false, false, true, false));
-  EXPECT_EQ(RGTGAP(channel, holed, 2, 1, 100).boxes.size(), 1U);
+  // Its box lies beside the hole (2, 2) to (6, 6), though the spans below and above the hole
+  // run the square's full width: every span between the box's foot and head holds it.
+  const auto beside = RGTGAP(channel, holed, 2, 1, 100);
+  ASSERT_EQ(beside.boxes.size(), 1U);
+  const auto [x1, y1, x2, y2] = beside.boxes[0];
+  EXPECT_TRUE(x1 >= 0 && y1 >= 0 && x2 <= 10 && y2 <= 10 && x2 - x1 >= 2 && y2 - y1 >= 1);
+  EXPECT_TRUE(x2 <= 2 || x1 >= 6 || y2 <= 2 || y1 >= 6)
+      << x1 << " " << y1 << " " << x2 << " " << y2;
   const auto two = RGTGAP(channel, both, 2, 1, 100);
   ASSERT_EQ(two.boxes.size(), 2U);
   EXPECT_EQ(two.boxes[1], square_box);
@@ -462,6 +469,13 @@ TEST(RegionLabelPlaces, ScanLinesCutAPointListUpToTheCapacity) {
   EXPECT_EQ(BLDAPL(square, 3751, 15000).status, -1);
   const auto few = BLDAPL(square, 3, 15000);
   EXPECT_THAT(few.crossings, testing::Each(testing::Field(&Point::x, testing::AnyOf(0.0, 10.0))));
+
+  // A list left open is summed over its own segments alone, x y' - x' y for each: area 105 and
+  // moments 3620 and 3720, so the centroid is (3620, 3720) / 630.
+  const std::vector<Point> open{{1, 1}, {11, 1}, {11, 11}, {1, 11}};
+  const auto summed = BLDAPL(open, 3, 15000);
+  EXPECT_DOUBLE_EQ(summed.centroid.x, 3620.0 / 630.0);
+  EXPECT_DOUBLE_EQ(summed.centroid.y, 3720.0 / 630.0);
 }
 
 TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/regions/region_channels.h"
@@ -58,6 +59,41 @@ constexpr float on_centroid = 0.00001F;
 
 [[nodiscard]] double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+/// What a line adds to the centroid of the outline: its area and first moments summed over its
+/// own segments, x y' - x' y for each. Over a closed ring they are the ring's; a line left open
+/// is not closed by a segment of its own.
+struct Summary {
+  double area = 0;
+  double x_moment = 0;
+  double y_moment = 0;
+
+  [[nodiscard]] static Summary of(std::span<const Point> points) {
+    Summary s;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      const auto [x1, y1] = points[k - 1];
+      const auto [x2, y2] = points[k];
+      const double cross = x1 * y2 - x2 * y1;
+      s.area += cross;
+      s.x_moment += (x1 + x2) * cross;
+      s.y_moment += (y1 + y2) * cross;
+    }
+    s.area /= 2;
+    return s;
+  }
+  Summary& add(const Summary& line, bool reversed) {
+    const double sign = reversed ? -1 : 1;
+    area += sign * line.area;
+    x_moment += sign * line.x_moment;
+    y_moment += sign * line.y_moment;
+    return *this;
+  }
+  /// The origin when the area is 0.
+  [[nodiscard]] Point centroid() const {
+    if (area == 0) return {};
+    return {x_moment / (6 * area), y_moment / (6 * area)};
+  }
+};
+
 [[nodiscard]] bool off_centroid(double m, double y, Point centroid, bool inclusive) {
   const auto dx = static_cast<float>(std::abs(m - centroid.x));
   const auto dy = static_cast<float>(std::abs(y - centroid.y));
@@ -95,7 +131,7 @@ ScanCrossings BLDAGP(std::int32_t arc_channel, std::int32_t skip, const Box& box
                      std::size_t capacity) {
   const auto heights = scan_lines(box, lines);
   ScanCrossings found;
-  polygons::Measures sums;
+  Summary sums;
   for (const auto& entry : entries) {
     if (entry.arc == 0 || entry.adjacent == skip) continue;
     const auto arc = ACTGAL(arc_channel, std::abs(entry.arc));
@@ -105,8 +141,7 @@ ScanCrossings BLDAGP(std::int32_t arc_channel, std::int32_t skip, const Box& box
       MESRTN("BLDAGP");
       FATAL("CANNOT READ ARC");
     }
-    const auto along = polygons::MEASUR(read.arc.points);
-    sums += entry.arc < 0 ? along.reversed() : along;
+    sums.add(Summary::of(read.arc.points), entry.arc < 0);
     // Past the capacity the centroid is still summed, for a caller that has no lines left.
     if (found.status == 0 && !add_crossings(read.arc.points, heights, capacity, found.crossings)) {
       found.status = too_many_crossings;
@@ -124,7 +159,7 @@ ScanCrossings BLDAPL(std::span<const Point> points, std::int32_t lines, std::siz
     found.status = too_many_crossings;
     return found;
   }
-  found.centroid = polygons::MEASUR(points).centroid();
+  found.centroid = Summary::of(points).centroid();
   return found;
 }
 
@@ -175,6 +210,17 @@ class Spans {
       widest = std::max(widest, o);
     }
     return last + 2;
+  }
+  /// The part of the x axis that every span from pair `bottom` up to pair `top` covers: a box
+  /// between them lies inside the polygon on each scan line it crosses, beside any hole.
+  [[nodiscard]] std::pair<double, double> common(std::size_t bottom, std::size_t top) const {
+    double left = -std::numeric_limits<double>::infinity();
+    double right = std::numeric_limits<double>::infinity();
+    for (auto k = bottom; k <= top; k += 2) {
+      left = std::max(left, x(k));
+      right = std::min(right, x(k + 1));
+    }
+    return {left, right};
   }
   /// The highest pair above span i over which the text still fits.
   [[nodiscard]] std::size_t upper_edge(std::size_t i, double width) const {
@@ -228,8 +274,7 @@ LabelBox BLDBOX(std::span<const Point> crossings, Point centroid, double width, 
     }
     const auto b = spans.lower_edge(i, width);
     const auto t = spans.upper_edge(i, width);
-    const double left = std::max(spans.x(b), spans.x(t));
-    const double right = std::min(spans.x(b + 1), spans.x(t + 1));
+    const auto [left, right] = spans.common(b, t);
     const double bottom = spans.y(b);
     const double top = spans.y(t);
     const double area = (right - left) * (top - bottom);

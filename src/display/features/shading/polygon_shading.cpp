@@ -26,9 +26,10 @@ constexpr std::int32_t dashed_lines = 3;
 }
 
 /// The whole symbol on the current canvas: through the polygon fill unless its first layer is a
-/// line layer, else (or when the fill failed) layer by layer along the fill lines.
-void draw_once(std::int32_t channel, std::int32_t polygon, std::int32_t symbol,
-               const LayerFrame& frame) {
+/// line layer, else (or when the fill failed) layer by layer along the fill lines. The layers'
+/// page lengths become map lengths at this canvas's own scale.
+void draw_once(std::int32_t channel, std::int32_t polygon, std::int32_t symbol) {
+  const LayerFrame frame = layer_frame();
   const auto rows = maps::shade_rows_of(symbol);
   const auto first_type = maps::cshcmn().rows[rows.front()].type;
   if (first_type != lines && first_type != dashed_lines && PFTFIL(channel, polygon, symbol) == 0)
@@ -44,17 +45,16 @@ void draw_once(std::int32_t channel, std::int32_t polygon, std::int32_t symbol,
 
 /// On the current canvas, or on every map canvas that the canvas items select, each after the
 /// first with the plot hold raised so that a plot receives the polygon once.
-void draw_on_canvases(std::int32_t channel, std::int32_t polygon, std::int32_t symbol,
-                      const LayerFrame& frame) {
+void draw_on_canvases(std::int32_t channel, std::int32_t polygon, std::int32_t symbol) {
   if (maps::VALCAN(4) == 1 || maps::VALCAN(3) == 0) {
-    draw_once(channel, polygon, symbol, frame);
+    draw_once(channel, polygon, symbol);
     return;
   }
   bool first = true;
   for (int k = 1; k <= maps::VALCAN(1); ++k) {
     if (maps::CANKUR(k) != maps::Status::ok || maps::VALCAN(6) != 1) continue;
     if (!first) PLTHLD(true);
-    draw_once(channel, polygon, symbol, frame);
+    draw_once(channel, polygon, symbol);
     if (!first) PLTHLD(false);
     first = false;
   }
@@ -77,12 +77,11 @@ std::int32_t PFTSHD(std::int32_t polygon_channel, std::int32_t polygon, std::int
       maps::shade_rows_of(current).empty()) {
     return 0;
   }
-  const LayerFrame frame = layer_frame();
   GRPBEG();
   const auto canvas = maps::VALCAN(2);
   const ColorRecord colour = kernel().line_colour;
   const std::int32_t dash = kernel().dash_pattern;
-  draw_on_canvases(polygon_channel, polygon, current, frame);
+  draw_on_canvases(polygon_channel, polygon, current);
   static_cast<void>(maps::CANKUR(canvas));
   GRPEND();
   LINCLR(colour);
