@@ -83,6 +83,10 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
   EXPECT_EQ(LCTSSL(channel, "7", "'MAIN ST'"), 0);
   EXPECT_THAT(symbols(channel), ElementsAre(7, 7, 7));
   EXPECT_THAT(texts(channel), ElementsAre("MAIN ST", "MAIN ST", "MAIN ST"));
+  // A constant text is kept in the 128 characters of the text item's name.
+  const std::string long_text(200, 'Q');
+  EXPECT_EQ(LCTSSL(channel, "7", "'" + long_text + "'"), 0);
+  EXPECT_THAT(texts(channel), testing::Each(long_text.substr(0, 128)));
   messages.clear();
   EXPECT_EQ(LCTSSL(channel, "12.5", " "), -1);
   EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Constant must be an integer"));

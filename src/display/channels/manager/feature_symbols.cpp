@@ -93,6 +93,9 @@ namespace {
   return 0;
 }
 
+/// The width of the name of a symbol or text item, which holds a constant text too.
+constexpr std::size_t item_name_width = 128;
+
 /// Sets the text source from what was given (already trimmed); false for an item not found.
 [[nodiscard]] bool select_text(TextSource& source, TableHandle table, std::string_view given) {
   if (given == "NONE") {
@@ -100,7 +103,7 @@ namespace {
   } else if (given.starts_with('\'')) {
     auto literal = given.substr(1);
     literal = literal.substr(0, literal.find('\''));
-    source = {TextSource::Kind::fixed, {}, std::string(literal)};
+    source = {TextSource::Kind::fixed, {}, std::string(literal.substr(0, item_name_width))};
   } else if (!given.empty()) {
     if (const auto item = DABITM(table, given)) {
       source = {TextSource::Kind::item, *item, std::string(given)};
