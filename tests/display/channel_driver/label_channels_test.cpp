@@ -98,6 +98,44 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
 }
 
+// Items chosen before a channel was suspended are looked up again when it is taken up: one that
+// the table has lost meanwhile is dropped, with the coverage named as given.
+TEST_F(LabelChannels, AnItemDroppedFromTheTableIsDroppedWhenTheChannelIsOpenedAgain) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  LCTCLS(channel);
+  {
+    const auto table = DABOAT("pts", FeatureClass::point, "", TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(drop_item(*table, "DATA"), Status::ok);
+  }
+  messages.clear();
+  const auto opened = LCTOPN("pts");
+  EXPECT_EQ(opened.status, 0);
+  EXPECT_EQ(opened.channel, channel);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Textitem DATA not found within pts"));
+  EXPECT_THAT(symbols(channel), ElementsAre(12, 1010, -1));
+  EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+  // An arc channel checks on every opening, also of one that is open.
+  test::write_file("lns.moss",
+                   fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}{:11.2f}\n", 5, "",
+                               "", 2, 0.0, 0.0, 10.0, 10.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lns.moss", "lns", "--class", "line"}).status, 0);
+  const auto arcs = ACTCRE("lns", 1, 1);
+  ASSERT_EQ(arcs.status, 0);
+  ASSERT_EQ(ACTSSL(arcs.channel, "NONE", "LNS-ID"), 0);
+  {
+    const auto table = DABOAT("lns", FeatureClass::arc, "", TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(drop_item(*table, "LNS-ID"), Status::ok);
+  }
+  messages.clear();
+  EXPECT_EQ(ACTOPN("lns").status, 0);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Textitem LNS-ID not found within lns"));
+}
+
 TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {
   std::vector<std::string_view> letters;
   for (std::int32_t code = 0; code <= 13; ++code)

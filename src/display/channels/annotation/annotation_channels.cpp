@@ -189,6 +189,7 @@ ChannelAnswer XCTOPN(std::string_view cover, std::string_view subclass) {
           record.table.number = 0;
         }
         record.symbols.forget();
+        check_items(record.symbols, attribute_table(record.table, record.extra), cover);
         return true;
       },
       [](std::int32_t slot) { XCTMGR(slot, ManagerOp::reset); });

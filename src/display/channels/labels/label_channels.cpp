@@ -221,8 +221,9 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
 }
 
 ChannelAnswer LCTOPN(std::string_view cover) {
-  return open_feature_channel<LabelFiles>(cover, [](LabelChannelRecord& record) {
+  return open_feature_channel<LabelFiles>(cover, [&](LabelChannelRecord& record) {
     record.symbols.forget();
+    check_items(record.symbols, attribute_table(record.table, record.extra), cover);
     return true;
   });
 }

@@ -123,6 +123,28 @@ constexpr std::size_t item_name_width = 128;
          !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
 }
 
+void check_items(SymbolSettings& settings, TableHandle table, std::string_view cover) {
+  if (!table) return;
+  auto& symbol = settings.symbol;
+  if (symbol.kind == SymbolSource::Kind::item) {
+    if (const auto item = DABITM(table, symbol.name)) {
+      symbol.item = *item;
+    } else {
+      NONFTL("Symbolitem %1% not found within %2%", symbol.name, cover);
+      symbol = {};
+    }
+  }
+  auto& text = settings.text;
+  if (text.kind == TextSource::Kind::item) {
+    if (const auto item = DABITM(table, text.name)) {
+      text.item = *item;
+    } else {
+      NONFTL("Textitem %1% not found within %2%", text.name, cover);
+      text = {};
+    }
+  }
+}
+
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
                             std::string_view text) {
   const auto symbol_given = trim(symbol);

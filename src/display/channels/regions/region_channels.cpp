@@ -257,6 +257,7 @@ void resume_region(RegionChannelRecord& record, std::string_view cover) {
   if (record.polygon_channel > 0) record.polygon_topology = true;
   take_arcs_and_labels(record, cover);
   if (record.table.open() || record.extra.open()) record.selection = BITCRE();
+  check_items(record.symbols, attribute_table(record.table, record.extra), cover);
 }
 
 /// What both paths of an opening end with: the stamps of the polygons and arcs as last read.

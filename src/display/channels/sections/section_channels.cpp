@@ -314,6 +314,8 @@ ChannelAnswer SCTOPN(std::string_view cover, std::string_view subclass,
           const auto routes = route_of(cover, record.subclass, 3, 1, route_channel, self);
           section_class().select(self).route_channel = routes;
         }
+        auto& reopened = section_class().select(self);
+        check_items(reopened.symbols, attribute_table(reopened.table, reopened.extra), cover);
       });
   if (answer.status == ok) carry_sections_over(answer.channel);
   return answer;
@@ -332,6 +334,8 @@ ChannelAnswer RCTOPN(std::string_view cover, std::string_view subclass,
       const auto sections = sections_of(cover, record.subclass, section_channel, self);
       route_class().select(self).section_channel = sections;
     }
+    auto& reopened = route_class().select(self);
+    check_items(reopened.symbols, attribute_table(reopened.table, reopened.extra), cover);
   });
 }
 
