@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "display/channels/aliases/alias_files.h"
+#include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/draw_flags.h"
@@ -207,6 +208,21 @@ TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {
   EXPECT_EQ(VALSCT(sections, 75), 1);
   EXPECT_EQ(VALRCT(routes, 26), sections);
   EXPECT_EQ(SCTGTR(sections, 3, record).route_id, 30);
+}
+
+// A section channel closed once more after its last close gives nothing back again: the arc
+// channel it held is another holder's still.
+TEST_F(SectionChannels, ASecondCloseOfASuspendedChannelLeavesWhatItHeld) {
+  const auto arcs = VALSCT(channel, 26);
+  ASSERT_GT(arcs, 0);
+  ASSERT_EQ(ACTOPN("sec").channel, arcs);
+  SCTCLS(channel, 0);
+  EXPECT_EQ(VALSCT(channel, 75), 0);
+  EXPECT_EQ(VALACT(arcs, 75), 1);
+  SCTCLS(channel, 0);
+  EXPECT_EQ(VALACT(arcs, 75), 1);
+  ACTCLS(arcs);
+  EXPECT_EQ(VALACT(arcs, 75), 0);
 }
 
 }  // namespace
