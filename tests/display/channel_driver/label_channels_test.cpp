@@ -98,26 +98,23 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
 }
 
-// Items chosen before a channel was suspended are looked up again when it is taken up: one that
-// the table has lost meanwhile is dropped, with the coverage named as given.
-TEST_F(LabelChannels, AnItemDroppedFromTheTableIsDroppedWhenTheChannelIsOpenedAgain) {
+// A symbol selection lasts while the channel has users and goes with the last of them.
+TEST_F(LabelChannels, TheSymbolSelectionGoesWithTheLastClose) {
   const auto channel = created();
   ASSERT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  ASSERT_EQ(LCTOPN("pts").status, 0);
   LCTCLS(channel);
-  {
-    const auto table = DABOAT("pts", FeatureClass::point, "", TableAccess::update);
-    ASSERT_TRUE(table);
-    ASSERT_EQ(drop_item(*table, "DATA"), Status::ok);
-  }
-  messages.clear();
-  const auto opened = LCTOPN("pts");
-  EXPECT_EQ(opened.status, 0);
-  EXPECT_EQ(opened.channel, channel);
-  EXPECT_THAT(messages.texts(MessageKind::nonftl),
-              ElementsAre("Textitem DATA not found within pts"));
   EXPECT_THAT(symbols(channel), ElementsAre(12, 1010, -1));
+  EXPECT_THAT(texts(channel), ElementsAre("WELL", "TANK", "MILL"));
+  LCTCLS(channel);
+  ASSERT_EQ(LCTOPN("pts").channel, channel);
+  EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
-  // An arc channel checks on every opening, also of one that is open.
+}
+
+// The items of an arc channel are looked up again on every opening, also of one that is open: one
+// that its table has lost meanwhile is dropped, with the coverage named as given.
+TEST_F(LabelChannels, AnArcItemDroppedFromItsTableIsDroppedAtTheNextOpening) {
   test::write_file("lns.moss",
                    fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}{:11.2f}\n", 5, "",
                                "", 2, 0.0, 0.0, 10.0, 10.0));

@@ -278,6 +278,7 @@ void ACTCLS(std::int32_t channel) {
     if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
     if (record.replacements != 0) SMTCLS(record.replacements);
+    record.node_symbols = {};
     return true;
   });
 }

@@ -273,6 +273,7 @@ void PFTCLS(std::int32_t channel) {
       PMTCLS(record.pmt_channel);
       record.pmt_channel = -record.pmt_channel;
     }
+    record.symbols = {};
   });
 }
 

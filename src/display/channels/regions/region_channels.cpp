@@ -224,7 +224,7 @@ void suspend_region(RegionChannelRecord& record) {
   if (record.label_channel > 0) LCTCLS(record.label_channel);
   if (record.pmt > 0) PMTCLS(record.pmt);
   if (record.smt > 0) SMTCLS(record.smt);
-  record.symbols.forget();
+  record.symbols = {};
   record.cached_id = -1;
   record.selection = {};
 }

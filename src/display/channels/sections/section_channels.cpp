@@ -347,7 +347,7 @@ void SCTCLS(std::int32_t channel, std::int32_t closing_route) {
     if (record.smt > 0) SMTCLS(record.smt);
     if (record.arc_channel > 0) ACTCLS(record.arc_channel);
     record.selection = {};
-    record.symbols.forget();
+    record.symbols = {};
     if (closing_route == 0 && record.route_channel > 0) RCTCLS(record.route_channel, channel);
   });
 }
@@ -358,7 +358,7 @@ void RCTCLS(std::int32_t channel, std::int32_t closing_section) {
     record.extra.suspend();
     if (record.rmt > 0) RMTCLS(record.rmt);
     record.selection = {};
-    record.symbols.forget();
+    record.symbols = {};
     if (closing_section == 0 && record.section_channel > 0) {
       SCTCLS(record.section_channel, channel);
     }
