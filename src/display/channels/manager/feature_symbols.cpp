@@ -116,6 +116,20 @@ constexpr std::size_t item_name_width = 128;
   return true;
 }
 
+/// Looks the item of a symbol or text source up again in `table`: refreshed when it is there,
+/// else dropped after NONFTL `missing` with the item and `cover`.
+template <class Source>
+void check_item(Source& source, TableHandle table, std::string_view missing,
+                std::string_view cover) {
+  if (source.kind != Source::Kind::item) return;
+  if (const auto item = DABITM(table, source.name)) {
+    source.item = *item;
+    return;
+  }
+  NONFTL(missing, source.name, cover);
+  source = {};
+}
+
 }  // namespace
 
 [[nodiscard]] bool names_item(std::string_view given, bool literal_allowed) {
@@ -125,24 +139,8 @@ constexpr std::size_t item_name_width = 128;
 
 void check_items(SymbolSettings& settings, TableHandle table, std::string_view cover) {
   if (!table) return;
-  auto& symbol = settings.symbol;
-  if (symbol.kind == SymbolSource::Kind::item) {
-    if (const auto item = DABITM(table, symbol.name)) {
-      symbol.item = *item;
-    } else {
-      NONFTL("Symbolitem %1% not found within %2%", symbol.name, cover);
-      symbol = {};
-    }
-  }
-  auto& text = settings.text;
-  if (text.kind == TextSource::Kind::item) {
-    if (const auto item = DABITM(table, text.name)) {
-      text.item = *item;
-    } else {
-      NONFTL("Textitem %1% not found within %2%", text.name, cover);
-      text = {};
-    }
-  }
+  check_item(settings.symbol, table, "Symbolitem %1% not found within %2%", cover);
+  check_item(settings.text, table, "Textitem %1% not found within %2%", cover);
 }
 
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
