@@ -219,7 +219,10 @@ void suspend_region(RegionChannelRecord& record) {
     record.outlines_suspended = true;
   }
   if (record.polygon_channel > 0) PFTCLD(record.polygon_channel);
-  if (record.fallback_polygons > 0) PFTCLS(record.fallback_polygons);
+  if (record.fallback_polygons > 0) {
+    PFTCLS(record.fallback_polygons);
+    record.fallback_polygons = -record.fallback_polygons;
+  }
   if (record.arc_channel > 0) ACTCLS(record.arc_channel);
   if (record.label_channel > 0) LCTCLS(record.label_channel);
   if (record.pmt > 0) PMTCLS(record.pmt);
