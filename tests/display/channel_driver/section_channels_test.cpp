@@ -24,7 +24,7 @@ namespace zor::channels {
 namespace {
 
 /// `values` as a record of big-endian words, as the alias files hold them.
-std::string words(std::vector<std::int32_t> values) {
+std::string words(const std::vector<std::int32_t>& values) {
   std::string bytes;
   for (const auto value : values) {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -33,7 +33,7 @@ std::string words(std::vector<std::int32_t> values) {
   return bytes;
 }
 
-std::string moss_line(int id, std::vector<std::pair<double, double>> points) {
+std::string moss_line(int id, const std::vector<std::pair<double, double>>& points) {
   auto text = fmt::format("{:5}{:10}{:30}{:10}\n", id, "", "", points.size());
   for (const auto& [x, y] : points)
     text += fmt::format("{:11.2f}{:11.2f}\n", x, y);

@@ -31,6 +31,7 @@ std::string moss_feature(int id, const std::vector<std::pair<double, double>>& p
 
 std::vector<std::pair<double, double>> zigzag(int n, double y) {
   std::vector<std::pair<double, double>> points;
+  points.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     points.emplace_back(i, y + (i % 2));
   return points;
@@ -179,7 +180,7 @@ TEST_F(SingleFeatureDrawing, AnAddedLabelIsCapturedIntoTheDisplayListOfItsCovera
     steps.push_back(fmt::format("feature {}", feature));
   };
   calls.marker = [&](double, double, std::int32_t) {
-    steps.push_back(capturing ? "captured marker" : "marker");
+    steps.emplace_back(capturing ? "captured marker" : "marker");
   };
   LCTGRF(0);
   EXPECT_EQ(LCTPUT(made.channel, Label::at(9, 0, {7, 7}), 1, 1), 2);
