@@ -177,6 +177,13 @@ void install_channel_capture() {
   };
   calls.capture_end = [] { return std::int32_t{display_lists::cap_feat_end()}; };
   calls.capture_draw = [](std::int32_t captured) { display_lists::cap_clist_draw(captured); };
+  calls.display_lists_active = [] { return display_lists::dlist_active() != 0; };
+  calls.set_display_lists_active = [](std::int32_t on) { display_lists::dlist_set_active(on); };
+  calls.reopen_capture = [](std::string_view cover) {
+    return display_lists::cap_cov_reopen(cover, "") == Status::ok;
+  };
+  calls.end_capture = display_lists::cap_cov_end_;
+  calls.set_capture = [](std::int32_t on) { display_lists::cap_set_on(on); };
 }
 
 constexpr std::array installers{

@@ -290,5 +290,17 @@ TEST_F(Cogo, ArcsAreChosenOnTheCommandLineOrFromTheSelection) {
                           "No arcs selected"));
 }
 
+// These programs have no locator: a graphics reading answers 9997 and leaves the key and the
+// position as they were, and pointing on the map without the editing module's menu gives up.
+TEST_F(Cogo, TheGraphicsInputHasNoLocatorHere) {
+  const auto reading = GINKXY(1, {.key = 4, .at = {2, 3}});
+  EXPECT_EQ(reading.status, 9997);
+  EXPECT_EQ(reading.key, 4);
+  EXPECT_EQ(reading.at, (Point{2, 3}));
+  editing_module().operations.has_locator = [] { return true; };
+  EXPECT_FALSE(CGPICK("Accept", Interaction::asked));
+  editing_module().operations.has_locator = nullptr;
+}
+
 }  // namespace
 }  // namespace zor::drawing::test

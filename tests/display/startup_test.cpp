@@ -154,6 +154,15 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(symbols.device_colours.open && symbols.device_colours.set);
   EXPECT_TRUE(symbols.plot_colours.open && symbols.plot_colours.set && symbols.plot_colours.index);
   EXPECT_TRUE(channels::drawing_calls().line && channels::drawing_calls().text_extent);
+  // A label added by editing reaches the display lists' switch and their captured coverages.
+  const channels::DrawingCalls& drawing = channels::drawing_calls();
+  ASSERT_TRUE(drawing.display_lists_active && drawing.set_display_lists_active &&
+              drawing.reopen_capture && drawing.end_capture && drawing.set_capture);
+  drawing.set_display_lists_active(1);
+  EXPECT_TRUE(drawing.display_lists_active());
+  drawing.set_display_lists_active(0);
+  EXPECT_FALSE(drawing.display_lists_active());
+  EXPECT_FALSE(drawing.reopen_capture("nowhere"));
   EXPECT_TRUE(primitive_calls().tile_panel && primitive_calls().device_escape);
   EXPECT_TRUE(glyph_calls().bitmap && glyph_calls().metafile_bitmap);
   EXPECT_TRUE(maps::text_calls().load_font && maps::text_calls().tile_panel);

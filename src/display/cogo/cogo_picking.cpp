@@ -15,6 +15,7 @@
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "zorlib/commands/token_readers.h"
 
 namespace zor::drawing::cogo {
 namespace {
@@ -134,12 +135,21 @@ void show_candidate(std::int32_t arc, Menu choice) {
   }
 }
 
+/// The menu choice of the graphics input itself, where the editing module gives none: a reading
+/// that fails is the choice to quit.
+[[nodiscard]] MenuChoice graphics_choice() {
+  const auto reading = GINKXY(0, {});
+  if (reading.status != 0) return {static_cast<std::int32_t>(Menu::quit), reading.at};
+  return {reading.key, reading.at};
+}
+
 [[nodiscard]] bool pick_on_map(std::string_view verb) {
   EditingModule& m = editing_module();
   const std::string menu = "1 = Select  2 = Next  3 = Who  4 = " + std::string(verb) + "  9 = Quit";
   std::int32_t current = 0;
   for (;;) {
-    const MenuChoice got = m.operations.menu_choice ? m.operations.menu_choice(menu) : MenuChoice{};
+    const MenuChoice got =
+        m.operations.menu_choice ? m.operations.menu_choice(menu) : graphics_choice();
     const auto choice = static_cast<Menu>(got.choice);
     if (choice == Menu::quit) return false;
     if (choice == Menu::accept) {
@@ -167,6 +177,15 @@ void show_candidate(std::int32_t arc, Menu choice) {
 }
 
 }  // namespace
+
+GraphicsReading GINKXY(std::int32_t /*device*/, const GraphicsReading& last) {
+  PRSDM1();
+  PRSDM2();
+  GraphicsReading reading = last;
+  reading.status = PRSLD1();
+  PRSDM2();
+  return reading;
+}
 
 void CGSELL(std::span<const std::int32_t> arcs) {
   EditingModule& m = editing_module();

@@ -18,6 +18,16 @@ namespace zor::drawing::cogo {
 
 enum class Interaction { none, asked };
 
+/// One reading of the graphics input: a key and the position where it was given.
+struct GraphicsReading {
+  std::int32_t key = 0;
+  Point at{};
+  std::int32_t status = 0;  ///< 0; 9997 when there is no locator input
+};
+/// Reads the locator of `device` with the line interpreter in its locator mode, which it leaves
+/// as it was. Without locator input, as in these programs, the key and position stay `last`.
+[[nodiscard]] GraphicsReading GINKXY(std::int32_t device, const GraphicsReading& last);
+
 /// Clears the selection and selects each arc whose absolute number is above 0.
 void CGSELL(std::span<const std::int32_t> arcs);
 

@@ -138,6 +138,28 @@ TEST_F(AnnotationChannels, ACutAnnotationFileFailsTheCreation) {
   EXPECT_EQ(XCTOPN("lots", "NAMES").status, -100);
 }
 
+// The attribute table is read afresh when a suspended channel is taken up: its records may have
+// changed length or number meanwhile.
+TEST_F(AnnotationChannels, AReopenedChannelTakesTheTablesCountAndLengthAgain) {
+  write_table(1, ItemType::character);
+  const auto made = XCTCRE("lots", "NAMES", 0);
+  ASSERT_EQ(made.status, 0);
+  const auto length = VALXCT(made.channel, 8);
+  XCTCLS(made.channel);
+  {
+    auto table = DABOAT("lots", FeatureClass::annotation, "NAMES", TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"WIDE", ItemType::character, 12, 12}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABPUT(*table, 2, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  ASSERT_EQ(XCTOPN("lots", "names").status, 0);
+  EXPECT_EQ(VALXCT(made.channel, 8), length + 12);
+  EXPECT_EQ(VALXCT(made.channel, 7), 2);
+  XCTCLS(made.channel);
+}
+
 TEST_F(AnnotationChannels, TheDispatchReachesTheClass) {
   const auto made = FCTCRE(FeatureClassCode::annotation, "lots", "NAMES", 0, 0);
   ASSERT_TRUE(made);

@@ -114,6 +114,32 @@ TEST_F(GroupChannels, MembersGatherTheirFeaturesByTheirElementItem) {
                           fmt::format("1) {},ARC LINES-ID  'X", path("lines"))));
 }
 
+TEST_F(GroupChannels, ReselectionKeepsTheBitsOfNumbersThatAreNoGroup) {
+  const auto channel = group();
+  ASSERT_EQ(GCTADM(channel, path("pts"), FeatureClassCode::point, "", "PTS-ID", "NONE", "NONE"), 0);
+  const Owned<Bitmap> chosen = BITCRE();
+  for (const auto bit : {12, 500, 1010, 2000})
+    static_cast<void>(BITSET(*chosen, bit, true));
+  const auto narrowed =
+      FCTRES(FeatureClassCode::group, channel, SelectionMode::narrow, "GROUP_ID > 1000", *chosen);
+  EXPECT_EQ(narrowed.status, 0);
+  EXPECT_EQ(narrowed.feature_count, 1011);
+  EXPECT_EQ(narrowed.selected, 2);  // 500 and 1010; 2000 lies beyond the highest group
+  EXPECT_FALSE(BITGET(*chosen, 12));
+  EXPECT_TRUE(BITGET(*chosen, 500));
+  EXPECT_TRUE(BITGET(*chosen, 1010));
+  const auto removed =
+      FCTRES(FeatureClassCode::group, channel, SelectionMode::remove, "GROUP_ID > 0", *chosen);
+  EXPECT_EQ(removed.selected, 1);
+  EXPECT_TRUE(BITGET(*chosen, 500));
+  // No table-side selection: the "^" is the expression's own negation, and 500 is still no group.
+  EXPECT_EQ(
+      FCTRES(FeatureClassCode::group, channel, SelectionMode::narrow, "^GROUP_ID > 0", *chosen)
+          .selected,
+      1);
+  EXPECT_TRUE(BITGET(*chosen, 500));
+}
+
 TEST_F(GroupChannels, RefusedMembersLeaveTheGroupAsItWas) {
   const auto channel = group();
   ASSERT_EQ(GCTADM(channel, path("lines"), FeatureClassCode::arc, "", "LINES-ID", "NONE", "NONE"),

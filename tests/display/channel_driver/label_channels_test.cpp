@@ -85,6 +85,10 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
   EXPECT_EQ(LCTSSL(channel, "7", "'MAIN ST'"), 0);
   EXPECT_THAT(symbols(channel), ElementsAre(7, 7, 7));
   EXPECT_THAT(texts(channel), ElementsAre("MAIN ST", "MAIN ST", "MAIN ST"));
+  // A constant text is kept in the 128 characters of the text item's name.
+  const std::string long_text(200, 'Q');
+  EXPECT_EQ(LCTSSL(channel, "7", "'" + long_text + "'"), 0);
+  EXPECT_THAT(texts(channel), testing::Each(long_text.substr(0, 128)));
   messages.clear();
   EXPECT_EQ(LCTSSL(channel, "12.5", " "), -1);
   EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Constant must be an integer"));
@@ -121,6 +125,41 @@ TEST_F(LabelChannels, ADateThatCannotBeWrittenAsADateIsShownAsItsNumber) {
   EXPECT_NE(shown[0], "20230415");
   EXPECT_EQ(shown[1], "20231399");
   EXPECT_EQ(shown[2], "");  // no date
+}
+
+// A symbol selection lasts while the channel has users and goes with the last of them.
+TEST_F(LabelChannels, TheSymbolSelectionGoesWithTheLastClose) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  ASSERT_EQ(LCTOPN("pts").status, 0);
+  LCTCLS(channel);
+  EXPECT_THAT(symbols(channel), ElementsAre(12, 1010, -1));
+  EXPECT_THAT(texts(channel), ElementsAre("WELL", "TANK", "MILL"));
+  LCTCLS(channel);
+  ASSERT_EQ(LCTOPN("pts").channel, channel);
+  EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
+  EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+}
+
+// The items of an arc channel are looked up again on every opening, also of one that is open: one
+// that its table has lost meanwhile is dropped, with the coverage named as given.
+TEST_F(LabelChannels, AnArcItemDroppedFromItsTableIsDroppedAtTheNextOpening) {
+  test::write_file("lns.moss",
+                   fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}{:11.2f}\n", 5, "",
+                               "", 2, 0.0, 0.0, 10.0, 10.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lns.moss", "lns", "--class", "line"}).status, 0);
+  const auto arcs = ACTCRE("lns", 1, 1);
+  ASSERT_EQ(arcs.status, 0);
+  ASSERT_EQ(ACTSSL(arcs.channel, "NONE", "LNS-ID"), 0);
+  {
+    const auto table = DABOAT("lns", FeatureClass::arc, "", TableAccess::update);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(drop_item(*table, "LNS-ID"), Status::ok);
+  }
+  messages.clear();
+  EXPECT_EQ(ACTOPN("lns").status, 0);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Textitem LNS-ID not found within lns"));
 }
 
 TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {

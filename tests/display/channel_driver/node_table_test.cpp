@@ -161,11 +161,14 @@ TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalence
   EXPECT_EQ(FCTHIS(FeatureClassCode::node, channel, centre), (FeatureHistory{1, 1, node.mark, 0}));
   EXPECT_EQ(FCTHIS(FeatureClassCode::node, channel, 99)->status, -1);
   std::string row(64, '\0');
-  std::int32_t length = 0;
-  EXPECT_EQ(ACTNGE(channel, centre, row, length), 0);
-  EXPECT_GT(length, 0);
-  const auto nat_length = length;
-  EXPECT_EQ(ACTNGE(channel, 0, row, length), -20);
+  const auto read = ACTNGE(channel, centre, row);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_GT(read.length, 0);
+  EXPECT_EQ(read.symbol, 1);
+  EXPECT_EQ(read.state, 1);
+  EXPECT_EQ(read.nat_record, centre);
+  const auto nat_length = read.length;
+  EXPECT_EQ(ACTNGE(channel, 0, row).status, -20);
   EXPECT_EQ(ACTNAL(channel, centre).node, centre);
   EXPECT_EQ(ACTNAL(channel, centre).status, 0);
   // Four nodes: the centre and the three outer ends.
@@ -188,6 +191,18 @@ TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalence
   EXPECT_EQ(ACTGTN(channel, 1).arc.from_node, centre);
   EXPECT_EQ(ACTHSN(channel, 1).from_node, centre);
   EXPECT_EQ(ACTGTR(channel, 1).arc.from_node, start);
+}
+
+// A NAT record that cannot be read (here into a buffer too short for it): the node's directory
+// words are still given, and the table's own status says what went wrong, not a missing file.
+TEST_F(NodeDirectories, ANatRecordThatCannotBeReadPassesTheTablesStatusOn) {
+  const auto channel = star(1);
+  std::string row(1, '\0');
+  const auto read = ACTNGE(channel, 4, row);
+  EXPECT_EQ(read.status, static_cast<std::int32_t>(ReadStatus::failed));
+  EXPECT_EQ(read.state, 1);
+  EXPECT_EQ(read.nat_record, 4);
+  EXPECT_EQ(FCTAGE(FeatureClassCode::node, channel, 4, row).status, read.status);
 }
 
 TEST_F(NodeDirectories, ANegativeSymbolNamesTheArcAndNodeAliasTables) {

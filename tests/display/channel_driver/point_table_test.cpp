@@ -73,5 +73,21 @@ TEST(PointTable, AnEmptyTableFindsNothing) {
   EXPECT_THAT(found_by(table), ElementsAre(3));
 }
 
+// A number given again moves its point: the others stay, each point is found once, and the
+// point given again in its own cell does not chain to itself.
+TEST(PointTable, ANumberGivenAgainMovesItsPointAndKeepsTheOthers) {
+  PointTable table({0, 0, 100, 100}, 0);
+  PCTADR(table, {10, 10}, 1);
+  PCTADR(table, {10, 10.1}, 2);
+  PCTADR(table, {10, 10.05}, 3);
+  PCTADR(table, {90, 90}, 2);
+  PCTBOX(table, {0, 0, 100, 100});
+  EXPECT_THAT(found_by(table), ElementsAre(3, 1, 2));
+  PCTADR(table, {10, 10.02}, 3);
+  PCTBOX(table, {0, 0, 20, 20});
+  EXPECT_THAT(found_by(table), ElementsAre(3, 1));
+  EXPECT_EQ(PCTADD(table, {50, 50}), 4);
+}
+
 }  // namespace
 }  // namespace zor::channels

@@ -10,6 +10,7 @@
 
 #include "display/channel_driver/state_records.h"
 #include "display/channels/aliases/alias_files.h"
+#include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/draw_flags.h"
@@ -26,7 +27,7 @@ namespace zor::channels {
 namespace {
 
 /// `values` as a record of big-endian words, as the alias files hold them.
-std::string words(std::vector<std::int32_t> values) {
+std::string words(const std::vector<std::int32_t>& values) {
   std::string bytes;
   for (const auto value : values) {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -35,7 +36,7 @@ std::string words(std::vector<std::int32_t> values) {
   return bytes;
 }
 
-std::string moss_line(int id, std::vector<std::pair<double, double>> points) {
+std::string moss_line(int id, const std::vector<std::pair<double, double>>& points) {
   auto text = fmt::format("{:5}{:10}{:30}{:10}\n", id, "", "", points.size());
   for (const auto& [x, y] : points)
     text += fmt::format("{:11.2f}{:11.2f}\n", x, y);
@@ -257,6 +258,21 @@ TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {
   EXPECT_EQ(VALSCT(sections, 75), 1);
   EXPECT_EQ(VALRCT(routes, 26), sections);
   EXPECT_EQ(SCTGTR(sections, 3, record).route_id, 30);
+}
+
+// A section channel closed once more after its last close gives nothing back again: the arc
+// channel it held is another holder's still.
+TEST_F(SectionChannels, ASecondCloseOfASuspendedChannelLeavesWhatItHeld) {
+  const auto arcs = VALSCT(channel, 26);
+  ASSERT_GT(arcs, 0);
+  ASSERT_EQ(ACTOPN("sec").channel, arcs);
+  SCTCLS(channel, 0);
+  EXPECT_EQ(VALSCT(channel, 75), 0);
+  EXPECT_EQ(VALACT(arcs, 75), 1);
+  SCTCLS(channel, 0);
+  EXPECT_EQ(VALACT(arcs, 75), 1);
+  ACTCLS(arcs);
+  EXPECT_EQ(VALACT(arcs, 75), 0);
 }
 
 }  // namespace

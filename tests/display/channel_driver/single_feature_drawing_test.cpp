@@ -16,6 +16,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/record.h"
 
 namespace zor::channels {
@@ -30,6 +31,7 @@ std::string moss_feature(int id, const std::vector<std::pair<double, double>>& p
 
 std::vector<std::pair<double, double>> zigzag(int n, double y) {
   std::vector<std::pair<double, double>> points;
+  points.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     points.emplace_back(i, y + (i % 2));
   return points;
@@ -147,6 +149,58 @@ TEST_F(SingleFeatureDrawing, ALabelFlashesOnceAndTwiceOnTheWorkstation) {
   };
   LCTDRW(made.channel, FeatureDrawing::draw, 1, 0, 0, {});
   EXPECT_THAT(captured, testing::ElementsAre("start 1 0", "scale 28", "end", "draw 0", "scale 7"));
+}
+
+// While the display lists take what editing adds, an added label goes into its coverage's
+// captured points, the capture ended before the label is drawn on the canvas as well.
+TEST_F(SingleFeatureDrawing, AnAddedLabelIsCapturedIntoTheDisplayListOfItsCoverage) {
+  const auto made = LCTCRE("pts", 1, 1);
+  ASSERT_EQ(made.status, 0);
+  std::vector<std::string> steps;
+  bool capturing = false;
+  bool captured_coverage = true;
+  auto& calls = drawing_calls();
+  calls.display_lists_active = [] { return true; };
+  calls.set_display_lists_active = [&](std::int32_t on) {
+    steps.push_back(fmt::format("lists {}", on));
+  };
+  std::string reopened;
+  calls.reopen_capture = [&](std::string_view cover) {
+    steps.emplace_back("reopen");
+    reopened = cover;
+    return captured_coverage;
+  };
+  calls.set_capture = [&](std::int32_t on) {
+    capturing = on != 0;
+    steps.push_back(fmt::format("capture {}", on));
+  };
+  calls.end_capture = [&] { steps.emplace_back("end"); };
+  calls.capture_on = [&] { return capturing; };
+  calls.capture_start = [&](std::int32_t feature, std::int32_t) {
+    steps.push_back(fmt::format("feature {}", feature));
+  };
+  calls.marker = [&](double, double, std::int32_t) {
+    steps.emplace_back(capturing ? "captured marker" : "marker");
+  };
+  LCTGRF(0);
+  EXPECT_EQ(LCTPUT(made.channel, Label::at(9, 0, {7, 7}), 1, 1), 2);
+  EXPECT_THAT(steps,
+              testing::ElementsAre("lists 0", "reopen", "capture 1", "feature 2", "captured marker",
+                                   "capture 0", "end", "marker", "lists 1"));
+  EXPECT_EQ(reopened, ANAME("pts", PathCode::dataset));
+  EXPECT_EQ(draw_flag(DrawClass::labels), 0);
+  // A class that draws already has drawn the label: the capture alone follows.
+  steps.clear();
+  LCTGRF(1);
+  EXPECT_EQ(LCTPUT(made.channel, Label::at(10, 0, {8, 8}), 1, 1), 3);
+  EXPECT_THAT(steps, testing::ElementsAre("marker", "lists 0", "reopen", "capture 1", "feature 3",
+                                          "captured marker", "capture 0", "end", "lists 1"));
+  // A coverage whose points are not captured: nothing is drawn.
+  steps.clear();
+  LCTGRF(0);
+  captured_coverage = false;
+  EXPECT_EQ(LCTPUT(made.channel, Label::at(11, 0, {9, 9}), 1, 1), 4);
+  EXPECT_THAT(steps, testing::ElementsAre("lists 0", "reopen", "lists 1"));
 }
 
 TEST_F(SingleFeatureDrawing, ALabelIsDrawnAtTheScaleAndRotationItsRecordHolds) {

@@ -187,8 +187,13 @@ ChannelAnswer XCTOPN(std::string_view cover, std::string_view subclass) {
             })) {
           NONFTL("Cannot re-open the TAT file for ANNO.%1% of %2%", record.subclass, cover);
           record.table.number = 0;
+        } else if (record.table.open()) {
+          // The table may have been changed while the channel was suspended.
+          record.main_attributes = zor::record_count(*record.table.table);
+          record.record_length = zor::record_length(*record.table.table);
         }
         record.symbols.forget();
+        check_items(record.symbols, attribute_table(record.table, record.extra), cover);
         return true;
       },
       [](std::int32_t slot) { XCTMGR(slot, ManagerOp::reset); });

@@ -252,7 +252,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
 }
 
 ChannelAnswer ACTOPN(std::string_view cover) {
-  return open_feature_channel<ArcFiles>(cover, [&](ArcChannelRecord& record) {
+  const auto answer = open_feature_channel<ArcFiles>(cover, [&](ArcChannelRecord& record) {
     if (record.node_directory && !record.node_directory->table().resume(
                                      [&] { return DABOAT(record.coverage, FeatureClass::node); })) {
       NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
@@ -265,6 +265,12 @@ ChannelAnswer ACTOPN(std::string_view cover) {
     }
     return true;
   });
+  // Every opening looks the items up again: the table may have lost one since the last.
+  if (answer.status == ok) {
+    auto& record = arc_class().select(answer.channel);
+    check_items(record.symbols, attribute_table(record.table, record.extra), cover);
+  }
+  return answer;
 }
 
 void ACTCLS(std::int32_t channel) {
@@ -272,6 +278,7 @@ void ACTCLS(std::int32_t channel) {
     if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
     if (record.replacements != 0) SMTCLS(record.replacements);
+    record.node_symbols = {};
     return true;
   });
 }

@@ -72,9 +72,18 @@ struct ResolvedNode {
 };
 /// The number a node goes by; without a node directory the number itself, status -10.
 [[nodiscard]] ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node);
-/// Reads a node's attributes: status -10 without a node directory, -20 below 1.
-[[nodiscard]] std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
-                                  std::int32_t& length);
+struct NodeRead {
+  std::int32_t length = 0;  ///< the NAT record length
+  std::int32_t symbol = 0;
+  std::int32_t state = 0;  ///< the directory's state, or the negated replacement mark
+  std::int32_t nat_record = 0;
+  std::int32_t word5 = 0;
+  std::int32_t status =
+      0;  ///< 0; -10 without a node directory or NAT, -20 below 1; else the read's
+};
+/// Reads the node that `node` resolves to, its NAT record into `into`. A NAT record that cannot
+/// be read passes the table's status on, the directory's words still given.
+[[nodiscard]] NodeRead ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into);
 struct NodeHistory {
   std::int32_t symbol = 0;
   std::int32_t state = 0;

@@ -44,22 +44,28 @@ ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node) {
   return {record.node_directory->resolve(node), ok};
 }
 
-std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
-                    std::int32_t& length) {
+NodeRead ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into) {
   auto& record = arc_class().select(channel);
-  length = 0;
-  if (!record.node_directory) return not_open;
-  if (node < 1) return below_one;
+  if (!record.node_directory) return {.status = not_open};
+  if (node < 1) return {.status = below_one};
   auto& nodes = *record.node_directory;
   const auto* found = nodes.record(nodes.resolve(node));
-  if (found == nullptr) return failed;
-  if (!nodes.table().open() ||
-      DABGET(*nodes.table().table, found->nat_record, into) != ReadStatus::ok) {
-    return not_open;
+  if (found == nullptr) return {.status = failed};
+  NodeRead read{.length = nodes.record_length(),
+                .symbol = found->symbol,
+                .state = found->mark > 0 ? -found->mark : found->state,
+                .nat_record = found->nat_record,
+                .word5 = found->word5};
+  if (!nodes.table().open()) {
+    read.status = not_open;
+  } else if (const auto got = DABGET(*nodes.table().table, found->nat_record, into);
+             got != ReadStatus::ok) {
+    read.status = static_cast<std::int32_t>(got);
+  } else {
+    ACTPNL(channel, node,
+           std::string_view(into.data(), std::min<std::size_t>(into.size(), read.length)));
   }
-  length = nodes.record_length();
-  ACTPNL(channel, node, std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
-  return ok;
+  return read;
 }
 
 NodeHistory ACTNHS(std::int32_t channel, std::int32_t node) {
@@ -116,10 +122,8 @@ void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
 FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node, std::int32_t default_symbol) {
   auto& record = arc_class().select(channel);
   const auto length = record.node_directory ? record.node_directory->record_length() : 0;
-  return get_symbols(record.node_symbols, node, default_symbol, length, [&](std::span<char> row) {
-    std::int32_t read_length = 0;
-    return ACTNGE(channel, node, row, read_length);
-  });
+  return get_symbols(record.node_symbols, node, default_symbol, length,
+                     [&](std::span<char> row) { return ACTNGE(channel, node, row).status; });
 }
 
 ReselectionOutcome ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
@@ -138,9 +142,10 @@ ReselectionOutcome ACTNRS(std::int32_t channel, SelectionMode mode, std::string_
       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
       .chosen = [&](std::int32_t n, Bitmap chosen) { return present(n) && BITGET(chosen, n); },
       .record = [&](std::int32_t n) -> std::optional<std::string_view> {
-        std::int32_t length = 0;
-        if (!present(n) || ACTNGE(channel, n, row, length) != ok) return std::nullopt;
-        return std::string_view(row).substr(0, static_cast<std::size_t>(length));
+        if (!present(n)) return std::nullopt;
+        const auto read = ACTNGE(channel, n, row);
+        if (read.status != ok) return std::nullopt;
+        return std::string_view(row).substr(0, static_cast<std::size_t>(read.length));
       },
   };
   return reselect(nodes, mode, expression, count, selection);

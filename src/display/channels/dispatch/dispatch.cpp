@@ -191,9 +191,8 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     return {read.length, read.status};
   }
   if (code == node) {
-    AttributeRead read;
-    read.status = ACTNGE(channel, feature, record, read.length);
-    return read;
+    const auto read = ACTNGE(channel, feature, record);
+    return {read.length, read.status};
   }
   if (code == polygon) {
     const auto read = PFTAGE(channel, feature, record);

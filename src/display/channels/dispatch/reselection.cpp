@@ -7,6 +7,7 @@
 #include "display/channels/annotation/annotation_channels.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/group_channels.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/reselection_engine.h"
@@ -20,7 +21,7 @@ using enum FeatureClassCode;
 /// What the attribute buffer holds when the class has no table to say.
 constexpr std::int32_t attribute_buffer_length = 4096;
 
-/// Sections, routes, regions and groups: each live feature's attribute record is evaluated, a
+/// Sections, routes and regions: each live feature's attribute record is evaluated, a
 /// table-side selection counting for the live features alone. Without any attribute table, none
 /// is selected and the status is -100.
 [[nodiscard]] Reselection reselect_records(FeatureClassCode code, std::int32_t channel,
@@ -72,8 +73,27 @@ Reselection RGTRES(std::int32_t channel, SelectionMode mode, std::string_view ex
 
 Reselection GCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                    std::int32_t count, Bitmap selection) {
-  return reselect_records(group, channel, mode, expression, count, selection,
-                          "EXPRESSION NOT OF TYPE LOGICAL (GCTRES)");
+  const TableHandle table{VALGCT(channel, 6)};
+  if (!table) return {count, 0, channel_status::no_channel};
+  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
+  std::string row(static_cast<std::size_t>(std::max(VALGCT(channel, 8), 1)), ' ');
+  const ReselectionClass groups{
+      .table = table,
+      .table_records = count,
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (GCTRES)",
+      .table_side = false,
+      .unreadable = UnreadableFeature::stays,
+      .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        const auto read = GCTGTR(channel, n, row);
+        if (read.state < 0 || read.status != 0) return std::nullopt;
+        return std::string_view(row).substr(0, static_cast<std::size_t>(read.length));
+      },
+  };
+  const auto outcome = reselect(groups, mode, expression, count, selection);
+  // A group that could not be read kept its bit, so the count is taken from the bitmap.
+  const auto scanned = VALGCT(channel, 3);
+  return {scanned, outcome.status == 0 ? BITCNT(selection, scanned) : 0, outcome.status};
 }
 
 Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mode,

@@ -31,7 +31,9 @@ struct Reselection {
 /// The reselections of sections, routes, regions and groups: each live feature's attribute
 /// record evaluated, a table-side selection counting for the live features alone; none selected
 /// and status -100 without any attribute table. An evaluation that gives neither 0 nor 1 ends
-/// the command with FATAL "EXPRESSION NOT OF TYPE LOGICAL (SCTRES)" and its kin.
+/// the command with FATAL "EXPRESSION NOT OF TYPE LOGICAL (SCTRES)" and its kin. Groups take no
+/// table-side selection; a number that is no group keeps its bit, the groups scanned are 1 to
+/// the highest, and the count selected is that of the bitmap over them.
 [[nodiscard]] Reselection SCTRES(std::int32_t channel, SelectionMode mode,
                                  std::string_view expression, std::int32_t count, Bitmap selection);
 [[nodiscard]] Reselection RCTRES(std::int32_t channel, SelectionMode mode,

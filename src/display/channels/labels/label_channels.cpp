@@ -10,6 +10,7 @@
 #include "display/channels/labels/label_drawing.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/drawing_calls.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_channels.h"
 #include "display/channels/manager/feature_states.h"
@@ -220,8 +221,9 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
 }
 
 ChannelAnswer LCTOPN(std::string_view cover) {
-  return open_feature_channel<LabelFiles>(cover, [](LabelChannelRecord& record) {
+  return open_feature_channel<LabelFiles>(cover, [&](LabelChannelRecord& record) {
     record.symbols.forget();
+    check_items(record.symbols, attribute_table(record.table, record.extra), cover);
     return true;
   });
 }
@@ -305,6 +307,26 @@ AttributeAnswer label_attributes(LabelChannelRecord& record, std::int32_t number
   return answer;
 }
 
+/// A label added while the display lists take what editing adds goes into its coverage's captured
+/// points, and onto the canvas too when the class was not drawing it already. The capture is
+/// ended before that, so that the canvas draws in the map's own view.
+void capture_added_label(std::int32_t channel, std::string_view coverage, std::int32_t number) {
+  const auto& calls = drawing_calls();
+  if (!answer_or(calls.display_lists_active, false)) return;
+  draw_if_set(calls.set_display_lists_active, 0);
+  if (answer_or(calls.reopen_capture, false, coverage)) {
+    const auto drawing = draw_flag(DrawClass::labels);
+    LCTGRF(1);
+    draw_if_set(calls.set_capture, 1);
+    LCTDRW(channel, FeatureDrawing::draw, number, 0, 0, {});
+    draw_if_set(calls.set_capture, 0);
+    draw_if_set(calls.end_capture);
+    if (drawing == 0 && ZEACTV() == 0) LCTDRW(channel, FeatureDrawing::draw, number, 0, 0, {});
+    LCTGRF(drawing);
+  }
+  draw_if_set(calls.set_display_lists_active, 1);
+}
+
 }  // namespace
 
 AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
@@ -342,6 +364,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   if (number == record.main_count + 1) OOPLCT(record);
   // The editing module's highlight hook gives no colour in this system.
   if (draw_flag(DrawClass::labels) != 0) LCTDRW(channel, FeatureDrawing::draw, number, 0, 0, {});
+  capture_added_label(channel, record.coverage, number);
   return number;
 }
 

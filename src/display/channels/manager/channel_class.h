@@ -226,10 +226,15 @@ ChannelAnswer open_channel(ChannelClass<Record>& channels, Matches&& matches, Re
 }
 
 /// The closing protocol: one opening less; the last one suspends the channel, after `suspend`
-/// has closed its files.
+/// has closed its files. A channel suspended already stays as it is: its files and the channels
+/// it holds were given back once.
 template <class Record, class Suspend>
 void close_channel(ChannelClass<Record>& channels, std::int32_t channel, Suspend&& suspend) {
   auto& record = channels.select(channel);
+  if (record.open_count <= 0) {
+    record.open_count = 0;
+    return;
+  }
   if (--record.open_count > 0) return;
   suspend(record);
   record.open_word = OpenWord::suspended;

@@ -91,6 +91,15 @@ struct DrawingCalls {
   std::function<void(std::int32_t feature, std::int32_t kind)> capture_start;
   std::function<std::int32_t()> capture_end;
   std::function<void(std::int32_t captured)> capture_draw;
+  /// The display lists' switch for features added by editing: whether it is on, and its setting.
+  std::function<bool()> display_lists_active;
+  std::function<void(std::int32_t on)> set_display_lists_active;
+  /// Makes the capture of the coverage's points current again, when they are captured; whether
+  /// they are. `end_capture` ends it, the map and page as they were; `set_capture` turns the
+  /// capture of what is drawn on and off.
+  std::function<bool(std::string_view cover)> reopen_capture;
+  std::function<void()> end_capture;
+  std::function<void(std::int32_t on)> set_capture;
 };
 
 /// The table in use; every call unset at start.

@@ -38,4 +38,7 @@ namespace zor::channels {
 /// Whether edited features of the class are drawn in highlight colours: never here.
 [[nodiscard]] inline std::int32_t ZEHILT(std::int32_t /*feature_class*/) { return 0; }
 
+/// Whether an editing session is active, drawing what it edits itself: never here.
+[[nodiscard]] inline std::int32_t ZEACTV() { return 0; }
+
 }  // namespace zor::channels

@@ -235,7 +235,8 @@ template <class Class, class Also = NothingElse>
 }
 
 /// The closing protocol of a channel over the class's feature file (see `close_channel`): the
-/// last closing closes the file, the attribute table and the extra table, then what `also` closes.
+/// last closing closes the file, the attribute table and the extra table, then what `also` closes,
+/// and drops the symbol selection, which the next user makes again.
 template <class Class, class Also = NothingElse>
 void close_feature_channel(std::int32_t channel, Also also = {}) {
   close_channel(Class::channels(), channel, [&](typename Class::Record& record) {
@@ -243,6 +244,7 @@ void close_feature_channel(std::int32_t channel, Also also = {}) {
     record.table.suspend();
     record.extra.suspend();
     also(record);
+    record.symbols = {};
   });
 }
 

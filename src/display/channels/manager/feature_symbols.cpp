@@ -93,6 +93,9 @@ namespace {
   return 0;
 }
 
+/// The width of the name of a symbol or text item, which holds a constant text too.
+constexpr std::size_t item_name_width = 128;
+
 /// Sets the text source from what was given (already trimmed); false for an item not found.
 [[nodiscard]] bool select_text(TextSource& source, TableHandle table, std::string_view given) {
   if (given == "NONE") {
@@ -100,7 +103,7 @@ namespace {
   } else if (given.starts_with('\'')) {
     auto literal = given.substr(1);
     literal = literal.substr(0, literal.find('\''));
-    source = {TextSource::Kind::fixed, {}, std::string(literal)};
+    source = {TextSource::Kind::fixed, {}, std::string(literal.substr(0, item_name_width))};
   } else if (!given.empty()) {
     if (const auto item = DABITM(table, given)) {
       source = {TextSource::Kind::item, *item, std::string(given)};
@@ -113,11 +116,31 @@ namespace {
   return true;
 }
 
+/// Looks the item of a symbol or text source up again in `table`: refreshed when it is there,
+/// else dropped after NONFTL `missing` with the item and `cover`.
+template <class Source>
+void check_item(Source& source, TableHandle table, std::string_view missing,
+                std::string_view cover) {
+  if (source.kind != Source::Kind::item) return;
+  if (const auto item = DABITM(table, source.name)) {
+    source.item = *item;
+    return;
+  }
+  NONFTL(missing, source.name, cover);
+  source = {};
+}
+
 }  // namespace
 
 [[nodiscard]] bool names_item(std::string_view given, bool literal_allowed) {
   return !given.empty() && !given.starts_with('$') && given != "NONE" &&
          !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
+}
+
+void check_items(SymbolSettings& settings, TableHandle table, std::string_view cover) {
+  if (!table) return;
+  check_item(settings.symbol, table, "Symbolitem %1% not found within %2%", cover);
+  check_item(settings.text, table, "Textitem %1% not found within %2%", cover);
 }
 
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,

@@ -62,6 +62,11 @@ struct SymbolSettings {
 [[nodiscard]] std::int32_t select_symbols(SymbolSettings& settings, TableHandle table,
                                           std::string_view symbol, std::string_view text);
 
+/// The item check of an opening: the symbol and text items are looked up again in `table`, and
+/// one that the table no longer has is dropped after NONFTL "Symbolitem %1% not found within %2%"
+/// or "Textitem %1% not found within %2%" (the item, `cover` as given). Nothing without a table.
+void check_items(SymbolSettings& settings, TableHandle table, std::string_view cover);
+
 /// The symbol of a record: the fixed one, or the item's value truncated, as a symbol number.
 [[nodiscard]] std::int32_t symbol_of(const SymbolSource& source, std::string_view record);
 /// A number as a symbol number: truncated toward zero, -1 outside 0 to 1010.

@@ -1,5 +1,7 @@
 #include "display/channels/manager/reselection_engine.h"
 
+#include <cmath>
+
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/expressions/expression.h"
 
@@ -17,7 +19,7 @@ constexpr std::int32_t bad_equation = -2;
 ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
                             std::string_view expression, std::int32_t count, Bitmap selection) {
   ReselectionOutcome outcome;
-  if (is_table_side(expression)) {
+  if (subject.table_side && is_table_side(expression)) {
     const auto chosen = BITCRE();
     const auto selected = DABRES(subject.table, expression, subject.table_records, *chosen);
     if (!selected) {
@@ -39,12 +41,16 @@ ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
     outcome.status = bad_equation;
     return outcome;
   }
-  outcome.selected = apply_mode(mode, count, selection, [&](std::int32_t n) {
+  outcome.selected = apply_mode(mode, count, selection, [&](std::int32_t n) -> std::optional<bool> {
     const auto record = subject.record(n);
-    if (!record) return false;
+    if (!record) {
+      if (subject.unreadable == UnreadableFeature::stays) return std::nullopt;
+      return false;
+    }
     const auto value = DABEVL(*translated, *record);
     if (!value) return false;
-    const auto truth = static_cast<std::int32_t>(*value);
+    // Truncated toward zero, as an integer would be; a value that is not finite is neither.
+    const auto truth = std::trunc(*value);
     if (truth != 0 && truth != 1) FATAL(subject.not_logical);
     return truth == 1;
   });

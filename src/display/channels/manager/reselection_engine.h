@@ -13,12 +13,20 @@
 
 namespace zor::channels {
 
+/// What becomes of a feature whose record cannot be read.
+enum class UnreadableFeature {
+  fails,  ///< it counts as false
+  stays,  ///< its bit stays as it was
+};
+
 /// What a class supplies.
 struct ReselectionClass {
   TableHandle table;               ///< the attribute table the expression names items of
   std::int32_t table_records = 0;  ///< how many records the table selects among
   std::string_view not_logical;    ///< the FATAL text of an evaluation that is neither 0 nor 1
   bool bell = true;                ///< whether a bad equation rings the bell
+  bool table_side = true;          ///< whether a "^" expression is handed to the table
+  UnreadableFeature unreadable = UnreadableFeature::fails;
   /// Whether feature n is chosen, given the records that the table chose.
   std::function<bool(std::int32_t n, Bitmap chosen)> chosen;
   /// The attribute record of feature n, read; none when it is not active or cannot be read.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "platform/vkbase/bitmaps.h"
 
@@ -15,32 +17,41 @@ enum class SelectionMode {
 };
 
 /// Walks the feature numbers 1 to `count` as the mode says, testing those that it asks about, and
-/// answers how many of them are selected afterwards.
+/// answers how many of them are selected afterwards. A test answers a truth, or, as an
+/// `std::optional<bool>`, none for a feature whose bit is to stay as it is.
 template <class Test>
 std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection, Test&& test) {
   std::int32_t selected = 0;
-  const auto decide = [&](std::int32_t n) {
-    const bool holds = test(n);
+  const auto verdict = [&](std::int32_t n, bool is_set) -> bool {
+    if constexpr (std::is_same_v<std::decay_t<decltype(test(n))>, std::optional<bool>>) {
+      // In remove mode a true verdict drops the feature; in the others it sets the bit.
+      return test(n).value_or(mode != SelectionMode::remove && is_set);
+    } else {
+      return test(n);
+    }
+  };
+  const auto decide = [&](std::int32_t n, bool is_set) {
+    const bool holds = verdict(n, is_set);
     static_cast<void>(BITSET(selection, n, holds));
     if (holds) ++selected;
   };
   for (std::int32_t n = 1; n <= count; ++n) {
     const bool is_set = BITGET(selection, n);
     switch (mode) {
-      case SelectionMode::fresh: decide(n); break;
+      case SelectionMode::fresh: decide(n, is_set); break;
       case SelectionMode::narrow:
-        if (is_set) decide(n);
+        if (is_set) decide(n, is_set);
         break;
       case SelectionMode::add:
         if (is_set) {
           ++selected;
         } else {
-          decide(n);
+          decide(n, is_set);
         }
         break;
       case SelectionMode::remove:
         if (is_set) {
-          if (test(n)) {
+          if (verdict(n, is_set)) {
             static_cast<void>(BITSET(selection, n, false));
           } else {
             ++selected;

@@ -30,11 +30,22 @@ std::int32_t PCTADD(PointTable& table, Point point) {
   return count + table.number_base_;
 }
 
+void PointTable::unchain(std::int32_t count) {
+  if (static_cast<std::size_t>(count) > points_.size()) return;
+  const auto& entry = points_[count - 1];
+  auto* link = &heads_[PCTXYC(*this, entry.point).cell - 1];
+  while (*link != 0 && *link != count)
+    link = &points_[*link - 1].next;
+  if (*link == count) *link = entry.next;
+}
+
 void PCTADR(PointTable& table, Point point, std::int32_t number) {
   const auto count = number - table.number_base_;
   if (count < 1) return;
+  // A number held already is taken out of its cell first: chained in twice it would lead its
+  // cell's walk back to itself, and the points numbered above it stay where they are.
+  table.unchain(count);
   table.chain_in(point, count);
-  table.points_.resize(count);
 }
 
 void PointTable::start(const Box& cells) {

@@ -63,6 +63,8 @@ class PointTable {
   };
 
   void chain_in(Point point, std::int32_t count);
+  /// Takes the point held under `count` out of its cell's chain, when it is in one.
+  void unchain(std::int32_t count);
   void start(const Box& cells);
   [[nodiscard]] bool accepts(Point point) const;
 
@@ -80,7 +82,8 @@ class PointTable {
 
 /// Adds a point and answers its number.
 std::int32_t PCTADD(PointTable& table, Point point);
-/// Adds a point under a number of the caller's, which becomes the count of points.
+/// Adds a point under a number of the caller's, which becomes the count of points when it lies
+/// beyond them; a number held already has its point moved.
 void PCTADR(PointTable& table, Point point, std::int32_t number);
 
 /// The cell of a position. Positions outside the extent fall in its border cells; the last

@@ -249,6 +249,7 @@ ChannelAnswer PFTOPN(std::string_view cover, StepCheck check) {
         if (record.pmt_channel < 0) {
           record.pmt_channel = pmt_channel_of(record.coverage, "Cannot create PMT file");
         }
+        check_items(record.symbols, attribute_table_of(record), cover);
         return true;
       },
       [&](std::int32_t slot) {
@@ -272,6 +273,7 @@ void PFTCLS(std::int32_t channel) {
       PMTCLS(record.pmt_channel);
       record.pmt_channel = -record.pmt_channel;
     }
+    record.symbols = {};
   });
 }
 

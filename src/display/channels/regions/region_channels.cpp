@@ -205,12 +205,15 @@ void suspend_region(RegionChannelRecord& record) {
     record.outlines_suspended = true;
   }
   if (record.polygon_channel > 0) PFTCLD(record.polygon_channel);
-  if (record.fallback_polygons > 0) PFTCLS(record.fallback_polygons);
+  if (record.fallback_polygons > 0) {
+    PFTCLS(record.fallback_polygons);
+    record.fallback_polygons = -record.fallback_polygons;
+  }
   if (record.arc_channel > 0) ACTCLS(record.arc_channel);
   if (record.label_channel > 0) LCTCLS(record.label_channel);
   if (record.pmt > 0) PMTCLS(record.pmt);
   if (record.smt > 0) SMTCLS(record.smt);
-  record.symbols.forget();
+  record.symbols = {};
   record.cached_id = -1;
   record.selection = {};
 }
@@ -243,6 +246,7 @@ void resume_region(RegionChannelRecord& record, std::string_view cover) {
   if (record.polygon_channel > 0) record.polygon_topology = true;
   take_arcs_and_labels(record, cover);
   if (record.table.open() || record.extra.open()) record.selection = BITCRE();
+  check_items(record.symbols, attribute_table(record.table, record.extra), cover);
 }
 
 /// What both paths of an opening end with: the stamps of the polygons and arcs as last read.

@@ -313,6 +313,8 @@ ChannelAnswer SCTOPN(std::string_view cover, std::string_view subclass,
           const auto routes = route_of(cover, record.subclass, 3, 1, route_channel, self);
           section_class().select(self).route_channel = routes;
         }
+        auto& reopened = section_class().select(self);
+        check_items(reopened.symbols, attribute_table(reopened.table, reopened.extra), cover);
       });
   if (answer.status == ok) carry_sections_over(answer.channel);
   return answer;
@@ -331,6 +333,8 @@ ChannelAnswer RCTOPN(std::string_view cover, std::string_view subclass,
       const auto sections = sections_of(cover, record.subclass, section_channel, self);
       route_class().select(self).section_channel = sections;
     }
+    auto& reopened = route_class().select(self);
+    check_items(reopened.symbols, attribute_table(reopened.table, reopened.extra), cover);
   });
 }
 
@@ -342,7 +346,7 @@ void SCTCLS(std::int32_t channel, std::int32_t closing_route) {
     if (record.smt > 0) SMTCLS(record.smt);
     if (record.arc_channel > 0) ACTCLS(record.arc_channel);
     record.selection = {};
-    record.symbols.forget();
+    record.symbols = {};
     if (closing_route == 0 && record.route_channel > 0) RCTCLS(record.route_channel, channel);
   });
 }
@@ -353,7 +357,7 @@ void RCTCLS(std::int32_t channel, std::int32_t closing_section) {
     record.extra.suspend();
     if (record.rmt > 0) RMTCLS(record.rmt);
     record.selection = {};
-    record.symbols.forget();
+    record.symbols = {};
     if (closing_section == 0 && record.section_channel > 0) {
       SCTCLS(record.section_channel, channel);
     }
