@@ -122,8 +122,9 @@ void find_anno_item(AnnotationChannelRecord& record) {
 void OOPXCT(const AnnotationChannelRecord& record) {
   auto state = feature_state(record, StateKind::annotation);
   state.subclass = record.subclass;
-  state.word(2) = record.main_attributes;
   state.word(3) = record.highest();
+  state.word(4) = record.note_count;
+  state.word(12) = 0;
   write_channel_state(state);
 }
 

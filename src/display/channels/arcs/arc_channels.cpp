@@ -176,6 +176,9 @@ std::int32_t replacement_file(const std::string& cover) {
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPACT(const ArcChannelRecord& record) {
   auto state = feature_state(record, StateKind::arc);
+  if (record.replacements != 0) {
+    state.names[name_slot(NameSlot::f)] = SMTOOP(record.replacements).file;
+  }
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
   if (record.node_directory) {
     state.word(2) = record.node_directory->count();

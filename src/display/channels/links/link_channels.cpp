@@ -76,6 +76,9 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
 
 void OOPLNT(const LinkChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::link};
+  state.word(3) = record.highest();
+  state.word(4) = record.link_count;
+  state.word(5) = record.highest();
   state.word(9) = -1;
   write_channel_state(state);
 }

@@ -124,7 +124,12 @@ std::int32_t record_length_of(const PolygonChannelRecord& record) {
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPPFT(const PolygonChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::polygon};
+  state.word(1) = record.number_word;
+  state.word(3) = record.count();
+  state.word(4) = record.count();
+  state.word(5) = record.count();
   state.word(10) = record.universe;
+  state.word(11) = record.id_word;
   write_channel_state(state);
 }
 
