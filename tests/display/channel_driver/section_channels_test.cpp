@@ -126,11 +126,31 @@ TEST_F(SectionChannels, TheCoordinatesOfASectionAreThePartOfItsArcBetweenItsPosi
 TEST_F(SectionChannels, ASectionsSymbolAndLabelComeFromItsItems) {
   ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
   SCTGRF(1);
-  ASSERT_EQ(SCTSSL(channel, "12", "'BUS'"), 0);
+  ASSERT_EQ(SCTSSL(channel, "bus", "12", "'BUS'"), 0);
   const auto shown = SCTGSL(channel, 1);
   SCTGRF(0);
   EXPECT_EQ(shown.symbol, 12);
   EXPECT_EQ(shown.text, "BUS");
+}
+
+TEST_F(SectionChannels, ASelectionForAnotherSubclassChangesNothingAndMissingItemsAreNamedBare) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  ASSERT_EQ(FCTSSL(FeatureClassCode::section, channel, "BUS", "12", "'BUS'"), 0);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::section, channel, "RAIL", "NONE", "NONE"), -2);
+  const auto routes = RCTCRD("sec", "bus", 0, 1, 1);
+  ASSERT_EQ(routes.status, 0);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::route, routes.channel, "RAIL", "7", " "), -2);
+  SCTGRF(1);
+  const auto kept = SCTGSL(channel, 1);
+  SCTGRF(0);
+  EXPECT_EQ(kept.symbol, 12);
+  EXPECT_EQ(kept.text, "BUS");
+  messages.clear();
+  EXPECT_EQ(FCTSSL(FeatureClassCode::section, channel, "BUS", "NOSUCH", "NOTEXT"), -30);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::route, routes.channel, "BUS", "BUS-ID", "NOTEXT"), -20);
+  EXPECT_EQ(messages.texts(),
+            (std::vector<std::string>{"NOSUCH not found", "NOTEXT not found", "NOTEXT not found"}));
+  RCTCLD(routes.channel);
 }
 
 TEST_F(SectionChannels, APointSectionKeepsItsMeasures) {

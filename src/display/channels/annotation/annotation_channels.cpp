@@ -224,9 +224,8 @@ void XCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
 
 std::int32_t XCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
                     std::string_view text) {
-  auto& channels = annotation_class();
-  if (upper(trim(subclass)) != channels.select(channel).subclass) return bad_channel;
-  return choose_symbols(channels, channel, symbol, text);
+  return choose_subclass_symbols(annotation_class(), channel, subclass, symbol, text,
+                                 ItemWording::by_role);
 }
 
 ReselectionOutcome XCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,

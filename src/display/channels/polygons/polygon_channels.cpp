@@ -339,7 +339,7 @@ std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol, std::string_v
   auto& record = polygon_class().select(channel);
   const auto table = attribute_table_of(record);
   PFTMGR(channel, ManagerOp::select);
-  return select_symbols(polygon_class().current().symbols, table, symbol, text);
+  return select_symbols(polygon_class().current().symbols, table, symbol, text, ItemWording::bare);
 }
 
 std::int32_t PFTGFL(std::int32_t channel, std::int32_t number) {

@@ -324,10 +324,14 @@ ChannelAnswer RGTOPN(std::string_view cover, std::string_view subclass) {
 
 void RGTCLS(std::int32_t channel) { close_channel(region_class(), channel, suspend_region); }
 
-std::int32_t RGTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = region_class().select(channel);
+std::int32_t RGTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
+                    std::string_view text) {
+  auto& channels = region_class();
+  if (upper(trim(subclass)) != channels.select(channel).subclass) return bad_channel;
+  auto& record = channels.current();
   record.cached_id = -1;
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text,
+                        ItemWording::bare);
 }
 
 FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number) {

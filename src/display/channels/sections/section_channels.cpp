@@ -375,12 +375,15 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
   return read;
 }
 
-std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  return choose_symbols(section_class(), channel, symbol, text);
+std::int32_t SCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
+                    std::string_view text) {
+  return choose_subclass_symbols(section_class(), channel, subclass, symbol, text,
+                                 ItemWording::bare);
 }
 
-std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  return choose_symbols(route_class(), channel, symbol, text);
+std::int32_t RCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
+                    std::string_view text) {
+  return choose_subclass_symbols(route_class(), channel, subclass, symbol, text, ItemWording::bare);
 }
 
 void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
