@@ -146,6 +146,23 @@ TEST_F(ArcChannels, AnAttributeTableOfAnotherLengthIsRefusedAndTheSlotFreed) {
               ElementsAre("ARC file for lines is corrupt.\nThe number of records between the ARC "
                           "and AAT do not agree."));
   EXPECT_EQ(ACTCRE("lines", 1, 5).channel, made.channel);
+  // Only options 1, 3 and 4 open the AAT, so only they check it.
+  struct Case {
+    std::int32_t option;
+    std::int32_t status;
+  };
+  for (const auto& [option, status] :
+       {Case{0, 0}, Case{2, 0}, Case{3, -1}, Case{4, -1}, Case{5, 0}, Case{-1, 0}}) {
+    messages.clear();
+    const auto again = ACTCRE("lines", option, 5);
+    EXPECT_EQ(again.status, status) << option;
+    EXPECT_EQ(messages.texts(MessageKind::nonftl).size(), status == 0 ? 0U : 1U) << option;
+    if (again.status == 0) {
+      EXPECT_EQ(VALACT(again.channel, 6), 0) << option;
+      EXPECT_EQ(VALACT(again.channel, 7), 0) << option;
+      ACTCLS(again.channel);
+    }
+  }
 }
 
 TEST_F(ArcChannels, AnArcFileCutShortMakesNoChannel) {

@@ -132,6 +132,9 @@ bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_v
 /// Whether creation with `option` keeps the arcs' nodes.
 bool keeps_nodes(std::int32_t option) { return option >= 2 && option <= 4; }
 
+/// Whether creation with `option` opens the AAT (and checks it against the arcs).
+bool opens_attributes(std::int32_t option) { return option == 1 || option == 3 || option == 4; }
+
 /// Whether creation with `option` indexes the AAT by its "#" item.
 bool indexes_attributes(std::int32_t option) { return option == 1 || option == 3; }
 
@@ -233,7 +236,7 @@ bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbo
   if (record.nodes && record.arcs.file) {
     record.node_directory = NodeDirectory::read(path, symbols.node_aliases);
   }
-  open_attributes(record, option);
+  if (opens_attributes(option) && record.arcs.file) open_attributes(record, option);
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
         "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "
