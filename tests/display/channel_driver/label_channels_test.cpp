@@ -94,6 +94,22 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
 }
 
+TEST_F(LabelChannels, WithoutAPatOnlyConstantsAreChosenAndAnItemNamedChangesNothing) {
+  const auto made = LCTCRE("pts", 0, 1);
+  ASSERT_EQ(made.status, 0);
+  const auto channel = made.channel;
+  EXPECT_EQ(LCTSSL(channel, "7", "'MAIN ST"), 0);
+  messages.clear();
+  EXPECT_EQ(LCTSSL(channel, "PTS-ID", " "), -1);
+  EXPECT_EQ(LCTSSL(channel, " ", "DATA"), -1);
+  EXPECT_THAT(messages.texts(), testing::IsEmpty());
+  EXPECT_THAT(symbols(channel), ElementsAre(7, 7, 7));
+  EXPECT_THAT(texts(channel), ElementsAre("MAIN ST", "MAIN ST", "MAIN ST"));
+  // A constant with a point is a constant all the same, refused for its point alone.
+  EXPECT_EQ(LCTSSL(channel, "12.5", " "), -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Constant must be an integer"));
+}
+
 TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {
   std::vector<std::string_view> letters;
   for (std::int32_t code = 0; code <= 13; ++code)

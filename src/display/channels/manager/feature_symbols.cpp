@@ -141,7 +141,9 @@ std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::st
                             std::string_view text, ItemWording wording) {
   const auto symbol_given = trim(symbol);
   const auto text_given = trim(text);
-  if (!table && (names_item(symbol_given, false) || names_item(text_given, true))) return -1;
+  // A number with a point names no item: it is refused below as a constant, with its message.
+  const bool symbol_item = names_item(symbol_given, false) && !DECSTR(symbol_given);
+  if (!table && (symbol_item || names_item(text_given, true))) return -1;
   settings.forget();
   const auto& texts = texts_of(wording);
   const auto status = select_symbol(settings.symbol, table, symbol_given, texts);
