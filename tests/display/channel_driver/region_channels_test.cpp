@@ -23,6 +23,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "transfers/foreign_transfer.h"
 
@@ -455,6 +456,27 @@ TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
   EXPECT_EQ(RGTXRD(made.channel, 3).status, -1);
   // No label channel holds a label 2: its polygon is none.
   EXPECT_EQ(RGTGXR(made.channel, 1).entry.polygon, 0);
+}
+
+TEST(RegionChannelsWithoutPolygons, AFoundMembersFileCutInARecordMakesNoChannel) {
+  const test::TempWorkspace workspace;
+  const MessageCapture messages;
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto found = FNAME(ANAME("lines", PathCode::file), "R1", PathCode::region_members_found);
+  test::write_file(found, words({1, 2, 1}));
+  const auto made = RGTCRE("lines", "r1", 0, 1, 1);
+  EXPECT_EQ(made.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre(EFILE(found) + " of coverage lines cannot be read."));
+  // The slot is free again: the next creation, on a sound file, takes it.
+  test::write_file(found, words({1, 2}));
+  const auto again = RGTCRE("lines", "r1", 0, 1, 1);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.channel, made.channel);
+  EXPECT_EQ(VALRGT(again.channel, 14), 1);
 }
 
 TEST(RegionChannelsWithoutPolygons, ARegionOfReplacedPolygonsIsWrittenAgainWithoutATrail) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/aliases/alias_tables.h"
@@ -54,15 +56,20 @@ constexpr std::size_t member_bytes = 8;
 }
 
 /// Members that an import found before polygon topology: the file of path code 96, each polygon
-/// negated so that it reads as a label.
-[[nodiscard]] std::vector<RegionMember> found_members(const std::string& path,
-                                                      std::string_view subclass) {
+/// negated so that it reads as a label. None, with NONFTL naming the file, when it ends inside an
+/// entry or cannot be read: a cut file is damage, not a shorter list.
+[[nodiscard]] std::optional<std::vector<RegionMember>> found_members(const std::string& path,
+                                                                     std::string_view subclass) {
   std::vector<RegionMember> members;
   const auto name = FNAME(path, subclass, PathCode::region_members_found);
   if (name.empty()) return members;
   std::ifstream in(name, std::ios::binary);
   if (!in) return members;
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad() || bytes.size() % member_bytes != 0) {
+    NONFTL("%1% of coverage %2% cannot be read.", EFILE(name), EFILE(path));
+    return std::nullopt;
+  }
   ByteReader reader(bytes, std::endian::big);
   for (std::size_t n = 0; n < bytes.size() / member_bytes; ++n) {
     const auto region = reader.read<std::int32_t>();
@@ -72,30 +79,38 @@ constexpr std::size_t member_bytes = 8;
   return members;
 }
 
-/// Takes up the subclass's cross-reference. False when, with polygon topology, an entry names a
+/// What taking up the subclass's cross-reference came to.
+enum class MembersTaken { ok, corrupt, unreadable };
+
+/// The members found by an import, when the subclass has no cross-reference entries of its own.
+[[nodiscard]] MembersTaken take_found_members(RegionChannelRecord& record) {
+  auto found = found_members(record.coverage, record.subclass);
+  if (!found) return MembersTaken::unreadable;
+  record.extra_members = std::move(*found);
+  return MembersTaken::ok;
+}
+
+/// Takes up the subclass's cross-reference. Corrupt when, with polygon topology, an entry names a
 /// region or a polygon below 1.
-[[nodiscard]] bool take_members(RegionChannelRecord& record, bool topology) {
+[[nodiscard]] MembersTaken take_members(RegionChannelRecord& record, bool topology) {
   record.members = RXPOPN(record.coverage, record.subclass);
   if (!record.members) {
     record.member_count = 0;
-    if (!topology) record.extra_members = found_members(record.coverage, record.subclass);
-    return true;
+    return topology ? MembersTaken::ok : take_found_members(record);
   }
   record.member_count = RXPREC(*record.members);
   if (!topology) {
-    if (record.member_count == 0)
-      record.extra_members = found_members(record.coverage, record.subclass);
-    return true;
+    return record.member_count == 0 ? take_found_members(record) : MembersTaken::ok;
   }
   RegionMember entry;
   for (std::int32_t n = 1; n <= record.member_count; ++n) {
     if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < 1 ||
         entry.polygon < 1) {
       static_cast<void>(record.members.close());
-      return false;
+      return MembersTaken::corrupt;
     }
   }
-  return true;
+  return MembersTaken::ok;
 }
 
 void find_identifier_items(RegionChannelRecord& record, TableHandle table) {
@@ -278,10 +293,15 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto slot = slot_of(number, Numbering::based);
   auto& record = *taken.record;
   const auto& path = record.coverage;
-  if (!take_members(record, topology)) {
+  const auto members = take_members(record, topology);
+  if (members == MembersTaken::corrupt) {
     INFORM("The RXP file is corrupt for region.%1% of %2%", record.subclass, record.coverage);
     RGTMGR(slot, ManagerOp::reset);
     return {number, region_status::corrupt_members};
+  }
+  if (members == MembersTaken::unreadable) {
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
   }
   open_attributes(record, cover);
   if (!record.id_item || !record.number_item) {
