@@ -16,6 +16,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -113,6 +114,19 @@ TEST_F(AnnotationChannels, ATableOfOtherRecordsThanTheAnnotationFailsAndFreesThe
   EXPECT_EQ(XCTAGE(next.channel, 1, row).status, 0);
   EXPECT_EQ(XCTAGE(next.channel, 0, row).status, -20);
   XCTCLS(next.channel);
+}
+
+TEST_F(AnnotationChannels, ATableThatCannotBeReadFailsTheCreation) {
+  write_table(1, ItemType::character);
+  const auto rows =
+      std::filesystem::path("lots") / attribute_file_name(FeatureClass::annotation, "NAMES");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  MessageCapture messages;
+  const auto made = XCTCRE("lots", "NAMES", 0);
+  EXPECT_EQ(made.status, -1);
+  ASSERT_EQ(messages.texts().size(), 1U);
+  EXPECT_TRUE(messages.texts().front().ends_with(" cannot be read.")) << messages.texts().front();
+  EXPECT_EQ(XCTOPN("lots", "NAMES").status, -100);
 }
 
 TEST_F(AnnotationChannels, ANumericAnnoItemIsToldAndPassedOver) {

@@ -22,6 +22,7 @@
 #include "platform/vkbase/terminal.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -163,6 +164,18 @@ TEST_F(ArcChannels, AnAttributeTableOfAnotherLengthIsRefusedAndTheSlotFreed) {
       ACTCLS(again.channel);
     }
   }
+}
+
+TEST_F(ArcChannels, AnAttributeTableThatCannotBeReadMakesNoChannelWhereTheOptionOpensIt) {
+  const auto rows = std::filesystem::path(ANAME("lines", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::arc, "");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  EXPECT_EQ(ACTCRE("lines", 1, 5).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("lines/aat.adf of the workspace cannot be read."));
+  const auto without_table = ACTCRE("lines", 2, 5);
+  EXPECT_EQ(without_table.status, 0);
+  EXPECT_EQ(VALACT(without_table.channel, 6), 0);
 }
 
 TEST_F(ArcChannels, AnArcFileCutShortMakesNoChannel) {

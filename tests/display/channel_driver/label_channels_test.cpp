@@ -1,5 +1,7 @@
 #include "display/channels/labels/label_channels.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -11,7 +13,9 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -256,6 +260,16 @@ TEST_F(LabelChannels, TheGenericLayerLimitsTheOptionAndAnswersNodeItemsFromArcs)
   const auto read = FCTAGE(FeatureClassCode::point, with_table->channel, 2, row);
   EXPECT_EQ(read.status, 0);
   EXPECT_EQ(read.length, VALFCT(FeatureClassCode::point, with_table->channel, 8));
+}
+
+TEST_F(LabelChannels, APatThatCannotBeReadMakesNoChannelWhereTheOptionOpensIt) {
+  const auto rows = std::filesystem::path(ANAME("pts", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::point, "");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  EXPECT_EQ(LCTCRE("pts", 1, 1).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("pts/pat.adf of the workspace cannot be read."));
+  EXPECT_EQ(LCTCRE("pts", 0, 1).status, 0);
 }
 
 TEST_F(LabelChannels, ADamagedLabelRecordMakesNoChannel) {

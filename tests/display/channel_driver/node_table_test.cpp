@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -182,6 +185,19 @@ TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalence
   EXPECT_EQ(ACTGTN(channel, 1).arc.from_node, centre);
   EXPECT_EQ(ACTHSN(channel, 1).from_node, centre);
   EXPECT_EQ(ACTGTR(channel, 1).arc.from_node, start);
+}
+
+TEST_F(NodeDirectories, ANatThatCannotBeReadMakesNoChannel) {
+  import("star", moss_line(1, {{0, 0}, {10, 10}}) + moss_line(2, {{20, 0}, {10, 10}}));
+  ASSERT_EQ(test::zorexec({"topology", "star", "--class", "node"}).status, 0);
+  const auto rows = std::filesystem::path(ANAME("star", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::node, "");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  messages.clear();
+  EXPECT_EQ(ACTCRE("star", 2, 1).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("star/nat.adf of the workspace cannot be read."));
+  EXPECT_EQ(ACTCRE("star", 1, 1).status, 0);  // no nodes asked for
 }
 
 TEST_F(NodeDirectories, ANegativeSymbolNamesTheArcAndNodeAliasTables) {

@@ -25,6 +25,7 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "transfers/foreign_transfer.h"
 
 namespace zor::channels {
@@ -117,6 +118,17 @@ std::string words(std::vector<std::int32_t> values) {
       bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xff));
   }
   return bytes;
+}
+
+TEST_F(RegionChannels, ARegionTableThatCannotBeReadMakesNoChannel) {
+  const auto rows = std::filesystem::path(ANAME("map", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::region, "FF01");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  const auto made = RGTCRE("map", "ff01", 1, 1, 1);
+  EXPECT_EQ(made.status, -1);
+  ASSERT_EQ(messages.texts(MessageKind::nonftl).size(), 1U);
+  EXPECT_TRUE(messages.texts(MessageKind::nonftl).front().ends_with(" cannot be read."));
+  EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
 }
 
 TEST_F(RegionChannels, ACorruptCrossReferenceMakesNoChannel) {

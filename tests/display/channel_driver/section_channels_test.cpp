@@ -1,6 +1,7 @@
 #include "display/channels/sections/section_channels.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "transfers/foreign_transfer.h"
 
 namespace zor::channels {
@@ -188,6 +191,21 @@ TEST_F(SectionChannels, MeasuresAreStoredAscending) {
   EXPECT_EQ(SCTGTR(channel, 1, record).status, 1);
   expect_place(read(2), {2, 100, 0, 60, 100});
   expect_place(read(3), {3, 100, 0, 0, 60});
+}
+
+TEST_F(SectionChannels, ASectionTableThatCannotBeReadMakesNoChannel) {
+  test::write_transfer();
+  ASSERT_EQ(test::zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  const auto rows = std::filesystem::path(ANAME("map", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::section, "FF03");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  messages.clear();
+  const auto made = FCTCRE(FeatureClassCode::section, "map", "ff03", 1, 1);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->status, -1);
+  EXPECT_EQ(messages.texts(MessageKind::nonftl),
+            (std::vector<std::string>{"map/ff03.sec of the workspace cannot be read.",
+                                      "Cannot read the SEC file for map"}));
 }
 
 TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {

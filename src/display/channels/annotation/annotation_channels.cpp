@@ -93,9 +93,12 @@ ChannelClass<AnnotationChannelRecord>& annotation_class() {
   return false;
 }
 
-void open_attributes(AnnotationChannelRecord& record) {
+/// Opens the TAT when there is one. False, with NONFTL, when there is one that cannot be read.
+[[nodiscard]] bool open_attributes(AnnotationChannelRecord& record) {
   auto table = DABOAT(record.coverage, FeatureClass::annotation, record.subclass);
-  if (!table) return;
+  if (!table) {
+    return !is_damaged_attribute_table(record.coverage, FeatureClass::annotation, record.subclass);
+  }
   record.main_attributes = zor::record_count(*table);
   record.record_length = zor::record_length(*table);
   const std::string number_item = record.subclass + "#";
@@ -105,6 +108,7 @@ void open_attributes(AnnotationChannelRecord& record) {
   record.table.hold(std::move(table));
   record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::annotation, record.subclass),
                         number_item);
+  return true;
 }
 
 /// The item that names each record's text, when the table has it as a character item.
@@ -146,8 +150,7 @@ struct AnnotationFiles {
 bool fill_annotation(AnnotationChannelRecord& record, std::string_view cover) {
   record.boxes = BCTCRE(record.coverage);
   if (record.notes.file) {
-    if (!read_annotation(record, cover)) return false;
-    open_attributes(record);
+    if (!read_annotation(record, cover) || !open_attributes(record)) return false;
   }
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(

@@ -138,9 +138,10 @@ bool opens_attributes(std::int32_t option) { return option == 1 || option == 3 |
 /// Whether creation with `option` indexes the AAT by its "#" item.
 bool indexes_attributes(std::int32_t option) { return option == 1 || option == 3; }
 
-void open_attributes(ArcChannelRecord& record, std::int32_t option) {
+/// Opens the AAT when there is one. False, with NONFTL, when there is one that cannot be read.
+[[nodiscard]] bool open_attributes(ArcChannelRecord& record, std::int32_t option) {
   auto table = DABOAT(record.coverage, FeatureClass::arc);
-  if (!table) return;
+  if (!table) return !is_damaged_attribute_table(record.coverage, FeatureClass::arc);
   record.main_attributes = zor::record_count(*table);
   record.record_length = zor::record_length(*table);
   const auto base = EFILE(record.coverage);
@@ -152,6 +153,7 @@ void open_attributes(ArcChannelRecord& record, std::int32_t option) {
   if (indexes_attributes(option)) {
     record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::arc), number_item);
   }
+  return true;
 }
 
 double fuzzy_tolerance(std::string_view cover) {
@@ -235,8 +237,13 @@ bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbo
   if (record.arcs.file && !BCTBD1(record, symbols, cover)) return false;
   if (record.nodes && record.arcs.file) {
     record.node_directory = NodeDirectory::read(path, symbols.node_aliases);
+    if (!record.node_directory && is_damaged_attribute_table(path, FeatureClass::node)) {
+      return false;
+    }
   }
-  if (opens_attributes(option) && record.arcs.file) open_attributes(record, option);
+  if (opens_attributes(option) && record.arcs.file && !open_attributes(record, option)) {
+    return false;
+  }
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
         "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "

@@ -120,16 +120,20 @@ void find_identifier_items(RegionChannelRecord& record, TableHandle table) {
   record.object_id = DABITM(table, "OBJECT__ID");
 }
 
-/// The subclass's region attribute table, indexed by its "#" item, or else an extra one with the
-/// standard region items.
-void open_attributes(RegionChannelRecord& record, std::string_view cover) {
+/// The subclass's region attribute table, indexed by its "#" item, or else, when it has none, an
+/// extra one with the standard region items. False, the damage told, when the table is there but
+/// cannot be opened.
+[[nodiscard]] bool open_attributes(RegionChannelRecord& record, std::string_view cover) {
   if (auto table = DABOAT(record.coverage, FeatureClass::region, record.subclass)) {
     record.main_count = zor::record_count(*table);
     find_identifier_items(record, *table);
     record.table.hold(std::move(table));
     record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::region, record.subclass),
                           FATITM(record.subclass, IdentifierItem::internal_number));
-    return;
+    return true;
+  }
+  if (is_damaged_attribute_table(record.coverage, FeatureClass::region, record.subclass)) {
+    return false;
   }
   record.main_count = 0;
   record.extra.name = temporary_table_name();
@@ -144,6 +148,7 @@ void open_attributes(RegionChannelRecord& record, std::string_view cover) {
   }
   find_identifier_items(record, *extra);
   record.extra.hold(std::move(extra));
+  return true;
 }
 
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
@@ -303,7 +308,10 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
     RGTMGR(slot, ManagerOp::reset);
     return {number, failed};
   }
-  open_attributes(record, cover);
+  if (!open_attributes(record, cover)) {
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   if (!record.id_item || !record.number_item) {
     FATAL("Region.%1% of %2% has a corrupted PAT", record.subclass, cover);
   }
