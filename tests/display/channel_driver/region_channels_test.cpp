@@ -25,6 +25,7 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "transfers/foreign_transfer.h"
 
@@ -128,6 +129,17 @@ TEST_F(RegionChannels, ARegionTableThatCannotBeReadMakesNoChannel) {
   EXPECT_EQ(made.status, -1);
   ASSERT_EQ(messages.texts(MessageKind::nonftl).size(), 1U);
   EXPECT_TRUE(messages.texts(MessageKind::nonftl).front().ends_with(" cannot be read."));
+  EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
+}
+
+TEST_F(RegionChannels, AnOutlineFileThatCannotBeOpenedMakesNoChannel) {
+  const auto outlines = coverage_file(ANAME("map", PathCode::file), CoverageFile::polygons, "FF01");
+  ASSERT_TRUE(std::filesystem::exists(outlines));
+  std::filesystem::resize_file(outlines, std::filesystem::file_size(outlines) - 3);
+  const auto made = RGTCRE("map", "ff01", 1, 1, 1);
+  EXPECT_EQ(made.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Cannot open the PAL file for REGION.FF01 of map"));
   EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
 }
 

@@ -151,6 +151,18 @@ void find_identifier_items(RegionChannelRecord& record, TableHandle table) {
   return true;
 }
 
+/// Opens the subclass's outlines, when it has them. False, with NONFTL, when they are there but
+/// cannot be opened: a damaged file is not one that is missing.
+[[nodiscard]] bool take_outlines(RegionChannelRecord& record, std::string_view cover) {
+  record.outlines = PALOPN3(record.coverage, record.subclass);
+  if (!record.outlines && PALEXI3(record.coverage, record.subclass)) {
+    NONFTL("Cannot open the PAL file for REGION.%1% of %2%", record.subclass, cover);
+    return false;
+  }
+  record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
+  return true;
+}
+
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
 /// False when a record cannot be read: a damaged table is no channel of the regions before it.
 bool read_regions(RegionChannelRecord& record, std::int32_t symbol) {
@@ -316,8 +328,10 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
     FATAL("Region.%1% of %2% has a corrupted PAT", record.subclass, cover);
   }
   if (option >= 1) record.boxes = BCTCRE(path);
-  record.outlines = PALOPN3(path, record.subclass);
-  record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
+  if (!take_outlines(record, cover)) {
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   if (record.outline_count != record.main_count) {
     const auto sub = record.subclass;
     RGTMGR(slot, ManagerOp::reset);
