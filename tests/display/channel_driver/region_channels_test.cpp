@@ -132,15 +132,25 @@ TEST_F(RegionChannels, ARegionTableThatCannotBeReadMakesNoChannel) {
   EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
 }
 
-TEST_F(RegionChannels, AnOutlineFileThatCannotBeOpenedMakesNoChannel) {
-  const auto outlines = coverage_file(ANAME("map", PathCode::file), CoverageFile::polygons, "FF01");
-  ASSERT_TRUE(std::filesystem::exists(outlines));
-  std::filesystem::resize_file(outlines, std::filesystem::file_size(outlines) - 3);
-  const auto made = RGTCRE("map", "ff01", 1, 1, 1);
-  EXPECT_EQ(made.status, -1);
-  EXPECT_THAT(messages.texts(MessageKind::nonftl),
-              ElementsAre("Cannot open the PAL file for REGION.FF01 of map"));
-  EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
+TEST_F(RegionChannels, AnOutlineOrMemberFileThatCannotBeOpenedMakesNoChannel) {
+  struct Case {
+    CoverageFile file;
+    std::string_view message;
+  };
+  for (const auto& [file, message] :
+       {Case{CoverageFile::polygons, "Cannot open the PAL file for REGION.FF01 of map"},
+        Case{CoverageFile::region_members, "Cannot open the RXP file for REGION.FF01 of map"}}) {
+    const auto path = coverage_file(ANAME("map", PathCode::file), file, "FF01");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const auto sound = test::read_file(path);
+    std::filesystem::resize_file(path, sound.size() - 3);
+    messages.clear();
+    const auto made = RGTCRE("map", "ff01", 1, 1, 1);
+    EXPECT_EQ(made.status, -1) << message;
+    EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre(message));
+    EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
+    test::write_file(path, sound);
+  }
 }
 
 TEST_F(RegionChannels, ACorruptCrossReferenceMakesNoChannel) {

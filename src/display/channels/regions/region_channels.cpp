@@ -91,9 +91,14 @@ enum class MembersTaken { ok, corrupt, unreadable };
 }
 
 /// Takes up the subclass's cross-reference. Corrupt when, with polygon topology, an entry names a
-/// region or a polygon below 1.
-[[nodiscard]] MembersTaken take_members(RegionChannelRecord& record, bool topology) {
+/// region or a polygon below 1; unreadable, with NONFTL, when it is there but cannot be opened.
+[[nodiscard]] MembersTaken take_members(RegionChannelRecord& record, bool topology,
+                                        std::string_view cover) {
   record.members = RXPOPN(record.coverage, record.subclass);
+  if (!record.members && RXPEXI(record.coverage, record.subclass)) {
+    NONFTL("Cannot open the RXP file for REGION.%1% of %2%", record.subclass, cover);
+    return MembersTaken::unreadable;
+  }
   if (!record.members) {
     record.member_count = 0;
     return topology ? MembersTaken::ok : take_found_members(record);
@@ -310,7 +315,7 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto slot = slot_of(number, Numbering::based);
   auto& record = *taken.record;
   const auto& path = record.coverage;
-  const auto members = take_members(record, topology);
+  const auto members = take_members(record, topology, cover);
   if (members == MembersTaken::corrupt) {
     INFORM("The RXP file is corrupt for region.%1% of %2%", record.subclass, record.coverage);
     RGTMGR(slot, ManagerOp::reset);
