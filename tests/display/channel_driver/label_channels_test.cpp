@@ -96,6 +96,9 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
               ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
   EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+  messages.clear();
+  EXPECT_EQ(LCTSSL(channel, "DATA", " "), -2);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Symbolitem DATA not numeric"));
 }
 
 TEST_F(LabelChannels, WithoutAPatOnlyConstantsAreChosenAndAnItemNamedChangesNothing) {
