@@ -178,6 +178,18 @@ TEST_F(ArcChannels, AnAttributeTableThatCannotBeReadMakesNoChannelWhereTheOption
   EXPECT_EQ(VALACT(without_table.channel, 6), 0);
 }
 
+TEST_F(ArcChannels, AnArcWithACoordinateThatIsNoNumberMakesNoChannel) {
+  {
+    auto arcs = ARCCRE("lines");
+    Arc arc;
+    arc.points = {{1, 1}, {std::numeric_limits<double>::quiet_NaN(), 2}, {3, 3}};
+    ASSERT_TRUE(arcs && ARCWT(*arcs, arc));
+  }
+  EXPECT_EQ(ACTCRE("lines", 0, 5).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Cannot read the ARC file for lines"));
+}
+
 TEST_F(ArcChannels, AnArcFileCutShortMakesNoChannel) {
   const auto file = workspace.path() / "lines" / "arc.adf";
   ASSERT_TRUE(std::filesystem::exists(file));

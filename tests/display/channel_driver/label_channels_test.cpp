@@ -1,6 +1,7 @@
 #include "display/channels/labels/label_channels.h"
 
 #include <filesystem>
+#include <limits>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
 
@@ -273,6 +275,17 @@ TEST_F(LabelChannels, APatThatCannotBeReadMakesNoChannelWhereTheOptionOpensIt) {
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
               ElementsAre("pts/pat.adf of the workspace cannot be read."));
   EXPECT_EQ(LCTCRE("pts", 0, 1).status, 0);
+}
+
+TEST_F(LabelChannels, ALabelAtACoordinateThatIsNoNumberMakesNoChannel) {
+  {
+    auto labels = LABCRE("pts");
+    ASSERT_TRUE(labels);
+    ASSERT_TRUE(LABWT(*labels, Label::at(1, 0, {150, 120})));
+    ASSERT_TRUE(LABWT(*labels, Label::at(2, 0, {std::numeric_limits<double>::quiet_NaN(), 1})));
+  }
+  EXPECT_EQ(LCTCRE("pts", 0, 1).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Cannot read the LAB file for pts"));
 }
 
 TEST_F(LabelChannels, ADamagedLabelRecordMakesNoChannel) {

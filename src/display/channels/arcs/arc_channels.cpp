@@ -21,6 +21,7 @@
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/cell_grid.h"
 #include "display/channels/points/node_table.h"
 #include "display/channels/points/spatial_bins.h"
 #include "platform/vkbase/messages.h"
@@ -108,6 +109,10 @@ bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_v
   record.states.reserve(expected);
   record.boxes.reserve(expected);
   while ((outcome = ARCRD(*record.arcs.file, number, arc)) == FeatureRead::ok) {
+    if (!finite_points(arc.points)) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = ArcState{1, 0, arc_symbol(symbols, number)};
     const auto box = BOXFD2(arc.points);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
+#include "display/channels/points/cell_grid.h"
 #include "display/channels/points/point_table.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -105,6 +107,10 @@ bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::strin
   Label label;
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
+    if (!finite_points(std::span(&label.point, 1))) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     record.link_flag = record.link_flag || label.polygon > 0;
     PCTADR(record.points, label.point, number);
     const auto label_symbol = option_symbol(symbol, number);
