@@ -2,7 +2,10 @@
 // through the feature library, and an attribute table where a case writes one.
 #include "display/channels/annotation/annotation_channels.h"
 
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,30 @@ TEST_F(AnnotationChannels, ANumericAnnoItemIsToldAndPassedOver) {
             (std::vector<std::string>{"Found VK_ANNO_ITEM within TAT, but not as a character item",
                                       "Defaulting to text from TXT"}));
   XCTCLS(made.channel);
+}
+
+TEST_F(AnnotationChannels, AnAnnotationWithANumberThatIsNoNumberFailsTheCreation) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::array<std::function<void(Annotation&)>, 4> spoil{
+      [](Annotation& note) { note.points[0].x = nan; }, [](Annotation& note) { note.height = nan; },
+      [](Annotation& note) { note.offset_y = std::numeric_limits<double>::infinity(); },
+      [](Annotation& note) {
+        note.arrow = {{1, 1}, {nan, 2}};
+      }};
+  for (std::size_t n = 0; n < spoil.size(); ++n) {
+    {
+      auto file = ANNCRE("lots", "NAMES");
+      Annotation note;
+      note.text = "Ames";
+      note.points = {{5, 7}, {5, 7}};
+      spoil[n](note);
+      ASSERT_TRUE(ANNWT(*file, note));
+    }
+    MessageCapture messages;
+    EXPECT_EQ(XCTCRE("lots", "NAMES", 0).status, -1) << n;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read the ANNO file for lots"})
+        << n;
+  }
 }
 
 TEST_F(AnnotationChannels, ACutAnnotationFileFailsTheCreation) {

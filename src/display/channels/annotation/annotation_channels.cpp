@@ -1,6 +1,7 @@
 #include "display/channels/annotation/annotation_channels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/cell_grid.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -73,8 +75,15 @@ ChannelClass<AnnotationChannelRecord>& annotation_class() {
   return channels;
 }
 
+/// Whether every number of `note` that places it is one: a note elsewhere has no footprint.
+[[nodiscard]] bool finite_note(const Annotation& note) {
+  return finite_points(note.points) && finite_points(note.arrow) && std::isfinite(note.height) &&
+         std::isfinite(note.offset_x) && std::isfinite(note.offset_y) && std::isfinite(note.gap);
+}
+
 /// Reads the annotation to its end into the channel, each footprint into the box table. False,
-/// with NONFTL, at a record that cannot be read: a cut file is no channel of what came before.
+/// with NONFTL, at a record that cannot be read or places its note nowhere: a cut file is no
+/// channel of what came before.
 [[nodiscard]] bool read_annotation(AnnotationChannelRecord& record, std::string_view cover) {
   const ProgressText waiting;
   std::int32_t number = 0;
@@ -82,6 +91,10 @@ ChannelClass<AnnotationChannelRecord>& annotation_class() {
   FeatureRead outcome = FeatureRead::ok;
   const auto& footprint = drawing_calls().annotation_footprint;
   while ((outcome = ANNRD(*record.notes.file, number, note)) == FeatureRead::ok) {
+    if (!finite_note(note)) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[static_cast<std::size_t>(number) - 1] = NoteState{};
     if (footprint) footprint(record.boxes, number, note);
