@@ -2,7 +2,10 @@
 // through the feature library, and an attribute table where a case writes one.
 #include "display/channels/annotation/annotation_channels.h"
 
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -115,6 +119,19 @@ TEST_F(AnnotationChannels, ATableOfOtherRecordsThanTheAnnotationFailsAndFreesThe
   XCTCLS(next.channel);
 }
 
+TEST_F(AnnotationChannels, ATableThatCannotBeReadFailsTheCreation) {
+  write_table(1, ItemType::character);
+  const auto rows =
+      std::filesystem::path("lots") / attribute_file_name(FeatureClass::annotation, "NAMES");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  MessageCapture messages;
+  const auto made = XCTCRE("lots", "NAMES", 0);
+  EXPECT_EQ(made.status, -1);
+  ASSERT_EQ(messages.texts().size(), 1U);
+  EXPECT_TRUE(messages.texts().front().ends_with(" cannot be read.")) << messages.texts().front();
+  EXPECT_EQ(XCTOPN("lots", "NAMES").status, -100);
+}
+
 TEST_F(AnnotationChannels, ANumericAnnoItemIsToldAndPassedOver) {
   write_table(1, ItemType::integer);
   MessageCapture messages;
@@ -124,6 +141,30 @@ TEST_F(AnnotationChannels, ANumericAnnoItemIsToldAndPassedOver) {
             (std::vector<std::string>{"Found VK_ANNO_ITEM within TAT, but not as a character item",
                                       "Defaulting to text from TXT"}));
   XCTCLS(made.channel);
+}
+
+TEST_F(AnnotationChannels, AnAnnotationWithANumberThatIsNoNumberFailsTheCreation) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::array<std::function<void(Annotation&)>, 4> spoil{
+      [](Annotation& note) { note.points[0].x = nan; }, [](Annotation& note) { note.height = nan; },
+      [](Annotation& note) { note.offset_y = std::numeric_limits<double>::infinity(); },
+      [](Annotation& note) {
+        note.arrow = {{1, 1}, {nan, 2}};
+      }};
+  for (std::size_t n = 0; n < spoil.size(); ++n) {
+    {
+      auto file = ANNCRE("lots", "NAMES");
+      Annotation note;
+      note.text = "Ames";
+      note.points = {{5, 7}, {5, 7}};
+      spoil[n](note);
+      ASSERT_TRUE(ANNWT(*file, note));
+    }
+    MessageCapture messages;
+    EXPECT_EQ(XCTCRE("lots", "NAMES", 0).status, -1) << n;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read the ANNO file for lots"})
+        << n;
+  }
 }
 
 TEST_F(AnnotationChannels, ACutAnnotationFileFailsTheCreation) {

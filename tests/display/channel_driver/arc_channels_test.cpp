@@ -22,6 +22,7 @@
 #include "platform/vkbase/terminal.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -146,6 +147,47 @@ TEST_F(ArcChannels, AnAttributeTableOfAnotherLengthIsRefusedAndTheSlotFreed) {
               ElementsAre("ARC file for lines is corrupt.\nThe number of records between the ARC "
                           "and AAT do not agree."));
   EXPECT_EQ(ACTCRE("lines", 1, 5).channel, made.channel);
+  // Only options 1, 3 and 4 open the AAT, so only they check it.
+  struct Case {
+    std::int32_t option;
+    std::int32_t status;
+  };
+  for (const auto& [option, status] :
+       {Case{0, 0}, Case{2, 0}, Case{3, -1}, Case{4, -1}, Case{5, 0}, Case{-1, 0}}) {
+    messages.clear();
+    const auto again = ACTCRE("lines", option, 5);
+    EXPECT_EQ(again.status, status) << option;
+    EXPECT_EQ(messages.texts(MessageKind::nonftl).size(), status == 0 ? 0U : 1U) << option;
+    if (again.status == 0) {
+      EXPECT_EQ(VALACT(again.channel, 6), 0) << option;
+      EXPECT_EQ(VALACT(again.channel, 7), 0) << option;
+      ACTCLS(again.channel);
+    }
+  }
+}
+
+TEST_F(ArcChannels, AnAttributeTableThatCannotBeReadMakesNoChannelWhereTheOptionOpensIt) {
+  const auto rows = std::filesystem::path(ANAME("lines", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::arc, "");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  EXPECT_EQ(ACTCRE("lines", 1, 5).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("lines/aat.adf of the workspace cannot be read."));
+  const auto without_table = ACTCRE("lines", 2, 5);
+  EXPECT_EQ(without_table.status, 0);
+  EXPECT_EQ(VALACT(without_table.channel, 6), 0);
+}
+
+TEST_F(ArcChannels, AnArcWithACoordinateThatIsNoNumberMakesNoChannel) {
+  {
+    auto arcs = ARCCRE("lines");
+    Arc arc;
+    arc.points = {{1, 1}, {std::numeric_limits<double>::quiet_NaN(), 2}, {3, 3}};
+    ASSERT_TRUE(arcs && ARCWT(*arcs, arc));
+  }
+  EXPECT_EQ(ACTCRE("lines", 0, 5).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Cannot read the ARC file for lines"));
 }
 
 TEST_F(ArcChannels, AnArcFileCutShortMakesNoChannel) {

@@ -1,22 +1,29 @@
 #include "display/channels/manager/channel_states.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "display/channels/aliases/alias_files.h"
+#include "display/channels/annotation/annotation_channels.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/labels/label_channels.h"
+#include "display/channels/links/link_channels.h"
+#include "display/channels/polygons/polygon_channels.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/features/feature_files.h"
 
 namespace zor::channels {
 namespace {
 
 using testing::ElementsAre;
+using Words = std::array<std::int32_t, 14>;
 
 /// A record as a plain reader of the layout sees it: kind at byte 128, subclass at 900, word n
 /// at 1156 + 4 (n - 1), all numbers big-endian.
@@ -56,6 +63,30 @@ std::vector<Seen> records_of(std::string_view coverage) {
                     trimmed(bytes, 900), big_endian(bytes, 1164), big_endian(bytes, 1188)});
   }
   return seen;
+}
+
+/// Words 1 to 14 and name slots a to h of the first live record of `kind` in the file of
+/// `coverage`; all 0 and blank when there is none.
+struct WholeRecord {
+  Words words{};
+  std::array<std::string, 8> names;
+};
+
+WholeRecord record_of_kind(std::string_view coverage, std::int32_t kind) {
+  WholeRecord whole;
+  auto file = VOPEN(channel_state_file(coverage), FileAccess::read);
+  if (!file) return whole;
+  std::string bytes;
+  constexpr std::array<std::size_t, 8> names{260, 388, 516, 644, 772, 1028, 1212, 1340};
+  for (std::int32_t n = 1; n <= VNREC(*file); ++n) {
+    if (VREADR(*file, n, bytes) != RecordStatus::ok || big_endian(bytes, 128) != kind) continue;
+    for (std::size_t w = 0; w < whole.words.size(); ++w)
+      whole.words[w] = big_endian(bytes, 1156 + 4 * w);
+    for (std::size_t slot = 0; slot < names.size(); ++slot)
+      whole.names[slot] = trimmed(bytes, names[slot]);
+    break;
+  }
+  return whole;
 }
 
 ChannelState state_of(std::string coverage, StateKind kind, std::string extra, std::int32_t count,
@@ -133,6 +164,58 @@ TEST(ChannelStates, ArcAndLabelChannelsRecordThemselvesWhenMade) {
   const auto wells = ANAME("wells", PathCode::file);
   EXPECT_THAT(records_of(streets), ElementsAre(Seen{1, streets, "", "", 1, -1}));
   EXPECT_THAT(records_of(wells), ElementsAre(Seen{2, wells, "", "", 1, -1}));
+}
+
+/// "square" (one closed line from (0, 0) around (10, 10), with polygon topology: the universe and
+/// the square), one link and one annotation of subclass NAMES: the arc, polygon, link and
+/// annotation channels made on it each copy their counts into the words their kind uses.
+TEST(ChannelStates, EachKindCopiesItsCountsIntoTheWordsOfItsLayout) {
+  test::TempWorkspace workspace;
+  test::write_file("square.moss",
+                   "    1                                                 5\n"
+                   "       0.00       0.00\n      10.00       0.00\n"
+                   "      10.00      10.00\n       0.00      10.00\n"
+                   "       0.00       0.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "square.moss", "square", "--class", "line"}).status,
+            0);
+  ASSERT_EQ(test::zorexec({"topology", "square", "--class", "poly"}).status, 0);
+  {
+    auto links = LNKCRE("square");
+    ASSERT_TRUE(links);
+    ASSERT_TRUE(LNKWT(*links, {{0, 0}, {10, 5}}));
+    auto notes = ANNCRE("square", "NAMES");
+    ASSERT_TRUE(notes);
+    Annotation note;
+    note.text = "Ames";
+    note.symbol = 1;
+    note.points = {{5, 7}, {5, 7}};
+    note.height = 1;
+    ASSERT_TRUE(ANNWT(*notes, note));
+  }
+  const auto polygons = PFTCRE("square", false, 1);
+  ASSERT_EQ(polygons.status, 0);
+  const auto links = LNTCRE("square", 0, {});
+  ASSERT_EQ(links.status, 0);
+  const auto notes = XCTCRE("square", "NAMES", 0);
+  ASSERT_EQ(notes.status, 0);
+  const auto cover = ANAME("square", PathCode::file);
+
+  const auto arcs = VALPFT(polygons.channel, 26);
+  const auto arc = record_of_kind(cover, 1);
+  const auto arc_query = [&](std::int32_t n) { return VALACT(arcs, n); };
+  EXPECT_EQ(arc.words,
+            (Words{arc_query(11), arc_query(23), 1, 1, 1, 0, arc_query(8), arc_query(7), -1,
+                   arc_query(24), arc_query(12), arc_query(8), arc_query(21), arc_query(21)}));
+  EXPECT_EQ(arc.names[5], SMTOOP(VALACT(arcs, 32)).file);
+  EXPECT_FALSE(arc.names[5].empty());
+
+  // The square's PAT holds AREA and PERIMETER of two words each, then SQUARE# and SQUARE-ID.
+  EXPECT_EQ(record_of_kind(cover, 8).words, (Words{5, 0, 2, 2, 2, 0, 0, 0, 0, 1, 6, 0, 0, 0}));
+  EXPECT_EQ(record_of_kind(cover, 5).words, (Words{0, 0, 1, 1, 1, 0, 0, 0, -1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(record_of_kind(cover, 4).words, (Words{0, 0, 1, 1, 1, 0, 0, 0, -1, 0, 0, 0, 0, 0}));
+  XCTCLS(notes.channel);
+  LNTCLS(links.channel);
+  PFTCLS(polygons.channel);
 }
 
 }  // namespace

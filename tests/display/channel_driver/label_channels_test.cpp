@@ -1,5 +1,8 @@
 #include "display/channels/labels/label_channels.h"
 
+#include <filesystem>
+#include <limits>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -12,8 +15,11 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -98,6 +104,25 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
               ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
   EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+  messages.clear();
+  EXPECT_EQ(LCTSSL(channel, "DATA", " "), -2);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Symbolitem DATA not numeric"));
+}
+
+TEST_F(LabelChannels, WithoutAPatOnlyConstantsAreChosenAndAnItemNamedChangesNothing) {
+  const auto made = LCTCRE("pts", 0, 1);
+  ASSERT_EQ(made.status, 0);
+  const auto channel = made.channel;
+  EXPECT_EQ(LCTSSL(channel, "7", "'MAIN ST"), 0);
+  messages.clear();
+  EXPECT_EQ(LCTSSL(channel, "PTS-ID", " "), -1);
+  EXPECT_EQ(LCTSSL(channel, " ", "DATA"), -1);
+  EXPECT_THAT(messages.texts(), testing::IsEmpty());
+  EXPECT_THAT(symbols(channel), ElementsAre(7, 7, 7));
+  EXPECT_THAT(texts(channel), ElementsAre("MAIN ST", "MAIN ST", "MAIN ST"));
+  // A constant with a point is a constant all the same, refused for its point alone.
+  EXPECT_EQ(LCTSSL(channel, "12.5", " "), -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Constant must be an integer"));
 }
 
 TEST_F(LabelChannels, ADateThatCannotBeWrittenAsADateIsShownAsItsNumber) {
@@ -308,6 +333,27 @@ TEST_F(LabelChannels, TheGenericLayerLimitsTheOptionAndAnswersNodeItemsFromArcs)
   const auto read = FCTAGE(FeatureClassCode::point, with_table->channel, 2, row);
   EXPECT_EQ(read.status, 0);
   EXPECT_EQ(read.length, VALFCT(FeatureClassCode::point, with_table->channel, 8));
+}
+
+TEST_F(LabelChannels, APatThatCannotBeReadMakesNoChannelWhereTheOptionOpensIt) {
+  const auto rows = std::filesystem::path(ANAME("pts", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::point, "");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  EXPECT_EQ(LCTCRE("pts", 1, 1).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("pts/pat.adf of the workspace cannot be read."));
+  EXPECT_EQ(LCTCRE("pts", 0, 1).status, 0);
+}
+
+TEST_F(LabelChannels, ALabelAtACoordinateThatIsNoNumberMakesNoChannel) {
+  {
+    auto labels = LABCRE("pts");
+    ASSERT_TRUE(labels);
+    ASSERT_TRUE(LABWT(*labels, Label::at(1, 0, {150, 120})));
+    ASSERT_TRUE(LABWT(*labels, Label::at(2, 0, {std::numeric_limits<double>::quiet_NaN(), 1})));
+  }
+  EXPECT_EQ(LCTCRE("pts", 0, 1).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Cannot read the LAB file for pts"));
 }
 
 TEST_F(LabelChannels, ADamagedLabelRecordMakesNoChannel) {

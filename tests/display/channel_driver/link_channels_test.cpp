@@ -1,6 +1,7 @@
 #include "display/channels/links/link_channels.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -96,6 +97,18 @@ TEST_F(LinkChannels, ClosedAndOpenedAgain) {
   EXPECT_EQ(LNTGTR(made.channel, 1).link, (Link{{0, 0}, {10, 5}}));
   FCTCLS(FeatureClassCode::link, made.channel);
   EXPECT_EQ(LNTOPN("nowhere").status, channel_status::no_channel);
+}
+
+TEST_F(LinkChannels, ALinkWithACoordinateThatIsNoNumberMakesNoChannel) {
+  {
+    const auto links = LNKCRE("pts");
+    ASSERT_TRUE(links);
+    ASSERT_TRUE(LNKWT(*links, {{0, 0}, {10, 5}}));
+    ASSERT_TRUE(LNKWT(*links, {{0, 0}, {std::numeric_limits<double>::infinity(), 5}}));
+  }
+  EXPECT_EQ(LNTCRE("pts", 1, {}).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              testing::ElementsAre("Cannot read the LINK file for pts"));
 }
 
 TEST_F(LinkChannels, ACutLinkFileMakesNoChannel) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -203,6 +206,19 @@ TEST_F(NodeDirectories, ANatRecordThatCannotBeReadPassesTheTablesStatusOn) {
   EXPECT_EQ(read.state, 1);
   EXPECT_EQ(read.nat_record, 4);
   EXPECT_EQ(FCTAGE(FeatureClassCode::node, channel, 4, row).status, read.status);
+}
+
+TEST_F(NodeDirectories, ANatThatCannotBeReadMakesNoChannel) {
+  import("star", moss_line(1, {{0, 0}, {10, 10}}) + moss_line(2, {{20, 0}, {10, 10}}));
+  ASSERT_EQ(test::zorexec({"topology", "star", "--class", "node"}).status, 0);
+  const auto rows = std::filesystem::path(ANAME("star", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::node, "");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  messages.clear();
+  EXPECT_EQ(ACTCRE("star", 2, 1).status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("star/nat.adf of the workspace cannot be read."));
+  EXPECT_EQ(ACTCRE("star", 1, 1).status, 0);  // no nodes asked for
 }
 
 TEST_F(NodeDirectories, ANegativeSymbolNamesTheArcAndNodeAliasTables) {

@@ -132,6 +132,7 @@ TEST_F(PolygonChannels, SymbolsAndTextsFromTheLabelsAttributeTable) {
   EXPECT_EQ(square.symbol, 100);
   EXPECT_EQ(trim(square.text), "2");
   EXPECT_EQ(PFTSSL(channel, "NOSUCH", "NONE"), -10);
+  EXPECT_EQ(messages.texts().back(), "NOSUCH not found");
 }
 
 TEST_F(PolygonChannels, ReselectedByTheirAttributes) {

@@ -25,8 +25,11 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "transfers/foreign_transfer.h"
 
 namespace zor::channels {
@@ -119,6 +122,38 @@ std::string words(std::vector<std::int32_t> values) {
       bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xff));
   }
   return bytes;
+}
+
+TEST_F(RegionChannels, ARegionTableThatCannotBeReadMakesNoChannel) {
+  const auto rows = std::filesystem::path(ANAME("map", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::region, "FF01");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  const auto made = RGTCRE("map", "ff01", 1, 1, 1);
+  EXPECT_EQ(made.status, -1);
+  ASSERT_EQ(messages.texts(MessageKind::nonftl).size(), 1U);
+  EXPECT_TRUE(messages.texts(MessageKind::nonftl).front().ends_with(" cannot be read."));
+  EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
+}
+
+TEST_F(RegionChannels, AnOutlineOrMemberFileThatCannotBeOpenedMakesNoChannel) {
+  struct Case {
+    CoverageFile file;
+    std::string_view message;
+  };
+  for (const auto& [file, message] :
+       {Case{CoverageFile::polygons, "Cannot open the PAL file for REGION.FF01 of map"},
+        Case{CoverageFile::region_members, "Cannot open the RXP file for REGION.FF01 of map"}}) {
+    const auto path = coverage_file(ANAME("map", PathCode::file), file, "FF01");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const auto sound = test::read_file(path);
+    std::filesystem::resize_file(path, sound.size() - 3);
+    messages.clear();
+    const auto made = RGTCRE("map", "ff01", 1, 1, 1);
+    EXPECT_EQ(made.status, -1) << message;
+    EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre(message));
+    EXPECT_EQ(RGTOPN("map", "ff01").status, -100);
+    test::write_file(path, sound);
+  }
 }
 
 TEST_F(RegionChannels, ACorruptCrossReferenceMakesNoChannel) {
@@ -498,6 +533,27 @@ TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
   EXPECT_EQ(RGTXRD(made.channel, 3).status, -1);
   // No label channel holds a label 2: its polygon is none.
   EXPECT_EQ(RGTGXR(made.channel, 1).entry.polygon, 0);
+}
+
+TEST(RegionChannelsWithoutPolygons, AFoundMembersFileCutInARecordMakesNoChannel) {
+  const test::TempWorkspace workspace;
+  const MessageCapture messages;
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto found = FNAME(ANAME("lines", PathCode::file), "R1", PathCode::region_members_found);
+  test::write_file(found, words({1, 2, 1}));
+  const auto made = RGTCRE("lines", "r1", 0, 1, 1);
+  EXPECT_EQ(made.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre(EFILE(found) + " of coverage lines cannot be read."));
+  // The slot is free again: the next creation, on a sound file, takes it.
+  test::write_file(found, words({1, 2}));
+  const auto again = RGTCRE("lines", "r1", 0, 1, 1);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.channel, made.channel);
+  EXPECT_EQ(VALRGT(again.channel, 14), 1);
 }
 
 TEST(RegionChannelsWithoutPolygons, ARegionOfReplacedPolygonsIsWrittenAgainWithoutATrail) {

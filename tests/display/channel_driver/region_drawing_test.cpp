@@ -107,7 +107,8 @@ TEST_F(RegionDrawings, DrawsTheArcsOfARegionsOutlineWithItsSymbol) {
 }
 
 TEST_F(RegionDrawings, WritesTheLabelTextCentredInTheRegionsPolygon) {
-  ASSERT_EQ(RGTSSL(channel, "NONE", "'LOT'"), 0);
+  EXPECT_EQ(RGTSSL(channel, "FF02", "NONE", "'LOT'"), -2);
+  ASSERT_EQ(RGTSSL(channel, "ff01", "NONE", "'LOT'"), 0);
   RGTGRF(1);
   RGTDRW(channel, RegionDrawing::draw, 2, 0, 0, {});
   EXPECT_THAT(recorder.calls,

@@ -1,6 +1,7 @@
 #include "display/channels/sections/section_channels.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "transfers/foreign_transfer.h"
 
 namespace zor::channels {
@@ -163,11 +165,31 @@ TEST_F(SectionChannels, TheCoordinatesOfASectionAreThePartOfItsArcBetweenItsPosi
 TEST_F(SectionChannels, ASectionsSymbolAndLabelComeFromItsItems) {
   ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
   SCTGRF(1);
-  ASSERT_EQ(SCTSSL(channel, "12", "'BUS'"), 0);
+  ASSERT_EQ(SCTSSL(channel, "bus", "12", "'BUS'"), 0);
   const auto shown = SCTGSL(channel, 1);
   SCTGRF(0);
   EXPECT_EQ(shown.symbol, 12);
   EXPECT_EQ(shown.text, "BUS");
+}
+
+TEST_F(SectionChannels, ASelectionForAnotherSubclassChangesNothingAndMissingItemsAreNamedBare) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  ASSERT_EQ(FCTSSL(FeatureClassCode::section, channel, "BUS", "12", "'BUS'"), 0);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::section, channel, "RAIL", "NONE", "NONE"), -2);
+  const auto routes = RCTCRD("sec", "bus", 0, 1, 1);
+  ASSERT_EQ(routes.status, 0);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::route, routes.channel, "RAIL", "7", " "), -2);
+  SCTGRF(1);
+  const auto kept = SCTGSL(channel, 1);
+  SCTGRF(0);
+  EXPECT_EQ(kept.symbol, 12);
+  EXPECT_EQ(kept.text, "BUS");
+  messages.clear();
+  EXPECT_EQ(FCTSSL(FeatureClassCode::section, channel, "BUS", "NOSUCH", "NOTEXT"), -30);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::route, routes.channel, "BUS", "BUS-ID", "NOTEXT"), -20);
+  EXPECT_EQ(messages.texts(),
+            (std::vector<std::string>{"NOSUCH not found", "NOTEXT not found", "NOTEXT not found"}));
+  RCTCLD(routes.channel);
 }
 
 TEST_F(SectionChannels, APointSectionKeepsItsMeasures) {
@@ -219,6 +241,21 @@ TEST_F(SectionChannels, TheFirstAppendedSectionNamesTheExtraTableInTheChannelsSt
   ASSERT_EQ(SCTPUT(made.channel, record, 1, 5), 4);
   EXPECT_NE(extra_named(), "");
   EXPECT_NE(extra_named(), "no record");
+}
+
+TEST_F(SectionChannels, ASectionTableThatCannotBeReadMakesNoChannel) {
+  test::write_transfer();
+  ASSERT_EQ(test::zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  const auto rows = std::filesystem::path(ANAME("map", PathCode::directory)) /
+                    attribute_file_name(FeatureClass::section, "FF03");
+  std::filesystem::resize_file(rows, std::filesystem::file_size(rows) - 3);
+  messages.clear();
+  const auto made = FCTCRE(FeatureClassCode::section, "map", "ff03", 1, 1);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->status, -1);
+  EXPECT_EQ(messages.texts(MessageKind::nonftl),
+            (std::vector<std::string>{"map/ff03.sec of the workspace cannot be read.",
+                                      "Cannot read the SEC file for map"}));
 }
 
 TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {

@@ -1,6 +1,7 @@
 #include "display/channels/annotation/annotation_channels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/cell_grid.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -73,8 +75,15 @@ ChannelClass<AnnotationChannelRecord>& annotation_class() {
   return channels;
 }
 
+/// Whether every number of `note` that places it is one: a note elsewhere has no footprint.
+[[nodiscard]] bool finite_note(const Annotation& note) {
+  return finite_points(note.points) && finite_points(note.arrow) && std::isfinite(note.height) &&
+         std::isfinite(note.offset_x) && std::isfinite(note.offset_y) && std::isfinite(note.gap);
+}
+
 /// Reads the annotation to its end into the channel, each footprint into the box table. False,
-/// with NONFTL, at a record that cannot be read: a cut file is no channel of what came before.
+/// with NONFTL, at a record that cannot be read or places its note nowhere: a cut file is no
+/// channel of what came before.
 [[nodiscard]] bool read_annotation(AnnotationChannelRecord& record, std::string_view cover) {
   const ProgressText waiting;
   std::int32_t number = 0;
@@ -82,6 +91,10 @@ ChannelClass<AnnotationChannelRecord>& annotation_class() {
   FeatureRead outcome = FeatureRead::ok;
   const auto& footprint = drawing_calls().annotation_footprint;
   while ((outcome = ANNRD(*record.notes.file, number, note)) == FeatureRead::ok) {
+    if (!finite_note(note)) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[static_cast<std::size_t>(number) - 1] = NoteState{};
     if (footprint) footprint(record.boxes, number, note);
@@ -93,9 +106,12 @@ ChannelClass<AnnotationChannelRecord>& annotation_class() {
   return false;
 }
 
-void open_attributes(AnnotationChannelRecord& record) {
+/// Opens the TAT when there is one. False, with NONFTL, when there is one that cannot be read.
+[[nodiscard]] bool open_attributes(AnnotationChannelRecord& record) {
   auto table = DABOAT(record.coverage, FeatureClass::annotation, record.subclass);
-  if (!table) return;
+  if (!table) {
+    return !is_damaged_attribute_table(record.coverage, FeatureClass::annotation, record.subclass);
+  }
   record.main_attributes = zor::record_count(*table);
   record.record_length = zor::record_length(*table);
   const std::string number_item = record.subclass + "#";
@@ -105,6 +121,7 @@ void open_attributes(AnnotationChannelRecord& record) {
   record.table.hold(std::move(table));
   record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::annotation, record.subclass),
                         number_item);
+  return true;
 }
 
 /// The item that names each record's text, when the table has it as a character item.
@@ -122,8 +139,9 @@ void find_anno_item(AnnotationChannelRecord& record) {
 void OOPXCT(const AnnotationChannelRecord& record) {
   auto state = feature_state(record, StateKind::annotation);
   state.subclass = record.subclass;
-  state.word(2) = record.main_attributes;
   state.word(3) = record.highest();
+  state.word(4) = record.note_count;
+  state.word(12) = 0;
   write_channel_state(state);
 }
 
@@ -145,8 +163,7 @@ struct AnnotationFiles {
 bool fill_annotation(AnnotationChannelRecord& record, std::string_view cover) {
   record.boxes = BCTCRE(record.coverage);
   if (record.notes.file) {
-    if (!read_annotation(record, cover)) return false;
-    open_attributes(record);
+    if (!read_annotation(record, cover) || !open_attributes(record)) return false;
   }
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
@@ -228,9 +245,8 @@ void XCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
 
 std::int32_t XCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
                     std::string_view text) {
-  auto& channels = annotation_class();
-  if (upper(trim(subclass)) != channels.select(channel).subclass) return bad_channel;
-  return choose_symbols(channels, channel, symbol, text);
+  return choose_subclass_symbols(annotation_class(), channel, subclass, symbol, text,
+                                 ItemWording::by_role);
 }
 
 ReselectionOutcome XCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,

@@ -21,6 +21,7 @@
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/cell_grid.h"
 #include "display/channels/points/node_table.h"
 #include "display/channels/points/spatial_bins.h"
 #include "platform/vkbase/messages.h"
@@ -108,6 +109,10 @@ bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_v
   record.states.reserve(expected);
   record.boxes.reserve(expected);
   while ((outcome = ARCRD(*record.arcs.file, number, arc)) == FeatureRead::ok) {
+    if (!finite_points(arc.points)) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = ArcState{1, 0, arc_symbol(symbols, number)};
     const auto box = BOXFD2(arc.points);
@@ -132,12 +137,16 @@ bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_v
 /// Whether creation with `option` keeps the arcs' nodes.
 bool keeps_nodes(std::int32_t option) { return option >= 2 && option <= 4; }
 
+/// Whether creation with `option` opens the AAT (and checks it against the arcs).
+bool opens_attributes(std::int32_t option) { return option == 1 || option == 3 || option == 4; }
+
 /// Whether creation with `option` indexes the AAT by its "#" item.
 bool indexes_attributes(std::int32_t option) { return option == 1 || option == 3; }
 
-void open_attributes(ArcChannelRecord& record, std::int32_t option) {
+/// Opens the AAT when there is one. False, with NONFTL, when there is one that cannot be read.
+[[nodiscard]] bool open_attributes(ArcChannelRecord& record, std::int32_t option) {
   auto table = DABOAT(record.coverage, FeatureClass::arc);
-  if (!table) return;
+  if (!table) return !is_damaged_attribute_table(record.coverage, FeatureClass::arc);
   record.main_attributes = zor::record_count(*table);
   record.record_length = zor::record_length(*table);
   const auto base = EFILE(record.coverage);
@@ -149,6 +158,7 @@ void open_attributes(ArcChannelRecord& record, std::int32_t option) {
   if (indexes_attributes(option)) {
     record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::arc), number_item);
   }
+  return true;
 }
 
 double fuzzy_tolerance(std::string_view cover) {
@@ -176,6 +186,9 @@ std::int32_t replacement_file(const std::string& cover) {
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPACT(const ArcChannelRecord& record) {
   auto state = feature_state(record, StateKind::arc);
+  if (record.replacements != 0) {
+    state.names[name_slot(NameSlot::f)] = SMTOOP(record.replacements).file;
+  }
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
   if (record.node_directory) {
     state.word(2) = record.node_directory->count();
@@ -229,8 +242,13 @@ bool fill_arcs(ArcChannelRecord& record, std::int32_t option, std::int32_t symbo
   if (record.arcs.file && !BCTBD1(record, symbols, cover)) return false;
   if (record.nodes && record.arcs.file) {
     record.node_directory = NodeDirectory::read(path, symbols.node_aliases);
+    if (!record.node_directory && is_damaged_attribute_table(path, FeatureClass::node)) {
+      return false;
+    }
   }
-  open_attributes(record, option);
+  if (opens_attributes(option) && record.arcs.file && !open_attributes(record, option)) {
+    return false;
+  }
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
         "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "

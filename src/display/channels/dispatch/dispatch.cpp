@@ -223,9 +223,9 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case node: return ACTNSL(channel, symbol, text);
     case point: return LCTSSL(channel, symbol, text);
     case polygon: return PFTSSL(channel, symbol, text);
-    case region: return RGTSSL(channel, symbol, text);
-    case section: return SCTSSL(channel, symbol, text);
-    case route: return RCTSSL(channel, symbol, text);
+    case region: return RGTSSL(channel, subclass, symbol, text);
+    case section: return SCTSSL(channel, subclass, symbol, text);
+    case route: return RCTSSL(channel, subclass, symbol, text);
     case tic: return TCTSSL(channel, symbol, text);
     case annotation: return XCTSSL(channel, subclass, symbol, text);
     default: return no_reader;

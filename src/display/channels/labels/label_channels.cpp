@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
+#include "display/channels/points/cell_grid.h"
 #include "display/channels/points/point_table.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -106,6 +108,10 @@ bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::strin
   Label label;
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
+    if (!finite_points(std::span(&label.point, 1))) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     record.link_flag = record.link_flag || label.polygon > 0;
     PCTADR(record.points, label.point, number);
     const auto label_symbol = option_symbol(symbol, number);
@@ -126,9 +132,10 @@ bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::strin
   return true;
 }
 
-void open_attributes(LabelChannelRecord& record) {
+/// Opens the PAT when there is one. False, with NONFTL, when there is one that cannot be read.
+[[nodiscard]] bool open_attributes(LabelChannelRecord& record) {
   auto table = DABOAT(record.coverage, FeatureClass::point);
-  if (!table) return;
+  if (!table) return !is_damaged_attribute_table(record.coverage, FeatureClass::point);
   record.main_attributes = zor::record_count(*table);
   record.attribute_count = record.main_attributes;
   record.record_length = zor::record_length(*table);
@@ -140,6 +147,7 @@ void open_attributes(LabelChannelRecord& record) {
   record.object_id = DABITM(*table, "OBJECT__ID");
   record.table.hold(std::move(table));
   record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::point), number_item);
+  return true;
 }
 
 /// The end of the polygon-alias chain from `start` (1 or more): a number the file does not hold,
@@ -199,7 +207,7 @@ bool fill_labels(LabelChannelRecord& record, std::int32_t option, std::int32_t s
   record.points = std::move(*points);
   record.double_precision = CTYPE(record.coverage) == Precision::double_;
   if (record.labels.file && !read_label_file(record, symbol, cover)) return false;
-  if (option == 1) open_attributes(record);
+  if (option == 1 && !open_attributes(record)) return false;
   if (record.highest() == 0) record.link_flag = true;
   if (!record.link_flag && record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(

@@ -1,6 +1,7 @@
 #include "display/channels/links/link_channels.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/cell_grid.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 
@@ -63,6 +65,10 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
   Link link;
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LNKRD(*record.links.file, number, link)) == FeatureRead::ok) {
+    if (!finite_points(std::array{link.from, link.to})) {
+      outcome = FeatureRead::failed;
+      break;
+    }
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     const auto side = static_cast<std::size_t>(number) <= side_words.size()
                           ? side_words[static_cast<std::size_t>(number) - 1]
@@ -76,6 +82,9 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
 
 void OOPLNT(const LinkChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::link};
+  state.word(3) = record.highest();
+  state.word(4) = record.link_count;
+  state.word(5) = record.highest();
   state.word(9) = -1;
   write_channel_state(state);
 }

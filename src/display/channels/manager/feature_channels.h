@@ -46,6 +46,7 @@
 #include "display/channels/manager/table_unit.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "support/text.h"
 
 namespace zor::channels {
 
@@ -53,9 +54,24 @@ namespace zor::channels {
 /// `select_symbols`.
 template <class Record>
 [[nodiscard]] std::int32_t choose_symbols(ChannelClass<Record>& channels, std::int32_t channel,
-                                          std::string_view symbol, std::string_view text) {
+                                          std::string_view symbol, std::string_view text,
+                                          ItemWording wording = ItemWording::by_role) {
   auto& record = channels.select(channel);
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text,
+                        wording);
+}
+
+/// As `choose_symbols` for a class whose channels belong to a subclass: -2, and nothing changed,
+/// when `subclass` (compared in capitals) is not the channel's.
+template <class Record>
+[[nodiscard]] std::int32_t choose_subclass_symbols(ChannelClass<Record>& channels,
+                                                   std::int32_t channel, std::string_view subclass,
+                                                   std::string_view symbol, std::string_view text,
+                                                   ItemWording wording) {
+  if (upper(trim(subclass)) != channels.select(channel).subclass) {
+    return channel_status::bad_channel;
+  }
+  return choose_symbols(channels, channel, symbol, text, wording);
 }
 
 /// Computes the symbol and text of feature `number` from its attribute record `row`, unless they

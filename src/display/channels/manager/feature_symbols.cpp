@@ -59,10 +59,26 @@ std::string label_text_of(const TextSource& source, std::string_view record) {
 
 namespace {
 
+/// The three texts of an item that a selection cannot take, by `ItemWording`.
+struct ItemTexts {
+  std::string_view symbol_missing;
+  std::string_view not_numeric;
+  std::string_view text_missing;
+};
+
+constexpr std::array<ItemTexts, 2> item_texts{{
+    {"Symbolitem %1% not found", "Symbolitem %1% not numeric", "Textitem %1% not found"},
+    {"%1% not found", "%1% not numeric", "%1% not found"},
+}};
+
+const ItemTexts& texts_of(ItemWording wording) {
+  return item_texts[static_cast<std::size_t>(wording)];
+}
+
 /// Sets the symbol source from what was given (already trimmed); 0, -1 for a constant with a
 /// point, -2 for a character item, -10 for an item not found.
 [[nodiscard]] std::int32_t select_symbol(SymbolSource& source, TableHandle table,
-                                         std::string_view given) {
+                                         std::string_view given, const ItemTexts& texts) {
   if (given == "NONE") {
     source = {};
     return 0;
@@ -80,12 +96,12 @@ namespace {
   }
   const auto item = DABITM(table, given);
   if (!item) {
-    NONFTL("Symbolitem %1% not found", given);
+    NONFTL(texts.symbol_missing, given);
     source = {};
     return -10;
   }
   if (item->is_text()) {
-    NONFTL("Symbolitem %1% not numeric", given);
+    NONFTL(texts.not_numeric, given);
     source.kind = SymbolSource::Kind::none;
     return -2;
   }
@@ -97,7 +113,8 @@ namespace {
 constexpr std::size_t item_name_width = 128;
 
 /// Sets the text source from what was given (already trimmed); false for an item not found.
-[[nodiscard]] bool select_text(TextSource& source, TableHandle table, std::string_view given) {
+[[nodiscard]] bool select_text(TextSource& source, TableHandle table, std::string_view given,
+                               const ItemTexts& texts) {
   if (given == "NONE") {
     source = {};
   } else if (given.starts_with('\'')) {
@@ -108,7 +125,7 @@ constexpr std::size_t item_name_width = 128;
     if (const auto item = DABITM(table, given)) {
       source = {TextSource::Kind::item, *item, std::string(given)};
     } else {
-      NONFTL("Textitem %1% not found", given);
+      NONFTL(texts.text_missing, given);
       source = {};
       return false;
     }
@@ -144,13 +161,16 @@ void check_items(SymbolSettings& settings, TableHandle table, std::string_view c
 }
 
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
-                            std::string_view text) {
+                            std::string_view text, ItemWording wording) {
   const auto symbol_given = trim(symbol);
   const auto text_given = trim(text);
-  if (!table && (names_item(symbol_given, false) || names_item(text_given, true))) return -1;
+  // A number with a point names no item: it is refused below as a constant, with its message.
+  const bool symbol_item = names_item(symbol_given, false) && !DECSTR(symbol_given);
+  if (!table && (symbol_item || names_item(text_given, true))) return -1;
   settings.forget();
-  const auto status = select_symbol(settings.symbol, table, symbol_given);
-  if (select_text(settings.text, table, text_given)) return status;
+  const auto& texts = texts_of(wording);
+  const auto status = select_symbol(settings.symbol, table, symbol_given, texts);
+  if (select_text(settings.text, table, text_given, texts)) return status;
   return status == -10 ? -30 : -20;
 }
 

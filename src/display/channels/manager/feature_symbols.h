@@ -55,12 +55,18 @@ struct SymbolSettings {
 /// a literal (when allowed), a pseudo item or "NONE".
 [[nodiscard]] bool names_item(std::string_view given, bool literal_allowed);
 
+/// How a selection names an item it cannot take: `by_role` as "Symbolitem %1% not found",
+/// "Symbolitem %1% not numeric" and "Textitem %1% not found" (arcs, nodes, labels, annotation),
+/// `bare` as "%1% not found" and "%1% not numeric" (polygons, sections, routes, regions).
+enum class ItemWording { by_role, bare };
+
 /// The selection of the symbol and text items from the texts given ("NONE", blank to keep,
 /// an integer constant, an item of `table`; for the text a quoted literal). Answers 0, -1 for a
 /// constant with a point ("Constant must be an integer"), -2 for a character symbol item, -10 and
-/// -20 for a symbol or a text item not found, -30 for both; each with NONFTL.
+/// -20 for a symbol or a text item not found, -30 for both; each with NONFTL in `wording`.
 [[nodiscard]] std::int32_t select_symbols(SymbolSettings& settings, TableHandle table,
-                                          std::string_view symbol, std::string_view text);
+                                          std::string_view symbol, std::string_view text,
+                                          ItemWording wording = ItemWording::by_role);
 
 /// The item check of an opening: the symbol and text items are looked up again in `table`, and
 /// one that the table no longer has is dropped after NONFTL "Symbolitem %1% not found within %2%"

@@ -5,13 +5,23 @@
 //   const auto cell = grid.cell_of({x, y}, "NCTPUT");   // cell 1 .. columns * rows
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::channels {
+
+/// Whether every coordinate of `points` is a number. A feature read with one that is not lies
+/// nowhere: it has no box and no cell, and its file is damaged.
+[[nodiscard]] inline bool finite_points(std::span<const Point> points) {
+  return std::ranges::all_of(
+      points, [](const Point& point) { return std::isfinite(point.x) && std::isfinite(point.y); });
+}
 
 /// `bounds` with a side of no length widened on each side by 5 % of its minimum, at least 1, as
 /// the point and box tables take an extent.

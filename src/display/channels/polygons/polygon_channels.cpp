@@ -124,7 +124,12 @@ std::int32_t record_length_of(const PolygonChannelRecord& record) {
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPPFT(const PolygonChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::polygon};
+  state.word(1) = record.number_word;
+  state.word(3) = record.count();
+  state.word(4) = record.count();
+  state.word(5) = record.count();
   state.word(10) = record.universe;
+  state.word(11) = record.id_word;
   write_channel_state(state);
 }
 
@@ -336,7 +341,7 @@ std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol, std::string_v
   auto& record = polygon_class().select(channel);
   const auto table = attribute_table_of(record);
   PFTMGR(channel, ManagerOp::select);
-  return select_symbols(polygon_class().current().symbols, table, symbol, text);
+  return select_symbols(polygon_class().current().symbols, table, symbol, text, ItemWording::bare);
 }
 
 std::int32_t PFTGFL(std::int32_t channel, std::int32_t number) {

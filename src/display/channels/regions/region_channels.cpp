@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/aliases/alias_tables.h"
@@ -54,15 +56,20 @@ constexpr std::size_t member_bytes = 8;
 }
 
 /// Members that an import found before polygon topology: the file of path code 96, each polygon
-/// negated so that it reads as a label.
-[[nodiscard]] std::vector<RegionMember> found_members(const std::string& path,
-                                                      std::string_view subclass) {
+/// negated so that it reads as a label. None, with NONFTL naming the file, when it ends inside an
+/// entry or cannot be read: a cut file is damage, not a shorter list.
+[[nodiscard]] std::optional<std::vector<RegionMember>> found_members(const std::string& path,
+                                                                     std::string_view subclass) {
   std::vector<RegionMember> members;
   const auto name = FNAME(path, subclass, PathCode::region_members_found);
   if (name.empty()) return members;
   std::ifstream in(name, std::ios::binary);
   if (!in) return members;
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad() || bytes.size() % member_bytes != 0) {
+    NONFTL("%1% of coverage %2% cannot be read.", EFILE(name), EFILE(path));
+    return std::nullopt;
+  }
   ByteReader reader(bytes, std::endian::big);
   for (std::size_t n = 0; n < bytes.size() / member_bytes; ++n) {
     const auto region = reader.read<std::int32_t>();
@@ -72,20 +79,33 @@ constexpr std::size_t member_bytes = 8;
   return members;
 }
 
-/// Takes up the subclass's cross-reference. False when, with polygon topology, an entry names a
-/// region or a polygon below 1.
-[[nodiscard]] bool take_members(RegionChannelRecord& record, bool topology) {
+/// What taking up the subclass's cross-reference came to.
+enum class MembersTaken { ok, corrupt, unreadable };
+
+/// The members found by an import, when the subclass has no cross-reference entries of its own.
+[[nodiscard]] MembersTaken take_found_members(RegionChannelRecord& record) {
+  auto found = found_members(record.coverage, record.subclass);
+  if (!found) return MembersTaken::unreadable;
+  record.extra_members = std::move(*found);
+  return MembersTaken::ok;
+}
+
+/// Takes up the subclass's cross-reference. Corrupt when, with polygon topology, an entry names a
+/// region or a polygon below 1; unreadable, with NONFTL, when it is there but cannot be opened.
+[[nodiscard]] MembersTaken take_members(RegionChannelRecord& record, bool topology,
+                                        std::string_view cover) {
   record.members = RXPOPN(record.coverage, record.subclass);
+  if (!record.members && RXPEXI(record.coverage, record.subclass)) {
+    NONFTL("Cannot open the RXP file for REGION.%1% of %2%", record.subclass, cover);
+    return MembersTaken::unreadable;
+  }
   if (!record.members) {
     record.member_count = 0;
-    if (!topology) record.extra_members = found_members(record.coverage, record.subclass);
-    return true;
+    return topology ? MembersTaken::ok : take_found_members(record);
   }
   record.member_count = RXPREC(*record.members);
   if (!topology) {
-    if (record.member_count == 0)
-      record.extra_members = found_members(record.coverage, record.subclass);
-    return true;
+    return record.member_count == 0 ? take_found_members(record) : MembersTaken::ok;
   }
   RegionMember entry;
   // The walks over a region's members take its entries to stand together, in region order.
@@ -94,10 +114,10 @@ constexpr std::size_t member_bytes = 8;
     if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < previous ||
         entry.polygon < 1) {
       static_cast<void>(record.members.close());
-      return false;
+      return MembersTaken::corrupt;
     }
   }
-  return true;
+  return MembersTaken::ok;
 }
 
 void find_identifier_items(RegionChannelRecord& record, TableHandle table) {
@@ -107,16 +127,20 @@ void find_identifier_items(RegionChannelRecord& record, TableHandle table) {
   record.object_id = DABITM(table, "OBJECT__ID");
 }
 
-/// The subclass's region attribute table, indexed by its "#" item, or else an extra one with the
-/// standard region items.
-void open_attributes(RegionChannelRecord& record, std::string_view cover) {
+/// The subclass's region attribute table, indexed by its "#" item, or else, when it has none, an
+/// extra one with the standard region items. False, the damage told, when the table is there but
+/// cannot be opened.
+[[nodiscard]] bool open_attributes(RegionChannelRecord& record, std::string_view cover) {
   if (auto table = DABOAT(record.coverage, FeatureClass::region, record.subclass)) {
     record.main_count = zor::record_count(*table);
     find_identifier_items(record, *table);
     record.table.hold(std::move(table));
     record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::region, record.subclass),
                           FATITM(record.subclass, IdentifierItem::internal_number));
-    return;
+    return true;
+  }
+  if (is_damaged_attribute_table(record.coverage, FeatureClass::region, record.subclass)) {
+    return false;
   }
   record.main_count = 0;
   record.extra.name = temporary_table_name();
@@ -131,6 +155,19 @@ void open_attributes(RegionChannelRecord& record, std::string_view cover) {
   }
   find_identifier_items(record, *extra);
   record.extra.hold(std::move(extra));
+  return true;
+}
+
+/// Opens the subclass's outlines, when it has them. False, with NONFTL, when they are there but
+/// cannot be opened: a damaged file is not one that is missing.
+[[nodiscard]] bool take_outlines(RegionChannelRecord& record, std::string_view cover) {
+  record.outlines = PALOPN3(record.coverage, record.subclass);
+  if (!record.outlines && PALEXI3(record.coverage, record.subclass)) {
+    NONFTL("Cannot open the PAL file for REGION.%1% of %2%", record.subclass, cover);
+    return false;
+  }
+  record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
+  return true;
 }
 
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
@@ -284,18 +321,28 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto slot = slot_of(number, Numbering::based);
   auto& record = *taken.record;
   const auto& path = record.coverage;
-  if (!take_members(record, topology)) {
+  const auto members = take_members(record, topology, cover);
+  if (members == MembersTaken::corrupt) {
     INFORM("The RXP file is corrupt for region.%1% of %2%", record.subclass, record.coverage);
     RGTMGR(slot, ManagerOp::reset);
     return {number, region_status::corrupt_members};
   }
-  open_attributes(record, cover);
+  if (members == MembersTaken::unreadable) {
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
+  if (!open_attributes(record, cover)) {
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   if (!record.id_item || !record.number_item) {
     FATAL("Region.%1% of %2% has a corrupted PAT", record.subclass, cover);
   }
   if (option >= 1) record.boxes = BCTCRE(path);
-  record.outlines = PALOPN3(path, record.subclass);
-  record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
+  if (!take_outlines(record, cover)) {
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   if (record.outline_count != record.main_count) {
     const auto sub = record.subclass;
     RGTMGR(slot, ManagerOp::reset);
@@ -330,10 +377,14 @@ ChannelAnswer RGTOPN(std::string_view cover, std::string_view subclass) {
 
 void RGTCLS(std::int32_t channel) { close_channel(region_class(), channel, suspend_region); }
 
-std::int32_t RGTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  auto& record = region_class().select(channel);
+std::int32_t RGTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
+                    std::string_view text) {
+  auto& channels = region_class();
+  if (upper(trim(subclass)) != channels.select(channel).subclass) return bad_channel;
+  auto& record = channels.current();
   record.cached_id = -1;
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text,
+                        ItemWording::bare);
 }
 
 FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number) {

@@ -56,9 +56,10 @@ struct RegionRead {
 /// As `RGTGTR` without the edit check.
 [[nodiscard]] RegionRead RGTGTP(std::int32_t channel, std::int32_t number, std::span<char> record);
 
-/// Sets the items from which regions take their symbols and texts; see `select_symbols`.
-[[nodiscard]] std::int32_t RGTSSL(std::int32_t channel, std::string_view symbol,
-                                  std::string_view text);
+/// Sets the items from which regions take their symbols and texts; see `select_symbols`. -2,
+/// and nothing changed, when `subclass` is not the channel's.
+[[nodiscard]] std::int32_t RGTSSL(std::int32_t channel, std::string_view subclass,
+                                  std::string_view symbol, std::string_view text);
 /// The symbol and text of a region, and word 2 of its attribute record.
 struct RegionSymbol {
   FeatureSymbol shown;

@@ -54,9 +54,10 @@ void find_identifier_items(RouteSystemRecord& record, TableHandle table) {
   return record.id_item ? static_cast<std::int32_t>(DABDEC(row, *record.id_item).number) : 0;
 }
 
-/// The subclass's table of the class, or else an extra one with the class's standard items; then
-/// a feature for every record of the table. `each` sees every record read. False when a record
-/// cannot be read: a damaged table is no channel of the features before it.
+/// The subclass's table of the class, or else, when it has none, an extra one with the class's
+/// standard items; then a feature for every record of the table. `each` sees every record read.
+/// False, the damage told, when the table is there but cannot be opened, and when a record cannot
+/// be read: a damaged table is no channel of the features before it.
 template <class Each>
 bool take_features(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
                    const RouteSystemTexts& texts, std::int32_t symbol, Each&& each) {
@@ -66,6 +67,8 @@ bool take_features(RouteSystemRecord& record, FeatureClass feature_class, std::s
     record.table.hold(std::move(table));
     record.table.index_by(DABCOV(DABZOR(record.coverage), feature_class, record.subclass),
                           FATITM(record.subclass, IdentifierItem::internal_number));
+  } else if (is_damaged_attribute_table(record.coverage, feature_class, record.subclass)) {
+    return false;
   } else {
     record.extra.name = temporary_table_name();
     auto extra = DABDEF(record.extra.name);
@@ -378,12 +381,15 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
   return read;
 }
 
-std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  return choose_symbols(section_class(), channel, symbol, text);
+std::int32_t SCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
+                    std::string_view text) {
+  return choose_subclass_symbols(section_class(), channel, subclass, symbol, text,
+                                 ItemWording::bare);
 }
 
-std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
-  return choose_symbols(route_class(), channel, symbol, text);
+std::int32_t RCTSSL(std::int32_t channel, std::string_view subclass, std::string_view symbol,
+                    std::string_view text) {
+  return choose_subclass_symbols(route_class(), channel, subclass, symbol, text, ItemWording::bare);
 }
 
 void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {

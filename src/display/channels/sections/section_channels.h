@@ -105,16 +105,16 @@ struct SectionUpdate {
 SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const char> row,
                      std::int32_t carried);
 
-/// Sets the items from which sections (routes) take their symbols and texts; see
-/// `select_symbols`.
 /// Compute the symbol and text of a section or a route from its attribute record while the
 /// class draws and its suppression flag is clear, unless they are cached.
 void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
-[[nodiscard]] std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol,
-                                  std::string_view text);
-[[nodiscard]] std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol,
-                                  std::string_view text);
+/// Sets the items from which sections (routes) take their symbols and texts; see
+/// `select_symbols`. -2, and nothing changed, when `subclass` is not the channel's.
+[[nodiscard]] std::int32_t SCTSSL(std::int32_t channel, std::string_view subclass,
+                                  std::string_view symbol, std::string_view text);
+[[nodiscard]] std::int32_t RCTSSL(std::int32_t channel, std::string_view subclass,
+                                  std::string_view symbol, std::string_view text);
 
 /// The symbol and label text of section `number`: the symbol item's value (-1 outside 0..1010) and
 /// the label item as text, computed from its attribute record unless it was the last one asked.

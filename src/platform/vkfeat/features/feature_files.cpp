@@ -74,6 +74,9 @@ Owned<PolygonChannel> PALCRE3(std::string_view cover, std::string_view region_su
                               FileVariant variant) {
   return create<Polygon>(cover, polygons, outline_name(region_subclass), variant);
 }
+bool PALEXI3(std::string_view cover, std::string_view region_subclass) {
+  return has_coverage_file(cover, polygons, outline_name(region_subclass));
+}
 bool PALEXI(std::string_view cover, PolygonFile which) {
   return has_coverage_file(cover, file_of(which), {}, variant_of(which));
 }

@@ -66,6 +66,8 @@ Owned<PolygonChannel> PALOPN3(std::string_view cover, std::string_view region_su
 Owned<PolygonChannel> PALCRE3(std::string_view cover, std::string_view region_subclass,
                               FileVariant variant = FileVariant::current);
 [[nodiscard]] bool PALEXI(std::string_view cover, PolygonFile which = PolygonFile::built);
+/// Whether the region subclass has its file of outlines.
+[[nodiscard]] bool PALEXI3(std::string_view cover, std::string_view region_subclass);
 /// Succeeds when the file is gone, also when it was never there.
 Status PALDEL(std::string_view cover, PolygonFile which);
 // These take and give a polygon whole, however long its list is.
