@@ -389,5 +389,43 @@ TEST_F(LoadedLayers, TouchingRingsAreMergedThroughTheirCommonVertex) {
   EXPECT_EQ(judged, "(20.0, 5.0) (20.0, 5.0) 3 92.0 92.0");
 }
 
+// A node lies at the first vertex of the arc its record names when the record's number is the
+// arc's from-node, else at its last; a record that cannot be read is -4, and an arc number that
+// names no arc, however large, ends the load as an arc that cannot be read.
+TEST_F(LoadedLayers, NodesLieAtTheEndOfTheArcTheirRecordNames) {
+  import_coverage("roads", "line", moss_feature(1, {{0, 0}, {1, 1}}));
+  {
+    const auto arcs = ARCCRE("roads");
+    ASSERT_TRUE(arcs);
+    ASSERT_TRUE(ARCWT(*arcs, Arc{1, 2, 3, 0, 0, {{1.5, 2}, {4, 4}, {7.25, -1}}}));
+  }
+  Table nodes =
+      DABDEF(DABPTH("nodes"), std::vector<ItemDefinition>{{"ARC#", ItemType::integer, 12, 12}});
+  ASSERT_TRUE(nodes);
+  for (const auto& [record, arc] : {std::pair{2, 1.0}, {3, 1.0}, {4, 99999999999.0}}) {
+    Record row = DABIBF(*nodes);
+    ASSERT_EQ(row.set(*DABEXI(*nodes, "ARC#"), arc), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*nodes, record, row), Status::ok);
+  }
+  create_layer("Nodes", "point");
+  ASSERT_EQ(LAYER_LoadStart("Nodes", false), 0);
+  const auto arcs = ARCOPN("roads");
+  std::int32_t id = 0;
+  ASSERT_EQ(LAYER_LoadNode("Nodes", *nodes, *arcs, 2, id), 0);
+  ASSERT_EQ(LAYER_LoadNode("Nodes", *nodes, *arcs, 3, id), 0);
+  EXPECT_EQ(LAYER_LoadNode("Nodes", *nodes, *arcs, 9, id), -4);
+  MessageCapture capture;
+  EXPECT_THROW(static_cast<void>(LAYER_LoadNode("Nodes", *nodes, *arcs, 4, id)), CommandAborted);
+  EXPECT_THAT(capture.texts(), ElementsAre("Error in reading ARC"));
+  ASSERT_EQ(LAYER_LoadEnd("Nodes"), 0);
+  std::vector<Point> loaded;
+  for (const std::int32_t feature : walk_layer("Nodes")) {
+    std::optional<LayerShape> shape;
+    ASSERT_EQ(LAYER_GetShapeById("Nodes", feature, shape), 0);
+    loaded.insert(loaded.end(), shape->points.begin(), shape->points.end());
+  }
+  EXPECT_THAT(loaded, ElementsAre(Point{1.5, 2}, Point{7.25, -1}));
+}
+
 }  // namespace
 }  // namespace zor::layers::test
