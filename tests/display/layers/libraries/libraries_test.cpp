@@ -375,6 +375,20 @@ TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).slot, 1);  // the name index holds no TOWNS layers
 }
 
+// A library named twice in one call, in any spelling, is set once: a second slot would hold its
+// layers twice, so that none of them could be named without its library, and dropping it by
+// name would leave the second slot set.
+TEST_F(Libraries, ALibraryNamedTwiceInOneCallIsSetOnce) {
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"PLAIN", "plain"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(), ElementsAre("Library plain already set."));
+  EXPECT_EQ(LIBPRS(".wells", Messages::off).status, NameStatus::layer);
+  ASSERT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::ok);
+  EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  EXPECT_EQ(LIBFND("DB.TOWNS").slot, 1);
+}
+
 /// Appends a record of texts to a table of the fixture.
 void append_row(const TableName& name,
                 const std::vector<std::pair<std::string, std::string>>& row) {
