@@ -357,6 +357,26 @@ TEST_F(LoadedLayers, AnAnnotationRecordPutToALayerIsStoredWhole) {
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
+// An annotation insert belongs to the connection it was opened on: once that is gone, a put finds
+// none open rather than writing into the layer of that number in the next dataset.
+TEST_F(LoadedLayers, AnAnnotationInsertEndsWithItsConnection) {
+  Annotation note;
+  note.text = "Mill Road";
+  note.points = {{1, 1}, {6, 2}};
+  const std::vector<std::int32_t> words = drawing::labels::pack_annotation(note);
+  const std::int32_t first = create_layer("Notes", "anno");
+  add_attribute_table(first, "VK_ANNO_TEXT long raw");
+  ASSERT_EQ(LAYER_AnnoStart("Notes", "VK_ANNO_TEXT"), 0);
+  connect(*current_);
+  const std::int32_t second = create_layer("Later", "anno");
+  ASSERT_EQ(second, first);
+  add_attribute_table(second, "VK_ANNO_TEXT long raw");
+  std::int32_t id = 0;
+  EXPECT_EQ(LAYER_AnnoInsert("Later", words, id), -3);
+  EXPECT_EQ(LAYER_AnnoEnd("Later"), 0);
+  EXPECT_THAT(walk_layer("Later"), ::testing::IsEmpty());
+}
+
 TEST_F(LoadedLayers, TouchingRingsAreMergedThroughTheirCommonVertex) {
   import_coverage("touch", "line", moss_feature(1, {{0, 0}, {1, 1}}));
   {
