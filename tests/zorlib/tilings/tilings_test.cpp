@@ -199,6 +199,23 @@ TEST(Tilings, AnExtentThatIsNotFiniteOrInvertedIsRefused) {
   }
 }
 
+// A tile's location is a directory's name: a record whose bytes no name holds, such as a run of
+// zeros, is damage, which would otherwise name some other directory where the path is cut.
+TEST(Tilings, ALocationHoldingBytesNoNameHasIsNoTile) {
+  test::TempWorkspace workspace;
+  ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 1), TilingCode::ok);
+  std::string bytes = test::read_file("t.ts");
+  for (const auto& entry : test::record_entries(bytes)) {
+    if (entry.number == 3) bytes.replace(entry.body(), 4, std::string("ti\0\x7f", 4));
+    if (entry.number == 4) bytes.replace(entry.body(), 2, "\x01\x02");
+  }
+  test::write_file("bad.ts", bytes);
+  const auto tiling = Tiling_Load("bad.ts");
+  ASSERT_TRUE(tiling);
+  for (const std::int32_t tile : {1, 2})
+    EXPECT_EQ(Tiling_TileLocation(*tiling, tile, 255).code, TilingCode::no_tile) << tile;
+}
+
 /// Writes a scheme over (0, 0)-(200, 100) whose tiles are the nodes `nodes`, in ascending order.
 void write_scheme(std::string_view path, std::int32_t level, std::int32_t node_count,
                   const std::vector<std::int32_t>& nodes) {
