@@ -274,8 +274,7 @@ TileDirectory Tiling_TileLocation(const Tiling& tiling, std::int32_t tile, std::
     return {TilingCode::no_tile, {}};
   }
   // A control byte is in no name: the record is damaged, and its path would be cut there.
-  if (std::ranges::any_of(record, [](unsigned char c) { return c < ' ' || c == 0x7f; }))
-    return {TilingCode::no_tile, {}};
+  if (std::ranges::any_of(record, is_control)) return {TilingCode::no_tile, {}};
   if (room < record.size()) return {TilingCode::too_long, {}};
   const std::string location = UNIX2WIN(trim_right(record));
   if (EFILE(location) != location) return {TilingCode::ok, location};

@@ -1,5 +1,6 @@
 #include "display/layers/libraries/library_scans.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/channels/points/spatial_bins.h"
@@ -113,6 +114,12 @@ std::optional<std::string> plain_tile(LayerScanState& scan, const LibrarySlot& s
   if (presence == Presence::marked && trim(row.text(scan.layer_item)) != "P") return "";
   const std::string location = UNIX2WIN(trim(row.text(scan.location_item)));
   if (location.empty()) return "";
+  // A control byte is in no directory's name; the path would be cut there.
+  if (std::ranges::any_of(location, is_control)) {
+    NONFTL("Record %1% of the INDEX coverage of %2% names no directory.", scan.position,
+           trim_right(slot.name));
+    return "";
+  }
   // A relative location lies below the library's own.
   return location.starts_with('/') ? location
                                    : ANAME(EJOIN(slot.location, location), PathCode::directory);

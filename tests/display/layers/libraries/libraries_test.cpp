@@ -574,6 +574,30 @@ TEST_F(Libraries, AnIndexRecordThatCannotBeReadEndsTheScan) {
   LIBEND();
 }
 
+// A LOCATION holding a byte that no directory's name has is damage: the tile is reported and
+// passed over, where its path would have been cut at that byte and named another directory.
+TEST_F(Libraries, AnIndexLocationHoldingBytesNoNameHasIsPassedOver) {
+  {
+    Table index = DABOAT((fixture_.plain / "database" / "index").string(), FeatureClass::polygon,
+                         "", TableAccess::update);
+    ASSERT_TRUE(index);
+    Record row = DABIBF(*index);
+    ASSERT_EQ(DABGET(*index, 2, row), ReadStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*index, "LOCATION"), std::string_view("tile\0/x", 8)),
+              EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*index, 2, row), Status::ok);
+  }
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+  MessageCapture messages;
+  const auto marked = walk();
+  EXPECT_EQ(marked.size(), 2U);
+  EXPECT_EQ(std::ranges::count(marked, plain_tile(plain_tile_of_record(2), "wells")), 0);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Record 2 of the INDEX coverage of PLAIN names no directory."));
+  LIBEND();
+}
+
 TEST_F(Libraries, ScreenHiddenFeaturesWhileALayerIsScanned) {
   ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
   const std::int32_t hidden = HIDINF(3);
