@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/libraries/cross_tile_indexes.h"
+#include "display/layers/libraries/installation.h"
 #include "display/layers/libraries/library_names.h"
 #include "display/layers/libraries/library_scans.h"
 #include "display/layers/libraries/library_table.h"
@@ -27,6 +28,7 @@
 #include "platform/vkfeat/tables/table.h"
 #include "support/bytes.h"
 #include "zorlib/libraries/cross_tile_entry.h"
+#include "zorlib/libraries/locks/locks.h"
 #include "zorlib/libraries/table_specification.h"
 
 namespace zor::layers {
@@ -387,6 +389,21 @@ TEST_F(Libraries, ALibraryNamedTwiceInOneCallIsSetOnce) {
   EXPECT_EQ(LIBFND("PLAIN").slot, 0);
   ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
   EXPECT_EQ(LIBFND("DB.TOWNS").slot, 1);
+}
+
+// The lock service grants every lock and holds none: a set library's layer gets lock id 1, as a
+// plain coverage does; a library that is not set answers -1 after the parser's message.
+TEST_F(Libraries, LayersOfSetLibrariesAreLockedAndOthersRefused) {
+  install_map_libraries();
+  ASSERT_EQ(LIBOPN(names({"PLAIN", "DB.TOWNS"})), OpenStatus::ok);
+  MessageCapture messages;
+  EXPECT_EQ(lock_layerC("plain.roads", 2), 1);
+  EXPECT_EQ(lock_layerC("towns.roads", 1), 1);
+  EXPECT_EQ(lock_layerC("roads", 1), 1);
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(lock_layerC("nolib.roads", 1), -1);
+  EXPECT_THAT(messages.texts(), ElementsAre("Library NOLIB not set."));
+  UNLOCK_LAYER(1);
 }
 
 /// Appends a record of texts to a table of the fixture.
