@@ -292,7 +292,11 @@ std::int32_t LIBKYS(FeatureClass feature_class, std::string_view subclass, std::
   auto selection = BITCRE();
   Record row = DABIBF(keys);
   for (int record = 1; record <= record_count(keys); ++record) {
-    if (!BITGET(chosen, record) || DABGET(keys, record, row) != ReadStatus::ok) continue;
+    if (!BITGET(chosen, record)) continue;
+    const ReadStatus read = DABGET(keys, record, row);
+    if (read == ReadStatus::deleted) continue;
+    // As the key selection of each tile reads them: a key passed over would leave its tiles out.
+    if (read != ReadStatus::ok) fatal_in("LIBKYS", "Error reading DABL file");
     const Key key{row.number(*key_descriptor), std::string(row.text(*key_descriptor))};
     static_cast<void>(MTMAP(*index, key, 1, *selection));
   }

@@ -519,6 +519,44 @@ TEST_F(Libraries, APreSelectionOfFarTileIdentifiersStaysSmall) {
   LIBEND();
 }
 
+// The keys of a key pre-selection are read as the per-tile key selection reads them: a record
+// that cannot be read ends the command, where passing it over would leave its tiles unselected
+// without a word.
+TEST_F(Libraries, AKeyRecordThatCannotBeReadEndsTheKeyPreSelection) {
+  fs::create_directory("k");
+  Table keys =
+      DABDEF(DABPTH("k/keys"), std::vector<ItemDefinition>{{"KEY", ItemType::binary, 4, 5}});
+  ASSERT_TRUE(keys);
+  for (const auto& [record, key] : {std::pair{1, 17}, {2, 23}}) {
+    Record row = DABIBF(*keys);
+    ASSERT_EQ(row.set(*DABEXI(*keys, "KEY"), key), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*keys, record, row), Status::ok);
+  }
+  ASSERT_EQ(keys.close(), Status::ok);
+  keys = DABOPN(DABPTH("k/keys"));
+  ASSERT_TRUE(keys);
+  const auto chosen = BITCRE();
+  for (const std::int32_t record : {1, 2})
+    ASSERT_EQ(BITSET(*chosen, record, true), Status::ok);
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  ASSERT_EQ(LIBKYS(FeatureClass::polygon, "", "OBJECT__ID", *keys, "KEY", *chosen), 0);
+  EXPECT_NE(LIBVAL(11).number, -1);
+  // Cut while the table is open and before its rows are read, as a failing disk would.
+  ASSERT_EQ(keys.close(), Status::ok);
+  keys = DABOPN(DABPTH("k/keys"));
+  ASSERT_TRUE(keys);
+  for (const auto& entry : fs::directory_iterator(fs::path("k") / "dabl")) {
+    if (entry.path().extension() == ".dat") fs::resize_file(entry.path(), 6);
+  }
+  MessageCapture messages;
+  EXPECT_THROW(
+      static_cast<void>(LIBKYS(FeatureClass::polygon, "", "OBJECT__ID", *keys, "KEY", *chosen)),
+      CommandAborted);
+  EXPECT_THAT(messages.texts(), ElementsAre("Error reading DABL file"));
+  LIBEND();
+}
+
 // A cross-tile index that names an INDEX record past the library's last, or a feature past its
 // tile's last, is refused where it is opened: its value never becomes a bit of a bitmap, which
 // for a record number of 2^31 - 1 would take 256 MB.
