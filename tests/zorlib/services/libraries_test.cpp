@@ -67,6 +67,12 @@ TEST_F(Libraries, DefinitionsAreCheckedLineByLine) {
                             "D 5\nC", "D 5\nPOSIX x", "D 5\nTIMEOUT", "D 5\nNODES x"}) {
     EXPECT_FALSE(with(lines)) << lines;
   }
+  // Bytes that no path or host name holds are damage, which would cut the path where they stand.
+  for (const std::string_view damaged : {std::string_view("LOC db\0x\nN atlas\nD 5\n", 21),
+                                         std::string_view("LOC db\nN at\x01las\nD 5\n", 21)}) {
+    write_file("quillary/cut", std::string(damaged));
+    EXPECT_FALSE(qldef_readC("cut")) << damaged.substr(0, 9);
+  }
   write_file("quillary/long", "LOC db\nD 5\nN " + std::string(66, 'n'));
   EXPECT_FALSE(qldef_readC("long") || qldef_readC("../quillary/world"));
 }
