@@ -156,6 +156,22 @@ TEST_F(Libraries, TheCatalogueAndTheLayersAreRead) {
                                             "Only the first 500 will be processed"));
 }
 
+// A catalogue's LOCATION and a layer's COVERAGE become paths: a control byte in either is
+// damage, which would cut the path there and name another directory.
+TEST_F(Libraries, ACatalogueOrLayerPathHoldingAControlByteIsDamage) {
+  make_table("tables", "LIBRARIES", "LOCATION", {{"Europe", "li\x01b"}});
+  EXPECT_THROW(static_cast<void>(LDREAD("EUROPE")), CommandAborted);
+  make_table("lib/database", "LAYERS", "COVERAGE",
+             {{"RIVERS",
+               "w\x7f"
+               "et"}});
+  const std::vector<std::string> names{"rivers"};
+  auto scan = MLLSTA("lib", names).value();
+  MessageCapture messages;
+  EXPECT_THROW(static_cast<void>(MLLNXT(scan)), CommandAborted);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to read layers."));
+}
+
 TEST_F(Libraries, TheClassesOfALayerAreSummedAsStored) {
   using enum FeatureClass;
   const auto add_class = [](const std::string& cover, FeatureClass feature_class) {

@@ -458,7 +458,7 @@ TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
     if (entry.path().extension() == ".dat") rows.push_back(entry.path());
   }
   ASSERT_FALSE(rows.empty());
-  const auto scan_damaged = [] {
+  const auto walk_damaged = [] {
     if (LIBOPN(names({"DB.TOWNS"})) != OpenStatus::ok || LIBFND("DB.TOWNS").slot == 0) return 1;
     if (LIBSTA("towns.parcels") != ScanStatus::started) return 1;
     int tiles = 0;
@@ -467,6 +467,15 @@ TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
     }
     LIBEND();
     return 0;
+  };
+  // A row that cannot be taken, such as a coverage name holding a control byte, ends the
+  // command: a refusal too.
+  const auto scan_damaged = [&walk_damaged] {
+    try {
+      return walk_damaged();
+    } catch (const CommandAborted&) {
+      return 1;
+    }
   };
   for (const fs::path& path : rows) {
     const std::string bytes = test::read_file(path.string());
