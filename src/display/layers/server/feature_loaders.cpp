@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -115,7 +116,9 @@ class RingAssembly {
       rings_.separators.push_back(static_cast<std::int32_t>(rings_.points.size()));
       return;
     }
-    const Arc arc = read_arc(arcs_, std::abs(entry));
+    // The lowest number has no positive counterpart: it names no arc.
+    const Arc arc =
+        read_arc(arcs_, entry == std::numeric_limits<std::int32_t>::min() ? 0 : std::abs(entry));
     // An arc with the polygon on both sides adds nothing to its outline.
     if (arc.left_polygon == arc.right_polygon || arc.points.empty()) return;
     auto& points = rings_.points;

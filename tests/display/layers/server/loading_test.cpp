@@ -2,6 +2,7 @@
 // annotation values, and polygons whose rings touch.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -393,6 +394,13 @@ TEST_F(LoadedLayers, TouchingRingsAreMergedThroughTheirCommonVertex) {
   std::int32_t id = 0;
   const std::vector<std::int32_t> entries{1, 0, 2, 0};
   ASSERT_EQ(LAYER_LoadRegion("Touch", entries, *arcs, id), 0);
+  // An arc number that no arc has, the lowest one too, is an arc that cannot be read.
+  for (const std::int32_t bad : {3, -3, std::numeric_limits<std::int32_t>::min()}) {
+    const std::vector<std::int32_t> wrong{1, bad};
+    MessageCapture capture;
+    EXPECT_THROW(static_cast<void>(LAYER_LoadRegion("Touch", wrong, *arcs, id)), CommandAborted);
+    EXPECT_THAT(capture.texts(), ElementsAre("Error in reading ARC")) << bad;
+  }
   ASSERT_EQ(LAYER_LoadEnd("Touch"), 0);
 
   // One ring that starts at the common vertex and passes it again: its area is the square's
