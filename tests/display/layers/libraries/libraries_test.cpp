@@ -21,6 +21,7 @@
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/keyed_tables.h"
 #include "platform/vkfeat/tables/ordering.h"
@@ -142,6 +143,13 @@ TEST_F(Libraries, ResolveLayerNamesAgainstTheSetLibraries) {
   EXPECT_EQ(LIBKIND("db@towns@codes"), NameKind::managed_table);
   EXPECT_GT(LFCEXI("plain.parcels", FeatureClass::polygon, ""), 0);
   EXPECT_EQ(LFCEXI("plain.wells", FeatureClass::polygon, ""), 0);
+
+  // A bad library-layer name that names an existing coverage or table is that dataset, unreported.
+  ASSERT_EQ(CCREAT("nolib.cov"), Status::ok);
+  messages.clear();
+  EXPECT_EQ(LIBPRS("nolib.cov", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBPRS(".cov", Messages::on).status, NameStatus::layer_not_found);
+  EXPECT_THAT(messages.texts(), ElementsAre("Layer COV not found."));
 
   // A dropped library's name no longer resolves, though its slot keeps it.
   ASSERT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::ok);
