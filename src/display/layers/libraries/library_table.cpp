@@ -132,7 +132,13 @@ bool place_library(LibrarySlot& slot, SlotUndo& undo, std::string_view argument)
     undo.managed_pair();
   }
   slot.origin = LibraryOrigin::given;
-  if (WRKEXI(slot.location)) return true;
+  if (WRKEXI(slot.location)) {
+    // A path names the library's DATABASE workspace or the directory that holds it; the library
+    // lies where the catalogue would place it, in that directory, which its tiles, templates
+    // and tables are found from.
+    if (!slot.tiled) slot.location = EDIR(slot.location);
+    return true;
+  }
   const std::string directory = EDIR(slot.location);
   if (CEXIST(EJOIN(directory, "index"))) {
     slot.location = directory;

@@ -385,6 +385,39 @@ TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).slot, 1);  // the name index holds no TOWNS layers
 }
 
+// A library given by a path is named by it: after its last component, or after the directory
+// above when that component is "database"; the workspace is sought inside the one and is the
+// other. Either way it is set as the catalogue would set it, its layers scanned from the
+// directory that holds the workspace.
+TEST_F(Libraries, ALibraryGivenByItsPathIsNamedAfterIt) {
+  const std::string directory = fixture_.plain.string();
+  const std::string workspace = (fixture_.plain / "database").string();
+  EXPECT_EQ(LIBNAM(directory).name, "plain");
+  EXPECT_EQ(LIBNAM(directory).kind, 3);
+  EXPECT_EQ(LIBDBW(directory), workspace);
+  EXPECT_EQ(LIBNAM(workspace).name, "plain");
+  EXPECT_EQ(LIBNAM(workspace).kind, 4);
+  EXPECT_EQ(LIBDBW(workspace), workspace);
+  EXPECT_EQ(LIBNAM("plain").kind, 2);
+  EXPECT_EQ(LIBDBW("plain"), "");
+  for (const std::string& given : {directory, workspace}) {
+    const MessageCapture said;
+    ASSERT_EQ(LIBOPN(std::vector{given}), OpenStatus::ok) << given;
+    EXPECT_THAT(said.texts(), ElementsAre()) << given;
+    EXPECT_EQ(LIBFND("PLAIN").slot, 1);
+    EXPECT_EQ(LIBLOC("PLAIN"), directory);
+    ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+    const auto tiles = walk();
+    EXPECT_EQ(tiles.size(), 3U);
+    EXPECT_EQ(tiles.front(), plain_tile(plain_tile_of_record(2), "wells"));
+    LIBEND();
+    ASSERT_EQ(LIBCLS({}), CloseStatus::ok);
+  }
+  MessageCapture messages;
+  EXPECT_EQ(LIBOPN(std::vector{(fixture_.plain / "nowhere").string()}), OpenStatus::not_found);
+  EXPECT_THAT(messages.texts(), ElementsAre(HasSubstr("not found.")));
+}
+
 // A library named twice in one call, in any spelling, is set once: a second slot would hold its
 // layers twice, so that none of them could be named without its library, and dropping it by
 // name would leave the second slot set.
