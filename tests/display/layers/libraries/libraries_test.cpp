@@ -418,6 +418,30 @@ TEST_F(Libraries, ALibraryGivenByItsPathIsNamedAfterIt) {
   EXPECT_THAT(messages.texts(), ElementsAre(HasSubstr("not found.")));
 }
 
+// A hundred libraries can be set at once: the next is refused with a warning and sets nothing,
+// and a scan counts the hundred.
+TEST_F(Libraries, AHundredAndFirstLibraryIsNotSet) {
+  std::vector<std::string> paths;
+  for (int n = 1; n <= 101; ++n) {
+    const fs::path copy = fs::path("many") / ("lib" + std::to_string(n));
+    fs::create_directories(copy);
+    fs::copy(fixture_.plain, copy, fs::copy_options::recursive);
+    paths.push_back(fs::absolute(copy).string());
+  }
+  for (int n = 0; n < 100; ++n)
+    ASSERT_EQ(libopnC(paths[static_cast<std::size_t>(n)]), 0) << n;
+  MessageCapture messages;
+  EXPECT_EQ(libopnC(paths.back()), 0);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("More than 100 libraries at once, " + paths.back() + " not set."));
+  EXPECT_EQ(LIBFND("LIB101").slot, 0);
+  EXPECT_EQ(LIBFND("LIB100").slot, 100);
+  ASSERT_EQ(LIBSTA("lib7.wells"), ScanStatus::started);
+  EXPECT_EQ(LIBVAL(9).number, 100);
+  EXPECT_EQ(LIBVAL(8).number, 100);
+  LIBEND();
+}
+
 // A library named twice in one call, in any spelling, is set once: a second slot would hold its
 // layers twice, so that none of them could be named without its library, and dropping it by
 // name would leave the second slot set.
