@@ -21,6 +21,10 @@ constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 /// Whether `c` is a to z or A to Z.
 constexpr bool is_letter(char c) { return upper(c) != lower(c); }
+/// Whether `c` is a control byte, below the blank or DEL, which no name or path holds.
+constexpr bool is_control(char c) {
+  return static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) == 0x7f;
+}
 
 /// Without its leading blanks. Only the space counts as a blank, here and below.
 // Plain loops: the searches for one of a set of characters cost several times as much, and

@@ -36,8 +36,15 @@ std::string_view trim_location(std::string_view line) {
   return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
 }
 
+/// Whether a value holds a byte that no path or host name has; a tab only separates words.
+bool holds_control(std::string_view value) {
+  return std::ranges::any_of(value, [](char c) { return c != '\t' && is_control(c); });
+}
+
 bool set_once(std::string& field, std::string_view value, std::size_t longest) {
-  if (!field.empty() || value.empty() || value.size() > longest) return false;
+  if (!field.empty() || value.empty() || value.size() > longest || holds_control(value)) {
+    return false;
+  }
   field = value;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "zorlib/libraries/layer_tables.h"
 
+#include <algorithm>
+
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -19,6 +21,12 @@ std::string comparable(std::string_view name, std::size_t length) {
   return upper(trim_right(name.substr(0, length)));
 }
 
+/// A path from a table; a control byte, which would cut the path there, is damage.
+std::string_view path_text(std::string_view text, std::string_view table_name) {
+  if (std::ranges::any_of(text, is_control)) ERROR("Unable to read %1%.", table_name);
+  return text;
+}
+
 /// Passes over a deleted record; a table that cannot be read must not look like a short one.
 bool read_row(TableHandle table, std::int32_t number, Record& row, std::string_view table_name) {
   const auto status = DABGET(table, number, row);
@@ -35,7 +43,7 @@ std::int32_t classes_of(std::string_view cover) {
 /// The layer of `row` if it is wanted, spelt as the name that asks for it is.
 std::optional<LibraryLayer> wanted_layer(const LayerScan& scan, const Record& row) {
   const auto name = row.text(scan.name_item);
-  const auto coverage = row.text(scan.coverage_item);
+  const auto coverage = path_text(row.text(scan.coverage_item), "layers");
   const auto plain = comparable(name, layer_name_length);
   const auto resolved = HSTNAM_F(plain);
   for (const auto& wanted : scan.wanted) {
@@ -61,7 +69,7 @@ Result<std::string, CatalogueStatus> LDREAD(std::string_view library) {
   for (std::int32_t number = 1; number <= record_count(*catalogue); ++number) {
     if (read_row(*catalogue, number, row, name.name) &&
         comparable(row.text(*name_item), library_name_length) == wanted) {
-      return UNIX2WIN(row.text(*location_item));
+      return UNIX2WIN(path_text(row.text(*location_item), name.name));
     }
   }
   return CatalogueStatus::no_library;

@@ -1,10 +1,12 @@
 #include "zorlib/libraries/tilings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <span>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -67,6 +69,26 @@ bool header_fits(const TilingHeader& header) {
   return node_count >= 1 && node_count <= most_nodes;
 }
 
+/// The tile of a node, 0 for a node that is no tile.
+std::int32_t tile_of(const Tiling& tiling, std::int32_t node) {
+  const auto nodes = std::span(tiling.tile_nodes).subspan(1);
+  const auto found = std::ranges::lower_bound(nodes, node);
+  return found != nodes.end() && *found == node
+             ? static_cast<std::int32_t>(found - nodes.begin()) + 1
+             : 0;
+}
+
+/// Whether the tiles below `node` cut its cell into a partition: every branch ends in a tile
+/// within the node count, and none goes on below a tile. Counts the tiles it reaches.
+bool covers(const Tiling& tiling, std::int32_t node, std::int32_t& reached) {
+  if (node > tiling.node_count) return false;
+  if (tile_of(tiling, node) != 0) {
+    ++reached;
+    return true;
+  }
+  return covers(tiling, 2 * node, reached) && covers(tiling, 2 * node + 1, reached);
+}
+
 TilingCode read_nodes(Tiling& tiling) {
   const auto bits = BITCRE();
   if (!bits) return TilingCode::memory;
@@ -77,14 +99,14 @@ TilingCode read_nodes(Tiling& tiling) {
       BITNXT(*bits, tiling.node_count + 1) != 0) {
     return TilingCode::not_a_tiling;
   }
-  tiling.node_records.assign(static_cast<std::size_t>(tiling.node_count) + 1, 0);
-  tiling.tile_nodes.assign(static_cast<std::size_t>(tiling.tile_count) + 1, 0);
-  std::int32_t tile = 0;
-  for (auto node = BITNXT(*bits, 1); node != 0; node = BITNXT(*bits, node + 1)) {
-    ++tile;
-    tiling.node_records[static_cast<std::size_t>(node)] = tile + first_tile_record - 1;
-    tiling.tile_nodes[static_cast<std::size_t>(tile)] = node;
-  }
+  tiling.tile_nodes.assign(1, 0);
+  tiling.tile_nodes.reserve(static_cast<std::size_t>(tiling.tile_count) + 1);
+  for (auto node = BITNXT(*bits, 1); node != 0; node = BITNXT(*bits, node + 1))
+    tiling.tile_nodes.push_back(node);
+  // Every point of the extent lies in one tile: tiles that overlap or leave a hole would send a
+  // box to the wrong tiles, or to none.
+  std::int32_t reached = 0;
+  if (!covers(tiling, 1, reached) || reached != tiling.tile_count) return TilingCode::not_a_tiling;
   return TilingCode::ok;
 }
 
@@ -126,9 +148,7 @@ class OverlapSearch {
   bool visit(std::int32_t node, const CellRange& range, std::int32_t axis, TileOverlap& overlap) {
     const BoxRelation relation = BOXCMP(box_of(tiling_, range), box_);
     if (relation == BoxRelation::apart) return false;
-    const std::int32_t record = tiling_.node_records[static_cast<std::size_t>(node)];
-    if (record != 0) {
-      const std::int32_t tile = record - first_tile_record + 1;
+    if (const std::int32_t tile = tile_of(tiling_, node); tile != 0) {
       if (relation == BoxRelation::within) {
         overlap.only_tile = tile;
         return true;
@@ -253,6 +273,8 @@ TileDirectory Tiling_TileLocation(const Tiling& tiling, std::int32_t tile, std::
       VREADR(*tiling.file, tile + first_tile_record - 1, record) != RecordStatus::ok) {
     return {TilingCode::no_tile, {}};
   }
+  // A control byte is in no name: the record is damaged, and its path would be cut there.
+  if (std::ranges::any_of(record, is_control)) return {TilingCode::no_tile, {}};
   if (room < record.size()) return {TilingCode::too_long, {}};
   const std::string location = UNIX2WIN(trim_right(record));
   if (EFILE(location) != location) return {TilingCode::ok, location};

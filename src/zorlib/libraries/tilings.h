@@ -48,10 +48,10 @@ struct Tiling {
   std::int32_t node_count = 0;
   std::int32_t tile_count = 0;
   Owned<VFile> file;
-  std::vector<std::int32_t> node_records;  ///< By node: the tile's record, or 0.
-  std::vector<std::int32_t> tile_nodes;    ///< By tile from 1: its node.
-  std::int32_t major_axis = 0;             ///< 0 x, 1 y.
-  std::array<std::int32_t, 2> cells{};     ///< Along x and along y.
+  /// By tile from 1: its node, ascending, so that a node's tile is found by bisection.
+  std::vector<std::int32_t> tile_nodes;
+  std::int32_t major_axis = 0;          ///< 0 x, 1 y.
+  std::array<std::int32_t, 2> cells{};  ///< Along x and along y.
   /// By axis: k cell sizes added up k times, from the maximum end inwards, k = 0 to cells.
   std::array<std::vector<double>, 2> offsets;
 };

@@ -67,6 +67,12 @@ TEST_F(Libraries, DefinitionsAreCheckedLineByLine) {
                             "D 5\nC", "D 5\nPOSIX x", "D 5\nTIMEOUT", "D 5\nNODES x"}) {
     EXPECT_FALSE(with(lines)) << lines;
   }
+  // Bytes that no path or host name holds are damage, which would cut the path where they stand.
+  for (const std::string_view damaged : {std::string_view("LOC db\0x\nN atlas\nD 5\n", 21),
+                                         std::string_view("LOC db\nN at\x01las\nD 5\n", 21)}) {
+    write_file("quillary/cut", std::string(damaged));
+    EXPECT_FALSE(qldef_readC("cut")) << damaged.substr(0, 9);
+  }
   write_file("quillary/long", "LOC db\nD 5\nN " + std::string(66, 'n'));
   EXPECT_FALSE(qldef_readC("long") || qldef_readC("../quillary/world"));
 }
@@ -148,6 +154,22 @@ TEST_F(Libraries, TheCatalogueAndTheLayersAreRead) {
   EXPECT_THAT(messages.texts(), ElementsAre("Unable to open LIBRARIES for reading.",
                                             "501 layers exceeds the allowed maximum of 500",
                                             "Only the first 500 will be processed"));
+}
+
+// A catalogue's LOCATION and a layer's COVERAGE become paths: a control byte in either is
+// damage, which would cut the path there and name another directory.
+TEST_F(Libraries, ACatalogueOrLayerPathHoldingAControlByteIsDamage) {
+  make_table("tables", "LIBRARIES", "LOCATION", {{"Europe", "li\x01b"}});
+  EXPECT_THROW(static_cast<void>(LDREAD("EUROPE")), CommandAborted);
+  make_table("lib/database", "LAYERS", "COVERAGE",
+             {{"RIVERS",
+               "w\x7f"
+               "et"}});
+  const std::vector<std::string> names{"rivers"};
+  auto scan = MLLSTA("lib", names).value();
+  MessageCapture messages;
+  EXPECT_THROW(static_cast<void>(MLLNXT(scan)), CommandAborted);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to read layers."));
 }
 
 TEST_F(Libraries, TheClassesOfALayerAreSummedAsStored) {

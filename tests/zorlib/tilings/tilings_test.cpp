@@ -1,5 +1,6 @@
 #include "zorlib/libraries/tilings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "harness/damaged_words.h"
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
+#include "zorlib/libraries/tiling_file.h"
 
 namespace zor {
 namespace {
@@ -194,6 +197,84 @@ TEST(Tilings, AnExtentThatIsNotFiniteOrInvertedIsRefused) {
     EXPECT_EQ(Tiling_Load("bad.ts"), nullptr) << "at " << at;
     EXPECT_EQ(tiling_load_code(), TilingCode::not_a_tiling) << "at " << at;
   }
+}
+
+// A tile's location is a directory's name: a record whose bytes no name holds, such as a run of
+// zeros, is damage, which would otherwise name some other directory where the path is cut.
+TEST(Tilings, ALocationHoldingBytesNoNameHasIsNoTile) {
+  test::TempWorkspace workspace;
+  ASSERT_EQ(Tiling_Default("t.ts", "tiles", {0, 0, 200, 100}, 1), TilingCode::ok);
+  std::string bytes = test::read_file("t.ts");
+  for (const auto& entry : test::record_entries(bytes)) {
+    if (entry.number == 3) bytes.replace(entry.body(), 4, std::string("ti\0\x7f", 4));
+    if (entry.number == 4) bytes.replace(entry.body(), 2, "\x01\x02");
+  }
+  test::write_file("bad.ts", bytes);
+  const auto tiling = Tiling_Load("bad.ts");
+  ASSERT_TRUE(tiling);
+  for (const std::int32_t tile : {1, 2})
+    EXPECT_EQ(Tiling_TileLocation(*tiling, tile, 255).code, TilingCode::no_tile) << tile;
+}
+
+/// Writes a scheme over (0, 0)-(200, 100) whose tiles are the nodes `nodes`, in ascending order.
+void write_scheme(std::string_view path, std::int32_t level, std::int32_t node_count,
+                  const std::vector<std::int32_t>& nodes) {
+  const auto bits = BITCRE();
+  ASSERT_TRUE(bits);
+  for (const std::int32_t node : nodes)
+    ASSERT_EQ(BITSET(*bits, node, true), Status::ok);
+  ASSERT_EQ(write_tiling_file(path, {{0, 0, 200, 100}, level, node_count}, *bits,
+                              static_cast<std::int32_t>(nodes.size())),
+            Status::ok);
+}
+
+// Every point of the extent lies in exactly one tile: a node bitmap whose tiles overlap (a tile
+// inside another) or leave a part of the extent in none is no tiling, however well its counts
+// agree with its records.
+TEST(Tilings, TilesThatOverlapOrLeaveAHoleAreNoTiling) {
+  test::TempWorkspace workspace;
+  const struct {
+    std::int32_t level;
+    std::int32_t node_count;
+    std::vector<std::int32_t> nodes;
+  } damaged[] = {
+      {1, 3, {1, 2}},     // the whole extent and its upper half
+      {1, 3, {1, 2, 3}},  // the whole extent and both halves
+      {1, 3, {2}},        // the lower half in no tile
+      {2, 7, {2, 4, 5}},  // a half and the quarters that cut it again
+      {2, 6, {2, 6}},     // a quarter beyond the node count
+      {2, 7, {3, 4}},     // a quarter of the upper half in none
+  };
+  for (const auto& [level, node_count, nodes] : damaged) {
+    write_scheme("bad.ts", level, node_count, nodes);
+    EXPECT_EQ(Tiling_Load("bad.ts"), nullptr) << nodes.size() << " tiles from " << nodes.front();
+    EXPECT_EQ(tiling_load_code(), TilingCode::not_a_tiling);
+  }
+  write_scheme("sound.ts", 2, 7, {2, 6, 7});
+  const auto sound = Tiling_Load("sound.ts");
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(Tiling_OverlapBox(*sound, {10, 10, 20, 20}).only_tile, 3);
+  EXPECT_EQ(Tiling_OverlapBox(*sound, {10, 60, 20, 70}).only_tile, 2);
+}
+
+// A scheme cut down one side to the deepest level has few tiles but nodes numbered in the
+// millions; the tiles it holds, not the numbers of its nodes, measure what it may take.
+TEST(Tilings, ADeepSchemeOfFewTilesTakesLittleMemory) {
+  test::TempWorkspace workspace;
+  std::vector<std::int32_t> nodes;
+  for (std::int32_t depth = 1; depth <= most_tiling_level; ++depth)
+    nodes.push_back((std::int32_t{1} << depth) + 1);
+  nodes.push_back(std::int32_t{1} << most_tiling_level);
+  std::ranges::sort(nodes);
+  write_scheme("deep.ts", most_tiling_level, nodes.back(), nodes);
+  const auto end = test::run_within_memory(
+      [] {
+        const auto tiling = Tiling_Load("deep.ts");
+        if (!tiling) return 1;
+        return Tiling_OverlapBox(*tiling, {0, 0, 1, 1}).only_tile == 1 ? 0 : 2;
+      },
+      4ULL << 20);
+  EXPECT_EQ(end, test::LimitedEnd::returned(0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "display/layers/libraries/library_scans.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/channels/points/spatial_bins.h"
@@ -113,6 +114,12 @@ std::optional<std::string> plain_tile(LayerScanState& scan, const LibrarySlot& s
   if (presence == Presence::marked && trim(row.text(scan.layer_item)) != "P") return "";
   const std::string location = UNIX2WIN(trim(row.text(scan.location_item)));
   if (location.empty()) return "";
+  // A control byte is in no directory's name; the path would be cut there.
+  if (std::ranges::any_of(location, is_control)) {
+    NONFTL("Record %1% of the INDEX coverage of %2% names no directory.", scan.position,
+           trim_right(slot.name));
+    return "";
+  }
   // A relative location lies below the library's own.
   return location.starts_with('/') ? location
                                    : ANAME(EJOIN(slot.location, location), PathCode::directory);
@@ -285,7 +292,11 @@ std::int32_t LIBKYS(FeatureClass feature_class, std::string_view subclass, std::
   auto selection = BITCRE();
   Record row = DABIBF(keys);
   for (int record = 1; record <= record_count(keys); ++record) {
-    if (!BITGET(chosen, record) || DABGET(keys, record, row) != ReadStatus::ok) continue;
+    if (!BITGET(chosen, record)) continue;
+    const ReadStatus read = DABGET(keys, record, row);
+    if (read == ReadStatus::deleted) continue;
+    // As the key selection of each tile reads them: a key passed over would leave its tiles out.
+    if (read != ReadStatus::ok) fatal_in("LIBKYS", "Error reading DABL file");
     const Key key{row.number(*key_descriptor), std::string(row.text(*key_descriptor))};
     static_cast<void>(MTMAP(*index, key, 1, *selection));
   }

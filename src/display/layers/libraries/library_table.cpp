@@ -84,7 +84,32 @@ bool library_found(std::string_view argument) {
   return WRKEXI(workspace) || CEXIST(EJOIN(EDIR(workspace), "index"));
 }
 
-/// Where the library lies and how it was named; false when it has no workspace.
+struct SplitName {
+  std::string database;
+  std::string library;
+};
+
+std::int32_t find_slot(const SplitName& split) {
+  for (std::int32_t number = 1; number <= library_slots; ++number) {
+    const LibrarySlot& slot = library_slot(number);
+    if (slot.is_set && trim_right(slot.name) == trim_right(split.library) &&
+        (!slot.tiled || slot.database == split.database)) {
+      return number;
+    }
+  }
+  return 0;
+}
+
+/// Whether a library of the slot's name is set already, as when one call names it twice: a
+/// second slot would hold its layers twice. Reported.
+bool set_already(const LibrarySlot& slot, std::string_view argument) {
+  if (find_slot({slot.database, slot.name}) == 0) return false;
+  NONFTL("Library %1% already set.", argument);
+  return true;
+}
+
+/// Where the library lies and how it was named; false when it has no workspace, or when a library
+/// of its name is set already.
 bool place_library(LibrarySlot& slot, SlotUndo& undo, std::string_view argument) {
   slot.name = upper(argument);
   slot.origin = LibraryOrigin::catalogue;
@@ -92,7 +117,7 @@ bool place_library(LibrarySlot& slot, SlotUndo& undo, std::string_view argument)
   slot.database.clear();
   if (auto location = LDREAD(argument)) {
     slot.location = std::move(*location);
-    return true;
+    return !set_already(slot, argument);
   }
   const LibraryArgument named = LIBNAM(argument);
   slot.name = upper(named.name);
@@ -100,11 +125,20 @@ bool place_library(LibrarySlot& slot, SlotUndo& undo, std::string_view argument)
   if (named.kind == 1) {
     slot.tiled = true;
     slot.database = qualifier_of(argument);
+  }
+  if (set_already(slot, argument)) return false;
+  if (slot.tiled) {
     static_cast<void>(tabspec_addC(slot.database, slot.name));
     undo.managed_pair();
   }
   slot.origin = LibraryOrigin::given;
-  if (WRKEXI(slot.location)) return true;
+  if (WRKEXI(slot.location)) {
+    // A path names the library's DATABASE workspace or the directory that holds it; the library
+    // lies where the catalogue would place it, in that directory, which its tiles, templates
+    // and tables are found from.
+    if (!slot.tiled) slot.location = EDIR(slot.location);
+    return true;
+  }
   const std::string directory = EDIR(slot.location);
   if (CEXIST(EJOIN(directory, "index"))) {
     slot.location = directory;
@@ -235,11 +269,6 @@ bool drop_library(std::int32_t number) {
   return true;
 }
 
-struct SplitName {
-  std::string database;
-  std::string library;
-};
-
 SplitName split_for_search(std::string_view name) {
   auto point = name.find('.');
   if (point == std::string_view::npos) return {{}, upper(name)};
@@ -250,17 +279,6 @@ SplitName split_for_search(std::string_view name) {
     if (point == std::string_view::npos) return {upper(name.substr(1)), upper(name.substr(1))};
   }
   return {upper(name.substr(start, point - start)), upper(name.substr(point + 1))};
-}
-
-std::int32_t find_slot(const SplitName& split) {
-  for (std::int32_t number = 1; number <= library_slots; ++number) {
-    const LibrarySlot& slot = library_slot(number);
-    if (slot.is_set && trim_right(slot.name) == trim_right(split.library) &&
-        (!slot.tiled || slot.database == split.database)) {
-      return number;
-    }
-  }
-  return 0;
 }
 
 std::string full_layer_name(const LibrarySlot& slot, std::string_view layer) {

@@ -5,11 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "display/layers/server/ring_merging.h"
@@ -114,7 +116,9 @@ class RingAssembly {
       rings_.separators.push_back(static_cast<std::int32_t>(rings_.points.size()));
       return;
     }
-    const Arc arc = read_arc(arcs_, std::abs(entry));
+    // The lowest number has no positive counterpart: it names no arc.
+    const Arc arc =
+        read_arc(arcs_, entry == std::numeric_limits<std::int32_t>::min() ? 0 : std::abs(entry));
     // An arc with the polygon on both sides adds nothing to its outline.
     if (arc.left_polygon == arc.right_polygon || arc.points.empty()) return;
     auto& points = rings_.points;
@@ -265,12 +269,12 @@ std::int32_t ServerLayer_LoadNode(TableHandle nodes, ArcChannel arcs, std::int32
                                   std::int32_t& id) {
   std::int32_t status = 0;
   if (open_load(status) == nullptr) return status;
-  std::string bytes(static_cast<std::size_t>(std::max(record_length(nodes), 0)), ' ');
+  Record row = DABIBF(nodes);
   const auto arc_item = DABEXI(nodes, "ARC#");
-  if (!arc_item || DABGET(nodes, record, bytes) != ReadStatus::ok) return -4;
-  const ItemValue arc_number = DABDEC(bytes, *arc_item);
-  if (!arc_number) return -4;
-  const Arc arc = read_arc(arcs, static_cast<std::int32_t>(arc_number.number));
+  if (!arc_item || DABGET(nodes, record, row) != ReadStatus::ok) return -4;
+  if (!DABDEC(std::as_const(row).bytes(), *arc_item)) return -4;
+  // A number no arc can have reads as 0, which names no arc either.
+  const Arc arc = read_arc(arcs, std::as_const(row).integer(*arc_item));
   const Point at = arc.from_node == record ? arc.points.front() : arc.points.back();
   return load_points(std::span(&at, 1), point_types, id);
 }

@@ -24,9 +24,14 @@ namespace {
 
 constexpr std::int32_t not_connected = -2;
 
+/// An annotation insert writes into layers of the connection it was opened on, which a later one
+/// may number alike: it ends with that connection, whose server rolls back what it left open.
+void end_annotation_inserts() { state().annotation_inserts.reset(); }
+
 /// Drops the connection after a dataset could not be described.
 void lose_connection() {
   state().connected = false;
+  end_annotation_inserts();
   client().RVX_Disconnect();
 }
 
@@ -54,6 +59,7 @@ std::int32_t check_dataset(std::string_view dataset,
 void release_connection_state() {
   ServerState& s = state();
   s.cursors.clear();
+  end_annotation_inserts();
   client().RVX_FeatureFree(s.connection_feature);
   client().RVX_Disconnect();
   s.connected = false;
@@ -133,6 +139,8 @@ std::int32_t ServerLayer_Connect(std::string_view server, std::string_view datas
     s.version = std::move(version);
   }
   if (s.type_names == nullptr) s.type_names = &ServerLayer_ColumnTypeNames(s.version->description);
+  // Whatever way the last connection was lost, nothing opened on it goes on here.
+  end_annotation_inserts();
   s.connected = true;
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/libraries/cross_tile_indexes.h"
+#include "display/layers/libraries/installation.h"
 #include "display/layers/libraries/library_names.h"
 #include "display/layers/libraries/library_scans.h"
 #include "display/layers/libraries/library_table.h"
@@ -20,6 +21,7 @@
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/keyed_tables.h"
 #include "platform/vkfeat/tables/ordering.h"
@@ -27,6 +29,7 @@
 #include "platform/vkfeat/tables/table.h"
 #include "support/bytes.h"
 #include "zorlib/libraries/cross_tile_entry.h"
+#include "zorlib/libraries/locks/locks.h"
 #include "zorlib/libraries/table_specification.h"
 
 namespace zor::layers {
@@ -140,6 +143,13 @@ TEST_F(Libraries, ResolveLayerNamesAgainstTheSetLibraries) {
   EXPECT_EQ(LIBKIND("db@towns@codes"), NameKind::managed_table);
   EXPECT_GT(LFCEXI("plain.parcels", FeatureClass::polygon, ""), 0);
   EXPECT_EQ(LFCEXI("plain.wells", FeatureClass::polygon, ""), 0);
+
+  // A bad library-layer name that names an existing coverage or table is that dataset, unreported.
+  ASSERT_EQ(CCREAT("nolib.cov"), Status::ok);
+  messages.clear();
+  EXPECT_EQ(LIBPRS("nolib.cov", Messages::on).status, NameStatus::no_library_layer);
+  EXPECT_EQ(LIBPRS(".cov", Messages::on).status, NameStatus::layer_not_found);
+  EXPECT_THAT(messages.texts(), ElementsAre("Layer COV not found."));
 
   // A dropped library's name no longer resolves, though its slot keeps it.
   ASSERT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::ok);
@@ -375,6 +385,92 @@ TEST_F(Libraries, ARefusedLibraryLeavesNothingBehind) {
   EXPECT_EQ(LIBPRS(".parcels", Messages::off).slot, 1);  // the name index holds no TOWNS layers
 }
 
+// A library given by a path is named by it: after its last component, or after the directory
+// above when that component is "database"; the workspace is sought inside the one and is the
+// other. Either way it is set as the catalogue would set it, its layers scanned from the
+// directory that holds the workspace.
+TEST_F(Libraries, ALibraryGivenByItsPathIsNamedAfterIt) {
+  const std::string directory = fixture_.plain.string();
+  const std::string workspace = (fixture_.plain / "database").string();
+  EXPECT_EQ(LIBNAM(directory).name, "plain");
+  EXPECT_EQ(LIBNAM(directory).kind, 3);
+  EXPECT_EQ(LIBDBW(directory), workspace);
+  EXPECT_EQ(LIBNAM(workspace).name, "plain");
+  EXPECT_EQ(LIBNAM(workspace).kind, 4);
+  EXPECT_EQ(LIBDBW(workspace), workspace);
+  EXPECT_EQ(LIBNAM("plain").kind, 2);
+  EXPECT_EQ(LIBDBW("plain"), "");
+  for (const std::string& given : {directory, workspace}) {
+    const MessageCapture said;
+    ASSERT_EQ(LIBOPN(std::vector{given}), OpenStatus::ok) << given;
+    EXPECT_THAT(said.texts(), ElementsAre()) << given;
+    EXPECT_EQ(LIBFND("PLAIN").slot, 1);
+    EXPECT_EQ(LIBLOC("PLAIN"), directory);
+    ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+    const auto tiles = walk();
+    EXPECT_EQ(tiles.size(), 3U);
+    EXPECT_EQ(tiles.front(), plain_tile(plain_tile_of_record(2), "wells"));
+    LIBEND();
+    ASSERT_EQ(LIBCLS({}), CloseStatus::ok);
+  }
+  MessageCapture messages;
+  EXPECT_EQ(LIBOPN(std::vector{(fixture_.plain / "nowhere").string()}), OpenStatus::not_found);
+  EXPECT_THAT(messages.texts(), ElementsAre(HasSubstr("not found.")));
+}
+
+// A hundred libraries can be set at once: the next is refused with a warning and sets nothing,
+// and a scan counts the hundred.
+TEST_F(Libraries, AHundredAndFirstLibraryIsNotSet) {
+  std::vector<std::string> paths;
+  for (int n = 1; n <= 101; ++n) {
+    const fs::path copy = fs::path("many") / ("lib" + std::to_string(n));
+    fs::create_directories(copy);
+    fs::copy(fixture_.plain, copy, fs::copy_options::recursive);
+    paths.push_back(fs::absolute(copy).string());
+  }
+  for (int n = 0; n < 100; ++n)
+    ASSERT_EQ(libopnC(paths[static_cast<std::size_t>(n)]), 0) << n;
+  MessageCapture messages;
+  EXPECT_EQ(libopnC(paths.back()), 0);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("More than 100 libraries at once, " + paths.back() + " not set."));
+  EXPECT_EQ(LIBFND("LIB101").slot, 0);
+  EXPECT_EQ(LIBFND("LIB100").slot, 100);
+  ASSERT_EQ(LIBSTA("lib7.wells"), ScanStatus::started);
+  EXPECT_EQ(LIBVAL(9).number, 100);
+  EXPECT_EQ(LIBVAL(8).number, 100);
+  LIBEND();
+}
+
+// A library named twice in one call, in any spelling, is set once: a second slot would hold its
+// layers twice, so that none of them could be named without its library, and dropping it by
+// name would leave the second slot set.
+TEST_F(Libraries, ALibraryNamedTwiceInOneCallIsSetOnce) {
+  MessageCapture messages;
+  ASSERT_EQ(LIBOPN(names({"PLAIN", "plain"})), OpenStatus::ok);
+  EXPECT_THAT(messages.texts(), ElementsAre("Library plain already set."));
+  EXPECT_EQ(LIBPRS(".wells", Messages::off).status, NameStatus::layer);
+  ASSERT_EQ(LIBCLS(names({"PLAIN"})), CloseStatus::ok);
+  EXPECT_EQ(LIBFND("PLAIN").slot, 0);
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  EXPECT_EQ(LIBFND("DB.TOWNS").slot, 1);
+}
+
+// The lock service grants every lock and holds none: a set library's layer gets lock id 1, as a
+// plain coverage does; a library that is not set answers -1 after the parser's message.
+TEST_F(Libraries, LayersOfSetLibrariesAreLockedAndOthersRefused) {
+  install_map_libraries();
+  ASSERT_EQ(LIBOPN(names({"PLAIN", "DB.TOWNS"})), OpenStatus::ok);
+  MessageCapture messages;
+  EXPECT_EQ(lock_layerC("plain.roads", 2), 1);
+  EXPECT_EQ(lock_layerC("towns.roads", 1), 1);
+  EXPECT_EQ(lock_layerC("roads", 1), 1);
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(lock_layerC("nolib.roads", 1), -1);
+  EXPECT_THAT(messages.texts(), ElementsAre("Library NOLIB not set."));
+  UNLOCK_LAYER(1);
+}
+
 /// Appends a record of texts to a table of the fixture.
 void append_row(const TableName& name,
                 const std::vector<std::pair<std::string, std::string>>& row) {
@@ -427,7 +523,7 @@ TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
     if (entry.path().extension() == ".dat") rows.push_back(entry.path());
   }
   ASSERT_FALSE(rows.empty());
-  const auto scan_damaged = [] {
+  const auto walk_damaged = [] {
     if (LIBOPN(names({"DB.TOWNS"})) != OpenStatus::ok || LIBFND("DB.TOWNS").slot == 0) return 1;
     if (LIBSTA("towns.parcels") != ScanStatus::started) return 1;
     int tiles = 0;
@@ -436,6 +532,15 @@ TEST_F(Libraries, DamagedLibraryTablesStayWithinTheirFiles) {
     }
     LIBEND();
     return 0;
+  };
+  // A row that cannot be taken, such as a coverage name holding a control byte, ends the
+  // command: a refusal too.
+  const auto scan_damaged = [&walk_damaged] {
+    try {
+      return walk_damaged();
+    } catch (const CommandAborted&) {
+      return 1;
+    }
   };
   for (const fs::path& path : rows) {
     const std::string bytes = test::read_file(path.string());
@@ -485,6 +590,44 @@ TEST_F(Libraries, APreSelectionOfFarTileIdentifiersStaysSmall) {
       },
       64 << 20);
   EXPECT_EQ(end, test::LimitedEnd::returned(0));
+  LIBEND();
+}
+
+// The keys of a key pre-selection are read as the per-tile key selection reads them: a record
+// that cannot be read ends the command, where passing it over would leave its tiles unselected
+// without a word.
+TEST_F(Libraries, AKeyRecordThatCannotBeReadEndsTheKeyPreSelection) {
+  fs::create_directory("k");
+  Table keys =
+      DABDEF(DABPTH("k/keys"), std::vector<ItemDefinition>{{"KEY", ItemType::binary, 4, 5}});
+  ASSERT_TRUE(keys);
+  for (const auto& [record, key] : {std::pair{1, 17}, {2, 23}}) {
+    Record row = DABIBF(*keys);
+    ASSERT_EQ(row.set(*DABEXI(*keys, "KEY"), key), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*keys, record, row), Status::ok);
+  }
+  ASSERT_EQ(keys.close(), Status::ok);
+  keys = DABOPN(DABPTH("k/keys"));
+  ASSERT_TRUE(keys);
+  const auto chosen = BITCRE();
+  for (const std::int32_t record : {1, 2})
+    ASSERT_EQ(BITSET(*chosen, record, true), Status::ok);
+  ASSERT_EQ(LIBOPN(names({"DB.TOWNS"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("towns.parcels"), ScanStatus::started);
+  ASSERT_EQ(LIBKYS(FeatureClass::polygon, "", "OBJECT__ID", *keys, "KEY", *chosen), 0);
+  EXPECT_NE(LIBVAL(11).number, -1);
+  // Cut while the table is open and before its rows are read, as a failing disk would.
+  ASSERT_EQ(keys.close(), Status::ok);
+  keys = DABOPN(DABPTH("k/keys"));
+  ASSERT_TRUE(keys);
+  for (const auto& entry : fs::directory_iterator(fs::path("k") / "dabl")) {
+    if (entry.path().extension() == ".dat") fs::resize_file(entry.path(), 6);
+  }
+  MessageCapture messages;
+  EXPECT_THROW(
+      static_cast<void>(LIBKYS(FeatureClass::polygon, "", "OBJECT__ID", *keys, "KEY", *chosen)),
+      CommandAborted);
+  EXPECT_THAT(messages.texts(), ElementsAre("Error reading DABL file"));
   LIBEND();
 }
 
@@ -557,6 +700,30 @@ TEST_F(Libraries, AnIndexRecordThatCannotBeReadEndsTheScan) {
   EXPECT_THAT(messages.texts(),
               ElementsAre("Unable to read record 2 of the INDEX coverage of PLAIN."));
   EXPECT_TRUE(LIBNXT().at_end);
+  LIBEND();
+}
+
+// A LOCATION holding a byte that no directory's name has is damage: the tile is reported and
+// passed over, where its path would have been cut at that byte and named another directory.
+TEST_F(Libraries, AnIndexLocationHoldingBytesNoNameHasIsPassedOver) {
+  {
+    Table index = DABOAT((fixture_.plain / "database" / "index").string(), FeatureClass::polygon,
+                         "", TableAccess::update);
+    ASSERT_TRUE(index);
+    Record row = DABIBF(*index);
+    ASSERT_EQ(DABGET(*index, 2, row), ReadStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*index, "LOCATION"), std::string_view("tile\0/x", 8)),
+              EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*index, 2, row), Status::ok);
+  }
+  ASSERT_EQ(LIBOPN(names({"PLAIN"})), OpenStatus::ok);
+  ASSERT_EQ(LIBSTA("plain.wells"), ScanStatus::started);
+  MessageCapture messages;
+  const auto marked = walk();
+  EXPECT_EQ(marked.size(), 2U);
+  EXPECT_EQ(std::ranges::count(marked, plain_tile(plain_tile_of_record(2), "wells")), 0);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Record 2 of the INDEX coverage of PLAIN names no directory."));
   LIBEND();
 }
 

@@ -2,6 +2,7 @@
 // annotation values, and polygons whose rings touch.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -357,6 +358,26 @@ TEST_F(LoadedLayers, AnAnnotationRecordPutToALayerIsStoredWhole) {
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
+// An annotation insert belongs to the connection it was opened on: once that is gone, a put finds
+// none open rather than writing into the layer of that number in the next dataset.
+TEST_F(LoadedLayers, AnAnnotationInsertEndsWithItsConnection) {
+  Annotation note;
+  note.text = "Mill Road";
+  note.points = {{1, 1}, {6, 2}};
+  const std::vector<std::int32_t> words = drawing::labels::pack_annotation(note);
+  const std::int32_t first = create_layer("Notes", "anno");
+  add_attribute_table(first, "VK_ANNO_TEXT long raw");
+  ASSERT_EQ(LAYER_AnnoStart("Notes", "VK_ANNO_TEXT"), 0);
+  connect(*current_);
+  const std::int32_t second = create_layer("Later", "anno");
+  ASSERT_EQ(second, first);
+  add_attribute_table(second, "VK_ANNO_TEXT long raw");
+  std::int32_t id = 0;
+  EXPECT_EQ(LAYER_AnnoInsert("Later", words, id), -3);
+  EXPECT_EQ(LAYER_AnnoEnd("Later"), 0);
+  EXPECT_THAT(walk_layer("Later"), ::testing::IsEmpty());
+}
+
 TEST_F(LoadedLayers, TouchingRingsAreMergedThroughTheirCommonVertex) {
   import_coverage("touch", "line", moss_feature(1, {{0, 0}, {1, 1}}));
   {
@@ -373,6 +394,13 @@ TEST_F(LoadedLayers, TouchingRingsAreMergedThroughTheirCommonVertex) {
   std::int32_t id = 0;
   const std::vector<std::int32_t> entries{1, 0, 2, 0};
   ASSERT_EQ(LAYER_LoadRegion("Touch", entries, *arcs, id), 0);
+  // An arc number that no arc has, the lowest one too, is an arc that cannot be read.
+  for (const std::int32_t bad : {3, -3, std::numeric_limits<std::int32_t>::min()}) {
+    const std::vector<std::int32_t> wrong{1, bad};
+    MessageCapture capture;
+    EXPECT_THROW(static_cast<void>(LAYER_LoadRegion("Touch", wrong, *arcs, id)), CommandAborted);
+    EXPECT_THAT(capture.texts(), ElementsAre("Error in reading ARC")) << bad;
+  }
   ASSERT_EQ(LAYER_LoadEnd("Touch"), 0);
 
   // One ring that starts at the common vertex and passes it again: its area is the square's
@@ -387,6 +415,44 @@ TEST_F(LoadedLayers, TouchingRingsAreMergedThroughTheirCommonVertex) {
       "print(p[0], p[-1], p.count((20.0, 5.0)), abs(a), hole.area)",
       layer));
   EXPECT_EQ(judged, "(20.0, 5.0) (20.0, 5.0) 3 92.0 92.0");
+}
+
+// A node lies at the first vertex of the arc its record names when the record's number is the
+// arc's from-node, else at its last; a record that cannot be read is -4, and an arc number that
+// names no arc, however large, ends the load as an arc that cannot be read.
+TEST_F(LoadedLayers, NodesLieAtTheEndOfTheArcTheirRecordNames) {
+  import_coverage("roads", "line", moss_feature(1, {{0, 0}, {1, 1}}));
+  {
+    const auto arcs = ARCCRE("roads");
+    ASSERT_TRUE(arcs);
+    ASSERT_TRUE(ARCWT(*arcs, Arc{1, 2, 3, 0, 0, {{1.5, 2}, {4, 4}, {7.25, -1}}}));
+  }
+  Table nodes =
+      DABDEF(DABPTH("nodes"), std::vector<ItemDefinition>{{"ARC#", ItemType::integer, 12, 12}});
+  ASSERT_TRUE(nodes);
+  for (const auto& [record, arc] : {std::pair{2, 1.0}, {3, 1.0}, {4, 99999999999.0}}) {
+    Record row = DABIBF(*nodes);
+    ASSERT_EQ(row.set(*DABEXI(*nodes, "ARC#"), arc), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*nodes, record, row), Status::ok);
+  }
+  create_layer("Nodes", "point");
+  ASSERT_EQ(LAYER_LoadStart("Nodes", false), 0);
+  const auto arcs = ARCOPN("roads");
+  std::int32_t id = 0;
+  ASSERT_EQ(LAYER_LoadNode("Nodes", *nodes, *arcs, 2, id), 0);
+  ASSERT_EQ(LAYER_LoadNode("Nodes", *nodes, *arcs, 3, id), 0);
+  EXPECT_EQ(LAYER_LoadNode("Nodes", *nodes, *arcs, 9, id), -4);
+  MessageCapture capture;
+  EXPECT_THROW(static_cast<void>(LAYER_LoadNode("Nodes", *nodes, *arcs, 4, id)), CommandAborted);
+  EXPECT_THAT(capture.texts(), ElementsAre("Error in reading ARC"));
+  ASSERT_EQ(LAYER_LoadEnd("Nodes"), 0);
+  std::vector<Point> loaded;
+  for (const std::int32_t feature : walk_layer("Nodes")) {
+    std::optional<LayerShape> shape;
+    ASSERT_EQ(LAYER_GetShapeById("Nodes", feature, shape), 0);
+    loaded.insert(loaded.end(), shape->points.begin(), shape->points.end());
+  }
+  EXPECT_THAT(loaded, ElementsAre(Point{1.5, 2}, Point{7.25, -1}));
 }
 
 }  // namespace
