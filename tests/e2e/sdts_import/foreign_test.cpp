@@ -155,6 +155,29 @@ TEST_F(ForeignImport, ReportsSectionAndRouteMembersOfNoModuleItReads) {
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
+TEST_F(ForeignImport, NeedsNoSubclassNameOfACompositeThatMakesNoSubclass) {
+  // Both names are too long for a subclass, which neither composite becomes.
+  const std::string network = "FFNETWORKOFPARCELS01", texts = "FFLABELLEDPOINTS0001";
+  write_transfer(1000, {{network, "Composite", 1, "PARCELS"}, {texts, "Composite", 1, "PARCELS"}});
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_module(network, fields, {{{"COMP", network + "|1|FF"}, {"FRID", "PC01|20|LE01|3"}}});
+  write_module(texts, fields, {{{"COMP", texts + "|1|FF"}, {"FRID", "NL01|1"}}});
+  write_cross_references({{"FF01", "PC01"},
+                          {"FF01", "AR01"},
+                          {"FF02", "LE01"},
+                          {"FF03", "FF02"},
+                          {network, "PC01"},
+                          {network, "LE01"},
+                          {texts, "NL01"}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, testing::Not(testing::HasSubstr("can not become the subclass")));
+  EXPECT_EQ(rows_of("MAP." + network + "FRID"), (Rows{{"1", "PC01", "20"}, {"1", "LE01", "3"}}));
+  EXPECT_FALSE(table_exists(DABPTH("MAP." + texts)));
+  EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);
+}
+
 TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
   write_transfer();
   write_module("FF01",
