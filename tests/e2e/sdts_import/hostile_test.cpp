@@ -175,15 +175,26 @@ TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
 }
 
 TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
+  struct Numbers {
+    std::string_view record, from, to;
+  };
+  // The first record's number may be any: the sequence starts there.
+  const Numbers numbers[] = {
+      {"second", "     2", "     9"}, {"first", "     1", "     0"}, {"first", "     1", "    -4"}};
   make_parcels();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
-  patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     9\x1E");
-  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
-  ASSERT_EQ(outcome.status, 0) << outcome;
-  const std::vector<Label> labels = all_of(LABOPN("copy"));
-  ASSERT_EQ(labels.size(), 2U);
-  EXPECT_EQ(labels[1].user_id, 102);
-  EXPECT_EQ(labels[1].polygon, 3);
+  for (const auto& [record, from, to] : numbers) {
+    SCOPED_TRACE(fmt::format("{} numbered {}", record, to));
+    const Outcome outcome = import_damaged([&] {
+      patch("out/TR01NA01.DDF", fmt::format("\x1E{}\x1E", from), fmt::format("\x1E{}\x1E", to));
+    });
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    const std::vector<Label> labels = all_of(LABOPN(copy_));
+    ASSERT_EQ(labels.size(), 2U);
+    EXPECT_EQ(labels[0].user_id, 101);
+    EXPECT_EQ(labels[0].polygon, 2);
+    EXPECT_EQ(labels[1].user_id, 102);
+    EXPECT_EQ(labels[1].polygon, 3);
+  }
 }
 
 TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
