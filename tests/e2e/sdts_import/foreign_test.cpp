@@ -329,6 +329,28 @@ TEST_F(ForeignImport, ReportsItsStepsOnlyWhenVerbose) {
   EXPECT_EQ(rows_of("MAP.PAT"), rows_of("QUIET.PAT"));
 }
 
+TEST_F(ForeignImport, SaysWhetherThePointsGetATable) {
+  struct Case {
+    std::vector<std::string> attributes;
+    std::string step;
+  };
+  const Case cases[] = {{{"AP01|3"}, " Creating point file and PAT from NE01... "},
+                        {{}, " Creating point file from NE01... "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::filesystem::remove_all("in");
+    for (const char* cover : {"map", "pits"})
+      static_cast<void>(CDELET(cover));
+    write_transfer();
+    write_entity_points(c.attributes);
+    const Outcome outcome =
+        zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits", "--verbose"});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(lines_of(outcome.err), testing::Contains(c.step));
+    EXPECT_EQ(table_exists(DABPTH("PITS.PAT")), !c.attributes.empty());
+  }
+}
+
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
   write_transfer(4000);
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});

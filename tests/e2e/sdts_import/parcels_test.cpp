@@ -265,9 +265,11 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   make_parcels();
   make_wells();
   must_run({"sdts", "export", "parcels", "out/TR01", "--points", "wells"});
-  const Outcome outcome = import("copy", {"--points", "pits"});
+  const Outcome outcome = import("copy", {"--points", "pits", "--verbose"});
   ASSERT_EQ(outcome.status, 0) << outcome;
   EXPECT_THAT(lines_of(outcome.err), testing::Contains("   Point:         2"));
+  EXPECT_THAT(lines_of(outcome.err),
+              testing::Contains(" Creating point file and PAT from NE01... "));
   const std::vector<Label> pits = all_of(LABOPN("pits"));
   ASSERT_EQ(pits.size(), 2U);
   EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
