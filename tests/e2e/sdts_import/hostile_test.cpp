@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/sample_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "transfers/parcels.h"
 #include "transfers/plain_modules.h"
@@ -309,9 +311,10 @@ TEST_F(HostileImport, SaysACompositeCutAfterItsDescriptionIsEmpty) {
   }
 }
 
-/// Writes `file` again with the record id of its first record's field `tag`, the second value of
-/// the field, set to `id`. The field's texts and numbers lose their fixed widths.
-void rewrite_id(const std::string& file, const std::string& tag, const std::string& id) {
+/// Writes `file` again with `edit` applied to its records. The texts and numbers of the field `tag`
+/// lose their fixed widths.
+void rewrite(const std::string& file, const std::string& tag,
+             const std::function<void(std::vector<PlainFields>&)>& edit) {
   PlainModule module = parse_module(read_file(file));
   std::erase_if(module.ddr, [](const auto& field) { return field.first.starts_with("000"); });
   for (auto& [field, description] : module.ddr) {
@@ -321,12 +324,25 @@ void rewrite_id(const std::string& file, const std::string& tag, const std::stri
   for (PlainFields& record : module.records) {
     std::erase_if(record, [](const auto& field) { return field.first == "0001"; });
   }
-  for (auto& [field, value] : module.records.front()) {
-    if (field != tag) continue;
+  edit(module.records);
+  write_file(file, foreign_module(module.ddr, module.records));
+}
+
+/// The field `tag` of a record, which must have it.
+std::string& field_of(PlainFields& record, std::string_view tag) {
+  const auto found = std::ranges::find(record, tag, &std::pair<std::string, std::string>::first);
+  if (found == record.end()) throw std::runtime_error("no field " + std::string(tag));
+  return found->second;
+}
+
+/// Writes `file` again with the record id of its first record's field `tag`, the second value of
+/// the field, set to `id`.
+void rewrite_id(const std::string& file, const std::string& tag, const std::string& id) {
+  rewrite(file, tag, [&](std::vector<PlainFields>& records) {
+    std::string& value = field_of(records.front(), tag);
     const std::size_t from = value.find('|') + 1;
     value.replace(from, value.find('|', from) - from, id);
-  }
-  write_file(file, foreign_module(module.ddr, module.records));
+  });
 }
 
 TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
@@ -362,6 +378,21 @@ TEST_F(HostileImport, RefusesARouteIdBeyondItsCompositeBeforeItsTable) {
   EXPECT_THAT(outcome.err, HasSubstr(" Route id 3 can not be a record number."));
   EXPECT_FALSE(table_exists(DABPTH("COPY.RATBUS")));
   EXPECT_TRUE(table_exists(DABPTH("COPY.SECBUS")));
+}
+
+TEST_F(HostileImport, KeepsTheSectionsAndRoutesOfCompositeRecordsWithStrayMembers) {
+  export_parcels_with_subclasses();
+  // Each section record of ours lists one chain, and each route the sections of the other module.
+  rewrite("out/TR01FF01.DDF", "FRID",
+          [](std::vector<PlainFields>& records) { field_of(records[0], "FRID") += "|LE01|3"; });
+  rewrite("out/TR01FF02.DDF", "FRID",
+          [](std::vector<PlainFields>& records) { field_of(records[0], "FRID") += "|XX01|7"; });
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" imp_zor_rat FF02: Can not resolved FRID XX01 7."));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ARCLINK#"), testing::ElementsAre(1, 3, 2, 3));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ROUTELINK#"), testing::ElementsAre(1, 1, 1, 2));
+  EXPECT_THAT(texts_in("COPY.RATBUS", "NAME"), testing::ElementsAre("Ring", "Cross"));
 }
 
 }  // namespace
