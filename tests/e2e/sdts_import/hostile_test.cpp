@@ -9,6 +9,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -20,6 +21,7 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/sample_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "support/text.h"
 #include "transfers/parcels.h"
 #include "transfers/plain_modules.h"
 
@@ -393,6 +395,50 @@ TEST_F(HostileImport, KeepsTheSectionsAndRoutesOfCompositeRecordsWithStrayMember
   EXPECT_THAT(numbers_in("COPY.SECBUS", "ARCLINK#"), testing::ElementsAre(1, 3, 2, 3));
   EXPECT_THAT(numbers_in("COPY.SECBUS", "ROUTELINK#"), testing::ElementsAre(1, 1, 1, 2));
   EXPECT_THAT(texts_in("COPY.RATBUS", "NAME"), testing::ElementsAre("Ring", "Cross"));
+}
+
+/// Keeps the first `count` records of a module of "out/TR01", and says so in the statistics.
+void keep_records(const std::string& module, const std::string& tag, std::size_t count) {
+  rewrite("out/TR01" + module + ".DDF", tag,
+          [&](std::vector<PlainFields>& records) { records.resize(count); });
+  rewrite("out/TR01STAT.DDF", "STAT", [&](std::vector<PlainFields>& records) {
+    for (PlainFields& record : records) {
+      std::string& statistics = field_of(record, "STAT");  // MODN|RCID|MNTF|MNRF|NREC|NSAD
+      if (statistics.find("|" + module + "|") == std::string::npos) continue;
+      std::vector<std::string_view> values = split(statistics, '|');
+      const std::string records = std::to_string(count);
+      values.at(4) = records;
+      statistics = fmt::format("{}", fmt::join(values, "|"));
+    }
+  });
+}
+
+TEST_F(HostileImport, SaysWhenTheTextsAndTheirPointsDoNotPair) {
+  struct Case {
+    std::string module, tag;
+    std::size_t kept;
+    bool imports;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"ATXT", "ATTP", 0, true, " imp_zor_txt: empty ATXT module."},
+      {"ATXT", "ATTP", 1, false,
+       " Module ATXT ends before NL01: the texts and their points do not pair."},
+      {"NL01", "PNTS", 2, false,
+       " Module NL01 ends before ATXT: the texts and their points do not pair."},
+  };
+  make_parcels();
+  add_subclasses();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} records of {}", c.kept, c.module));
+    const Outcome outcome = import_damaged([&] { keep_records(c.module, c.tag, c.kept); });
+    EXPECT_EQ(outcome.status == 0, c.imports) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(c.message));
+    EXPECT_EQ(CEXIST(copy_), c.imports);
+    if (c.imports) {
+      EXPECT_FALSE(ANNEXI(copy_, "NAMES"));
+    }
+  }
 }
 
 }  // namespace

@@ -294,8 +294,11 @@ TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   ASSERT_TRUE(RXPADD(*spare, {1, 2}) && RXPADD(*spare, {1, 3}));
   ASSERT_EQ(spare.close(), Status::ok);
   export_parcels();
-  const Outcome outcome = import();
+  const Outcome outcome = import("copy", {"--verbose"});
   ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(lines_of(outcome.err),
+              testing::IsSupersetOf({" Creating annotations feature and TAT from NL01... ",
+                                     "   SubClass  NAMES ", " Build region PALs: "}));
 
   for (const std::string subclass : {"LOTS", "SPARE"}) {
     SCOPED_TRACE(subclass);

@@ -205,6 +205,7 @@ class Subclasses {
 /// The module of the texts of the annotations, and the label of the texts in it.
 struct TextModule {
   InputModule texts;
+  std::string name;
   std::string label;
 };
 
@@ -229,7 +230,18 @@ Result<std::optional<TextModule>> text_module(const Transfer& transfer,
   }
   auto texts = open_module(texts_located, {"imp_txt"});
   if (!texts) return Status::failed;
-  return std::optional<TextModule>(TextModule{*std::move(texts), std::move(label)});
+  if (texts->at_end()) {
+    INFORM(" imp_zor_txt: empty %1% module.", texts_located.entry->name);
+    return std::optional<TextModule>();
+  }
+  return std::optional<TextModule>(
+      TextModule{*std::move(texts), texts_located.entry->name, std::move(label)});
+}
+
+/// Each text has its point: a module that ends before the other leaves texts without points or
+/// points without texts.
+void unpaired(std::string_view shorter, std::string_view longer) {
+  NONFTL(" Module %1% ends before %2%: the texts and their points do not pair.", shorter, longer);
 }
 
 }  // namespace
@@ -245,7 +257,10 @@ Status imp_txt(ImportJob& job) {
   InputModule& texts = (*found)->texts;
   const std::string& text_label = (*found)->label;
   if (job.transfer.verbose) {
-    INFORM(" %1% from %2%... ", "Creating annotations feature", located.entry->name);
+    INFORM(" %1% from %2%... ",
+           f123_seek_fld(points->ddr(), "ATID") ? "Creating annotations feature and TAT"
+                                                : "Creating annotations feature",
+           located.entry->name);
   }
 
   Subclasses subclasses(job);
@@ -255,7 +270,10 @@ Status imp_txt(ImportJob& job) {
   const bool own = job.transfer.is_own();
   while (const iso8211::Record* point = points->next()) {
     const iso8211::Record* text = texts.next();
-    if (text == nullptr) break;
+    if (text == nullptr) {
+      if (!texts.failed()) unpaired((*found)->name, located.entry->name);
+      return Status::failed;
+    }
     const std::int64_t id = integer_of(*point, "PNTS", "RCID").value_or(0);
     if (!own) annotation = Annotation{};
     if (!read_points(job, *point, annotation, scratch)) {
@@ -271,6 +289,10 @@ Status imp_txt(ImportJob& job) {
     if (subclasses.write(*point, annotation) != Status::ok) return Status::failed;
   }
   if (points->failed() || texts.failed()) return Status::failed;
+  if (!texts.at_end()) {
+    unpaired(located.entry->name, (*found)->name);
+    return Status::failed;
+  }
   return subclasses.close();
 }
 
