@@ -351,6 +351,46 @@ TEST_F(ForeignImport, SaysWhetherThePointsGetATable) {
   }
 }
 
+TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
+  // The points name the attribute records in the other order.
+  write_transfer(1000, {{"NL01", "Point-Node", 2, "PARCELS"},
+                        {"AN01", "Attribute Primary", 2},
+                        {"AT01", "Attribute Primary", 2}});
+  write_module("NL01",
+               {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                {"PAID", "1600;&PRIMARY ATTRIBUTE ID|MODN!RCID!ATLB|(A,I,A)"}},
+               {{{"PNTS", "NL01|5|NL"},
+                 {"SADR", big_endian({1000, 400001000})},
+                 {"ATID", "AT01|2"},
+                 {"PAID", "AN01|1|TEXT"}},
+                {{"PNTS", "NL01|6|NL"},
+                 {"SADR", big_endian({12000, 400002000})},
+                 {"ATID", "AT01|1"},
+                 {"PAID", "AN01|2|TEXT"}}});
+  const PlainFields texts{{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                          {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS|(A,A)"}};
+  write_module("AN01", texts,
+               {{{"ATPR", "AN01|1"}, {"ATTP", "Main|STREETS"}},
+                {{"ATPR", "AN01|2"}, {"ATTP", "Oak|STREETS"}}});
+  const PlainFields attributes{{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                               {"ATTP", "1600;&ATTRIBUTES|KIND!WIDTH|(A,I)"}};
+  write_module(
+      "AT01", attributes,
+      {{{"ATPR", "AT01|1"}, {"ATTP", "avenue|30"}}, {{"ATPR", "AT01|2"}, {"ATTP", "lane|8"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  const std::vector<Annotation> streets = all_of(ANNOPN("map", "STREETS"));
+  ASSERT_EQ(streets.size(), 2U);
+  EXPECT_EQ(streets[1].text, "Oak");
+  EXPECT_EQ(streets[1].points.front(), (Point{500120, 4000020}));
+  EXPECT_THAT(outcome.err, testing::Not(testing::HasSubstr("value mismatch")));
+  EXPECT_THAT(texts_in("MAP.TATSTREETS", "KIND"), ElementsAre("lane", "avenue"));
+  EXPECT_THAT(numbers_in("MAP.TATSTREETS", "WIDTH"), ElementsAre(8, 30));
+  EXPECT_THAT(numbers_in("MAP.TATSTREETS", "STREETS#"), ElementsAre(1, 2));
+}
+
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
   write_transfer(4000);
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});

@@ -163,7 +163,9 @@ class Subclasses {
                                  current_,
                                  {{upper(current_) + "_ID", upper(current_) + "-ID"}},
                                  job_->cover};
-    Result<OwnAttributes> opened = OwnAttributes::of(*job_, target, module);
+    // Other producers' points may name their attribute records in any order.
+    Result<OwnAttributes> opened = OwnAttributes::of(
+        *job_, target, module, job_->transfer.is_own() ? RecordOrder::in_step : RecordOrder::by_id);
     if (!opened) return Status::failed;
     attributes_.emplace(*std::move(opened));
     return Status::ok;
@@ -282,8 +284,8 @@ Status imp_txt(ImportJob& job) {
     }
     txt_rec_read(*text, text_label, annotation, subclass, id);
     if (subclasses.switch_to(subclass) != Status::ok) return Status::failed;
-    if (own && subclasses.attributes_from(std::string(trim(text_of(*point, "ATID", "MODN")))) !=
-                   Status::ok) {
+    if (subclasses.attributes_from(std::string(trim(text_of(*point, "ATID", "MODN")))) !=
+        Status::ok) {
       return Status::failed;
     }
     if (subclasses.write(*point, annotation) != Status::ok) return Status::failed;

@@ -71,12 +71,49 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
 }
 
 Result<OwnAttributes> OwnAttributes::of(ImportJob& job, AttributeTarget target,
-                                        std::string_view module) {
+                                        std::string_view module, RecordOrder order) {
   auto input = open_module(find_catd_file(job.transfer, module), {"OwnAttributes"});
   if (!input) return Status::failed;
   OwnAttributes attributes(job, *std::move(input), std::move(target));
+  if (order == RecordOrder::by_id && attributes.find_records() != Status::ok) return Status::failed;
   if (attributes.define(module) != Status::ok) return Status::failed;
   return attributes;
+}
+
+Status OwnAttributes::find_records() {
+  places_.emplace();
+  while (true) {
+    const iso8211::Reader::Position place = module_.reader().position();
+    const iso8211::Record* record = module_.next();
+    if (record == nullptr) break;
+    const std::optional<std::int64_t> id = integer_of(*record, own_id_);
+    if (!id) {
+      INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
+    } else if (!places_->emplace(*id, place).second) {
+      INFORM(" %1% has the record id %2% twice; the first is used.", ENAME(module_.path()), *id);
+    }
+  }
+  if (module_.failed()) return Status::failed;
+  module_.rewind();
+  return Status::ok;
+}
+
+std::optional<std::int64_t> OwnAttributes::referred_id(const iso8211::Record& object) const {
+  const std::optional<iso8211::Subfield> referring =
+      referring_id_ ? object.find(*referring_id_) : object.find("ATID", "RCID");
+  return referring ? integer_of(*referring) : std::nullopt;
+}
+
+const iso8211::Record* OwnAttributes::record_of(const iso8211::Record& object) {
+  if (!places_) return module_.next();
+  const std::optional<std::int64_t> id = referred_id(object);
+  const auto found = id ? places_->find(*id) : places_->end();
+  if (found == places_->end()) {
+    if (id) INFORM(" %1% has no record %2%.", ENAME(module_.path()), *id);
+    return nullptr;
+  }
+  module_.reader().restore(found->second);
+  return module_.next();
 }
 
 Status OwnAttributes::define(std::string_view attribute_module) {
@@ -123,7 +160,7 @@ Status OwnAttributes::define(std::string_view attribute_module) {
 
 bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
-  current_ = module_.next();
+  current_ = record_of(object);
   if (current_ == nullptr) return false;
   const std::optional<iso8211::Subfield> referring =
       referring_id_ ? object.find(*referring_id_) : object.find("ATID", "RCID");
