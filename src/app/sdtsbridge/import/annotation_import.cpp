@@ -246,6 +246,31 @@ void unpaired(std::string_view shorter, std::string_view longer) {
   NONFTL(" Module %1% ends before %2%: the texts and their points do not pair.", shorter, longer);
 }
 
+/// What one annotation leaves for the next: our own transfers carry its values on.
+struct Reading {
+  Annotation annotation;
+  std::string subclass;
+  std::vector<Point> scratch;
+};
+
+/// Writes the annotation of a point and its text into the subclass that the text names.
+Status add_annotation(ImportJob& job, Subclasses& subclasses, const iso8211::Record& point,
+                      const iso8211::Record& text, const std::string& text_label,
+                      Reading& reading) {
+  const std::int64_t id = integer_of(point, "PNTS", "RCID").value_or(0);
+  if (!job.transfer.is_own()) reading.annotation = Annotation{};
+  if (!read_points(job, point, reading.annotation, reading.scratch)) {
+    NONFTL(" Annotation %1% has no readable spatial address.", id);
+    return Status::failed;
+  }
+  txt_rec_read(text, text_label, reading.annotation, reading.subclass, id);
+  if (subclasses.switch_to(reading.subclass) != Status::ok) return Status::failed;
+  if (subclasses.attributes_from(std::string(trim(text_of(point, "ATID", "MODN")))) != Status::ok) {
+    return Status::failed;
+  }
+  return subclasses.write(point, reading.annotation);
+}
+
 }  // namespace
 
 Status imp_txt(ImportJob& job) {
@@ -256,8 +281,7 @@ Status imp_txt(ImportJob& job) {
   Result<std::optional<TextModule>> found = text_module(job.transfer, located, *points);
   if (!found) return Status::failed;
   if (!*found) return Status::ok;
-  InputModule& texts = (*found)->texts;
-  const std::string& text_label = (*found)->label;
+  TextModule& texts = **found;
   if (job.transfer.verbose) {
     INFORM(" %1% from %2%... ",
            f123_seek_fld(points->ddr(), "ATID") ? "Creating annotations feature and TAT"
@@ -266,33 +290,19 @@ Status imp_txt(ImportJob& job) {
   }
 
   Subclasses subclasses(job);
-  Annotation annotation;
-  std::string subclass;
-  std::vector<Point> scratch;
-  const bool own = job.transfer.is_own();
+  Reading reading;
   while (const iso8211::Record* point = points->next()) {
-    const iso8211::Record* text = texts.next();
+    const iso8211::Record* text = texts.texts.next();
     if (text == nullptr) {
-      if (!texts.failed()) unpaired((*found)->name, located.entry->name);
+      if (!texts.texts.failed()) unpaired(texts.name, located.entry->name);
       return Status::failed;
     }
-    const std::int64_t id = integer_of(*point, "PNTS", "RCID").value_or(0);
-    if (!own) annotation = Annotation{};
-    if (!read_points(job, *point, annotation, scratch)) {
-      NONFTL(" Annotation %1% has no readable spatial address.", id);
+    if (add_annotation(job, subclasses, *point, *text, texts.label, reading) != Status::ok)
       return Status::failed;
-    }
-    txt_rec_read(*text, text_label, annotation, subclass, id);
-    if (subclasses.switch_to(subclass) != Status::ok) return Status::failed;
-    if (subclasses.attributes_from(std::string(trim(text_of(*point, "ATID", "MODN")))) !=
-        Status::ok) {
-      return Status::failed;
-    }
-    if (subclasses.write(*point, annotation) != Status::ok) return Status::failed;
   }
-  if (points->failed() || texts.failed()) return Status::failed;
-  if (!texts.at_end()) {
-    unpaired(located.entry->name, (*found)->name);
+  if (points->failed() || texts.texts.failed()) return Status::failed;
+  if (!texts.texts.at_end()) {
+    unpaired(located.entry->name, texts.name);
     return Status::failed;
   }
   return subclasses.close();

@@ -62,6 +62,18 @@ Owned<LabelChannel> begin_points(const ImportJob& job, std::string_view module, 
   return labels;
 }
 
+/// The source coverage's user id, when the attributes carry it, as for the arcs; else the point's
+/// id. Nothing, after a message, for one that can be no user id.
+std::optional<std::int32_t> own_user_id(const OwnAttributes* table, const EntityPoint& point) {
+  const std::int64_t user_id =
+      (table != nullptr ? table->user_id() : std::nullopt).value_or(point.id);
+  if (user_id < INT32_MIN || user_id > INT32_MAX) {
+    NONFTL(" Entity point id %1% can not be a user id.", user_id);
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(user_id);
+}
+
 Status imp_zor_pntlab(ImportJob& job, InputModule& points, std::string_view module) {
   auto attributes = OwnAttributes::open(
       job, points, feature_target(job, FeatureClass::point, job.point_cover), "APNE");
@@ -73,17 +85,11 @@ Status imp_zor_pntlab(ImportJob& job, InputModule& points, std::string_view modu
   std::int64_t count = 0;
   while (const iso8211::Record* record = points.next()) {
     if (!read_point(job, *record, point, addresses)) return Status::failed;
-    // The source coverage's user id, when the attributes carry it, as for the arcs.
     OwnAttributes* table = *attributes ? &**attributes : nullptr;
     if (table != nullptr) table->next(*record);
-    const std::int64_t user_id =
-        (table != nullptr ? table->user_id() : std::nullopt).value_or(point.id);
-    if (user_id < INT32_MIN || user_id > INT32_MAX) {
-      NONFTL(" Entity point id %1% can not be a user id.", user_id);
-      return Status::failed;
-    }
-    const Result<std::int32_t> number =
-        LABWT(*labels, Label::at(static_cast<std::int32_t>(user_id), 0, point.point));
+    const std::optional<std::int32_t> user_id = own_user_id(table, point);
+    if (!user_id) return Status::failed;
+    const Result<std::int32_t> number = LABWT(*labels, Label::at(*user_id, 0, point.point));
     if (!number) return Status::failed;
     ++count;
     if (*number != point.id) INFORM(" Label point record and NExx module record ID mismatch.");
