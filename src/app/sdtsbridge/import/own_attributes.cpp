@@ -75,12 +75,13 @@ Result<OwnAttributes> OwnAttributes::of(ImportJob& job, AttributeTarget target,
   auto input = open_module(find_catd_file(job.transfer, module), {"OwnAttributes"});
   if (!input) return Status::failed;
   OwnAttributes attributes(job, *std::move(input), std::move(target));
-  if (order == RecordOrder::by_id && attributes.find_records() != Status::ok) return Status::failed;
+  if (order == RecordOrder::by_id && attributes.find_records(module) != Status::ok)
+    return Status::failed;
   if (attributes.define(module) != Status::ok) return Status::failed;
   return attributes;
 }
 
-Status OwnAttributes::find_records() {
+Status OwnAttributes::find_records(std::string_view attribute_module) {
   places_.emplace();
   while (true) {
     const iso8211::Reader::Position place = module_.reader().position();
@@ -88,9 +89,9 @@ Status OwnAttributes::find_records() {
     if (record == nullptr) break;
     const std::optional<std::int64_t> id = integer_of(*record, own_id_);
     if (!id) {
-      INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
+      INFORM(" Read %1%'s ATPR->RCID subfield fail.", attribute_module);
     } else if (!places_->emplace(*id, place).second) {
-      INFORM(" %1% has the record id %2% twice; the first is used.", ENAME(module_.path()), *id);
+      INFORM(" %1% has the record id %2% twice; the first is used.", attribute_module, *id);
     }
   }
   if (module_.failed()) return Status::failed;
@@ -109,7 +110,7 @@ const iso8211::Record* OwnAttributes::record_of(const iso8211::Record& object) {
   const std::optional<std::int64_t> id = referred_id(object);
   const auto found = id ? places_->find(*id) : places_->end();
   if (found == places_->end()) {
-    if (id) INFORM(" %1% has no record %2%.", ENAME(module_.path()), *id);
+    if (id) INFORM(" %1% has no record %2%.", attribute_module_, *id);
     return nullptr;
   }
   module_.reader().restore(found->second);
@@ -158,6 +159,33 @@ Status OwnAttributes::define(std::string_view attribute_module) {
   return Status::ok;
 }
 
+namespace {
+
+/// What an attribute record of the wrong id is reported with: %1% the attribute module, %2% the
+/// object's id of it and %3% its own. The composites' readers name no module.
+struct MismatchTexts {
+  std::string_view unreadable;
+  std::string_view mismatch;
+};
+
+MismatchTexts mismatch_texts(FeatureClass feature_class) {
+  switch (feature_class) {
+    case FeatureClass::arc:
+      return {" Read %1%'s ATPR->RCID subfield fail.",
+              " Read %1% module and ATID->RCID value mismatch %2% %3%. "};
+    case FeatureClass::node:
+    case FeatureClass::point:
+    case FeatureClass::polygon:
+      return {" Read %1%'s ATPR->RCID subfield fail.",
+              " Read %1% module, ATID->RCID value mismatch %2% %3%. "};
+    default:
+      return {" Read AFxx's ATPR->RCID subfield fail.",
+              " Read AFxx module, ATID->RCID value mismatch %2% %3%. "};
+  }
+}
+
+}  // namespace
+
 bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
   current_ = record_of(object);
@@ -171,11 +199,11 @@ bool OwnAttributes::next(const iso8211::Record& object) {
                      referring->format.type == own_subfield->format.type;
   const std::optional<std::int64_t> referred =
       alike ? own : (referring ? integer_of(*referring) : std::nullopt);
+  const MismatchTexts texts = mismatch_texts(target_.feature_class);
   if (!referred) INFORM(" Error reading subfield ATID->RCID.");
-  if (!own) INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
+  if (!own) INFORM(texts.unreadable, attribute_module_);
   if (referred && own && *referred != *own) {
-    INFORM(" Read %1% module and ATID->RCID value mismatch %2% %3%. ", ENAME(module_.path()),
-           *referred, *own);
+    INFORM(texts.mismatch, attribute_module_, *referred, *own);
   }
   return true;
 }

@@ -86,7 +86,7 @@ class OwnAttributes {
  private:
   OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target);
   Status define(std::string_view attribute_module);
-  Status find_records();
+  Status find_records(std::string_view attribute_module);
   [[nodiscard]] std::optional<std::int64_t> referred_id(const iso8211::Record& object) const;
   const iso8211::Record* record_of(const iso8211::Record& object);
 
