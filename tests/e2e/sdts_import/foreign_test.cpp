@@ -351,44 +351,58 @@ TEST_F(ForeignImport, SaysWhetherThePointsGetATable) {
   }
 }
 
+/// A text of the transfer's annotation: its point (id, x, y), its attribute record and its text.
+struct ForeignText {
+  int id;
+  std::int32_t x, y;
+  int attribute;
+  std::string text;  // TEXT|SUBCLASS
+};
+
 TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
-  // The points name the attribute records in the other order.
-  write_transfer(1000, {{"NL01", "Point-Node", 2, "PARCELS"},
-                        {"AN01", "Attribute Primary", 2},
-                        {"AT01", "Attribute Primary", 2}});
+  // The points name the attribute records out of order, and the subclasses come back.
+  const ForeignText annotations[] = {{5, 1000, 400001000, 3, "Main|STREETS"},
+                                     {6, 12000, 400002000, 1, "Mill|RIVERS"},
+                                     {7, 15000, 400003000, 2, "Oak|STREETS"}};
+  write_transfer(1000, {{"NL01", "Point-Node", 3, "PARCELS"},
+                        {"AN01", "Attribute Primary", 3},
+                        {"AT01", "Attribute Primary", 3}});
+  std::vector<PlainFields> points, texts;
+  for (const auto& [id, x, y, attribute, text] : annotations) {
+    const std::string number = std::to_string(points.size() + 1);
+    points.push_back({{"PNTS", fmt::format("NL01|{}|NL", id)},
+                      {"SADR", big_endian({x, y})},
+                      {"ATID", fmt::format("AT01|{}", attribute)},
+                      {"PAID", "AN01|" + number + "|TEXT"}});
+    texts.push_back({{"ATPR", "AN01|" + number}, {"ATTP", text}});
+  }
   write_module("NL01",
                {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
                 {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
                 {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
                 {"PAID", "1600;&PRIMARY ATTRIBUTE ID|MODN!RCID!ATLB|(A,I,A)"}},
-               {{{"PNTS", "NL01|5|NL"},
-                 {"SADR", big_endian({1000, 400001000})},
-                 {"ATID", "AT01|2"},
-                 {"PAID", "AN01|1|TEXT"}},
-                {{"PNTS", "NL01|6|NL"},
-                 {"SADR", big_endian({12000, 400002000})},
-                 {"ATID", "AT01|1"},
-                 {"PAID", "AN01|2|TEXT"}}});
-  const PlainFields texts{{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
-                          {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS|(A,A)"}};
-  write_module("AN01", texts,
-               {{{"ATPR", "AN01|1"}, {"ATTP", "Main|STREETS"}},
-                {{"ATPR", "AN01|2"}, {"ATTP", "Oak|STREETS"}}});
-  const PlainFields attributes{{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
-                               {"ATTP", "1600;&ATTRIBUTES|KIND!WIDTH|(A,I)"}};
-  write_module(
-      "AT01", attributes,
-      {{{"ATPR", "AT01|1"}, {"ATTP", "avenue|30"}}, {{"ATPR", "AT01|2"}, {"ATTP", "lane|8"}}});
+               points);
+  write_module("AN01",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS|(A,A)"}},
+               texts);
+  write_module("AT01",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|KIND!WIDTH|(A,I)"}},
+               {{{"ATPR", "AT01|1"}, {"ATTP", "river|40"}},
+                {{"ATPR", "AT01|2"}, {"ATTP", "lane|8"}},
+                {{"ATPR", "AT01|3"}, {"ATTP", "avenue|30"}}});
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
   const std::vector<Annotation> streets = all_of(ANNOPN("map", "STREETS"));
   ASSERT_EQ(streets.size(), 2U);
   EXPECT_EQ(streets[1].text, "Oak");
-  EXPECT_EQ(streets[1].points.front(), (Point{500120, 4000020}));
+  EXPECT_EQ(streets[1].points.front(), (Point{500150, 4000030}));
   EXPECT_THAT(outcome.err, testing::Not(testing::HasSubstr("value mismatch")));
-  EXPECT_THAT(texts_in("MAP.TATSTREETS", "KIND"), ElementsAre("lane", "avenue"));
-  EXPECT_THAT(numbers_in("MAP.TATSTREETS", "WIDTH"), ElementsAre(8, 30));
+  EXPECT_THAT(texts_in("MAP.TATSTREETS", "KIND"), ElementsAre("avenue", "lane"));
+  EXPECT_THAT(numbers_in("MAP.TATSTREETS", "WIDTH"), ElementsAre(30, 8));
   EXPECT_THAT(numbers_in("MAP.TATSTREETS", "STREETS#"), ElementsAre(1, 2));
+  EXPECT_THAT(texts_in("MAP.TATRIVERS", "KIND"), ElementsAre("river"));
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {

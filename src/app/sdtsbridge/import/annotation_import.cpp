@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -125,7 +127,8 @@ bool read_points(const ImportJob& job, const iso8211::Record& record, Annotation
   return true;
 }
 
-/// The annotation of one subclass at a time, and its attribute table.
+/// The annotation of one subclass at a time, and the attribute tables of the subclasses, each kept
+/// open until the end, since a subclass may come back.
 class Subclasses {
  public:
   explicit Subclasses(ImportJob& job) : job_(&job) {}
@@ -133,7 +136,7 @@ class Subclasses {
   /// Goes on with `subclass`: a new one is created, one met before is appended to.
   Status switch_to(const std::string& subclass) {
     if (channel_ && subclass == current_) return Status::ok;
-    if (close() != Status::ok) return Status::failed;
+    if (channel_ && channel_.close() != Status::ok) return Status::failed;
     if (!subclass.empty() && (!is_safe_name(subclass) || subclass.size() > 16)) {
       NONFTL(" Annotation subclass <%1%> can not be made.", subclass);
       return Status::failed;
@@ -152,12 +155,21 @@ class Subclasses {
     return Status::ok;
   }
 
-  /// The attribute table of the current subclass from `module`, once for each subclass.
+  /// The attribute table of the current subclass, made from `module` when the subclass first
+  /// names one. A point that names none has no attribute record.
   Status attributes_from(const std::string& module) {
-    if (module.empty() || module == attribute_module_) return Status::ok;
-    if (attributes_ && attributes_->finish() != Status::ok) return Status::failed;
-    attributes_.reset();
-    attribute_module_ = module;
+    current_table_ = nullptr;
+    if (module.empty()) return Status::ok;
+    const auto found = tables_.find(current_);
+    if (found != tables_.end()) {
+      if (found->second.module != module) {
+        NONFTL(" The texts of subclass <%1%> name a second attribute module %2%.", current_,
+               module);
+        return Status::failed;
+      }
+      current_table_ = &found->second.table;
+      return Status::ok;
+    }
     const AttributeTarget target{job_->cover,
                                  FeatureClass::annotation,
                                  current_,
@@ -167,7 +179,8 @@ class Subclasses {
     Result<OwnAttributes> opened = OwnAttributes::of(
         *job_, target, module, job_->transfer.is_own() ? RecordOrder::in_step : RecordOrder::by_id);
     if (!opened) return Status::failed;
-    attributes_.emplace(*std::move(opened));
+    current_table_ =
+        &tables_.emplace(current_, SubclassTable{module, *std::move(opened)}).first->second.table;
     return Status::ok;
   }
 
@@ -177,31 +190,39 @@ class Subclasses {
       INFORM(" Error writing anno feature TXT.");
       return Status::failed;
     }
-    if (!attributes_) return Status::ok;
+    if (current_table_ == nullptr) return Status::ok;
     if (integer_of(point, "ATID", "RCID") != *number) {
       INFORM(" TXT and TAT record number mismatch.");
     }
-    attributes_->next(point);
-    if (!put(attributes_->row(), attributes_->table(), upper(current_) + "#", *number)) {
+    current_table_->next(point);
+    if (!put(current_table_->row(), current_table_->table(), upper(current_) + "#", *number)) {
       return Status::failed;
     }
-    return attributes_->write(*number);
+    return current_table_->write(*number);
   }
 
   Status close() {
-    if (attributes_ && attributes_->finish() != Status::ok) return Status::failed;
-    attributes_.reset();
-    attribute_module_.clear();
-    return channel_ ? channel_.close() : Status::ok;
+    current_table_ = nullptr;
+    bool finished = true;
+    for (auto& [subclass, table] : tables_)
+      finished = table.table.finish() == Status::ok && finished;
+    tables_.clear();
+    if (channel_ && channel_.close() != Status::ok) return Status::failed;
+    return status_of(finished);
   }
 
  private:
+  struct SubclassTable {
+    std::string module;  ///< whose records it holds
+    OwnAttributes table;
+  };
+
   ImportJob* job_;
   Owned<AnnotationChannel> channel_;
   std::string current_;
   std::vector<std::string> met_;
-  std::optional<OwnAttributes> attributes_;
-  std::string attribute_module_;
+  std::map<std::string, SubclassTable, std::less<>> tables_;
+  OwnAttributes* current_table_ = nullptr;
 };
 
 /// The module of the texts of the annotations, and the label of the texts in it.
