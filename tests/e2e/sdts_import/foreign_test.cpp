@@ -28,6 +28,20 @@ using testing::ElementsAre;
 
 class ForeignImport : public testing::Test {
  protected:
+  /// Writes the transfer afresh with an entity point of these attribute references, and imports it
+  /// as "map" with the point coverage "pits".
+  static Outcome import_with_points(const std::vector<std::string>& attributes,
+                                    const std::vector<std::string>& more = {}) {
+    std::filesystem::remove_all("in");
+    for (const char* cover : {"map", "pits"})
+      static_cast<void>(CDELET(cover));
+    write_transfer();
+    write_entity_points(attributes);
+    std::vector<std::string> command{"sdts", "import", "in/tr01", "map", "--points", "pits"};
+    command.insert(command.end(), more.begin(), more.end());
+    return zorexec(command);
+  }
+
   TempWorkspace workspace_;
 };
 
@@ -101,12 +115,7 @@ TEST_F(ForeignImport, MakesPointsThatShareTheAreaCoveragesTables) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all("in");
-    for (const char* cover : {"map", "pits"})
-      static_cast<void>(CDELET(cover));
-    write_transfer();
-    write_entity_points(c.attributes);
-    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits"});
+    const Outcome outcome = import_with_points(c.attributes);
     ASSERT_EQ(outcome.status, 0) << outcome;
     const std::vector<Label> pits = all_of(LABOPN("pits"));
     ASSERT_EQ(pits.size(), 1U);
@@ -338,13 +347,7 @@ TEST_F(ForeignImport, SaysWhetherThePointsGetATable) {
                         {{}, " Creating point file from NE01... "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
-    std::filesystem::remove_all("in");
-    for (const char* cover : {"map", "pits"})
-      static_cast<void>(CDELET(cover));
-    write_transfer();
-    write_entity_points(c.attributes);
-    const Outcome outcome =
-        zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits", "--verbose"});
+    const Outcome outcome = import_with_points(c.attributes, {"--verbose"});
     ASSERT_EQ(outcome.status, 0) << outcome;
     EXPECT_THAT(lines_of(outcome.err), testing::Contains(c.step));
     EXPECT_EQ(table_exists(DABPTH("PITS.PAT")), !c.attributes.empty());
