@@ -169,6 +169,38 @@ TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
   }
 }
 
+/// How often `text` stands in `said`.
+std::size_t times(const std::string& said, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1))
+    ++count;
+  return count;
+}
+
+TEST_F(HostileImport, ReportsADamagedFirstRecordOnce) {
+  struct FirstRecord {
+    const char* module;
+    const char* message;
+  };
+  // Their readers look at the first record before they read them all.
+  const FirstRecord damages[] = {
+      {"NA01", " imp_polab: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"FF01", " imp_sec: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"FF03", " imp_zor_rxp: Error Reading Data Record Subfield (rec 1, stat 0)."},
+  };
+  make_parcels();
+  add_subclasses();
+  for (const FirstRecord& damage : damages) {
+    const std::string file = fmt::format("out/TR01{}.DDF", damage.module);
+    SCOPED_TRACE(file);
+    const Outcome outcome = import_damaged([&] { spoil_word(file, 1, 12); });
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_EQ(times(outcome.err, damage.message), 1U) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr("Cannot read " + file + ": damaged"));
+    EXPECT_FALSE(CEXIST(copy_));
+  }
+}
+
 TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
   make_parcels();
   const Outcome outcome = import_damaged([] {

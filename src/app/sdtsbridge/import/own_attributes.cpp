@@ -55,6 +55,8 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
   if (!f123_seek_fld(objects.ddr(), "ATID")) return std::optional<OwnAttributes>();
   const iso8211::Reader::Position start = objects.reader().position();
   const iso8211::Record* first = objects.next();
+  // A damaged first record is reported once, here; going back would forget it and read it again.
+  if (objects.failed()) return Status::failed;
   const std::string named = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
   objects.reader().restore(start);
   // A module without records names no attribute module, nor one whose first record names none.
