@@ -363,13 +363,15 @@ struct ForeignText {
 };
 
 TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
-  // The points name the attribute records out of order, and the subclasses come back.
+  // The points name the attribute records out of order, a subclass comes back, and the last text
+  // has none, so its table is named after the coverage.
   const ForeignText annotations[] = {{5, 1000, 400001000, 3, "Main|STREETS"},
                                      {6, 12000, 400002000, 1, "Mill|RIVERS"},
-                                     {7, 15000, 400003000, 2, "Oak|STREETS"}};
-  write_transfer(1000, {{"NL01", "Point-Node", 3, "PARCELS"},
-                        {"AN01", "Attribute Primary", 3},
-                        {"AT01", "Attribute Primary", 3}});
+                                     {7, 15000, 400003000, 2, "Oak|STREETS"},
+                                     {8, 17000, 400004000, 4, "Pond|"}};
+  write_transfer(1000, {{"NL01", "Point-Node", 4, "PARCELS"},
+                        {"AN01", "Attribute Primary", 4},
+                        {"AT01", "Attribute Primary", 4}});
   std::vector<PlainFields> points, texts;
   for (const auto& [id, x, y, attribute, text] : annotations) {
     const std::string number = std::to_string(points.size() + 1);
@@ -394,7 +396,8 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
                 {"ATTP", "1600;&ATTRIBUTES|KIND!WIDTH|(A,I)"}},
                {{{"ATPR", "AT01|1"}, {"ATTP", "river|40"}},
                 {{"ATPR", "AT01|2"}, {"ATTP", "lane|8"}},
-                {{"ATPR", "AT01|3"}, {"ATTP", "avenue|30"}}});
+                {{"ATPR", "AT01|3"}, {"ATTP", "avenue|30"}},
+                {{"ATPR", "AT01|4"}, {"ATTP", "pond|0"}}});
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
   const std::vector<Annotation> streets = all_of(ANNOPN("map", "STREETS"));
@@ -406,6 +409,8 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
   EXPECT_THAT(numbers_in("MAP.TATSTREETS", "WIDTH"), ElementsAre(30, 8));
   EXPECT_THAT(numbers_in("MAP.TATSTREETS", "STREETS#"), ElementsAre(1, 2));
   EXPECT_THAT(texts_in("MAP.TATRIVERS", "KIND"), ElementsAre("river"));
+  EXPECT_THAT(texts_in("MAP.TAT", "KIND"), ElementsAre("pond"));
+  EXPECT_THAT(numbers_in("MAP.TAT", "MAP#"), ElementsAre(1));
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {

@@ -170,10 +170,13 @@ class Subclasses {
       current_table_ = &found->second.table;
       return Status::ok;
     }
+    // A blank subclass's table is named after the coverage, as the source's was.
+    const std::string source =
+        current_.empty() ? upper(job_->transfer.source.name) : upper(current_);
     const AttributeTarget target{job_->cover,
                                  FeatureClass::annotation,
                                  current_,
-                                 {{upper(current_) + "_ID", upper(current_) + "-ID"}},
+                                 {{source + "_ID", item_prefix() + "-ID"}},
                                  job_->cover};
     // Other producers' points may name their attribute records in any order.
     Result<OwnAttributes> opened = OwnAttributes::of(
@@ -195,7 +198,7 @@ class Subclasses {
       INFORM(" TXT and TAT record number mismatch.");
     }
     current_table_->next(point);
-    if (!put(current_table_->row(), current_table_->table(), upper(current_) + "#", *number)) {
+    if (!put(current_table_->row(), current_table_->table(), item_prefix() + "#", *number)) {
       return Status::failed;
     }
     return current_table_->write(*number);
@@ -212,6 +215,11 @@ class Subclasses {
   }
 
  private:
+  /// What the identifier items of the current subclass's table are named after.
+  [[nodiscard]] std::string item_prefix() const {
+    return current_.empty() ? job_->cover_name() : upper(current_);
+  }
+
   struct SubclassTable {
     std::string module;  ///< whose records it holds
     OwnAttributes table;
