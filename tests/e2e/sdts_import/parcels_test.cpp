@@ -330,5 +330,24 @@ TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   EXPECT_THAT(numbers_in("COPY.TATNAMES", "NAMES-ID"), ElementsAre(81, 82));
 }
 
+TEST_F(SdtsImport, BringsBackTextsWithoutASubclassWithTheirTable) {
+  make_parcels();
+  {
+    auto texts = ANNCRE("parcels", "");
+    ASSERT_TRUE(texts);
+    ASSERT_TRUE(ANNWT(*texts, {.text = "Pond", .points = {{500020, 4000060}}}));
+    ASSERT_EQ(texts.close(), Status::ok);
+  }
+  fill_attributes("parcels", FeatureClass::annotation, "", {{"FONT", ItemType::character, 12, 12}},
+                  {{"1", "81", "serif"}});
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(all_of(ANNOPN("copy", "")), all_of(ANNOPN("parcels", "")));
+  EXPECT_THAT(numbers_in("COPY.TAT", "COPY#"), ElementsAre(1));
+  EXPECT_THAT(numbers_in("COPY.TAT", "COPY-ID"), ElementsAre(81));
+  EXPECT_THAT(texts_in("COPY.TAT", "FONT"), ElementsAre("serif"));
+}
+
 }  // namespace
 }  // namespace zor::test
