@@ -286,6 +286,8 @@ Result<std::optional<InputModule>> label_attributes(const Transfer& transfer, In
   if (!f123_seek_fld(points.ddr(), "ATID", "MODN")) return std::optional<InputModule>();
   const iso8211::Reader::Position start = points.reader().position();
   const iso8211::Record* first = points.next();
+  // A damaged first record is reported once, here; going back would forget it and read it again.
+  if (points.failed()) return Status::failed;
   const std::string module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
   points.reader().restore(start);
   if (module.empty()) return std::optional<InputModule>();
