@@ -437,6 +437,32 @@ TEST_F(ForeignImport, ReportsADamagedFirstAreaPointOnce) {
   EXPECT_FALSE(CEXIST("map"));
 }
 
+TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3Transfer) {
+  write_transfer(1000, {{"FF09", "Composite", 1, "PARCELS"}, {"AHDR", "Attribute Primary", 2}});
+  write_module("IDEN",
+               {{"IDEN", "1600;&IDENTIFICATION|MODN!RCID!TITL!DAST!SCAL!COMT|(A,I,2A,I,A)"},
+                {"CONF", "1600;&CONFORMANCE|FFYN!EXSP!FTLV|(A,2I)"}},
+               {{{"IDEN", "IDEN|1|ROADS: Sample|DLG-3|24000|none"}, {"CONF", "N|1|2"}}});
+  write_module("FF09",
+               {{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}},
+               {{{"COMP", "FF09|1|FF"}, {"ATID", "AHDR|2"}, {"FRID", "LE01|1"}}});
+  write_module("AHDR",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|BANNER|(A)"}},
+               {{{"ATPR", "AHDR|1"}, {"ATTP", "first"}}, {{"ATPR", "AHDR|2"}, {"ATTP", "second"}}});
+  write_cross_references(
+      {{"FF01", "PC01"}, {"FF01", "AR01"}, {"FF02", "LE01"}, {"FF03", "FF02"}, {"FF09", "AHDR"}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(rows_of("MAP.AHDR"), (Rows{{"2", "second"}}));
+  EXPECT_THAT(texts_in("MAP.IDEN", "MODN"), ElementsAre("AHDR"));
+  EXPECT_THAT(numbers_in("MAP.IDEN", "RCID"), ElementsAre(2));
+  EXPECT_THAT(rows_of("MAP.RELX"),
+              testing::Contains(std::vector<std::string>{"AHDR", "!MAP.IDEN", "!MAP.AHDR"}));
+}
+
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
   write_transfer(4000);
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
