@@ -2,6 +2,7 @@
 // entry-map widths, record ids that are not 1 to n, a chain too long for one arc.
 
 #include <filesystem>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -461,6 +462,40 @@ TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3T
   EXPECT_THAT(numbers_in("MAP.IDEN", "RCID"), ElementsAre(2));
   EXPECT_THAT(rows_of("MAP.RELX"),
               testing::Contains(std::vector<std::string>{"AHDR", "!MAP.IDEN", "!MAP.AHDR"}));
+}
+
+TEST_F(ForeignImport, TakesTicIdsFromTheirAttributesInStep) {
+  write_transfer(1000, {{"NP01", "Point-Node", 3, "PARCELS"},
+                        {"AT05", "Attribute Primary", 1},
+                        {"AN05", "Attribute Primary", 1}});
+  // AT05 gives the first tic its id and then ends; AN05 has no ids and becomes a table.
+  std::vector<PlainFields> tics;
+  for (const auto& [id, x, attributes] :
+       {std::tuple{11, 0, "AT05|1"}, {12, 20000, "AT05|2"}, {13, 10000, "AN05|1"}}) {
+    tics.push_back({{"PNTS", fmt::format("NP01|{}|NP", id)},
+                    {"SADR", big_endian({x, 400010000})},
+                    {"ATID", attributes}});
+  }
+  write_module("NP01",
+               {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
+               tics);
+  write_module(
+      "AT05",
+      {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"}, {"ATTP", "1600;&ATTRIBUTES|IDTIC|(I)"}},
+      {{{"ATPR", "AT05|1"}, {"ATTP", "77"}}});
+  write_module("AN05",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|SURVEY|(A)"}},
+               {{{"ATPR", "AN05|1"}, {"ATTP", "1998"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(all_of(TICOPN("map")),
+              ElementsAre(Tic{77, {500000, 4000100}}, Tic{12, {500200, 4000100}},
+                          Tic{13, {500100, 4000100}}));
+  EXPECT_THAT(lines_of(outcome.err), testing::Contains(" Need to setup relate from TIC to AN05 "));
+  EXPECT_THAT(texts_in("MAP.AN05", "SURVEY"), ElementsAre("1998"));
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
