@@ -2,6 +2,7 @@
 
 #include "transfers/parcels.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -15,6 +16,7 @@
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
 #include "project/files/projection_file.h"
+#include "support/text.h"
 #include "transfers/ddf.h"
 
 namespace zor::test {
@@ -347,6 +349,37 @@ TEST_F(SdtsImport, BringsBackTextsWithoutASubclassWithTheirTable) {
   EXPECT_THAT(numbers_in("COPY.TAT", "COPY#"), ElementsAre(1));
   EXPECT_THAT(numbers_in("COPY.TAT", "COPY-ID"), ElementsAre(81));
   EXPECT_THAT(texts_in("COPY.TAT", "FONT"), ElementsAre("serif"));
+}
+
+TEST_F(SdtsImport, TakesTheSpheroidOfItsOwnReferenceModule) {
+  struct Case {
+    std::string spheroid;  // as AXRF names it
+    std::string line;      // of the projection file
+    std::string message;
+  };
+  const Case cases[] = {
+      {"BESSEL", "Spheroid      BESSEL", ""},
+      {"NOSUCH", "Spheroid      CLARKE1866", " imp_prj: Spheroid NOSUCH not found. "},
+  };
+  make_parcels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spheroid);
+    std::filesystem::remove_all("out");
+    export_parcels();
+    std::string reference = read_file("out/TR01AXRF.DDF");
+    const std::size_t at = reference.find("CLARKE1866");
+    ASSERT_NE(at, std::string::npos);
+    reference.replace(at, 10, fmt::format("{:<10}", c.spheroid));
+    write_file("out/TR01AXRF.DDF", reference);
+    const std::string copy = "copy" + lower(c.spheroid);
+    const Outcome outcome = import(copy);
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(c.message));
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(read_file(copy + "/prj.adf")))
+      lines.emplace_back(trim_right(line));
+    EXPECT_THAT(lines, testing::Contains(c.line));
+  }
 }
 
 }  // namespace
