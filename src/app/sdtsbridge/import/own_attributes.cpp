@@ -18,6 +18,33 @@
 
 namespace zor::sdts {
 
+namespace {
+
+/// What an attribute record of the wrong id is reported with: %1% the attribute module, %2% the
+/// object's id of it and %3% its own. The composites' readers name no module.
+struct MismatchTexts {
+  std::string_view unreadable;
+  std::string_view mismatch;
+};
+
+MismatchTexts mismatch_texts(FeatureClass feature_class) {
+  switch (feature_class) {
+    case FeatureClass::arc:
+      return {" Read %1%'s ATPR->RCID subfield fail.",
+              " Read %1% module and ATID->RCID value mismatch %2% %3%. "};
+    case FeatureClass::node:
+    case FeatureClass::point:
+    case FeatureClass::polygon:
+      return {" Read %1%'s ATPR->RCID subfield fail.",
+              " Read %1% module, ATID->RCID value mismatch %2% %3%. "};
+    default:
+      return {" Read AFxx's ATPR->RCID subfield fail.",
+              " Read AFxx module, ATID->RCID value mismatch %2% %3%. "};
+  }
+}
+
+}  // namespace
+
 bool put(Record& row, TableHandle table, std::string_view item, double value) {
   return StandardItem(table, item).put(row, value);
 }
@@ -160,33 +187,6 @@ Status OwnAttributes::define(std::string_view attribute_module) {
   row_ = blank_;
   return Status::ok;
 }
-
-namespace {
-
-/// What an attribute record of the wrong id is reported with: %1% the attribute module, %2% the
-/// object's id of it and %3% its own. The composites' readers name no module.
-struct MismatchTexts {
-  std::string_view unreadable;
-  std::string_view mismatch;
-};
-
-MismatchTexts mismatch_texts(FeatureClass feature_class) {
-  switch (feature_class) {
-    case FeatureClass::arc:
-      return {" Read %1%'s ATPR->RCID subfield fail.",
-              " Read %1% module and ATID->RCID value mismatch %2% %3%. "};
-    case FeatureClass::node:
-    case FeatureClass::point:
-    case FeatureClass::polygon:
-      return {" Read %1%'s ATPR->RCID subfield fail.",
-              " Read %1% module, ATID->RCID value mismatch %2% %3%. "};
-    default:
-      return {" Read AFxx's ATPR->RCID subfield fail.",
-              " Read AFxx module, ATID->RCID value mismatch %2% %3%. "};
-  }
-}
-
-}  // namespace
 
 bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
