@@ -201,6 +201,23 @@ TEST_F(HostileImport, ReportsADamagedFirstRecordOnce) {
   }
 }
 
+TEST_F(HostileImport, RefusesAReferenceSystemNamedInBytesThatNoNameHas) {
+  const Damage damages[] = {
+      {"RSNM", [] { patch("out/TR01XREF.DDF", "\x1FUTM\x1F", "\x1F\xFF\xFF\xFF\x1F"); },
+       " rd_xref: RSNM holds bytes that no name has."},
+      {"HDAT", [] { patch("out/TR01XREF.DDF", "\x1FNAS\x1F", "\x1FN\xFFS\x1F"); },
+       " rd_xref: HDAT holds bytes that no name has."},
+  };
+  make_parcels();
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const Outcome outcome = import_damaged(damage.apply);
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
+    EXPECT_FALSE(CEXIST(copy_));
+  }
+}
+
 TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
   make_parcels();
   const Outcome outcome = import_damaged([] {

@@ -27,6 +27,11 @@ enum class Real { any, scale /* not 0 */ };
 /// Beyond this, single precision no longer resolves a tenth of a unit.
 constexpr double single_precision_reach = 1'000'000;
 
+/// Printable ASCII, as every reference system, datum and zone is written.
+bool is_name_text(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 }  // namespace
 
 Result<InternalReference> rd_iref(const Transfer& transfer) {
@@ -89,6 +94,15 @@ Result<ExternalReference> rd_xref(const Transfer& transfer) {
   if (read_only_record(find_catd_file(transfer, "XREF"), layouts::xref, "XREF", texts, wrong_name,
                        read) != Status::ok) {
     return Status::failed;
+  }
+  // A name the system does not know leaves the projection as it was, so a damaged one must not
+  // pass for that.
+  for (const auto& [label, value] :
+       {std::pair{"RSNM", &xref.rsnm}, {"HDAT", &xref.hdat}, {"ZONE", &xref.zone}}) {
+    if (!is_name_text(*value)) {
+      NONFTL(" rd_xref: %1% holds bytes that no name has.", label);
+      return Status::failed;
+    }
   }
   return xref;
 }
