@@ -201,8 +201,19 @@ TEST_F(HostileImport, ReportsADamagedFirstRecordOnce) {
   }
 }
 
-TEST_F(HostileImport, RefusesAReferenceSystemNamedInBytesThatNoNameHas) {
+TEST_F(HostileImport, RefusesNamesInBytesThatNoNameHas) {
   const Damage damages[] = {
+      {"source coverage", [] { patch("out/TR01APID.DDF", "PARCELS\x1F", "PARC\xFFLS\x1F"); },
+       " rd_apid: ARCCOVERAGE holds bytes that no name has."},
+      {"precision",
+       [] {
+         patch("out/TR01APID.DDF",
+               "\x1F"
+               "DOUBLE\x1F",
+               "\x1F"
+               "DOUB\xFF\xFF\x1F");
+       },
+       " rd_apid: ARCPRECISION holds bytes that no name has."},
       {"RSNM", [] { patch("out/TR01XREF.DDF", "\x1FUTM\x1F", "\x1F\xFF\xFF\xFF\x1F"); },
        " rd_xref: RSNM holds bytes that no name has."},
       {"HDAT", [] { patch("out/TR01XREF.DDF", "\x1FNAS\x1F", "\x1FN\xFFS\x1F"); },
@@ -213,7 +224,7 @@ TEST_F(HostileImport, RefusesAReferenceSystemNamedInBytesThatNoNameHas) {
     SCOPED_TRACE(damage.name);
     const Outcome outcome = import_damaged(damage.apply);
     EXPECT_EQ(outcome.status, 1) << outcome;
-    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
+    EXPECT_EQ(times(outcome.err, damage.message), 1U) << outcome;
     EXPECT_FALSE(CEXIST(copy_));
   }
 }

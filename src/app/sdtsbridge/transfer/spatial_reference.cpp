@@ -9,6 +9,7 @@
 
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
@@ -26,11 +27,6 @@ enum class Real { any, scale /* not 0 */ };
 
 /// Beyond this, single precision no longer resolves a tenth of a unit.
 constexpr double single_precision_reach = 1'000'000;
-
-/// Printable ASCII, as every reference system, datum and zone is written.
-bool is_name_text(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
-}
 
 }  // namespace
 
