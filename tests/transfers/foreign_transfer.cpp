@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -106,7 +107,7 @@ void write_entity_points(const std::vector<std::string>& attributes) {
                {point});
 }
 
-void write_transfer(int long_chain) {
+void write_transfer(int long_chain, const std::vector<ListedModule>& more) {
   const PlainFields point_fields{{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
                                  {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"}};
   write_module("NO01", point_fields,
@@ -150,19 +151,19 @@ void write_transfer(int long_chain) {
 
   write_entity_points({"AP01|3"});
   write_composites();
-  write_global_modules("in",
-                       {{"NO01", "Point-Node", 2, "PARCELS"},
-                        {"NE01", "Entity point", 1, "PARCELS"},
-                        {"FF01", "Composite", 2, "PARCELS"},
-                        {"FF02", "Composite", 3, "PARCELS"},
-                        {"FF03", "Composite", 2, "PARCELS"},
-                        {"AR01", "Attribute Primary", 2},
-                        {"CATX", "Catalog/Cross-Reference", 4},
-                        {"PC01", "GT-polygon composed of chains", 3, "PARCELS"},
-                        {"LE01", "Complete chain", 3, "PARCELS"},
-                        {"AP01", "Attribute Primary", 3},
-                        {"AL01", "Attribute Primary", 3}},
-                       "SDTS TOPOLOGICAL VECTOR PROFILE");
+  std::vector<ListedModule> listed{{"NO01", "Point-Node", 2, "PARCELS"},
+                                   {"NE01", "Entity point", 1, "PARCELS"},
+                                   {"FF01", "Composite", 2, "PARCELS"},
+                                   {"FF02", "Composite", 3, "PARCELS"},
+                                   {"FF03", "Composite", 2, "PARCELS"},
+                                   {"AR01", "Attribute Primary", 2},
+                                   {"CATX", "Catalog/Cross-Reference", 4},
+                                   {"PC01", "GT-polygon composed of chains", 3, "PARCELS"},
+                                   {"LE01", "Complete chain", 3, "PARCELS"},
+                                   {"AP01", "Attribute Primary", 3},
+                                   {"AL01", "Attribute Primary", 3}};
+  listed.insert(listed.end(), more.begin(), more.end());
+  write_global_modules("in", std::move(listed), "SDTS TOPOLOGICAL VECTOR PROFILE");
 }
 
 }  // namespace zor::test

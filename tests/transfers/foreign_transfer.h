@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "transfers/plain_modules.h"
+#include "transfers/sample_transfer.h"
 
 namespace zor::test {
 
@@ -23,7 +24,7 @@ void write_cross_references(const std::vector<std::pair<std::string, std::string
 void write_entity_points(const std::vector<std::string>& attributes);
 
 /// Writes the transfer "in/tr01": two parcels between three chains, the first of `long_chain`
-/// points, an entity point, regions, routes and sections.
-void write_transfer(int long_chain = 1000);
+/// points, an entity point, regions, routes and sections. Its catalogue lists `more` too.
+void write_transfer(int long_chain = 1000, const std::vector<ListedModule>& more = {});
 
 }  // namespace zor::test

@@ -2,6 +2,7 @@
 // entry-map widths, record ids that are not 1 to n, a chain too long for one arc.
 
 #include <filesystem>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -28,6 +29,20 @@ using testing::ElementsAre;
 
 class ForeignImport : public testing::Test {
  protected:
+  /// Writes the transfer afresh with an entity point of these attribute references, and imports it
+  /// as "map" with the point coverage "pits".
+  static Outcome import_with_points(const std::vector<std::string>& attributes,
+                                    const std::vector<std::string>& more = {}) {
+    std::filesystem::remove_all("in");
+    for (const char* cover : {"map", "pits"})
+      static_cast<void>(CDELET(cover));
+    write_transfer();
+    write_entity_points(attributes);
+    std::vector<std::string> command{"sdts", "import", "in/tr01", "map", "--points", "pits"};
+    command.insert(command.end(), more.begin(), more.end());
+    return zorexec(command);
+  }
+
   TempWorkspace workspace_;
 };
 
@@ -101,12 +116,7 @@ TEST_F(ForeignImport, MakesPointsThatShareTheAreaCoveragesTables) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all("in");
-    for (const char* cover : {"map", "pits"})
-      static_cast<void>(CDELET(cover));
-    write_transfer();
-    write_entity_points(c.attributes);
-    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits"});
+    const Outcome outcome = import_with_points(c.attributes);
     ASSERT_EQ(outcome.status, 0) << outcome;
     const std::vector<Label> pits = all_of(LABOPN("pits"));
     ASSERT_EQ(pits.size(), 1U);
@@ -153,6 +163,29 @@ TEST_F(ForeignImport, ReportsSectionAndRouteMembersOfNoModuleItReads) {
   EXPECT_THAT(outcome.err, testing::HasSubstr(" imp_tvp_rat FF03: Can not resolved FRID XX02."));
   EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
+}
+
+TEST_F(ForeignImport, NeedsNoSubclassNameOfACompositeThatMakesNoSubclass) {
+  // Both names are too long for a subclass, which neither composite becomes.
+  const std::string network = "FFNETWORKOFPARCELS01", texts = "FFLABELLEDPOINTS0001";
+  write_transfer(1000, {{network, "Composite", 1, "PARCELS"}, {texts, "Composite", 1, "PARCELS"}});
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_module(network, fields, {{{"COMP", network + "|1|FF"}, {"FRID", "PC01|20|LE01|3"}}});
+  write_module(texts, fields, {{{"COMP", texts + "|1|FF"}, {"FRID", "NL01|1"}}});
+  write_cross_references({{"FF01", "PC01"},
+                          {"FF01", "AR01"},
+                          {"FF02", "LE01"},
+                          {"FF03", "FF02"},
+                          {network, "PC01"},
+                          {network, "LE01"},
+                          {texts, "NL01"}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, testing::Not(testing::HasSubstr("can not become the subclass")));
+  EXPECT_EQ(rows_of("MAP." + network + "FRID"), (Rows{{"1", "PC01", "20"}, {"1", "LE01", "3"}}));
+  EXPECT_FALSE(table_exists(DABPTH("MAP." + texts)));
+  EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);
 }
 
 TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
@@ -304,6 +337,165 @@ TEST_F(ForeignImport, ReportsItsStepsOnlyWhenVerbose) {
   EXPECT_THAT(verbose.err, testing::HasSubstr(" Creating ARC coverage <"));
   EXPECT_THAT(verbose.err, testing::HasSubstr(" Elapsed time: "));
   EXPECT_EQ(rows_of("MAP.PAT"), rows_of("QUIET.PAT"));
+}
+
+TEST_F(ForeignImport, SaysWhetherThePointsGetATable) {
+  struct Case {
+    std::vector<std::string> attributes;
+    std::string step;
+  };
+  const Case cases[] = {{{"AP01|3"}, " Creating point file and PAT from NE01... "},
+                        {{}, " Creating point file from NE01... "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const Outcome outcome = import_with_points(c.attributes, {"--verbose"});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(lines_of(outcome.err), testing::Contains(c.step));
+    EXPECT_EQ(table_exists(DABPTH("PITS.PAT")), !c.attributes.empty());
+  }
+}
+
+/// A text of the transfer's annotation: its point (id, x, y), its attribute record and its text.
+struct ForeignText {
+  int id;
+  std::int32_t x, y;
+  int attribute;
+  std::string text;  // TEXT|SUBCLASS
+};
+
+TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
+  // The points name the attribute records out of order, a subclass comes back, and the last text
+  // has none, so its table is named after the coverage.
+  const ForeignText annotations[] = {{5, 1000, 400001000, 3, "Main|STREETS"},
+                                     {6, 12000, 400002000, 1, "Mill|RIVERS"},
+                                     {7, 15000, 400003000, 2, "Oak|STREETS"},
+                                     {8, 17000, 400004000, 4, "Pond|"}};
+  write_transfer(1000, {{"NL01", "Point-Node", 4, "PARCELS"},
+                        {"AN01", "Attribute Primary", 4},
+                        {"AT01", "Attribute Primary", 4}});
+  std::vector<PlainFields> points, texts;
+  for (const auto& [id, x, y, attribute, text] : annotations) {
+    const std::string number = std::to_string(points.size() + 1);
+    points.push_back({{"PNTS", fmt::format("NL01|{}|NL", id)},
+                      {"SADR", big_endian({x, y})},
+                      {"ATID", fmt::format("AT01|{}", attribute)},
+                      {"PAID", "AN01|" + number + "|TEXT"}});
+    texts.push_back({{"ATPR", "AN01|" + number}, {"ATTP", text}});
+  }
+  write_module("NL01",
+               {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                {"PAID", "1600;&PRIMARY ATTRIBUTE ID|MODN!RCID!ATLB|(A,I,A)"}},
+               points);
+  write_module("AN01",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS|(A,A)"}},
+               texts);
+  write_module("AT01",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|KIND!WIDTH|(A,I)"}},
+               {{{"ATPR", "AT01|1"}, {"ATTP", "river|40"}},
+                {{"ATPR", "AT01|2"}, {"ATTP", "lane|8"}},
+                {{"ATPR", "AT01|3"}, {"ATTP", "avenue|30"}},
+                {{"ATPR", "AT01|4"}, {"ATTP", "pond|0"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  const std::vector<Annotation> streets = all_of(ANNOPN("map", "STREETS"));
+  ASSERT_EQ(streets.size(), 2U);
+  EXPECT_EQ(streets[1].text, "Oak");
+  EXPECT_EQ(streets[1].points.front(), (Point{500150, 4000030}));
+  EXPECT_THAT(outcome.err, testing::Not(testing::HasSubstr("value mismatch")));
+  EXPECT_THAT(texts_in("MAP.TATSTREETS", "KIND"), ElementsAre("avenue", "lane"));
+  EXPECT_THAT(numbers_in("MAP.TATSTREETS", "WIDTH"), ElementsAre(30, 8));
+  EXPECT_THAT(numbers_in("MAP.TATSTREETS", "STREETS#"), ElementsAre(1, 2));
+  EXPECT_THAT(texts_in("MAP.TATRIVERS", "KIND"), ElementsAre("river"));
+  EXPECT_THAT(texts_in("MAP.TAT", "KIND"), ElementsAre("pond"));
+  EXPECT_THAT(numbers_in("MAP.TAT", "MAP#"), ElementsAre(1));
+}
+
+TEST_F(ForeignImport, ReportsADamagedFirstAreaPointOnce) {
+  write_transfer(1000, {{"NA01", "Point-Node", 1, "PARCELS"}});
+  write_module("NA01",
+               {{"PNTS", "1600;&AREA POINT|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ARID", "1600;&AREA ID|MODN!RCID|(A,I)"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
+               {{{"PNTS", "NA01|1|NA"},
+                 {"SADR", big_endian({15000, 400005000})},
+                 {"ARID", "PC01|30"},
+                 {"ATID", "AP01|2"}}});
+  // The leader of its first record says where its fields begin: no longer.
+  std::string bytes = read_file("in/tr01na01.ddf");
+  bytes.replace(std::stoul(bytes.substr(0, 5)) + 12, 4, "\xFF\xFF\xFF\x7F");
+  write_file("in/tr01na01.ddf", bytes);
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  const std::string said = " imp_polab: Error Reading Data Record Subfield (rec 1, stat 0).";
+  const std::size_t first = outcome.err.find(said);
+  ASSERT_NE(first, std::string::npos) << outcome;
+  EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << outcome;
+  EXPECT_FALSE(CEXIST("map"));
+}
+
+TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3Transfer) {
+  write_transfer(1000, {{"FF09", "Composite", 1, "PARCELS"}, {"AHDR", "Attribute Primary", 2}});
+  write_module("IDEN",
+               {{"IDEN", "1600;&IDENTIFICATION|MODN!RCID!TITL!DAST!SCAL!COMT|(A,I,2A,I,A)"},
+                {"CONF", "1600;&CONFORMANCE|FFYN!EXSP!FTLV|(A,2I)"}},
+               {{{"IDEN", "IDEN|1|ROADS: Sample|DLG-3|24000|none"}, {"CONF", "N|1|2"}}});
+  write_module("FF09",
+               {{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}},
+               {{{"COMP", "FF09|1|FF"}, {"ATID", "AHDR|2"}, {"FRID", "LE01|1"}}});
+  write_module("AHDR",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|BANNER|(A)"}},
+               {{{"ATPR", "AHDR|1"}, {"ATTP", "first"}}, {{"ATPR", "AHDR|2"}, {"ATTP", "second"}}});
+  write_cross_references(
+      {{"FF01", "PC01"}, {"FF01", "AR01"}, {"FF02", "LE01"}, {"FF03", "FF02"}, {"FF09", "AHDR"}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(rows_of("MAP.AHDR"), (Rows{{"2", "second"}}));
+  EXPECT_THAT(texts_in("MAP.IDEN", "MODN"), ElementsAre("AHDR"));
+  EXPECT_THAT(numbers_in("MAP.IDEN", "RCID"), ElementsAre(2));
+  EXPECT_THAT(rows_of("MAP.RELX"),
+              testing::Contains(std::vector<std::string>{"AHDR", "!MAP.IDEN", "!MAP.AHDR"}));
+}
+
+TEST_F(ForeignImport, TakesTicIdsFromTheirAttributesInStep) {
+  write_transfer(1000, {{"NP01", "Point-Node", 3, "PARCELS"},
+                        {"AT05", "Attribute Primary", 1},
+                        {"AN05", "Attribute Primary", 1}});
+  // AT05 gives the first tic its id and then ends; AN05 has no ids and becomes a table.
+  std::vector<PlainFields> tics;
+  for (const auto& [id, x, attributes] :
+       {std::tuple{11, 0, "AT05|1"}, {12, 20000, "AT05|2"}, {13, 10000, "AN05|1"}}) {
+    tics.push_back({{"PNTS", fmt::format("NP01|{}|NP", id)},
+                    {"SADR", big_endian({x, 400010000})},
+                    {"ATID", attributes}});
+  }
+  write_module("NP01",
+               {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
+               tics);
+  write_module(
+      "AT05",
+      {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"}, {"ATTP", "1600;&ATTRIBUTES|IDTIC|(I)"}},
+      {{{"ATPR", "AT05|1"}, {"ATTP", "77"}}});
+  write_module("AN05",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|SURVEY|(A)"}},
+               {{{"ATPR", "AN05|1"}, {"ATTP", "1998"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(all_of(TICOPN("map")),
+              ElementsAre(Tic{77, {500000, 4000100}}, Tic{12, {500200, 4000100}},
+                          Tic{13, {500100, 4000100}}));
+  EXPECT_THAT(lines_of(outcome.err), testing::Contains(" Need to setup relate from TIC to AN05 "));
+  EXPECT_THAT(texts_in("MAP.AN05", "SURVEY"), ElementsAre("1998"));
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -17,7 +19,9 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/sample_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "support/text.h"
 #include "transfers/parcels.h"
 #include "transfers/plain_modules.h"
 
@@ -90,6 +94,9 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
       {"a chain that names node -5",
        [] { patch("out/TR01LE01.DDF", "\x1ENO01     1\x1E", "\x1ENO01    -5\x1E"); },
        "polygon or node that the transfer does not have"},
+      {"an area point in a polygon that the transfer lacks",
+       [] { patch("out/TR01NA01.DDF", "PC01     2", "PC01    99"); },
+       " Area point 1 names polygon 99, which the transfer does not have."},
       {"area points whose record numbers go back",
        [] { patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     1\x1E"); },
        " Error reading NA module invalid record sequent at 1."},
@@ -162,6 +169,66 @@ TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
   }
 }
 
+/// How often `text` stands in `said`.
+std::size_t times(const std::string& said, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1))
+    ++count;
+  return count;
+}
+
+TEST_F(HostileImport, ReportsADamagedFirstRecordOnce) {
+  struct FirstRecord {
+    const char* module;
+    const char* message;
+  };
+  // Their readers look at the first record before they read them all.
+  const FirstRecord damages[] = {
+      {"NA01", " imp_polab: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"FF01", " imp_sec: Error Reading Data Record Subfield (rec 1, stat 0)."},
+      {"FF03", " imp_zor_rxp: Error Reading Data Record Subfield (rec 1, stat 0)."},
+  };
+  make_parcels();
+  add_subclasses();
+  for (const FirstRecord& damage : damages) {
+    const std::string file = fmt::format("out/TR01{}.DDF", damage.module);
+    SCOPED_TRACE(file);
+    const Outcome outcome = import_damaged([&] { spoil_word(file, 1, 12); });
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_EQ(times(outcome.err, damage.message), 1U) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr("Cannot read " + file + ": damaged"));
+    EXPECT_FALSE(CEXIST(copy_));
+  }
+}
+
+TEST_F(HostileImport, RefusesNamesInBytesThatNoNameHas) {
+  const Damage damages[] = {
+      {"source coverage", [] { patch("out/TR01APID.DDF", "PARCELS\x1F", "PARC\xFFLS\x1F"); },
+       " rd_apid: ARCCOVERAGE holds bytes that no name has."},
+      {"precision",
+       [] {
+         patch("out/TR01APID.DDF",
+               "\x1F"
+               "DOUBLE\x1F",
+               "\x1F"
+               "DOUB\xFF\xFF\x1F");
+       },
+       " rd_apid: ARCPRECISION holds bytes that no name has."},
+      {"RSNM", [] { patch("out/TR01XREF.DDF", "\x1FUTM\x1F", "\x1F\xFF\xFF\xFF\x1F"); },
+       " rd_xref: RSNM holds bytes that no name has."},
+      {"HDAT", [] { patch("out/TR01XREF.DDF", "\x1FNAS\x1F", "\x1FN\xFFS\x1F"); },
+       " rd_xref: HDAT holds bytes that no name has."},
+  };
+  make_parcels();
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const Outcome outcome = import_damaged(damage.apply);
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_EQ(times(outcome.err, damage.message), 1U) << outcome;
+    EXPECT_FALSE(CEXIST(copy_));
+  }
+}
+
 TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
   make_parcels();
   const Outcome outcome = import_damaged([] {
@@ -175,15 +242,26 @@ TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
 }
 
 TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
+  struct Numbers {
+    std::string_view record, from, to;
+  };
+  // The first record's number may be any: the sequence starts there.
+  const Numbers numbers[] = {
+      {"second", "     2", "     9"}, {"first", "     1", "     0"}, {"first", "     1", "    -4"}};
   make_parcels();
-  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
-  patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     9\x1E");
-  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
-  ASSERT_EQ(outcome.status, 0) << outcome;
-  const std::vector<Label> labels = all_of(LABOPN("copy"));
-  ASSERT_EQ(labels.size(), 2U);
-  EXPECT_EQ(labels[1].user_id, 102);
-  EXPECT_EQ(labels[1].polygon, 3);
+  for (const auto& [record, from, to] : numbers) {
+    SCOPED_TRACE(fmt::format("{} numbered {}", record, to));
+    const Outcome outcome = import_damaged([&] {
+      patch("out/TR01NA01.DDF", fmt::format("\x1E{}\x1E", from), fmt::format("\x1E{}\x1E", to));
+    });
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    const std::vector<Label> labels = all_of(LABOPN(copy_));
+    ASSERT_EQ(labels.size(), 2U);
+    EXPECT_EQ(labels[0].user_id, 101);
+    EXPECT_EQ(labels[0].polygon, 2);
+    EXPECT_EQ(labels[1].user_id, 102);
+    EXPECT_EQ(labels[1].polygon, 3);
+  }
 }
 
 TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
@@ -295,9 +373,10 @@ TEST_F(HostileImport, SaysACompositeCutAfterItsDescriptionIsEmpty) {
   }
 }
 
-/// Writes `file` again with the record id of its first record's field `tag`, the second value of
-/// the field, set to `id`. The field's texts and numbers lose their fixed widths.
-void rewrite_id(const std::string& file, const std::string& tag, const std::string& id) {
+/// Writes `file` again with `edit` applied to its records. The texts and numbers of the field `tag`
+/// lose their fixed widths.
+void rewrite(const std::string& file, const std::string& tag,
+             const std::function<void(std::vector<PlainFields>&)>& edit) {
   PlainModule module = parse_module(read_file(file));
   std::erase_if(module.ddr, [](const auto& field) { return field.first.starts_with("000"); });
   for (auto& [field, description] : module.ddr) {
@@ -307,12 +386,25 @@ void rewrite_id(const std::string& file, const std::string& tag, const std::stri
   for (PlainFields& record : module.records) {
     std::erase_if(record, [](const auto& field) { return field.first == "0001"; });
   }
-  for (auto& [field, value] : module.records.front()) {
-    if (field != tag) continue;
+  edit(module.records);
+  write_file(file, foreign_module(module.ddr, module.records));
+}
+
+/// The field `tag` of a record, which must have it.
+std::string& field_of(PlainFields& record, std::string_view tag) {
+  const auto found = std::ranges::find(record, tag, &std::pair<std::string, std::string>::first);
+  if (found == record.end()) throw std::runtime_error("no field " + std::string(tag));
+  return found->second;
+}
+
+/// Writes `file` again with the record id of its first record's field `tag`, the second value of
+/// the field, set to `id`.
+void rewrite_id(const std::string& file, const std::string& tag, const std::string& id) {
+  rewrite(file, tag, [&](std::vector<PlainFields>& records) {
+    std::string& value = field_of(records.front(), tag);
     const std::size_t from = value.find('|') + 1;
     value.replace(from, value.find('|', from) - from, id);
-  }
-  write_file(file, foreign_module(module.ddr, module.records));
+  });
 }
 
 TEST_F(HostileImport, TakesNoMoreRoomThanItsModulesCanJustify) {
@@ -348,6 +440,65 @@ TEST_F(HostileImport, RefusesARouteIdBeyondItsCompositeBeforeItsTable) {
   EXPECT_THAT(outcome.err, HasSubstr(" Route id 3 can not be a record number."));
   EXPECT_FALSE(table_exists(DABPTH("COPY.RATBUS")));
   EXPECT_TRUE(table_exists(DABPTH("COPY.SECBUS")));
+}
+
+TEST_F(HostileImport, KeepsTheSectionsAndRoutesOfCompositeRecordsWithStrayMembers) {
+  export_parcels_with_subclasses();
+  // Each section record of ours lists one chain, and each route the sections of the other module.
+  rewrite("out/TR01FF01.DDF", "FRID",
+          [](std::vector<PlainFields>& records) { field_of(records[0], "FRID") += "|LE01|3"; });
+  rewrite("out/TR01FF02.DDF", "FRID",
+          [](std::vector<PlainFields>& records) { field_of(records[0], "FRID") += "|XX01|7"; });
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" imp_zor_rat FF02: Can not resolved FRID XX01 7."));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ARCLINK#"), testing::ElementsAre(1, 3, 2, 3));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ROUTELINK#"), testing::ElementsAre(1, 1, 1, 2));
+  EXPECT_THAT(texts_in("COPY.RATBUS", "NAME"), testing::ElementsAre("Ring", "Cross"));
+}
+
+/// Keeps the first `count` records of a module of "out/TR01", and says so in the statistics.
+void keep_records(const std::string& module, const std::string& tag, std::size_t count) {
+  rewrite("out/TR01" + module + ".DDF", tag,
+          [&](std::vector<PlainFields>& records) { records.resize(count); });
+  rewrite("out/TR01STAT.DDF", "STAT", [&](std::vector<PlainFields>& records) {
+    for (PlainFields& record : records) {
+      std::string& statistics = field_of(record, "STAT");  // MODN|RCID|MNTF|MNRF|NREC|NSAD
+      if (statistics.find("|" + module + "|") == std::string::npos) continue;
+      std::vector<std::string_view> values = split(statistics, '|');
+      const std::string records = std::to_string(count);
+      values.at(4) = records;
+      statistics = fmt::format("{}", fmt::join(values, "|"));
+    }
+  });
+}
+
+TEST_F(HostileImport, SaysWhenTheTextsAndTheirPointsDoNotPair) {
+  struct Case {
+    std::string module, tag;
+    std::size_t kept;
+    bool imports;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"ATXT", "ATTP", 0, true, " imp_zor_txt: empty ATXT module."},
+      {"ATXT", "ATTP", 1, false,
+       " Module ATXT ends before NL01: the texts and their points do not pair."},
+      {"NL01", "PNTS", 2, false,
+       " Module NL01 ends before ATXT: the texts and their points do not pair."},
+  };
+  make_parcels();
+  add_subclasses();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} records of {}", c.kept, c.module));
+    const Outcome outcome = import_damaged([&] { keep_records(c.module, c.tag, c.kept); });
+    EXPECT_EQ(outcome.status == 0, c.imports) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(c.message));
+    EXPECT_EQ(CEXIST(copy_), c.imports);
+    if (c.imports) {
+      EXPECT_FALSE(ANNEXI(copy_, "NAMES"));
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "transfers/parcels.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -15,6 +16,7 @@
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
 #include "project/files/projection_file.h"
+#include "support/text.h"
 #include "transfers/ddf.h"
 
 namespace zor::test {
@@ -265,9 +267,11 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   make_parcels();
   make_wells();
   must_run({"sdts", "export", "parcels", "out/TR01", "--points", "wells"});
-  const Outcome outcome = import("copy", {"--points", "pits"});
+  const Outcome outcome = import("copy", {"--points", "pits", "--verbose"});
   ASSERT_EQ(outcome.status, 0) << outcome;
   EXPECT_THAT(lines_of(outcome.err), testing::Contains("   Point:         2"));
+  EXPECT_THAT(lines_of(outcome.err),
+              testing::Contains(" Creating point file and PAT from NE01... "));
   const std::vector<Label> pits = all_of(LABOPN("pits"));
   ASSERT_EQ(pits.size(), 2U);
   EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
@@ -292,8 +296,11 @@ TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   ASSERT_TRUE(RXPADD(*spare, {1, 2}) && RXPADD(*spare, {1, 3}));
   ASSERT_EQ(spare.close(), Status::ok);
   export_parcels();
-  const Outcome outcome = import();
+  const Outcome outcome = import("copy", {"--verbose"});
   ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(lines_of(outcome.err),
+              testing::IsSupersetOf({" Creating annotations feature and TAT from NL01... ",
+                                     "   SubClass  NAMES ", " Build region PALs: "}));
 
   for (const std::string subclass : {"LOTS", "SPARE"}) {
     SCOPED_TRACE(subclass);
@@ -323,6 +330,56 @@ TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   }
   EXPECT_THAT(texts_in("COPY.TATNAMES", "FONT"), ElementsAre("serif", "sans"));
   EXPECT_THAT(numbers_in("COPY.TATNAMES", "NAMES-ID"), ElementsAre(81, 82));
+}
+
+TEST_F(SdtsImport, BringsBackTextsWithoutASubclassWithTheirTable) {
+  make_parcels();
+  {
+    auto texts = ANNCRE("parcels", "");
+    ASSERT_TRUE(texts);
+    ASSERT_TRUE(ANNWT(*texts, {.text = "Pond", .points = {{500020, 4000060}}}));
+    ASSERT_EQ(texts.close(), Status::ok);
+  }
+  fill_attributes("parcels", FeatureClass::annotation, "", {{"FONT", ItemType::character, 12, 12}},
+                  {{"1", "81", "serif"}});
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(all_of(ANNOPN("copy", "")), all_of(ANNOPN("parcels", "")));
+  EXPECT_THAT(numbers_in("COPY.TAT", "COPY#"), ElementsAre(1));
+  EXPECT_THAT(numbers_in("COPY.TAT", "COPY-ID"), ElementsAre(81));
+  EXPECT_THAT(texts_in("COPY.TAT", "FONT"), ElementsAre("serif"));
+}
+
+TEST_F(SdtsImport, TakesTheSpheroidOfItsOwnReferenceModule) {
+  struct Case {
+    std::string spheroid;  // as AXRF names it
+    std::string line;      // of the projection file
+    std::string message;
+  };
+  const Case cases[] = {
+      {"BESSEL", "Spheroid      BESSEL", ""},
+      {"NOSUCH", "Spheroid      CLARKE1866", " imp_prj: Spheroid NOSUCH not found. "},
+  };
+  make_parcels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spheroid);
+    std::filesystem::remove_all("out");
+    export_parcels();
+    std::string reference = read_file("out/TR01AXRF.DDF");
+    const std::size_t at = reference.find("CLARKE1866");
+    ASSERT_NE(at, std::string::npos);
+    reference.replace(at, 10, fmt::format("{:<10}", c.spheroid));
+    write_file("out/TR01AXRF.DDF", reference);
+    const std::string copy = "copy" + lower(c.spheroid);
+    const Outcome outcome = import(copy);
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(c.message));
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(read_file(copy + "/prj.adf")))
+      lines.emplace_back(trim_right(line));
+    EXPECT_THAT(lines, testing::Contains(c.line));
+  }
 }
 
 }  // namespace

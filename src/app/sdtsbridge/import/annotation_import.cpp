@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -125,7 +127,8 @@ bool read_points(const ImportJob& job, const iso8211::Record& record, Annotation
   return true;
 }
 
-/// The annotation of one subclass at a time, and its attribute table.
+/// The annotation of one subclass at a time, and the attribute tables of the subclasses, each kept
+/// open until the end, since a subclass may come back.
 class Subclasses {
  public:
   explicit Subclasses(ImportJob& job) : job_(&job) {}
@@ -133,7 +136,7 @@ class Subclasses {
   /// Goes on with `subclass`: a new one is created, one met before is appended to.
   Status switch_to(const std::string& subclass) {
     if (channel_ && subclass == current_) return Status::ok;
-    if (close() != Status::ok) return Status::failed;
+    if (channel_ && channel_.close() != Status::ok) return Status::failed;
     if (!subclass.empty() && (!is_safe_name(subclass) || subclass.size() > 16)) {
       NONFTL(" Annotation subclass <%1%> can not be made.", subclass);
       return Status::failed;
@@ -152,20 +155,35 @@ class Subclasses {
     return Status::ok;
   }
 
-  /// The attribute table of the current subclass from `module`, once for each subclass.
+  /// The attribute table of the current subclass, made from `module` when the subclass first
+  /// names one. A point that names none has no attribute record.
   Status attributes_from(const std::string& module) {
-    if (module.empty() || module == attribute_module_) return Status::ok;
-    if (attributes_ && attributes_->finish() != Status::ok) return Status::failed;
-    attributes_.reset();
-    attribute_module_ = module;
+    current_table_ = nullptr;
+    if (module.empty()) return Status::ok;
+    const auto found = tables_.find(current_);
+    if (found != tables_.end()) {
+      if (found->second.module != module) {
+        NONFTL(" The texts of subclass <%1%> name a second attribute module %2%.", current_,
+               module);
+        return Status::failed;
+      }
+      current_table_ = &found->second.table;
+      return Status::ok;
+    }
+    // A blank subclass's table is named after the coverage, as the source's was.
+    const std::string source =
+        current_.empty() ? upper(job_->transfer.source.name) : upper(current_);
     const AttributeTarget target{job_->cover,
                                  FeatureClass::annotation,
                                  current_,
-                                 {{upper(current_) + "_ID", upper(current_) + "-ID"}},
+                                 {{source + "_ID", item_prefix() + "-ID"}},
                                  job_->cover};
-    Result<OwnAttributes> opened = OwnAttributes::of(*job_, target, module);
+    // Other producers' points may name their attribute records in any order.
+    Result<OwnAttributes> opened = OwnAttributes::of(
+        *job_, target, module, job_->transfer.is_own() ? RecordOrder::in_step : RecordOrder::by_id);
     if (!opened) return Status::failed;
-    attributes_.emplace(*std::move(opened));
+    current_table_ =
+        &tables_.emplace(current_, SubclassTable{module, *std::move(opened)}).first->second.table;
     return Status::ok;
   }
 
@@ -175,36 +193,50 @@ class Subclasses {
       INFORM(" Error writing anno feature TXT.");
       return Status::failed;
     }
-    if (!attributes_) return Status::ok;
+    if (current_table_ == nullptr) return Status::ok;
     if (integer_of(point, "ATID", "RCID") != *number) {
       INFORM(" TXT and TAT record number mismatch.");
     }
-    attributes_->next(point);
-    if (!put(attributes_->row(), attributes_->table(), upper(current_) + "#", *number)) {
+    current_table_->next(point);
+    if (!put(current_table_->row(), current_table_->table(), item_prefix() + "#", *number)) {
       return Status::failed;
     }
-    return attributes_->write(*number);
+    return current_table_->write(*number);
   }
 
   Status close() {
-    if (attributes_ && attributes_->finish() != Status::ok) return Status::failed;
-    attributes_.reset();
-    attribute_module_.clear();
-    return channel_ ? channel_.close() : Status::ok;
+    current_table_ = nullptr;
+    bool finished = true;
+    for (auto& [subclass, table] : tables_)
+      finished = table.table.finish() == Status::ok && finished;
+    tables_.clear();
+    if (channel_ && channel_.close() != Status::ok) return Status::failed;
+    return status_of(finished);
   }
 
  private:
+  /// What the identifier items of the current subclass's table are named after.
+  [[nodiscard]] std::string item_prefix() const {
+    return current_.empty() ? job_->cover_name() : upper(current_);
+  }
+
+  struct SubclassTable {
+    std::string module;  ///< whose records it holds
+    OwnAttributes table;
+  };
+
   ImportJob* job_;
   Owned<AnnotationChannel> channel_;
   std::string current_;
   std::vector<std::string> met_;
-  std::optional<OwnAttributes> attributes_;
-  std::string attribute_module_;
+  std::map<std::string, SubclassTable, std::less<>> tables_;
+  OwnAttributes* current_table_ = nullptr;
 };
 
 /// The module of the texts of the annotations, and the label of the texts in it.
 struct TextModule {
   InputModule texts;
+  std::string name;
   std::string label;
 };
 
@@ -229,7 +261,43 @@ Result<std::optional<TextModule>> text_module(const Transfer& transfer,
   }
   auto texts = open_module(texts_located, {"imp_txt"});
   if (!texts) return Status::failed;
-  return std::optional<TextModule>(TextModule{*std::move(texts), std::move(label)});
+  if (texts->at_end()) {
+    INFORM(" imp_zor_txt: empty %1% module.", texts_located.entry->name);
+    return std::optional<TextModule>();
+  }
+  return std::optional<TextModule>(
+      TextModule{*std::move(texts), texts_located.entry->name, std::move(label)});
+}
+
+/// Each text has its point: a module that ends before the other leaves texts without points or
+/// points without texts.
+void unpaired(std::string_view shorter, std::string_view longer) {
+  NONFTL(" Module %1% ends before %2%: the texts and their points do not pair.", shorter, longer);
+}
+
+/// What one annotation leaves for the next: our own transfers carry its values on.
+struct Reading {
+  Annotation annotation;
+  std::string subclass;
+  std::vector<Point> scratch;
+};
+
+/// Writes the annotation of a point and its text into the subclass that the text names.
+Status add_annotation(ImportJob& job, Subclasses& subclasses, const iso8211::Record& point,
+                      const iso8211::Record& text, const std::string& text_label,
+                      Reading& reading) {
+  const std::int64_t id = integer_of(point, "PNTS", "RCID").value_or(0);
+  if (!job.transfer.is_own()) reading.annotation = Annotation{};
+  if (!read_points(job, point, reading.annotation, reading.scratch)) {
+    NONFTL(" Annotation %1% has no readable spatial address.", id);
+    return Status::failed;
+  }
+  txt_rec_read(text, text_label, reading.annotation, reading.subclass, id);
+  if (subclasses.switch_to(reading.subclass) != Status::ok) return Status::failed;
+  if (subclasses.attributes_from(std::string(trim(text_of(point, "ATID", "MODN")))) != Status::ok) {
+    return Status::failed;
+  }
+  return subclasses.write(point, reading.annotation);
 }
 
 }  // namespace
@@ -242,35 +310,30 @@ Status imp_txt(ImportJob& job) {
   Result<std::optional<TextModule>> found = text_module(job.transfer, located, *points);
   if (!found) return Status::failed;
   if (!*found) return Status::ok;
-  InputModule& texts = (*found)->texts;
-  const std::string& text_label = (*found)->label;
+  TextModule& texts = **found;
   if (job.transfer.verbose) {
-    INFORM(" %1% from %2%... ", "Creating annotations feature", located.entry->name);
+    INFORM(" %1% from %2%... ",
+           f123_seek_fld(points->ddr(), "ATID") ? "Creating annotations feature and TAT"
+                                                : "Creating annotations feature",
+           located.entry->name);
   }
 
   Subclasses subclasses(job);
-  Annotation annotation;
-  std::string subclass;
-  std::vector<Point> scratch;
-  const bool own = job.transfer.is_own();
+  Reading reading;
   while (const iso8211::Record* point = points->next()) {
-    const iso8211::Record* text = texts.next();
-    if (text == nullptr) break;
-    const std::int64_t id = integer_of(*point, "PNTS", "RCID").value_or(0);
-    if (!own) annotation = Annotation{};
-    if (!read_points(job, *point, annotation, scratch)) {
-      NONFTL(" Annotation %1% has no readable spatial address.", id);
+    const iso8211::Record* text = texts.texts.next();
+    if (text == nullptr) {
+      if (!texts.texts.failed()) unpaired(texts.name, located.entry->name);
       return Status::failed;
     }
-    txt_rec_read(*text, text_label, annotation, subclass, id);
-    if (subclasses.switch_to(subclass) != Status::ok) return Status::failed;
-    if (own && subclasses.attributes_from(std::string(trim(text_of(*point, "ATID", "MODN")))) !=
-                   Status::ok) {
+    if (add_annotation(job, subclasses, *point, *text, texts.label, reading) != Status::ok)
       return Status::failed;
-    }
-    if (subclasses.write(*point, annotation) != Status::ok) return Status::failed;
   }
-  if (points->failed() || texts.failed()) return Status::failed;
+  if (points->failed() || texts.texts.failed()) return Status::failed;
+  if (!texts.texts.at_end()) {
+    unpaired(located.entry->name, texts.name);
+    return Status::failed;
+  }
   return subclasses.close();
 }
 

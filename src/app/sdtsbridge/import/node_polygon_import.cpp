@@ -286,6 +286,8 @@ Result<std::optional<InputModule>> label_attributes(const Transfer& transfer, In
   if (!f123_seek_fld(points.ddr(), "ATID", "MODN")) return std::optional<InputModule>();
   const iso8211::Reader::Position start = points.reader().position();
   const iso8211::Record* first = points.next();
+  // A damaged first record is reported once, here; going back would forget it and read it again.
+  if (points.failed()) return Status::failed;
   const std::string module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
   points.reader().restore(start);
   if (module.empty()) return std::optional<InputModule>();
@@ -324,34 +326,41 @@ class AreaPointReader {
   std::optional<Label> label_of(const iso8211::Record& record) {
     if (!take_number(record)) return std::nullopt;
     if (!read_addresses(record, "SADR", addresses_) || addresses_.empty()) {
-      NONFTL(" Area point %1% has no readable spatial address.", expected_);
+      NONFTL(" Area point %1% has no readable spatial address.", current_);
       return std::nullopt;
     }
     const std::int64_t area = integer_of(record, area_key_).value_or(0);
     const std::int32_t polygon = polygon_of(*job_, area);
     if (polygon < 0) {
-      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected_,
+      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", current_,
              area);
       return std::nullopt;
     }
     const std::int64_t user_id = next_user_id(area);
     if (user_id < INT32_MIN || user_id > INT32_MAX) {
-      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected_, user_id);
+      NONFTL(" Area point %1% has the user id %2%, which is too large.", current_, user_id);
       return std::nullopt;
     }
     return Label::at(static_cast<std::int32_t>(user_id), polygon, job_->decode(addresses_.front()));
   }
 
  private:
-  /// The records may skip numbers, but not go back.
+  /// The records may skip numbers, but not go back; the first may have any. One without a number
+  /// counts as the next.
   bool take_number(const iso8211::Record& record) {
     const std::optional<std::int64_t> number = integer_of(record, number_key_);
-    ++expected_;
-    if (number && *number > expected_) expected_ = *number;
-    if (number && *number < expected_) {
+    if (number && numbered_ && *number <= current_) {
       INFORM(" Error reading NA module invalid record sequent at %1%.", *number);
       return false;
     }
+    if (number) {
+      current_ = *number;
+    } else if (!numbered_) {
+      current_ = 1;
+    } else if (current_ < INT64_MAX) {
+      ++current_;
+    }
+    numbered_ = true;
     return true;
   }
 
@@ -370,7 +379,8 @@ class AreaPointReader {
   iso8211::SubfieldKey number_key_, area_key_;
   std::optional<iso8211::SubfieldKey> user_id_key_;  // while there are attributes
   std::vector<Point> addresses_;
-  std::int64_t expected_ = 0;
+  std::int64_t current_ = 0;  // the number of the record being read
+  bool numbered_ = false;     // once the first record is read
 };
 
 }  // namespace

@@ -18,6 +18,33 @@
 
 namespace zor::sdts {
 
+namespace {
+
+/// What an attribute record of the wrong id is reported with: %1% the attribute module, %2% the
+/// object's id of it and %3% its own. The composites' readers name no module.
+struct MismatchTexts {
+  std::string_view unreadable;
+  std::string_view mismatch;
+};
+
+MismatchTexts mismatch_texts(FeatureClass feature_class) {
+  switch (feature_class) {
+    case FeatureClass::arc:
+      return {" Read %1%'s ATPR->RCID subfield fail.",
+              " Read %1% module and ATID->RCID value mismatch %2% %3%. "};
+    case FeatureClass::node:
+    case FeatureClass::point:
+    case FeatureClass::polygon:
+      return {" Read %1%'s ATPR->RCID subfield fail.",
+              " Read %1% module, ATID->RCID value mismatch %2% %3%. "};
+    default:
+      return {" Read AFxx's ATPR->RCID subfield fail.",
+              " Read AFxx module, ATID->RCID value mismatch %2% %3%. "};
+  }
+}
+
+}  // namespace
+
 bool put(Record& row, TableHandle table, std::string_view item, double value) {
   return StandardItem(table, item).put(row, value);
 }
@@ -55,6 +82,8 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
   if (!f123_seek_fld(objects.ddr(), "ATID")) return std::optional<OwnAttributes>();
   const iso8211::Reader::Position start = objects.reader().position();
   const iso8211::Record* first = objects.next();
+  // A damaged first record is reported once, here; going back would forget it and read it again.
+  if (objects.failed()) return Status::failed;
   const std::string named = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
   objects.reader().restore(start);
   // A module without records names no attribute module, nor one whose first record names none.
@@ -71,12 +100,50 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
 }
 
 Result<OwnAttributes> OwnAttributes::of(ImportJob& job, AttributeTarget target,
-                                        std::string_view module) {
+                                        std::string_view module, RecordOrder order) {
   auto input = open_module(find_catd_file(job.transfer, module), {"OwnAttributes"});
   if (!input) return Status::failed;
   OwnAttributes attributes(job, *std::move(input), std::move(target));
+  if (order == RecordOrder::by_id && attributes.find_records(module) != Status::ok)
+    return Status::failed;
   if (attributes.define(module) != Status::ok) return Status::failed;
   return attributes;
+}
+
+Status OwnAttributes::find_records(std::string_view attribute_module) {
+  places_.emplace();
+  while (true) {
+    const iso8211::Reader::Position place = module_.reader().position();
+    const iso8211::Record* record = module_.next();
+    if (record == nullptr) break;
+    const std::optional<std::int64_t> id = integer_of(*record, own_id_);
+    if (!id) {
+      INFORM(" Read %1%'s ATPR->RCID subfield fail.", attribute_module);
+    } else if (!places_->emplace(*id, place).second) {
+      INFORM(" %1% has the record id %2% twice; the first is used.", attribute_module, *id);
+    }
+  }
+  if (module_.failed()) return Status::failed;
+  module_.rewind();
+  return Status::ok;
+}
+
+std::optional<std::int64_t> OwnAttributes::referred_id(const iso8211::Record& object) const {
+  const std::optional<iso8211::Subfield> referring =
+      referring_id_ ? object.find(*referring_id_) : object.find("ATID", "RCID");
+  return referring ? integer_of(*referring) : std::nullopt;
+}
+
+const iso8211::Record* OwnAttributes::record_of(const iso8211::Record& object) {
+  if (!places_) return module_.next();
+  const std::optional<std::int64_t> id = referred_id(object);
+  const auto found = id ? places_->find(*id) : places_->end();
+  if (found == places_->end()) {
+    if (id) INFORM(" %1% has no record %2%.", attribute_module_, *id);
+    return nullptr;
+  }
+  module_.reader().restore(found->second);
+  return module_.next();
 }
 
 Status OwnAttributes::define(std::string_view attribute_module) {
@@ -123,7 +190,7 @@ Status OwnAttributes::define(std::string_view attribute_module) {
 
 bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
-  current_ = module_.next();
+  current_ = record_of(object);
   if (current_ == nullptr) return false;
   const std::optional<iso8211::Subfield> referring =
       referring_id_ ? object.find(*referring_id_) : object.find("ATID", "RCID");
@@ -134,11 +201,11 @@ bool OwnAttributes::next(const iso8211::Record& object) {
                      referring->format.type == own_subfield->format.type;
   const std::optional<std::int64_t> referred =
       alike ? own : (referring ? integer_of(*referring) : std::nullopt);
+  const MismatchTexts texts = mismatch_texts(target_.feature_class);
   if (!referred) INFORM(" Error reading subfield ATID->RCID.");
-  if (!own) INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
+  if (!own) INFORM(texts.unreadable, attribute_module_);
   if (referred && own && *referred != *own) {
-    INFORM(" Read %1% module and ATID->RCID value mismatch %2% %3%. ", ENAME(module_.path()),
-           *referred, *own);
+    INFORM(texts.mismatch, attribute_module_, *referred, *own);
   }
   return true;
 }

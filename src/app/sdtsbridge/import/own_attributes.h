@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/text/name_list.h"
+#include "platform/iso8211/reader.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/record.h"
@@ -45,6 +47,10 @@ struct AttributeTarget {
 [[nodiscard]] AttributeTarget feature_target(const ImportJob& job, FeatureClass feature_class,
                                              std::string_view cover = {});
 
+/// How an object finds its attribute record: the next one, as our own transfers write them, or the
+/// one of the id that the object names, whatever its place.
+enum class RecordOrder { in_step, by_id };
+
 class OwnAttributes {
  public:
   /// Nothing without a failure when the object module has no ATID field. Fails, after a message,
@@ -54,12 +60,14 @@ class OwnAttributes {
                                                    AttributeTarget target,
                                                    std::string_view own_module);
 
-  /// The same for the attribute module of that name, whatever the objects say.
-  static Result<OwnAttributes> of(ImportJob& job, AttributeTarget target, std::string_view module);
+  /// The same for the attribute module of that name, whatever the objects say. By id, the module is
+  /// read through once first to find its records.
+  static Result<OwnAttributes> of(ImportJob& job, AttributeTarget target, std::string_view module,
+                                  RecordOrder order = RecordOrder::in_step);
 
   /// Takes the attribute record that goes with `object` and starts a row of it.
-  /// A mismatch of the two ids is reported; the record is used all the same. False when the
-  /// attribute module has ended.
+  /// In step, a mismatch of the two ids is reported and the record is used all the same; by id, an
+  /// id that no record has is reported and the row has no attributes. False when there is no record.
   bool next(const iso8211::Record& object);
   /// The source coverage's user id in the current attribute record, if it carries one. Inline, for
   /// the reason `Found` gives.
@@ -78,6 +86,9 @@ class OwnAttributes {
  private:
   OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target);
   Status define(std::string_view attribute_module);
+  Status find_records(std::string_view attribute_module);
+  [[nodiscard]] std::optional<std::int64_t> referred_id(const iso8211::Record& object) const;
+  const iso8211::Record* record_of(const iso8211::Record& object);
 
   ImportJob* job_;
   InputModule module_;
@@ -90,6 +101,7 @@ class OwnAttributes {
   Table table_;
   NamLst to_index_;
   std::optional<RecordCopier> copier_;
+  std::optional<std::map<std::int64_t, iso8211::Reader::Position>> places_;  // by id: each record's
   const iso8211::Record* current_ = nullptr;
   Record blank_;  // what every row starts from, made once
   Record row_;

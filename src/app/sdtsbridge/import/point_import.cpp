@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/import/foreign_attributes.h"
@@ -22,6 +23,7 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/handle.h"
 #include "support/result.h"
 #include "support/text.h"
 
@@ -49,26 +51,45 @@ bool read_point(const ImportJob& job, const iso8211::Record& record, EntityPoint
   return true;
 }
 
-Status imp_zor_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) {
+/// Says what the points become, then creates their labels. Empty, after a message, when it cannot.
+Owned<LabelChannel> begin_points(const ImportJob& job, std::string_view module, bool with_table) {
+  if (job.transfer.verbose) {
+    INFORM(" %1% from %2%... ", with_table ? "Creating point file and PAT" : "Creating point file",
+           module);
+  }
+  Owned<LabelChannel> labels = LABCRE(job.point_cover);
+  if (!labels) INFORM(" Unable to create label file. ");
+  return labels;
+}
+
+/// The source coverage's user id, when the attributes carry it, as for the arcs; else the point's
+/// id. Nothing, after a message, for one that can be no user id.
+std::optional<std::int32_t> own_user_id(const OwnAttributes* table, const EntityPoint& point) {
+  const std::int64_t user_id =
+      (table != nullptr ? table->user_id() : std::nullopt).value_or(point.id);
+  if (user_id < INT32_MIN || user_id > INT32_MAX) {
+    NONFTL(" Entity point id %1% can not be a user id.", user_id);
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(user_id);
+}
+
+Status imp_zor_pntlab(ImportJob& job, InputModule& points, std::string_view module) {
   auto attributes = OwnAttributes::open(
       job, points, feature_target(job, FeatureClass::point, job.point_cover), "APNE");
   if (!attributes) return Status::failed;
+  Owned<LabelChannel> labels = begin_points(job, module, attributes->has_value());
+  if (!labels) return Status::failed;
   EntityPoint point;
   std::vector<Point> addresses;
   std::int64_t count = 0;
   while (const iso8211::Record* record = points.next()) {
     if (!read_point(job, *record, point, addresses)) return Status::failed;
-    // The source coverage's user id, when the attributes carry it, as for the arcs.
     OwnAttributes* table = *attributes ? &**attributes : nullptr;
     if (table != nullptr) table->next(*record);
-    const std::int64_t user_id =
-        (table != nullptr ? table->user_id() : std::nullopt).value_or(point.id);
-    if (user_id < INT32_MIN || user_id > INT32_MAX) {
-      NONFTL(" Entity point id %1% can not be a user id.", user_id);
-      return Status::failed;
-    }
-    const Result<std::int32_t> number =
-        LABWT(labels, Label::at(static_cast<std::int32_t>(user_id), 0, point.point));
+    const std::optional<std::int32_t> user_id = own_user_id(table, point);
+    if (!user_id) return Status::failed;
+    const Result<std::int32_t> number = LABWT(*labels, Label::at(*user_id, 0, point.point));
     if (!number) return Status::failed;
     ++count;
     if (*number != point.id) INFORM(" Label point record and NExx module record ID mismatch.");
@@ -79,14 +100,16 @@ Status imp_zor_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) 
     }
   }
   job.point_count = count;
-  if (points.failed()) return Status::failed;
+  if (points.failed() || labels.close() != Status::ok) return Status::failed;
   return *attributes ? (*attributes)->finish() : Status::ok;
 }
 
-Status imp_tvp_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) {
+Status imp_tvp_pntlab(ImportJob& job, InputModule& points, std::string_view module) {
   Result<ObjectScan, ScanStatus> scan = f173_scan_mod(job.transfer, "NE");
   if (!scan) return Status::failed;
   ForeignAttributes attributes(job, FeatureClass::point, scan->attributes, job.point_cover);
+  Owned<LabelChannel> labels = begin_points(job, module, attributes.any());
+  if (!labels) return Status::failed;
   Table pat;
   if (attributes.any()) {
     pat = attributes.feature_table(" Error creating point feature attribute table.");
@@ -100,7 +123,7 @@ Status imp_tvp_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) 
     if (!read_point(job, *record, point, addresses)) return Status::failed;
     if (attributes.note(*record, point.id) != Status::ok) return Status::failed;
     const Result<std::int32_t> number =
-        LABWT(labels, Label::at(static_cast<std::int32_t>(point.id), 0, point.point));
+        LABWT(*labels, Label::at(static_cast<std::int32_t>(point.id), 0, point.point));
     if (!number) return Status::failed;
     ++count;
     if (!pat) continue;
@@ -113,7 +136,8 @@ Status imp_tvp_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) 
     }
   }
   job.point_count = count;
-  if (points.failed() || (pat && pat.close() != Status::ok)) return Status::failed;
+  if (points.failed() || labels.close() != Status::ok || (pat && pat.close() != Status::ok))
+    return Status::failed;
   return attributes.finish();
 }
 
@@ -129,15 +153,8 @@ Status imp_pntlab(ImportJob& job) {
            located.entry->name);
     return Status::failed;
   }
-  if (job.transfer.verbose) INFORM(" %1% from %2%... ", "Creating point file", located.entry->name);
-  auto labels = LABCRE(job.point_cover);
-  if (!labels) {
-    INFORM(" Unable to create label file. ");
-    return Status::failed;
-  }
-  const Status status = job.transfer.is_own() ? imp_zor_pntlab(job, *points, *labels)
-                                              : imp_tvp_pntlab(job, *points, *labels);
-  return status == Status::ok ? labels.close() : Status::failed;
+  return job.transfer.is_own() ? imp_zor_pntlab(job, *points, located.entry->name)
+                               : imp_tvp_pntlab(job, *points, located.entry->name);
 }
 
 }  // namespace zor::sdts

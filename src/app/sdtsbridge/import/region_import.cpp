@@ -291,6 +291,35 @@ void import_other_composite(ImportJob& job, const ModuleEntry& composite) {
   static_cast<void>(imp_complex_comp(job.transfer, job.cover, composite.name, *scan, attributes));
 }
 
+/// Reads a composite of sections, routes or regions as the subclass it becomes; one whose name
+/// can be no subclass is left out. Fails only when there is no coverage for the regions' tables.
+Status import_subclass(ImportJob& job, const ModuleEntry& composite, const Classified& found,
+                       std::optional<std::pair<std::string, Rollback>>& scratch) {
+  const std::optional<std::string> subclass = found.kind == CompositeKind::sections
+                                                  ? section_subclass(job.transfer, composite)
+                                                  : subclass_of(job.transfer, composite);
+  if (!subclass) return Status::ok;
+  if (found.kind == CompositeKind::sections) {
+    static_cast<void>(imp_section(job, composite, found.members, *subclass));
+    return Status::ok;
+  }
+  if (found.kind == CompositeKind::routes) {
+    static_cast<void>(imp_route(job, composite, found.members, *subclass));
+    return Status::ok;
+  }
+  if (!scratch) scratch = create_temporary_region(job);
+  if (!scratch) return Status::failed;
+  const bool existed = RXPEXI(job.cover, *subclass);
+  // A subclass left half made would fail the rebuild: it goes, and the import goes on.
+  if (imp_rxp(job, composite, found.members, scratch->first, *subclass) != Status::ok && !existed) {
+    std::error_code error;
+    std::filesystem::remove(coverage_file(job.cover, CoverageFile::region_members, *subclass),
+                            error);
+    INFORM(" Region subclass %1% is left out.", *subclass);
+  }
+  return Status::ok;
+}
+
 }  // namespace
 
 bool makes_features(const Transfer& transfer, const ModuleEntry& composite) {
@@ -341,33 +370,11 @@ Status imp_regions(ImportJob& job) {
     if (!composite->in_layer(job.transfer.layer)) continue;
     std::set<std::string, std::less<>> visited;
     const Classified found = comp_kind(job.transfer, composite->name, visited);
-    const std::optional<std::string> subclass = found.kind == CompositeKind::sections
-                                                    ? section_subclass(job.transfer, *composite)
-                                                    : subclass_of(job.transfer, *composite);
-    if (!subclass) continue;
-    switch (found.kind) {
-      case CompositeKind::sections:
-        static_cast<void>(imp_section(job, *composite, found.members, *subclass));
-        break;
-      case CompositeKind::routes:
-        static_cast<void>(imp_route(job, *composite, found.members, *subclass));
-        break;
-      case CompositeKind::regions: {
-        if (!scratch) scratch = create_temporary_region(job);
-        if (!scratch) return Status::failed;
-        const bool existed = RXPEXI(job.cover, *subclass);
-        // A subclass left half made would fail the rebuild: it goes, and the import goes on.
-        if (imp_rxp(job, *composite, found.members, scratch->first, *subclass) != Status::ok &&
-            !existed) {
-          std::error_code error;
-          std::filesystem::remove(coverage_file(job.cover, CoverageFile::region_members, *subclass),
-                                  error);
-          INFORM(" Region subclass %1% is left out.", *subclass);
-        }
-        break;
-      }
-      case CompositeKind::points: break;
-      case CompositeKind::other: import_other_composite(job, *composite); break;
+    if (found.kind == CompositeKind::other) {
+      import_other_composite(job, *composite);
+    } else if (found.kind != CompositeKind::points &&
+               import_subclass(job, *composite, found, scratch) != Status::ok) {
+      return Status::failed;
     }
   }
   if (!scratch) return Status::ok;

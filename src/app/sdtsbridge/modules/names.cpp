@@ -37,6 +37,10 @@ bool check_module_name(std::string_view name) {
   return false;
 }
 
+bool is_name_text(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 bool is_safe_name(std::string_view name) {
   return !name.empty() &&
          std::ranges::all_of(name, [](char c) { return is_word_character(c) || c == '-'; });

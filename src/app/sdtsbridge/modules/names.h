@@ -22,6 +22,9 @@ inline constexpr std::size_t max_label_length = 18;
 /// a table, a subclass or a file.
 [[nodiscard]] bool is_safe_name(std::string_view name);
 
+/// Printable ASCII, as every name and code of a transfer is written: other bytes in one are damage.
+[[nodiscard]] bool is_name_text(std::string_view text);
+
 struct ModuleNameParts {
   std::string letters;        ///< In upper case; the first character always counts as one.
   std::optional<int> number;  ///< The digits at the end.

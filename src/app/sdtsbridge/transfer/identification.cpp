@@ -12,6 +12,7 @@
 
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/modules/values.h"
 #include "app/sdtsbridge/text/report.h"
 #include "app/sdtsbridge/transfer/catalog.h"
@@ -147,15 +148,29 @@ void take_source_names(Transfer& transfer, std::string_view title) {
   transfer.source.name = title;
 }
 
-void take_source(const iso8211::Record& record, std::string_view name_label,
-                 std::string_view precision_label, SourceCoverage& source) {
-  if (auto name = f123_get_sfld_s(record, "ATTP", name_label)) source.name = *std::move(name);
+/// Whether a read of APID says what is wrong with it: the read for the precisions alone does not.
+enum class Telling { silent, said };
+
+/// Any other text of a precision leaves it unset, so a damaged one must not pass for that. False
+/// for a name or precision in bytes that no name has.
+bool take_source(const iso8211::Record& record, std::string_view name_label,
+                 std::string_view precision_label, SourceCoverage& source, Telling telling) {
+  auto name = f123_get_sfld_s(record, "ATTP", name_label);
   const std::string precision = upper(text_of(record, "ATTP", precision_label));
+  for (const auto& [label, text] :
+       {std::pair{name_label, name.value_or("")}, std::pair{precision_label, precision}}) {
+    if (is_name_text(text)) continue;
+    if (telling == Telling::said) NONFTL(" rd_apid: %1% holds bytes that no name has.", label);
+    return false;
+  }
+  if (name) source.name = *std::move(name);
   if (precision == "DOUBLE") source.precision = Precision::double_;
   if (precision == "SINGLE") source.precision = Precision::single;
+  return true;
 }
 
-Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& texts) {
+Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& texts,
+                                         Telling telling) {
   std::vector<Tolerance> tolerances;
   for (std::size_t i = 1; i <= layouts::tolerances.size(); ++i) {
     tolerances.push_back({.code = static_cast<ToleranceCode>(i)});
@@ -164,8 +179,10 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
   bool is_damaged = false;
   const auto read = [&](const iso8211::Record& record) {
     taken = true;
-    take_source(record, "ARCCOVERAGE", "ARCPRECISION", transfer.source);
-    take_source(record, "PNTCOVERAGE", "PNTPRECISION", transfer.point_source);
+    if (!take_source(record, "ARCCOVERAGE", "ARCPRECISION", transfer.source, telling) ||
+        !take_source(record, "PNTCOVERAGE", "PNTPRECISION", transfer.point_source, telling)) {
+      is_damaged = true;
+    }
 
     std::vector<Tolerance> given;
     for (std::size_t i = 0; i < tolerances.size(); ++i) {
@@ -192,8 +209,8 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
 /// The import can do without the tolerances of a transfer that lacks the module, so that failure
 /// is only reported; a module that is there and cannot be read, or is not the APID, is damage.
 [[nodiscard]] Status rd_apid(Transfer& transfer, std::string_view cover) {
-  const auto tolerances =
-      read_apid(transfer, {.routine = "rd_apid", .bad_ddr = " rd_apid: Error Reading DDR. "});
+  const auto tolerances = read_apid(
+      transfer, {.routine = "rd_apid", .bad_ddr = " rd_apid: Error Reading DDR. "}, Telling::said);
   if (!tolerances) return status_of(!find_catd_file(transfer, "APID"));
   if (TOLSET(cover, *tolerances) != Status::ok) INFORM(" rd_apid: Set tolerances error. ");
   return Status::ok;
@@ -233,7 +250,8 @@ Status rd_prn_iden(Transfer& transfer, Catalog catalog, Report& report, Detail d
 }
 
 Result<std::vector<Tolerance>> rd_apid_prec(Transfer& transfer) {
-  return read_apid(transfer, {.routine = "rd_apid", .cannot_open = {}, .bad_ddr = {}});
+  return read_apid(transfer, {.routine = "rd_apid", .cannot_open = {}, .bad_ddr = {}},
+                   Telling::silent);
 }
 
 }  // namespace zor::sdts

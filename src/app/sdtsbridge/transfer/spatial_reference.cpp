@@ -9,6 +9,7 @@
 
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
@@ -89,6 +90,15 @@ Result<ExternalReference> rd_xref(const Transfer& transfer) {
   if (read_only_record(find_catd_file(transfer, "XREF"), layouts::xref, "XREF", texts, wrong_name,
                        read) != Status::ok) {
     return Status::failed;
+  }
+  // A name the system does not know leaves the projection as it was, so a damaged one must not
+  // pass for that.
+  for (const auto& [label, value] :
+       {std::pair{"RSNM", &xref.rsnm}, {"HDAT", &xref.hdat}, {"ZONE", &xref.zone}}) {
+    if (!is_name_text(*value)) {
+      NONFTL(" rd_xref: %1% holds bytes that no name has.", label);
+      return Status::failed;
+    }
   }
   return xref;
 }

@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/result.h"
 #include "support/status.h"
+#include "support/text.h"
 #include "transfers/parcels.h"
 
 namespace zor::sdts {
@@ -140,24 +142,46 @@ TEST(OwnTransfer, PolygonsWithoutAttributesKeepTheirSummaries) {
 // An attribute record is taken for its object whatever its id says; an id that names another
 // record is reported, one spelled otherwise for the same number is not.
 TEST(OwnTransfer, AttributeIdsAreComparedByTheirNumbers) {
+  struct Case {
+    std::string module;
+    std::vector<std::pair<std::string, std::string>> ids;  // as written, and as changed
+    std::string said;
+  };
+  const Case cases[] = {
+      {"APPC",
+       {{"APPC     2", "APPC     7"}, {"APPC     3", "APPC000003"}},
+       " Read APPC module, ATID->RCID value mismatch 2 7. "},
+      {"APLE",
+       {{"APLE     2", "APLE     7"}},
+       " Read APLE module and ATID->RCID value mismatch 2 7. "},
+      {"AF02",
+       {{"AF02     2", "AF02     7"}},
+       " Read AFxx module, ATID->RCID value mismatch 2 7. "},
+  };
   const test::TempWorkspace workspace;
   test::make_parcels();
-  ASSERT_EQ(test::zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
-  std::string attributes = test::read_file("out/TR01APPC.DDF");
-  for (const auto& [id, spelled] :
-       {std::pair{"APPC     2", "APPC     7"}, {"APPC     3", "APPC000003"}}) {
-    const std::size_t at = attributes.find(id);
-    ASSERT_NE(at, std::string::npos) << id;
-    attributes.replace(at, 10, spelled);
-  }
-  test::write_file("out/TR01APPC.DDF", attributes);
+  test::add_subclasses();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    std::filesystem::remove_all("out");
+    ASSERT_EQ(test::zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+    const std::string file = "out/TR01" + c.module + ".DDF";
+    std::string attributes = test::read_file(file);
+    for (const auto& [id, spelled] : c.ids) {
+      const std::size_t at = attributes.find(id);
+      ASSERT_NE(at, std::string::npos) << id;
+      attributes.replace(at, id.size(), spelled);
+    }
+    test::write_file(file, attributes);
 
-  const test::Outcome imported = test::zorexec({"sdts", "import", "out/TR01", "copy"});
-  ASSERT_EQ(imported.status, 0) << imported.err;
-  const std::string said = imported.out + imported.err;
-  EXPECT_THAT(said, testing::HasSubstr("ATID->RCID value mismatch 2 7."));
-  EXPECT_THAT(said, testing::Not(testing::HasSubstr("mismatch 3")));
-  EXPECT_EQ(test::numbers_in("COPY.PAT", "AREA").size(), 3U);
+    const std::string copy = "copy" + c.module;
+    const test::Outcome imported = test::zorexec({"sdts", "import", "out/TR01", copy});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string said = imported.out + imported.err;
+    EXPECT_THAT(said, testing::HasSubstr(c.said));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("mismatch 3")));
+    EXPECT_EQ(test::numbers_in(upper(copy) + ".PAT", "AREA").size(), 3U);
+  }
 }
 
 }  // namespace
