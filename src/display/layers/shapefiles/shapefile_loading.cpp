@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -151,17 +152,40 @@ LayerStatus write_rings(std::span<const std::int32_t> entries, ArcChannel arcs,
   return write(feature);
 }
 
-/// The column's value record with the item's value of `row`, for the kinds that are loaded.
+/// The number an item holds; none for a blank or unreadable one, or a text that spells none.
+std::optional<double> number_of(const ItemDescriptor& item, const ItemValue& decoded) {
+  if (!decoded) return std::nullopt;
+  std::optional<double> number = decoded.number;
+  switch (item.type) {
+    case ItemType::binary:
+    case ItemType::floating: break;
+    case ItemType::character: number = parse_double(trim(decoded.text)); break;
+    default:
+      if (decoded.text.empty()) number.reset();
+      break;
+  }
+  if (number && !std::isfinite(*number)) number.reset();
+  return number;
+}
+
+/// The column's value record with the item's value of `row`, for the kinds that are loaded; a
+/// value that is blank or cannot be read leaves the field empty rather than becoming 0.
 void load_value(std::int32_t column, std::string_view row, const ItemDescriptor& item) {
   LoadState& state = load();
   shapeio::ColumnValue value;
   if (shapeio::ShapeAttribute_GetColumn(*state.record, column, value) != 0) return;
   const ItemValue decoded = DABDEC(row, item);
+  if (!decoded) return;
   switch (column_type_of(state.meta.columns[static_cast<std::size_t>(column - 1)])) {
     case ColumnType::small_integer:
     case ColumnType::integer:
     case ColumnType::single:
-    case ColumnType::double_: value.number = decoded.number; break;
+    case ColumnType::double_: {
+      const auto number = number_of(item, decoded);
+      if (!number) return;
+      value.number = *number;
+      break;
+    }
     case ColumnType::text: value.text = std::string(decoded.text.substr(0, widest_text)); break;
     default: return;
   }
