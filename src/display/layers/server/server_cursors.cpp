@@ -596,7 +596,8 @@ std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view na
     if (reported(code)) return -10;
     return 0;
   }
-  return 0;
+  // Nothing is written for a column the cursor cannot set: no success to report.
+  return 1;
 }
 
 std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent) {

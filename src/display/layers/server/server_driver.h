@@ -100,6 +100,8 @@ std::int32_t ServerLayer_CursorSetWindow(std::int32_t number, const Box& window)
 /// annotation is the record without its tag in the machine's order, however often it is read.
 [[nodiscard]] std::int32_t ServerLayer_CursorGetValue(std::int32_t number, std::string_view name,
                                                       LayerValue& value);
+/// Writes a value of the current feature into the first column named at open, the only one an
+/// update cursor sets: 0, 1 for any other name, -14 without a current feature or update columns.
 [[nodiscard]] std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view name,
                                                       double value, std::string_view text);
 [[nodiscard]] std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent);

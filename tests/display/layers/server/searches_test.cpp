@@ -166,7 +166,9 @@ TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "NAME", 0, "x"), -14);
   ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, id), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "name", 0, "ab        "), 0);
-  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 19991231, ""), 0);
+  // Only the first named column is written: another is no column this cursor can set.
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 19991231, ""), 1);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "NOPE", 1, ""), 1);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
   const std::vector<std::string> day{"DAY"};
   ASSERT_EQ(LAYER_CursorOpen("Grid", day, cursor), 0);
