@@ -157,6 +157,35 @@ TEST_F(GridLayer, SearchesQueriesAndNearnessSelectTheirPoints) {
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
+// The ring of a donut around the points (1..3, 1..3) selects the 16 points on it and none in
+// its hole: the server is sent an area with a hole, not the outline as a line.
+TEST_F(GridLayer, ADonutSearchesByItsAreaAndLeavesItsHole) {
+  LayerShape donut{.type = ShapeType::donut,
+                   .first_ring_count = 5,
+                   .points = {{-0.5, -0.5},
+                              {-0.5, 4.5},
+                              {4.5, 4.5},
+                              {4.5, -0.5},
+                              {-0.5, -0.5},
+                              {0.5, 0.5},
+                              {3.5, 0.5},
+                              {3.5, 3.5},
+                              {0.5, 3.5},
+                              {0.5, 0.5},
+                              {-0.5, -0.5}}};
+  LAYER_ShapeExtent(donut);
+  ASSERT_EQ(LAYER_SetSearch("Grid", SpatialRelation::area_intersect, 0, donut), 0);
+  Codes expected;
+  for (int i = 0; i <= 4; ++i) {
+    for (int j = 0; j <= 4; ++j) {
+      if (i == 0 || i == 4 || j == 0 || j == 4) expected.push_back(10 * i + j);
+    }
+  }
+  Codes found = codes("Grid");
+  std::ranges::sort(found);
+  EXPECT_EQ(found, expected);
+}
+
 TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   ASSERT_EQ(LAYER_SetQuery("Grid", "CODE = 5"), 0);
   const std::vector<std::string> named{"NAME", "DAY"};
