@@ -35,7 +35,12 @@ std::vector<Point> thinned(std::span<const Point> points, double tolerance) {
   return kept;
 }
 
-LayerShape polygon_of(std::vector<Point> points) {
+/// The fewest points of a closed ring: three corners and the return to the first.
+constexpr std::size_t least_ring = 4;
+
+/// The polygon of a buffer's ring; none when the offset gave no ring.
+std::optional<LayerShape> polygon_of(std::vector<Point> points) {
+  if (points.size() < least_ring) return std::nullopt;
   LayerShape shape{.type = ShapeType::polygon, .points = std::move(points)};
   LAYER_ShapeExtent(shape);
   shape.label = {(shape.extent.xmin + shape.extent.xmax) / 2.0,

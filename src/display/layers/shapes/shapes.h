@@ -94,8 +94,8 @@ void LAYER_ShapeExtent(LayerShape& shape);
 void LAYER_ShapeReverse(LayerShape& shape);
 
 /// The polygon at `distance` around a point, line or polygon (its outer ring), its points thinned
-/// at `tolerance` (divided by 100 for points and lines) first. Nothing for donuts, boxes and
-/// shapes without points.
+/// at `tolerance` (divided by 100 for points and lines) first. Nothing for donuts, boxes, shapes
+/// without points, and shapes whose offset gives no ring (a line of one point).
 [[nodiscard]] std::optional<LayerShape> LAYER_ShapeBuffer(const LayerShape& shape, double distance,
                                                           double tolerance);
 
