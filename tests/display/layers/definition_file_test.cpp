@@ -135,8 +135,8 @@ TEST_F(DefinitionFile, CutOrLyingFilesAddNothing) {
   }
 }
 
-// A number that is not finite, a relation or shape type outside its codes, or an outer ring
-// longer than its shape: each is damage, and the file adds nothing.
+// A number that is not finite, a relation or shape type outside its codes, an outer ring longer
+// than its shape, or a layer name no definition takes: each is damage, and the file adds nothing.
 TEST_F(DefinitionFile, NumbersAndCodesNoDefinitionHoldsAreRefused) {
   ASSERT_EQ(LAYER_Save("roads.def"), 0);
   const std::string bytes = test::read_file("roads.def");
@@ -149,16 +149,19 @@ TEST_F(DefinitionFile, NumbersAndCodesNoDefinitionHoldsAreRefused) {
     return out;
   };
   const std::vector<std::pair<std::size_t, std::string>> damage = {
-      {2128, nan},            // search distance
-      {2216, nan},            // filter distance
-      {2232, nan},            // extent, in the writer's order
-      {2056, word(16)},       // search relation
-      {2140, word(-1)},       // filter relation
-      {shape, word(6)},       // shape type
-      {shape + 8, nan},       // shape extent
-      {shape + 72, word(3)},  // outer ring of more points than the shape has
-      {shape + 112, nan},     // first point's x
-      {shape + 136, nan},     // second point's y
+      {2128, nan},                        // search distance
+      {2216, nan},                        // filter distance
+      {2232, nan},                        // extent, in the writer's order
+      {2056, word(16)},                   // search relation
+      {2140, word(-1)},                   // filter relation
+      {shape, word(6)},                   // shape type
+      {shape + 8, nan},                   // shape extent
+      {shape + 72, word(3)},              // outer ring of more points than the shape has
+      {shape + 112, nan},                 // first point's x
+      {shape + 136, nan},                 // second point's y
+      {0, std::string("Ro\x01ds", 5)},    // a name with a byte no name has
+      {0, std::string(64, 'n')},          // a name longer than a definition takes
+      {2060, std::string("\x1b[0m", 4)},  // the search layer's name
   };
   for (const auto& [at, value] : damage) {
     SCOPED_TRACE(at);

@@ -54,11 +54,20 @@ bool known_relation(SpatialRelation relation) {
   return code >= 0 && code <= static_cast<std::int32_t>(SpatialRelation::identical);
 }
 
-/// Whether the numbers of a definition read back are ones a definition holds.
+/// Whether a layer name is one a definition takes: no longer than one, and no control bytes.
+bool plain_name(std::string_view name) {
+  return name.size() <= max_layer_name && std::ranges::none_of(name, [](char c) {
+           return static_cast<unsigned char>(c) < 32 || c == 127;
+         });
+}
+
+/// Whether the names, codes and numbers of a definition read back are ones a definition holds.
 bool holds_together(const LayerDef& layer) {
   const std::array numbers{layer.search.distance, layer.filter.distance, layer.extent.xmin,
                            layer.extent.ymin,     layer.extent.xmax,     layer.extent.ymax};
-  return known_relation(layer.search.relation) && known_relation(layer.filter.relation) &&
+  return plain_name(layer.name) && plain_name(layer.search.layer) &&
+         plain_name(layer.filter.layer) && known_relation(layer.search.relation) &&
+         known_relation(layer.filter.relation) &&
          std::ranges::all_of(numbers, [](double value) { return std::isfinite(value); });
 }
 
