@@ -168,8 +168,8 @@ std::optional<double> number_of(const ItemDescriptor& item, const ItemValue& dec
   return number;
 }
 
-/// The column's value record with the item's value of `row`, for the kinds that are loaded; a
-/// value that is blank or cannot be read leaves the field empty rather than becoming 0.
+/// The column's value record with the item's value of `row`: numbers, texts and dates; a value
+/// that is blank or cannot be read leaves the field empty rather than becoming 0.
 void load_value(std::int32_t column, std::string_view row, const ItemDescriptor& item) {
   LoadState& state = load();
   shapeio::ColumnValue value;
@@ -187,6 +187,16 @@ void load_value(std::int32_t column, std::string_view row, const ItemDescriptor&
       break;
     }
     case ColumnType::text: value.text = std::string(decoded.text.substr(0, widest_text)); break;
+    case ColumnType::date: {
+      // A date is kept as the field's year, month and day; none that spells no date.
+      const auto number = number_of(item, decoded);
+      const LayerDate date = LayerDate::of(number.value_or(0.0));
+      if (date.number() == 0) return;
+      value.year = static_cast<std::int16_t>(date.year + 1900);
+      value.month = static_cast<std::uint8_t>(date.month + 1);
+      value.day = static_cast<std::uint8_t>(date.day);
+      break;
+    }
     default: return;
   }
   value.nil = false;

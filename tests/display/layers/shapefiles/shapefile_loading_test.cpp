@@ -131,7 +131,7 @@ TEST_F(ShapefileLoading, PolygonsWithTheirIslandsAndRenamedItems) {
       "assert r[1]['signed_areas'] == [-3200] and r[2]['signed_areas'] == [-40], r\n"
       "t = d['dbf']\n"
       "assert t['rows'] == 3 and t['bytes'] == t['header_length'] + 3 * t['row_length'] + 1, t\n"
-      "assert t['values'][0] == ['marsh       ', '    12', '           6800.500', ' ' * 8,"
+      "assert t['values'][0] == ['marsh       ', '    12', '           6800.500', '19990201',"
       " ' ' * 4], t['values'][0]\n"
       "assert t['values'][1] == t['values'][0], t['values']\n"
       "assert t['values'][2][:3] == ['lake        ', '    -3', '             40.250'], t\n");
