@@ -14,6 +14,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/related_tables.h"
@@ -269,6 +270,18 @@ TEST_F(CoverageLayers, LogFilesHoldTheFeaturesACursorWalks) {
   ASSERT_EQ(LAYER_LogRead("Parcels", "parcels.log", 0, feature), 0);
   EXPECT_EQ(feature, 0);
   EXPECT_EQ(LAYER_LogRead("Parcels", "parcels.log", 3, feature), -19);
+  {
+    // A record of no feature number, or of more than one word, is no record of a walk.
+    auto damaged = VCREAT("damaged.log", 0);
+    ASSERT_TRUE(damaged);
+    for (const std::string_view record :
+         {std::string_view("\xff\xff\xff\xfb", 4), std::string_view("\0\0\0\0", 4),
+          std::string_view("\0\0\0\2\0\0\0\3", 8)})
+      ASSERT_EQ(VWRITE(*damaged, record), Status::ok);
+    ASSERT_EQ(damaged.close(), Status::ok);
+    for (const std::int32_t record : {1, 2, 3})
+      EXPECT_EQ(LAYER_LogRead("Parcels", "damaged.log", record, feature), -19) << record;
+  }
   EXPECT_EQ(LAYER_LogDelete("Parcels", "parcels.log"), 0);
   EXPECT_EQ(LAYER_LogCount("Parcels", "parcels.log", count), -7);
   ASSERT_EQ(LAYER_SetQuery("Parcels", "AREA GT"), 0);
