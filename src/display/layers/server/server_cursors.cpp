@@ -334,8 +334,9 @@ std::int32_t extent_of_selection(const LayerDef& layer, LayerExtent& extent) {
 
 }  // namespace
 
-void set_column_value(ServerColumn& column, double number, std::string_view text) {
+bool set_column_value(ServerColumn& column, double number, std::string_view text) {
   ServerValue& value = column.value;
+  column.indicator = 0;
   switch (column.type) {
     case ServerColumnType::smallint:
       value.smallint =
@@ -348,10 +349,21 @@ void set_column_value(ServerColumn& column, double number, std::string_view text
       value.text = std::string(
           text.substr(0, static_cast<std::size_t>(std::max<std::int16_t>(column.width, 0))));
       break;
-    case ServerColumnType::date: value.date = calendar_of(number); break;
+    case ServerColumnType::date: {
+      // 0 is no date: the column is cleared. Any other number must spell one.
+      if (whole_of(number) == 0) {
+        value.date = {};
+        column.indicator = -1;
+        break;
+      }
+      if (LayerDate::of(number).number() == 0) return false;
+      value.date = calendar_of(number);
+      break;
+    }
     case ServerColumnType::binary:
     case ServerColumnType::none: break;
   }
+  return true;
 }
 
 ServerCalendar calendar_of(double number) {
@@ -590,7 +602,7 @@ std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view na
   if (!cursor->update_columns) return no_current_feature;
   for (ServerColumn& column : cursor->update_columns->columns) {
     if (!equal_ignoring_case(column.name, name)) continue;
-    set_column_value(column, value, text);
+    if (!set_column_value(column, value, text)) return -10;
     const std::int32_t code =
         client().RVX_UpdateAttributes(cursor->feature.layer, cursor->feature.id);
     if (reported(code)) return -10;

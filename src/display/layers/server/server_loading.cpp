@@ -373,8 +373,8 @@ std::int32_t ServerLayer_LoadAttributes(TableHandle table, std::int32_t record) 
     if (!load.item_map[c]) continue;
     ItemValue value = DABDEC(bytes, *load.item_map[c]);
     if (!gives_value(*load.item_map[c], value, columns[c].type)) continue;
-    set_column_value(columns[c], value.number, value.text);
-    columns[c].indicator = 0;
+    // A date item that spells no date leaves its column without value.
+    if (!set_column_value(columns[c], value.number, value.text)) columns[c].indicator = -1;
   }
   return 0;
 }

@@ -217,6 +217,21 @@ TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   ASSERT_EQ(LAYER_CursorGetValue(cursor, "DAY", value), 0);
   EXPECT_EQ(value.date.number(), 19991231);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+
+  // A date of 0 clears the value; a number that is no date is refused and changes nothing.
+  ASSERT_EQ(LAYER_CursorOpen("Grid", day, cursor), 0);
+  ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, id), 0);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 19991340, ""), -10);
+  EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
+                               "DAY FROM attributes_{} WHERE id = {}').fetchone())",
+                               layer_, id)),
+            "1999-12-31");
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 0, ""), 0);
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
+                               "DAY FROM attributes_{} WHERE id = {}').fetchone())",
+                               layer_, id)),
+            "None");
 }
 
 TEST_F(GridLayer, ANullValueIsReadAsEmpty) {
