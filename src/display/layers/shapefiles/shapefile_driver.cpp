@@ -514,6 +514,9 @@ class ShapefileDriver final : public LayerDriver {
     const ColumnType type =
         column_type_of(cursor->meta.columns[static_cast<std::size_t>(index - 1)]);
     if (type == ColumnType::unknown) return set_refused;
+    // A date of 0 clears the field; any other number must spell a date.
+    if (type == ColumnType::date && value != 0 && LayerDate::of(value).number() == 0)
+      return set_refused;
     if (const auto code =
             shapeio::ShapeAttribute_SetColumn(*cursor->record, index, value_for(type, value, text));
         code != 0) {

@@ -140,6 +140,7 @@ TEST_F(ShapefileLayers, UpdatesValuesInTheFile) {
   ASSERT_EQ(LAYER_CursorNext(cursor, feature), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "name", 0, "Pond"), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "SEEN", 20010917, ""), 0);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "SEEN", 20011340, ""), -10);  // no date: refused
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "CODE", 12, ""), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "NOPE", 12, ""), 1);
   LAYER_CursorClose(cursor);
