@@ -118,6 +118,7 @@ TEST_F(CoverageLayers, PolygonsComeWithTheirRingsAndItems) {
   ASSERT_EQ(LAYER_CursorGetValue(cursor, "SEEN", seen), 0);
   EXPECT_EQ(seen.date, (LayerDate{1, 1, 99}));
   EXPECT_EQ(seen.date.number(), 19990201);
+  EXPECT_FALSE(seen.empty);
 
   ASSERT_EQ(LAYER_CursorNext(cursor, feature), 0);
   EXPECT_EQ(feature, 3);
@@ -131,6 +132,7 @@ TEST_F(CoverageLayers, PolygonsComeWithTheirRingsAndItems) {
   EXPECT_EQ(number(cursor, "PERIMETER"), 640);
   ASSERT_EQ(LAYER_CursorGetValue(cursor, "SEEN", seen), 0);
   EXPECT_EQ(seen.date.number(), 0);
+  EXPECT_TRUE(seen.empty);  // a blank item holds no value, not the date or number 0
 
   ASSERT_EQ(LAYER_CursorNext(cursor, feature), 0);
   EXPECT_EQ(feature, 4);

@@ -33,6 +33,12 @@ constexpr LayerStatus no_shape = -22;
 constexpr LayerStatus shape_missing = -28;
 constexpr LayerStatus query_refused = -29;
 
+/// Whether an item kept as digits (a date, an integer, a number) is blank: it holds no value.
+bool is_blank_digits(ItemType type, const ItemValue& decoded) {
+  return (type == ItemType::date || type == ItemType::integer || type == ItemType::numeric) &&
+         decoded.text.empty();
+}
+
 /// The coverage's stored boundary; nothing, after naming the file, when it cannot be read.
 std::optional<Box> stored_boundary(const LayerDef& layer) {
   const auto box = BNDGET(layer.resolved_datasource);
@@ -231,7 +237,8 @@ class CoverageDriver final : public LayerDriver {
     if (column == nullptr) return 1;
     const ItemValue decoded = DABDEC(cursor->record, column->item);
     if (!decoded) return CoverLayer_Error(static_cast<std::int32_t>(decoded.status));
-    value = {.type = CoverLayer_ColumnType(column->item.type, column->item.width)};
+    value = {.type = CoverLayer_ColumnType(column->item.type, column->item.width),
+             .empty = is_blank_digits(column->item.type, decoded)};
     if (value.type == ColumnType::text) {
       cursor->text.assign(decoded.text);
       value.text = cursor->text;
