@@ -226,6 +226,31 @@ TEST_F(CoverageLayers, ABoundaryThatCannotBeReadFailsTheExtentOfTheWholeLayer) {
   EXPECT_EQ(extent.box, (Box{0, 0, 10, 4}));
 }
 
+// The polygons of the coverage are gone after the layer was defined: a cursor cannot be had,
+// rather than walking an empty layer.
+TEST_F(CoverageLayers, AClassThatCannotBeOpenedGivesNoCursor) {
+  ASSERT_EQ(LAYER_Define("Arcs", DatasourceKind::coverage, "cov", "", "arc"), 0);
+  std::int32_t arcs = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Arcs", {}, arcs), 0);
+  std::filesystem::remove("cov/pal.adf");
+  const MessageCapture messages;
+  std::int32_t cursor = 0;
+  EXPECT_EQ(LAYER_CursorOpen("Parcels", {}, cursor), -4);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("pal.adf of coverage cov cannot be read."));
+  // Closing the cursor that has no driver's cursor leaves the other layer's cursor open.
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  std::int32_t feature = 0;
+  EXPECT_EQ(LAYER_CursorFirst(arcs, feature), 0);
+  EXPECT_EQ(LAYER_CursorClose(arcs), 0);
+  EXPECT_EQ(LAYER_LogCreate("Parcels", "parcels.log"), -1);
+  EXPECT_FALSE(std::filesystem::exists("parcels.log"));
+  LayerExtent extent;
+  ASSERT_EQ(LAYER_SetQuery("Parcels", "AREA GT 100"), 0);
+  EXPECT_EQ(LAYER_GetExtent("Parcels", extent), -4);
+  EXPECT_FALSE(messages.texts(MessageKind::nonftl).empty());
+}
+
 TEST_F(CoverageLayers, AShapeThatCannotBeBuiltFailsTheExtent) {
   {
     auto notes = ANNCRE("cov", "NAMES");

@@ -50,6 +50,34 @@ std::optional<Box> stored_boundary(const LayerDef& layer) {
   return box;
 }
 
+/// The file that holds the features of a class, as the class channels open it; none for a type
+/// of no class.
+std::optional<std::string> class_file(std::string_view cover, std::int32_t type,
+                                      std::string_view subclass) {
+  switch (type) {
+    case 1: return coverage_file(cover, CoverageFile::labels);
+    case 2:
+    case 4:
+    case 7:
+    case 8: return coverage_file(cover, CoverageFile::arcs);
+    case 3: return coverage_file(cover, CoverageFile::polygons);
+    case 11: return coverage_file(cover, CoverageFile::polygons, subclass);
+    case 5:
+      return coverage_file(cover, has_coverage_file(cover, CoverageFile::double_tics)
+                                      ? CoverageFile::double_tics
+                                      : CoverageFile::single_tics);
+    case 6: return coverage_file(cover, CoverageFile::annotation, subclass);
+    case 9: return coverage_file(cover, CoverageFile::links);
+    default: return std::nullopt;
+  }
+}
+
+/// Names the file of a class whose features cannot be opened.
+void report_unopened(std::string_view cover, std::int32_t type, std::string_view subclass) {
+  if (const auto file = class_file(cover, type, subclass))
+    NONFTL("%1% of coverage %2% cannot be read.", EFILE(*file), cover);
+}
+
 struct SelectedColumn {
   std::string name;  ///< as the table spells it
   ItemDescriptor item;
@@ -138,6 +166,11 @@ class CoverageDriver final : public LayerDriver {
         .cover = std::string(cover),
         .channels = CoverLayer_OpenChannels(cover, type, subclass),
     });
+    // A class that cannot be opened is no empty layer.
+    if (!cursor->channels.opened) {
+      report_unopened(cover, type, subclass);
+      return class_not_opened;
+    }
     if (cursor->channels.table) {
       cursor->record.assign(static_cast<std::size_t>(record_length(*cursor->channels.table)), ' ');
       cursor->columns = selected_columns(*cursor->channels.table, names);
