@@ -236,8 +236,11 @@ TEST_F(CoverageLayers, AClassThatCannotBeOpenedGivesNoCursor) {
   const MessageCapture messages;
   std::int32_t cursor = 0;
   EXPECT_EQ(LAYER_CursorOpen("Parcels", {}, cursor), -4);
+  std::optional<LayerShape> shape;
+  EXPECT_EQ(LAYER_GetShapeById("Parcels", 2, shape), -4);
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
-              ElementsAre("pal.adf of coverage cov cannot be read."));
+              ElementsAre("pal.adf of coverage cov cannot be read.",
+                          "pal.adf of coverage cov cannot be read."));
   // Closing the cursor that has no driver's cursor leaves the other layer's cursor open.
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
   std::int32_t feature = 0;

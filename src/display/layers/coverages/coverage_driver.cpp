@@ -307,7 +307,10 @@ class CoverageDriver final : public LayerDriver {
     if (!started_) return not_started;
     ClassChannels channels = CoverLayer_OpenChannels(layer.resolved_datasource, layer.feature_type,
                                                      layer.feature_subclass);
-    if (!channels.opened) return class_not_opened;
+    if (!channels.opened) {
+      report_unopened(layer.resolved_datasource, layer.feature_type, layer.feature_subclass);
+      return class_not_opened;
+    }
     if (feature < channels.first_feature() || feature > channels.count) return bad_cursor;
     shape = CoverLayer_BuildShape(channels, feature);
     return layer_ok;
