@@ -170,6 +170,12 @@ void drop_cursors() {
   layer_state().cursors.entries.clear();
 }
 
+void driver_cursors_ended(DatasourceKind kind) {
+  for (const auto& cursor : layer_state().cursors.entries) {
+    if (cursor && cursor->kind == kind) cursor->driver_open = false;
+  }
+}
+
 void orphan_cursors(const LayerDef& layer) {
   for (const auto& cursor : layer_state().cursors.entries) {
     if (cursor && cursor->layer == &layer) cursor->layer = nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/layers/interface/cursors.h"
 #include "display/layers/server/column_definitions.h"
 #include "display/layers/server/server_driver.h"
 #include "display/layers/server/server_loading.h"
@@ -51,9 +52,15 @@ std::int32_t check_dataset(std::string_view dataset,
   return dataset.empty() || dataset == info.name ? 0 : 1;
 }
 
+/// Drops the driver's cursors, and with them the layer cursors' hold on their numbers.
+void end_cursors() {
+  state().cursors.clear();
+  driver_cursors_ended(DatasourceKind::server);
+}
+
 void release_connection_state() {
   ServerState& s = state();
-  s.cursors.clear();
+  end_cursors();
   client().RVX_FeatureFree(s.connection_feature);
   client().RVX_Disconnect();
   s.connected = false;
@@ -117,7 +124,7 @@ std::int32_t ServerLayer_Connect(std::string_view server, std::string_view datas
     ServerLayer_ReportError(code);
     return -11;
   }
-  s.cursors.clear();
+  end_cursors();
   s.cursors.resize(5);
   if (!s.version) {
     ServerVersion version;

@@ -186,6 +186,26 @@ TEST_F(GridLayer, ADonutSearchesByItsAreaAndLeavesItsHole) {
   EXPECT_EQ(found, expected);
 }
 
+// A disconnection ends the driver's cursors: a layer cursor opened before it neither walks nor
+// closes the cursor that a later connection opens under the same number.
+TEST_F(GridLayer, ACursorOfAnEndedConnectionWalksNoNewOne) {
+  std::int32_t before = 0;
+  std::int32_t id = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Grid", {}, before), 0);
+  ASSERT_EQ(LAYER_CursorFirst(before, id), 0);
+  ASSERT_EQ(ServerLayer_Disconnect(), 0);
+  ASSERT_EQ(ServerLayer_Connect(current_->address(), dataset_, zor::test::test_user,
+                                zor::test::test_password),
+            0);
+  std::int32_t after = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Grid", {}, after), 0);
+  ASSERT_EQ(LAYER_CursorFirst(after, id), 0);
+  EXPECT_EQ(LAYER_CursorNext(before, id), -1);
+  EXPECT_EQ(LAYER_CursorClose(before), 0);
+  EXPECT_EQ(LAYER_CursorNext(after, id), 0);
+  EXPECT_EQ(LAYER_CursorClose(after), 0);
+}
+
 TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   ASSERT_EQ(LAYER_SetQuery("Grid", "CODE = 5"), 0);
   const std::vector<std::string> named{"NAME", "DAY"};
