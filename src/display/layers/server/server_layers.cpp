@@ -52,15 +52,19 @@ std::int32_t check_dataset(std::string_view dataset,
   return dataset.empty() || dataset == info.name ? 0 : 1;
 }
 
-/// Drops the driver's cursors, and with them the layer cursors' hold on their numbers.
-void end_cursors() {
-  state().cursors.clear();
+/// Drops what lived in a connection: the driver's cursors, and with them the layer cursors' hold
+/// on their numbers, and any load or annotation inserts, which must not go on into the next.
+void end_sessions() {
+  ServerState& s = state();
+  s.cursors.clear();
   driver_cursors_ended(DatasourceKind::server);
+  s.load.reset();
+  s.annotation_inserts.reset();
 }
 
 void release_connection_state() {
   ServerState& s = state();
-  end_cursors();
+  end_sessions();
   client().RVX_FeatureFree(s.connection_feature);
   client().RVX_Disconnect();
   s.connected = false;
@@ -124,7 +128,7 @@ std::int32_t ServerLayer_Connect(std::string_view server, std::string_view datas
     ServerLayer_ReportError(code);
     return -11;
   }
-  end_cursors();
+  end_sessions();
   s.cursors.resize(5);
   if (!s.version) {
     ServerVersion version;

@@ -186,8 +186,8 @@ TEST_F(GridLayer, ADonutSearchesByItsAreaAndLeavesItsHole) {
   EXPECT_EQ(found, expected);
 }
 
-// A disconnection ends the driver's cursors: a layer cursor opened before it neither walks nor
-// closes the cursor that a later connection opens under the same number.
+// A disconnection ends the driver's cursors and its load: a layer cursor opened before it neither
+// walks nor closes the cursor that a later connection opens under the same number.
 TEST_F(GridLayer, ACursorOfAnEndedConnectionWalksNoNewOne) {
   std::int32_t before = 0;
   std::int32_t id = 0;
@@ -204,6 +204,18 @@ TEST_F(GridLayer, ACursorOfAnEndedConnectionWalksNoNewOne) {
   EXPECT_EQ(LAYER_CursorClose(before), 0);
   EXPECT_EQ(LAYER_CursorNext(after, id), 0);
   EXPECT_EQ(LAYER_CursorClose(after), 0);
+
+  // Nor does a load begun before it go on into the dataset of the next connection.
+  ASSERT_EQ(LAYER_LoadStart("Grid", false), 0);
+  ASSERT_EQ(ServerLayer_Disconnect(), 0);
+  ASSERT_EQ(ServerLayer_Connect(current_->address(), dataset_, zor::test::test_user,
+                                zor::test::test_password),
+            0);
+  const auto labels = LABOPN("grid");
+  ASSERT_TRUE(labels);
+  EXPECT_EQ(LAYER_LoadPoint("Grid", *labels, 1, id), -3);
+  EXPECT_EQ(LAYER_LoadEnd("Grid"), 0);
+  EXPECT_EQ(walk_layer("Grid").size(), 100U);
 }
 
 TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
