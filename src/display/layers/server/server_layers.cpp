@@ -54,7 +54,7 @@ std::int32_t check_dataset(std::string_view dataset,
 
 /// Drops what lived in a connection: the driver's cursors, and with them the layer cursors' hold
 /// on their numbers, and any load or annotation inserts, which must not go on into the next.
-void end_sessions() {
+void end_cursors_and_loads() {
   ServerState& s = state();
   s.cursors.clear();
   driver_cursors_ended(DatasourceKind::server);
@@ -64,7 +64,7 @@ void end_sessions() {
 
 void release_connection_state() {
   ServerState& s = state();
-  end_sessions();
+  end_cursors_and_loads();
   client().RVX_FeatureFree(s.connection_feature);
   client().RVX_Disconnect();
   s.connected = false;
@@ -128,7 +128,7 @@ std::int32_t ServerLayer_Connect(std::string_view server, std::string_view datas
     ServerLayer_ReportError(code);
     return -11;
   }
-  end_sessions();
+  end_cursors_and_loads();
   s.cursors.resize(5);
   if (!s.version) {
     ServerVersion version;
