@@ -217,18 +217,20 @@ void clear_to_none(LoadSession& load) {
   }
 }
 
-bool is_numeric(ServerColumnType type) {
+/// Whether a column takes a number: a date takes one written YYYYMMDD.
+bool takes_number(ServerColumnType type) {
   return type == ServerColumnType::smallint || type == ServerColumnType::integer ||
-         type == ServerColumnType::real || type == ServerColumnType::double_precision;
+         type == ServerColumnType::real || type == ServerColumnType::double_precision ||
+         type == ServerColumnType::date;
 }
 
 /// Whether the item gives the column a value: not when it cannot be read, when a number or date
-/// item is blank, or when a character item put into a number column spells no number.
+/// item is blank, or when a character item put into a number or date column spells no number.
 bool gives_value(const ItemDescriptor& item, ItemValue& decoded, ServerColumnType column) {
   if (!decoded) return false;
   switch (item.type) {
     case ItemType::character:
-      if (!is_numeric(column)) return true;
+      if (!takes_number(column)) return true;
       if (const auto number = parse_double(trim(decoded.text))) {
         decoded.number = *number;
         return true;

@@ -214,13 +214,15 @@ TEST_F(LoadedLayers, PolygonsComeBackWithTheirAttributesAndRings) {
   EXPECT_THAT(areas, ElementsAre(4.0, 96.0));
 }
 
-// Record 1 of "values" leaves CODE and SEEN blank, record 2 holds letters in CODE; OTHER has no
-// item at all. What a record does not give is stored as no value, not as 0 or a date of day 0.
+// Record 1 of "values" leaves CODE, SEEN and DUE blank, record 2 holds letters in CODE and a
+// date as text in DUE; OTHER has no item at all. What a record does not give is stored as no
+// value, not as 0 or a date of day 0; a date written as text is a date.
 TEST_F(LoadedLayers, ValuesARecordDoesNotGiveAreStoredAsNone) {
   import_coverage("lots", "poly", moss_feature(1, outer));
   const std::vector<ItemDefinition> items{{"CODE", ItemType::integer, 4, 4},
                                           {"SEEN", ItemType::date, 8, 8},
-                                          {"NAME", ItemType::character, 6, 6}};
+                                          {"NAME", ItemType::character, 6, 6},
+                                          {"DUE", ItemType::character, 8, 8}};
   Table values = DABDEF(DABPTH("values"), items);
   ASSERT_TRUE(values);
   Record blank = DABIBF(*values);
@@ -228,10 +230,11 @@ TEST_F(LoadedLayers, ValuesARecordDoesNotGiveAreStoredAsNone) {
   ASSERT_EQ(DABPUT(*values, 1, blank), Status::ok);
   Record letters = DABIBF(*values);
   ASSERT_EQ(letters.set(*DABEXI(*values, "SEEN"), 19990201.0), EncodeStatus::ok);
+  ASSERT_EQ(letters.set(*DABEXI(*values, "DUE"), "19990301"), EncodeStatus::ok);
   std::memcpy(letters.data() + DABEXI(*values, "CODE")->position - 1, "x1y ", 4);
   ASSERT_EQ(DABPUT(*values, 2, letters), Status::ok);
   const std::int32_t layer = create_layer("Lots", "poly");
-  add_attribute_table(layer, "CODE integer, SEEN date, NAME varchar2(6), OTHER integer");
+  add_attribute_table(layer, "CODE integer, SEEN date, NAME varchar2(6), OTHER integer, DUE date");
   const auto polygons = PALOPN("lots");
   const auto arcs = ARCOPN("lots");
   ASSERT_EQ(LAYER_LoadStart("Lots", true), 0);
@@ -243,10 +246,10 @@ TEST_F(LoadedLayers, ValuesARecordDoesNotGiveAreStoredAsNone) {
   }
   ASSERT_EQ(LAYER_LoadEnd("Lots"), 0);
   EXPECT_EQ(python(fmt::format("import sqlite3\nfor row in sqlite3.connect(FILE).execute("
-                               "'SELECT CODE, SEEN, NAME, OTHER FROM attributes_{} ORDER BY id'):"
-                               "\n    print(*row)",
+                               "'SELECT CODE, SEEN, NAME, OTHER, DUE FROM attributes_{} ORDER BY "
+                               "id'):\n    print(*row)",
                                layer)),
-            "None None blank None\nNone 1999-02-01  None");
+            "None None blank None None\nNone 1999-02-01  None 1999-03-01");
 }
 
 TEST_F(LoadedLayers, PointsLinesAndTicsKeepTheirCoordinates) {
