@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -334,13 +335,33 @@ std::int32_t extent_of_selection(const LayerDef& layer, LayerExtent& extent) {
 
 }  // namespace
 
+/// Whether the column's type can hold the number: finite, and, for whole and single numbers,
+/// within their range once truncated.
+bool holds_number(ServerColumnType type, double number) {
+  if (!std::isfinite(number)) return false;
+  const double whole = std::trunc(number);
+  switch (type) {
+    case ServerColumnType::smallint:
+      return whole >= std::numeric_limits<std::int16_t>::min() &&
+             whole <= std::numeric_limits<std::int16_t>::max();
+    case ServerColumnType::integer:
+    case ServerColumnType::date:
+      return whole >= std::numeric_limits<std::int32_t>::min() &&
+             whole <= std::numeric_limits<std::int32_t>::max();
+    case ServerColumnType::real: return std::abs(number) <= std::numeric_limits<float>::max();
+    default: return true;
+  }
+}
+
 bool set_column_value(ServerColumn& column, double number, std::string_view text) {
   ServerValue& value = column.value;
   column.indicator = 0;
+  const bool text_only =
+      column.type == ServerColumnType::string || column.type == ServerColumnType::binary;
+  if (!text_only && !holds_number(column.type, number)) return false;
   switch (column.type) {
     case ServerColumnType::smallint:
-      value.smallint =
-          static_cast<std::int16_t>(static_cast<std::uint32_t>(whole_of(number)) & 0xFFFFU);
+      value.smallint = static_cast<std::int16_t>(whole_of(number));
       break;
     case ServerColumnType::integer: value.integer = whole_of(number); break;
     case ServerColumnType::real: value.real = static_cast<float>(number); break;

@@ -375,7 +375,7 @@ std::int32_t ServerLayer_LoadAttributes(TableHandle table, std::int32_t record) 
     if (!load.item_map[c]) continue;
     ItemValue value = DABDEC(bytes, *load.item_map[c]);
     if (!gives_value(*load.item_map[c], value, columns[c].type)) continue;
-    // A date item that spells no date leaves its column without value.
+    // A value the column cannot hold (out of its range, or no date) leaves it without value.
     if (!set_column_value(columns[c], value.number, value.text)) columns[c].indicator = -1;
   }
   return 0;

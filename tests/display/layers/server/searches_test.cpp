@@ -1,6 +1,7 @@
 // Searches, queries, nearness and windows on a layer of 100 points, values set through update
 // cursors, and the server's logs of feature ids.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -260,6 +261,18 @@ TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
             "1999-12-31");
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 0, ""), 0);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+
+  // A number its column cannot hold is refused, not wrapped, held to the range or made 0.
+  const std::vector<std::string> code{"CODE"};
+  ASSERT_EQ(LAYER_CursorOpen("Grid", code, cursor), 0);
+  ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, id), 0);
+  for (const double wrong : {1e12, -3e9, std::nan("")})
+    EXPECT_EQ(LAYER_CursorSetValue(cursor, "CODE", wrong, ""), -10) << wrong;
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
+                               "CODE FROM attributes_{} WHERE id = {}').fetchone())",
+                               layer_, id)),
+            "5");
   EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
                                "DAY FROM attributes_{} WHERE id = {}').fetchone())",
                                layer_, id)),
