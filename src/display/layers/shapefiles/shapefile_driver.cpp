@@ -111,6 +111,15 @@ LayerStatus open_file(ShapeCursor& cursor, std::int32_t mode) {
   return layer_ok;
 }
 
+/// Says what keeps a file from opening: what is wrong with it, or the library's code.
+void report_unopened() {
+  if (const auto problem = shapeio::ShapeFile_OpenProblem(); !problem.empty()) {
+    NONFTL("%1%.", problem);
+  } else {
+    ShapeLayer_Error(shapeio::ShapeFile_ErrorCode());
+  }
+}
+
 /// The extent that the file's header gives; nothing when it does not open.
 std::optional<Box> file_extent(std::string_view path) {
   const auto file = shapeio::ShapeFile_Open(path, 1);
@@ -391,7 +400,14 @@ class ShapefileDriver final : public LayerDriver {
     if (!state().started) return not_started;
     if (layer.search.relation == SpatialRelation::none &&
         layer.filter.relation == SpatialRelation::none && layer.query.empty()) {
-      extent.box = file_extent(layer.datasource).value_or(Box{});
+      // A file that cannot be read has no extent to give, which zeros would pass for.
+      const auto box = file_extent(layer.datasource);
+      if (!box) {
+        report_unopened();
+        extent.box = {0.0, 0.0, 0.0, 0.0};
+        return cannot_open_by_id;
+      }
+      extent.box = *box;
       return layer_ok;
     }
     return union_of_features(layer, extent);

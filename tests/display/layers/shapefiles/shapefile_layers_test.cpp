@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/cursors.h"
@@ -130,6 +131,19 @@ TEST_F(ShapefileLayers, AWindowTakesTheLayerExtentFromTheFileAndRestrictsNothing
     features.push_back(feature);
   EXPECT_EQ(features, (std::vector<std::int32_t>{1, 2}));
   LAYER_CursorClose(cursor);
+}
+
+// The file is cut short after the layer was defined: its extent cannot be had, and the layer
+// says so rather than giving an extent of zeros.
+TEST_F(ShapefileLayers, AnExtentOfAFileThatCannotBeReadFails) {
+  ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "poly.shp", "", "poly"), 0);
+  test::write_file("poly.shp", test::read_file("poly.shp").substr(0, 50));
+  const MessageCapture messages;
+  LayerExtent extent;
+  EXPECT_EQ(LAYER_GetExtent("Lakes", extent), -4);
+  EXPECT_EQ(extent.box, (Box{0, 0, 0, 0}));
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ::testing::ElementsAre("poly.shp is cut short within its header."));
 }
 
 TEST_F(ShapefileLayers, UpdatesValuesInTheFile) {
