@@ -698,7 +698,12 @@ std::int32_t ShapeLayer_ColumnTypeByName(std::int32_t cursor, std::string_view c
 std::int32_t ShapeLayer_FileColumns(std::string_view path, std::vector<LayerColumn>& columns) {
   columns.clear();
   const auto file = shapeio::ShapeFile_Open(path, 1);
-  if (!file) return layer_ok;
+  // A missing file has no columns; one that is there but cannot be read is named.
+  if (!file && shapeio::ShapeFile_OpenProblem().empty()) return layer_ok;
+  if (!file) {
+    report_unopened();
+    return cannot_open;
+  }
   LayerStatus outcome = layer_ok;
   if (shapeio::ShapeFile_Exists(path, 1) != 0) {
     if (const auto code = shapeio::ShapeAttribute_Open(file); code != 0) {

@@ -206,7 +206,12 @@ TEST_F(ShapefileLayers, DamagedFilesAreReported) {
       "import shutil\nshutil.copy('poly.shx', 'cut.shx')\n");
   const MessageCapture messages;
   std::vector<LayerColumn> columns;
-  EXPECT_EQ(ShapeLayer_FileColumns("cut.shp", columns), 0);
+  // A file that is there but cannot be read has columns that cannot be had; a missing one none.
+  EXPECT_EQ(ShapeLayer_FileColumns("cut.shp", columns), -13);
+  EXPECT_TRUE(columns.empty());
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_TRUE(messages.texts().back().starts_with("cut.shp is cut short")) << messages.text();
+  EXPECT_EQ(ShapeLayer_FileColumns("gone.shp", columns), 0);
   EXPECT_TRUE(columns.empty());
   std::int32_t cursor = 0;
   EXPECT_EQ(ShapeLayer_OpenByName("cut.shp", cursor), -13);
