@@ -14,6 +14,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/related_tables.h"
@@ -117,6 +118,7 @@ TEST_F(CoverageLayers, PolygonsComeWithTheirRingsAndItems) {
   ASSERT_EQ(LAYER_CursorGetValue(cursor, "SEEN", seen), 0);
   EXPECT_EQ(seen.date, (LayerDate{1, 1, 99}));
   EXPECT_EQ(seen.date.number(), 19990201);
+  EXPECT_FALSE(seen.empty);
 
   ASSERT_EQ(LAYER_CursorNext(cursor, feature), 0);
   EXPECT_EQ(feature, 3);
@@ -130,6 +132,7 @@ TEST_F(CoverageLayers, PolygonsComeWithTheirRingsAndItems) {
   EXPECT_EQ(number(cursor, "PERIMETER"), 640);
   ASSERT_EQ(LAYER_CursorGetValue(cursor, "SEEN", seen), 0);
   EXPECT_EQ(seen.date.number(), 0);
+  EXPECT_TRUE(seen.empty);  // a blank item holds no value, not the date or number 0
 
   ASSERT_EQ(LAYER_CursorNext(cursor, feature), 0);
   EXPECT_EQ(feature, 4);
@@ -223,6 +226,34 @@ TEST_F(CoverageLayers, ABoundaryThatCannotBeReadFailsTheExtentOfTheWholeLayer) {
   EXPECT_EQ(extent.box, (Box{0, 0, 10, 4}));
 }
 
+// The polygons of the coverage are gone after the layer was defined: a cursor cannot be had,
+// rather than walking an empty layer.
+TEST_F(CoverageLayers, AClassThatCannotBeOpenedGivesNoCursor) {
+  ASSERT_EQ(LAYER_Define("Arcs", DatasourceKind::coverage, "cov", "", "arc"), 0);
+  std::int32_t arcs = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Arcs", {}, arcs), 0);
+  std::filesystem::remove("cov/pal.adf");
+  const MessageCapture messages;
+  std::int32_t cursor = 0;
+  EXPECT_EQ(LAYER_CursorOpen("Parcels", {}, cursor), -4);
+  std::optional<LayerShape> shape;
+  EXPECT_EQ(LAYER_GetShapeById("Parcels", 2, shape), -4);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("pal.adf of coverage cov cannot be read.",
+                          "pal.adf of coverage cov cannot be read."));
+  // Closing the cursor that has no driver's cursor leaves the other layer's cursor open.
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  std::int32_t feature = 0;
+  EXPECT_EQ(LAYER_CursorFirst(arcs, feature), 0);
+  EXPECT_EQ(LAYER_CursorClose(arcs), 0);
+  EXPECT_EQ(LAYER_LogCreate("Parcels", "parcels.log"), -1);
+  EXPECT_FALSE(std::filesystem::exists("parcels.log"));
+  LayerExtent extent;
+  ASSERT_EQ(LAYER_SetQuery("Parcels", "AREA GT 100"), 0);
+  EXPECT_EQ(LAYER_GetExtent("Parcels", extent), -4);
+  EXPECT_FALSE(messages.texts(MessageKind::nonftl).empty());
+}
+
 TEST_F(CoverageLayers, AShapeThatCannotBeBuiltFailsTheExtent) {
   {
     auto notes = ANNCRE("cov", "NAMES");
@@ -269,6 +300,18 @@ TEST_F(CoverageLayers, LogFilesHoldTheFeaturesACursorWalks) {
   ASSERT_EQ(LAYER_LogRead("Parcels", "parcels.log", 0, feature), 0);
   EXPECT_EQ(feature, 0);
   EXPECT_EQ(LAYER_LogRead("Parcels", "parcels.log", 3, feature), -19);
+  {
+    // A record of no feature number, or of more than one word, is no record of a walk.
+    auto damaged = VCREAT("damaged.log", 0);
+    ASSERT_TRUE(damaged);
+    for (const std::string_view record :
+         {std::string_view("\xff\xff\xff\xfb", 4), std::string_view("\0\0\0\0", 4),
+          std::string_view("\0\0\0\2\0\0\0\3", 8)})
+      ASSERT_EQ(VWRITE(*damaged, record), Status::ok);
+    ASSERT_EQ(damaged.close(), Status::ok);
+    for (const std::int32_t record : {1, 2, 3})
+      EXPECT_EQ(LAYER_LogRead("Parcels", "damaged.log", record, feature), -19) << record;
+  }
   EXPECT_EQ(LAYER_LogDelete("Parcels", "parcels.log"), 0);
   EXPECT_EQ(LAYER_LogCount("Parcels", "parcels.log", count), -7);
   ASSERT_EQ(LAYER_SetQuery("Parcels", "AREA GT"), 0);

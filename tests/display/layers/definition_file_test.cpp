@@ -1,6 +1,7 @@
 #include "display/layers/interface/definition_file.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -127,6 +128,46 @@ TEST_F(DefinitionFile, CutOrLyingFilesAddNothing) {
   lying.replace(2300, 4, std::string("\x7f\xff\xff\xff", 4));
   LAYER_Init();
   for (const std::string& damaged : {bytes.substr(0, 2000), bytes.substr(0, 2439), lying}) {
+    test::write_file("bad.def", damaged);
+    EXPECT_EQ(LAYER_Restore("bad.def"), -2);
+    EXPECT_EQ(LAYER_ListFile("bad.def"), -2);
+    EXPECT_TRUE(LAYER_GetAll().empty());
+  }
+}
+
+// A number that is not finite, a relation or shape type outside its codes, an outer ring longer
+// than its shape, or a layer name no definition takes: each is damage, and the file adds nothing.
+TEST_F(DefinitionFile, NumbersAndCodesNoDefinitionHoldsAreRefused) {
+  ASSERT_EQ(LAYER_Save("roads.def"), 0);
+  const std::string bytes = test::read_file("roads.def");
+  constexpr std::size_t shape = 2296;
+  // All bits set: a NaN in either byte order.
+  const std::string nan(8, '\xff');
+  const auto word = [](std::int32_t value) {
+    std::string out;
+    ByteWriter(out, std::endian::big).write(value);
+    return out;
+  };
+  const std::vector<std::pair<std::size_t, std::string>> damage = {
+      {2128, nan},                        // search distance
+      {2216, nan},                        // filter distance
+      {2232, nan},                        // extent, in the writer's order
+      {2056, word(16)},                   // search relation
+      {2140, word(-1)},                   // filter relation
+      {shape, word(6)},                   // shape type
+      {shape + 8, nan},                   // shape extent
+      {shape + 72, word(3)},              // outer ring of more points than the shape has
+      {shape + 112, nan},                 // first point's x
+      {shape + 136, nan},                 // second point's y
+      {0, std::string("Ro\x01ds", 5)},    // a name with a byte no name has
+      {0, std::string(64, 'n')},          // a name longer than a definition takes
+      {2060, std::string("\x1b[0m", 4)},  // the search layer's name
+  };
+  for (const auto& [at, value] : damage) {
+    SCOPED_TRACE(at);
+    LAYER_Init();
+    std::string damaged = bytes;
+    damaged.replace(at, value.size(), value);
     test::write_file("bad.def", damaged);
     EXPECT_EQ(LAYER_Restore("bad.def"), -2);
     EXPECT_EQ(LAYER_ListFile("bad.def"), -2);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/cursors.h"
@@ -23,12 +24,16 @@ class FakeDriver final : public LayerDriver {
     return 0;
   }
   LayerStatus GetExtent(const LayerDef&, LayerExtent&) override { return 0; }
-  LayerStatus CursorOpen(const LayerDef&, std::span<const std::string>,
+  LayerStatus CursorOpen(const LayerDef& layer, std::span<const std::string>,
                          std::int32_t& cursor) override {
-    cursor = 100 + opened++;
+    if (layer.name == "Broken") return -13;
+    cursor = opened++;
     return 0;
   }
-  LayerStatus CursorClose(std::int32_t) override { return 0; }
+  LayerStatus CursorClose(std::int32_t cursor) override {
+    closed.push_back(cursor);
+    return 0;
+  }
   LayerStatus CursorColumns(std::int32_t, std::vector<LayerColumn>&) override { return 0; }
   LayerStatus CursorSetWindow(std::int32_t, const Box&) override { return 0; }
   LayerStatus CursorFirst(std::int32_t cursor, std::int32_t& feature) override {
@@ -53,6 +58,7 @@ class FakeDriver final : public LayerDriver {
   }
 
   std::int32_t opened = 0;
+  std::vector<std::int32_t> closed;
   std::map<std::int32_t, std::int32_t> current;
 };
 
@@ -132,6 +138,24 @@ TEST_F(LayerDispatch, CursorsWalkApartGrowAndAreReused) {
   EXPECT_EQ(LAYER_Drop("LAKES"), 0);
   EXPECT_EQ(LAYER_CursorNext(cursors[0], a), -1);
   EXPECT_EQ(LAYER_CursorClose(cursors[0]), 0);
+}
+
+// A cursor whose driver could not open one holds no driver's cursor: closing it closes none,
+// and the driver's cursor of another layer stays open.
+TEST_F(LayerDispatch, ACursorTheDriverRefusedClosesNoneOfTheDrivers) {
+  ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "here", "", "poly"), 0);
+  ASSERT_EQ(LAYER_Define("Broken", DatasourceKind::shapefile, "here", "", "poly"), 0);
+  std::int32_t lakes = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Lakes", {}, lakes), 0);
+  std::int32_t broken = 0;
+  EXPECT_EQ(LAYER_CursorOpen("Broken", {}, broken), -13);
+  EXPECT_NE(broken, lakes);
+  std::int32_t feature = 0;
+  EXPECT_EQ(LAYER_CursorFirst(broken, feature), -1);
+  EXPECT_EQ(LAYER_CursorClose(broken), 0);
+  EXPECT_TRUE(driver_.closed.empty());
+  EXPECT_EQ(LAYER_CursorClose(lakes), 0);
+  EXPECT_THAT(driver_.closed, ::testing::ElementsAre(0));
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ TEST(LayerShapes, APointBuffersToACircleAroundIt) {
   EXPECT_NEAR(band->extent.ymax, 2.002, 1e-6);
   EXPECT_NEAR(band->extent.ymin, -2.002, 1e-6);
   EXPECT_FALSE(LAYER_ShapeBuffer(*LAYER_ShapeCreate(ShapeKind::box, line), 2, 0));
+  // A line of one point has no side to offset: there is no buffer, not a polygon of no points.
+  const std::vector<Point> one = {{3, 3}};
+  EXPECT_FALSE(LAYER_ShapeBuffer(*LAYER_ShapeCreate(ShapeKind::line, one), 2, 0));
 }
 
 TEST(LayerShapes, RecordsKeepPointsValuesAndRanges) {

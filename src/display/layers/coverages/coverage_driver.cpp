@@ -33,6 +33,12 @@ constexpr LayerStatus no_shape = -22;
 constexpr LayerStatus shape_missing = -28;
 constexpr LayerStatus query_refused = -29;
 
+/// Whether an item kept as digits (a date, an integer, a number) is blank: it holds no value.
+bool is_blank_digits(ItemType type, const ItemValue& decoded) {
+  return (type == ItemType::date || type == ItemType::integer || type == ItemType::numeric) &&
+         decoded.text.empty();
+}
+
 /// The coverage's stored boundary; nothing, after naming the file, when it cannot be read.
 std::optional<Box> stored_boundary(const LayerDef& layer) {
   const auto box = BNDGET(layer.resolved_datasource);
@@ -42,6 +48,34 @@ std::optional<Box> stored_boundary(const LayerDef& layer) {
            layer.datasource);
   }
   return box;
+}
+
+/// The file that holds the features of a class, as the class channels open it; none for a type
+/// of no class.
+std::optional<std::string> class_file(std::string_view cover, std::int32_t type,
+                                      std::string_view subclass) {
+  switch (type) {
+    case 1: return coverage_file(cover, CoverageFile::labels);
+    case 2:
+    case 4:
+    case 7:
+    case 8: return coverage_file(cover, CoverageFile::arcs);
+    case 3: return coverage_file(cover, CoverageFile::polygons);
+    case 11: return coverage_file(cover, CoverageFile::polygons, subclass);
+    case 5:
+      return coverage_file(cover, has_coverage_file(cover, CoverageFile::double_tics)
+                                      ? CoverageFile::double_tics
+                                      : CoverageFile::single_tics);
+    case 6: return coverage_file(cover, CoverageFile::annotation, subclass);
+    case 9: return coverage_file(cover, CoverageFile::links);
+    default: return std::nullopt;
+  }
+}
+
+/// Names the file of a class whose features cannot be opened.
+void report_unopened(std::string_view cover, std::int32_t type, std::string_view subclass) {
+  if (const auto file = class_file(cover, type, subclass))
+    NONFTL("%1% of coverage %2% cannot be read.", EFILE(*file), cover);
 }
 
 struct SelectedColumn {
@@ -132,6 +166,11 @@ class CoverageDriver final : public LayerDriver {
         .cover = std::string(cover),
         .channels = CoverLayer_OpenChannels(cover, type, subclass),
     });
+    // A class that cannot be opened is no empty layer.
+    if (!cursor->channels.opened) {
+      report_unopened(cover, type, subclass);
+      return class_not_opened;
+    }
     if (cursor->channels.table) {
       cursor->record.assign(static_cast<std::size_t>(record_length(*cursor->channels.table)), ' ');
       cursor->columns = selected_columns(*cursor->channels.table, names);
@@ -231,7 +270,8 @@ class CoverageDriver final : public LayerDriver {
     if (column == nullptr) return 1;
     const ItemValue decoded = DABDEC(cursor->record, column->item);
     if (!decoded) return CoverLayer_Error(static_cast<std::int32_t>(decoded.status));
-    value = {.type = CoverLayer_ColumnType(column->item.type, column->item.width)};
+    value = {.type = CoverLayer_ColumnType(column->item.type, column->item.width),
+             .empty = is_blank_digits(column->item.type, decoded)};
     if (value.type == ColumnType::text) {
       cursor->text.assign(decoded.text);
       value.text = cursor->text;
@@ -267,7 +307,10 @@ class CoverageDriver final : public LayerDriver {
     if (!started_) return not_started;
     ClassChannels channels = CoverLayer_OpenChannels(layer.resolved_datasource, layer.feature_type,
                                                      layer.feature_subclass);
-    if (!channels.opened) return class_not_opened;
+    if (!channels.opened) {
+      report_unopened(layer.resolved_datasource, layer.feature_type, layer.feature_subclass);
+      return class_not_opened;
+    }
     if (feature < channels.first_feature() || feature > channels.count) return bad_cursor;
     shape = CoverLayer_BuildShape(channels, feature);
     return layer_ok;

@@ -9,7 +9,7 @@
 // order, when First is called, and keeps one bit per feature; Next then costs one bitmap lookup.
 // Shapes are built on demand. Results besides those of every driver: -2 not started, -3 cursor
 // number not open (also an unreadable attribute record, or a feature number out of range), -4 the
-// class cannot be opened, -12 no memory, -13 no attribute table to list, -14 the cursor stands on
+// class cannot be opened (a cursor is then not opened, and its file is named), -12 no memory, -13 no attribute table to list, -14 the cursor stands on
 // no feature (or SetValue outside an update scan), -15 a value the table cannot decode or encode,
 // -22 no shape (also the extent of a scan that meets a feature without one), -28 a search or
 // filter shape that cannot be had, -29 a query the table refuses.

@@ -1,7 +1,9 @@
 #include "display/layers/entries/plain_entries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include "display/layers/entries/path_shapes.h"
 #include "display/layers/export/shape_export.h"
@@ -21,15 +23,30 @@ std::vector<std::string> trimmed(std::span<const std::string> texts) {
   return out;
 }
 
-/// The shape of parallel coordinates; none when they are fewer than the count says.
+/// The shape of parallel coordinates; none when they are fewer than the count says or one is not
+/// finite.
 std::optional<LayerShape> shape_of(const ShapeArgument& shape) {
   const auto count = static_cast<std::size_t>(std::max(shape.count, 0));
   if (shape.x.size() < count || shape.y.size() < count) return std::nullopt;
   std::vector<Point> points;
-  for (std::size_t at = 0; at < count; ++at)
+  for (std::size_t at = 0; at < count; ++at) {
+    if (!std::isfinite(shape.x[at]) || !std::isfinite(shape.y[at])) return std::nullopt;
     points.push_back({shape.x[at], shape.y[at]});
+  }
   return LAYER_ShapeCreate(static_cast<ShapeKind>(shape.kind), points);
 }
+
+/// A search or filter as the caller gives it: its shape, none without points; nothing when the
+/// points make no shape or the distance is not finite, so that the caller learns of it.
+std::optional<std::optional<LayerShape>> condition_of(const ShapeArgument& shape, double distance) {
+  if (!std::isfinite(distance)) return std::nullopt;
+  if (shape.count <= 0) return std::optional<LayerShape>{};
+  auto made = shape_of(shape);
+  if (!made) return std::nullopt;
+  return made;
+}
+
+constexpr std::int32_t refused_shape = -2;
 
 std::int32_t condition_result(const SpatialCondition& condition, std::int32_t capacity,
                               std::size_t width, ConditionResult& result) {
@@ -100,14 +117,18 @@ std::int32_t LAYER_GETQUERY_F(std::string_view name, std::size_t width, std::str
 
 std::int32_t LAYER_SETSEARCH_F(std::string_view name, std::int32_t relation, double distance,
                                const ShapeArgument& shape) {
+  auto made = condition_of(shape, distance);
+  if (!made) return LAYER_Find(trim_right(name)) == nullptr ? -1 : refused_shape;
   return LAYER_SetSearch(trim_right(name), static_cast<SpatialRelation>(relation), distance,
-                         shape_of(shape));
+                         std::move(*made));
 }
 
 std::int32_t LAYER_SETFILTER_F(std::string_view name, std::int32_t relation, double distance,
                                const ShapeArgument& shape, std::int32_t include) {
+  auto made = condition_of(shape, distance);
+  if (!made) return LAYER_Find(trim_right(name)) == nullptr ? -1 : refused_shape;
   return LAYER_SetFilter(trim_right(name), static_cast<SpatialRelation>(relation), distance,
-                         shape_of(shape), include != 0);
+                         std::move(*made), include != 0);
 }
 
 std::int32_t LAYER_SETSEARCHBYLAYER_F(std::string_view name, std::int32_t relation, double distance,

@@ -48,6 +48,10 @@ struct ShapeArgument {
   std::span<const double> x;
   std::span<const double> y;
 };
+/// Sets the layer's search (filter) to the shape of the points, none without points: 0; -1 the
+/// layer is unknown; -2, the definition unchanged, when the points make no shape of the kind
+/// (too few coordinates, a box of other than two corners, a kind of no shape, a coordinate not
+/// finite) or the distance is not finite.
 std::int32_t LAYER_SETSEARCH_F(std::string_view name, std::int32_t relation, double distance,
                                const ShapeArgument& shape);
 std::int32_t LAYER_SETFILTER_F(std::string_view name, std::int32_t relation, double distance,

@@ -67,6 +67,8 @@ LayerStatus on_cursor(std::int32_t number, Call&& call) {
   if (cursor == nullptr || cursor->layer == nullptr) return unknown_layer;
   LayerDriver* driver = layer_driver(cursor->kind);
   if (driver == nullptr || !has_driver_kind(cursor->kind)) return no_driver;
+  // A cursor the driver refused to open has no cursor of the driver's to pass on.
+  if (!cursor->driver_open) return unknown_layer;
   return call(*driver, cursor->driver_cursor);
 }
 
@@ -168,6 +170,12 @@ void drop_cursors() {
   layer_state().cursors.entries.clear();
 }
 
+void driver_cursors_ended(DatasourceKind kind) {
+  for (const auto& cursor : layer_state().cursors.entries) {
+    if (cursor && cursor->kind == kind) cursor->driver_open = false;
+  }
+}
+
 void orphan_cursors(const LayerDef& layer) {
   for (const auto& cursor : layer_state().cursors.entries) {
     if (cursor && cursor->layer == &layer) cursor->layer = nullptr;
@@ -203,16 +211,21 @@ LayerStatus LAYER_CursorOpen(std::string_view name, std::span<const std::string>
   LayerDriver* driver = layer_driver(layer->kind);
   if (driver == nullptr || !has_driver_kind(layer->kind)) return no_driver;
   const std::vector<std::string> names = driver_columns(*driver, opened, columns);
-  return driver->CursorOpen(*layer, names, opened.driver_cursor);
+  const LayerStatus status = driver->CursorOpen(*layer, names, opened.driver_cursor);
+  opened.driver_open = status == layer_ok;
+  return status;
 }
 
 LayerStatus LAYER_CursorClose(std::int32_t number) {
   LayerCursor* cursor = cursor_at(number);
   if (cursor == nullptr) return unknown_layer;
   LayerDriver* driver = layer_driver(cursor->kind);
-  const LayerStatus result = driver == nullptr || !has_driver_kind(cursor->kind)
-                                 ? no_driver
-                                 : driver->CursorClose(cursor->driver_cursor);
+  LayerStatus result = layer_ok;
+  if (driver == nullptr || !has_driver_kind(cursor->kind)) {
+    result = no_driver;
+  } else if (cursor->driver_open) {
+    result = driver->CursorClose(cursor->driver_cursor);
+  }
   close_relates(*cursor);
   layer_state().cursors.entries[static_cast<std::size_t>(number)].reset();
   return result;

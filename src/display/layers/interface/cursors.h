@@ -35,6 +35,10 @@ namespace zor::layers {
                                            std::int32_t& cursor);
 /// Releases the cursor whatever the driver answers.
 LayerStatus LAYER_CursorClose(std::int32_t number);
+/// Tells the interface that the driver of `kind` has ended all its cursors (a server layer's
+/// connection ended): the layer cursors on them answer -1 but to their close, which passes none
+/// of the numbers the driver may give again.
+void driver_cursors_ended(DatasourceKind kind);
 [[nodiscard]] LayerStatus LAYER_CursorColumns(std::int32_t number,
                                               std::vector<LayerColumn>& columns);
 LayerStatus LAYER_CursorSetWindow(std::int32_t cursor, const Box& window);

@@ -1,7 +1,9 @@
 #include "display/layers/interface/definition_file.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,6 +49,28 @@ bool take_condition(ByteReader& big, SpatialCondition& condition, bool with_incl
   return big.read<std::int32_t>() != 0;
 }
 
+bool known_relation(SpatialRelation relation) {
+  const auto code = static_cast<std::int32_t>(relation);
+  return code >= 0 && code <= static_cast<std::int32_t>(SpatialRelation::identical);
+}
+
+/// Whether a layer name is one a definition takes: no longer than one, and no control bytes.
+bool plain_name(std::string_view name) {
+  return name.size() <= max_layer_name && std::ranges::none_of(name, [](char c) {
+           return static_cast<unsigned char>(c) < 32 || c == 127;
+         });
+}
+
+/// Whether the names, codes and numbers of a definition read back are ones a definition holds.
+bool holds_together(const LayerDef& layer) {
+  const std::array numbers{layer.search.distance, layer.filter.distance, layer.extent.xmin,
+                           layer.extent.ymin,     layer.extent.xmax,     layer.extent.ymax};
+  return plain_name(layer.name) && plain_name(layer.search.layer) &&
+         plain_name(layer.filter.layer) && known_relation(layer.search.relation) &&
+         known_relation(layer.filter.relation) &&
+         std::ranges::all_of(numbers, [](double value) { return std::isfinite(value); });
+}
+
 /// One entry of the file, or nothing when it is cut or damaged.
 std::optional<LayerDef> read_entry(ByteReader& in) {
   ByteReader big(in.bytes(record_size), std::endian::big);
@@ -67,6 +91,7 @@ std::optional<LayerDef> read_entry(ByteReader& in) {
   layer.extent_known = native.read<std::int32_t>() != 0;
   layer.extent = {native.read<double>(), native.read<double>(), native.read<double>(),
                   native.read<double>()};
+  if (!holds_together(layer)) return std::nullopt;
   if (searched) {
     layer.search.shape = read_shape(in);
     if (!layer.search.shape) return std::nullopt;

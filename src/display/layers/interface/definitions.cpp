@@ -97,9 +97,10 @@ std::int32_t LAYER_Define(std::string_view name, DatasourceKind kind, std::strin
   }
   if (kind == DatasourceKind::server) {
     there = existence(kind, datasource, layer->feature_type, layer->feature_subclass);
-    if (there > 0 && !equal_ignoring_case(layer_driver(kind)->Dataset(datasource), dataset))
-      return -3;
-    layer->dataset = std::string(dataset);
+    // The definition keeps the dataset's name as the server gives it; the caller's may differ
+    // in case.
+    if (there > 0) layer->dataset = layer_driver(kind)->Dataset(datasource);
+    if (there > 0 && !equal_ignoring_case(layer->dataset, dataset)) return -3;
   } else if (layer->kind == DatasourceKind::shapefile || layer->kind == DatasourceKind::coverage) {
     there = existence(layer->kind, datasource, layer->feature_type, layer->feature_subclass);
   }

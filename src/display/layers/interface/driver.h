@@ -78,8 +78,8 @@ struct LayerDate {
 /// One value of a column of the current feature: a number for types 1 to 4, the text (trailing
 /// blanks removed) for 5, the bytes for 6, the date for 7; for a column of type 0 a driver may give
 /// the stored text. Texts and bytes are the driver's and last until the next value is read on that
-/// cursor. `empty` marks a field that holds no value (a blank number of a shapefile, a null of a
-/// server layer); its number is then 0 and its text empty.
+/// cursor. `empty` marks a field that holds no value (a blank number of a shapefile or of a
+/// coverage's item, a null of a server layer); its number is then 0 and its text empty.
 struct LayerValue {
   ColumnType type = ColumnType::unknown;
   double number = 0.0;

@@ -25,6 +25,7 @@ struct LayerCursor {
   LayerDef* layer = nullptr;  ///< none once the layer is dropped
   DatasourceKind kind = DatasourceKind::coverage;
   std::int32_t driver_cursor = 0;
+  bool driver_open = false;  ///< whether the driver opened `driver_cursor`
   std::vector<RelateColumn> relates;
 };
 

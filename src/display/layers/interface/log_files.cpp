@@ -94,7 +94,10 @@ LayerStatus LAYER_LogRead(std::string_view name, std::string_view path, std::int
     std::string word;
     if (VREADR(*file, record, word) != RecordStatus::ok || word.size() != 4) return no_record;
     ByteReader in(word, std::endian::big);
-    feature = in.read<std::int32_t>();
+    // A walk logs feature numbers, which start at 1: any other word is damage.
+    const auto logged = in.read<std::int32_t>();
+    if (logged < 1) return no_record;
+    feature = logged;
   }
   return layer_ok;
 }

@@ -18,7 +18,7 @@ namespace zor::layers {
 /// 0, also when there was no file.
 LayerStatus LAYER_LogDelete(std::string_view name, std::string_view path);
 /// The feature number of record `record`, 0 for record 0; -7 the file cannot be opened, -19 no such
-/// record.
+/// record, or one that holds no feature number (not one word, or below 1).
 [[nodiscard]] LayerStatus LAYER_LogRead(std::string_view name, std::string_view path,
                                         std::int32_t record, std::int32_t& feature);
 /// The number of records; -7.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -334,12 +335,33 @@ std::int32_t extent_of_selection(const LayerDef& layer, LayerExtent& extent) {
 
 }  // namespace
 
-void set_column_value(ServerColumn& column, double number, std::string_view text) {
+/// Whether the column's type can hold the number: finite, and, for whole and single numbers,
+/// within their range once truncated.
+bool holds_number(ServerColumnType type, double number) {
+  if (!std::isfinite(number)) return false;
+  const double whole = std::trunc(number);
+  switch (type) {
+    case ServerColumnType::smallint:
+      return whole >= std::numeric_limits<std::int16_t>::min() &&
+             whole <= std::numeric_limits<std::int16_t>::max();
+    case ServerColumnType::integer:
+    case ServerColumnType::date:
+      return whole >= std::numeric_limits<std::int32_t>::min() &&
+             whole <= std::numeric_limits<std::int32_t>::max();
+    case ServerColumnType::real: return std::abs(number) <= std::numeric_limits<float>::max();
+    default: return true;
+  }
+}
+
+bool set_column_value(ServerColumn& column, double number, std::string_view text) {
   ServerValue& value = column.value;
+  column.indicator = 0;
+  const bool text_only =
+      column.type == ServerColumnType::string || column.type == ServerColumnType::binary;
+  if (!text_only && !holds_number(column.type, number)) return false;
   switch (column.type) {
     case ServerColumnType::smallint:
-      value.smallint =
-          static_cast<std::int16_t>(static_cast<std::uint32_t>(whole_of(number)) & 0xFFFFU);
+      value.smallint = static_cast<std::int16_t>(whole_of(number));
       break;
     case ServerColumnType::integer: value.integer = whole_of(number); break;
     case ServerColumnType::real: value.real = static_cast<float>(number); break;
@@ -348,10 +370,21 @@ void set_column_value(ServerColumn& column, double number, std::string_view text
       value.text = std::string(
           text.substr(0, static_cast<std::size_t>(std::max<std::int16_t>(column.width, 0))));
       break;
-    case ServerColumnType::date: value.date = calendar_of(number); break;
+    case ServerColumnType::date: {
+      // 0 is no date: the column is cleared. Any other number must spell one.
+      if (whole_of(number) == 0) {
+        value.date = {};
+        column.indicator = -1;
+        break;
+      }
+      if (LayerDate::of(number).number() == 0) return false;
+      value.date = calendar_of(number);
+      break;
+    }
     case ServerColumnType::binary:
     case ServerColumnType::none: break;
   }
+  return true;
 }
 
 ServerCalendar calendar_of(double number) {
@@ -590,13 +623,14 @@ std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view na
   if (!cursor->update_columns) return no_current_feature;
   for (ServerColumn& column : cursor->update_columns->columns) {
     if (!equal_ignoring_case(column.name, name)) continue;
-    set_column_value(column, value, text);
+    if (!set_column_value(column, value, text)) return -10;
     const std::int32_t code =
         client().RVX_UpdateAttributes(cursor->feature.layer, cursor->feature.id);
     if (reported(code)) return -10;
     return 0;
   }
-  return 0;
+  // Nothing is written for a column the cursor cannot set: no success to report.
+  return 1;
 }
 
 std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent) {

@@ -17,8 +17,9 @@ namespace zor::layers {
 [[nodiscard]] ServerCalendar calendar_of(double number);
 
 /// Sets a column's buffer as its type takes a number or a text: whole numbers truncated toward
-/// zero, the smallint's low 16 bits, a text cut at the width, a date from YYYYMMDD; binary
-/// columns are left.
-void set_column_value(ServerColumn& column, double number, std::string_view text);
+/// zero, a text cut at the width, a date from YYYYMMDD (0 making the column hold no value);
+/// binary columns are left. False, the column unchanged, for a number the type cannot hold (not
+/// finite, out of its range) and a date number that spells no date.
+[[nodiscard]] bool set_column_value(ServerColumn& column, double number, std::string_view text);
 
 }  // namespace zor::layers

@@ -41,7 +41,8 @@ void ServerLayer_ReportError(std::int32_t code);
 /// feature memory or no version.
 [[nodiscard]] std::int32_t ServerLayer_Connect(std::string_view server, std::string_view dataset,
                                                std::string_view user, std::string_view password);
-/// Without a name, or with the current dataset's: disconnects, 0. Another dataset's name: 1 and
+/// Without a name, or with the current dataset's: disconnects, 0, ending every cursor (the layer
+/// cursors on them answer -1 but to their close) and any load. Another dataset's name: 1 and
 /// nothing changes. -4 when the dataset cannot be described. 0 when not connected.
 std::int32_t ServerLayer_Disconnect(std::string_view dataset = {});
 /// The current dataset's name; empty when not connected.
@@ -100,6 +101,8 @@ std::int32_t ServerLayer_CursorSetWindow(std::int32_t number, const Box& window)
 /// annotation is the record without its tag in the machine's order, however often it is read.
 [[nodiscard]] std::int32_t ServerLayer_CursorGetValue(std::int32_t number, std::string_view name,
                                                       LayerValue& value);
+/// Writes a value of the current feature into the first column named at open, the only one an
+/// update cursor sets: 0, 1 for any other name, -14 without a current feature or update columns.
 [[nodiscard]] std::int32_t ServerLayer_CursorSetValue(std::int32_t number, std::string_view name,
                                                       double value, std::string_view text);
 [[nodiscard]] std::int32_t ServerLayer_GetExtent(const LayerDef& layer, LayerExtent& extent);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/layers/interface/cursors.h"
 #include "display/layers/server/column_definitions.h"
 #include "display/layers/server/server_driver.h"
 #include "display/layers/server/server_loading.h"
@@ -28,10 +29,20 @@ constexpr std::int32_t not_connected = -2;
 /// may number alike: it ends with that connection, whose server rolls back what it left open.
 void end_annotation_inserts() { state().annotation_inserts.reset(); }
 
+/// Drops what lived in a connection: the driver's cursors, and with them the layer cursors' hold
+/// on their numbers, and any load or annotation inserts, which must not go on into the next.
+void end_cursors_and_loads() {
+  ServerState& s = state();
+  s.cursors.clear();
+  driver_cursors_ended(DatasourceKind::server);
+  s.load.reset();
+  end_annotation_inserts();
+}
+
 /// Drops the connection after a dataset could not be described.
 void lose_connection() {
   state().connected = false;
-  end_annotation_inserts();
+  end_cursors_and_loads();
   client().RVX_Disconnect();
 }
 
@@ -58,8 +69,7 @@ std::int32_t check_dataset(std::string_view dataset,
 
 void release_connection_state() {
   ServerState& s = state();
-  s.cursors.clear();
-  end_annotation_inserts();
+  end_cursors_and_loads();
   client().RVX_FeatureFree(s.connection_feature);
   client().RVX_Disconnect();
   s.connected = false;
@@ -123,7 +133,7 @@ std::int32_t ServerLayer_Connect(std::string_view server, std::string_view datas
     ServerLayer_ReportError(code);
     return -11;
   }
-  s.cursors.clear();
+  end_cursors_and_loads();
   s.cursors.resize(5);
   if (!s.version) {
     ServerVersion version;

@@ -3,6 +3,7 @@
 #include "display/layers/server/server_loading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -205,6 +206,42 @@ std::int32_t bind_annotation_column(LoadSession& load) {
   return 0;
 }
 
+/// Marks every column but the annotation column as holding no value, so that a column the
+/// record does not fill is stored as none rather than as zeros.
+void clear_to_none(LoadSession& load) {
+  auto& columns = load.columns->columns;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (load.annotation_column == c) continue;
+    columns[c].value = {};
+    columns[c].indicator = -1;
+  }
+}
+
+/// Whether a column takes a number: a date takes one written YYYYMMDD.
+bool takes_number(ServerColumnType type) {
+  return type == ServerColumnType::smallint || type == ServerColumnType::integer ||
+         type == ServerColumnType::real || type == ServerColumnType::double_precision ||
+         type == ServerColumnType::date;
+}
+
+/// Whether the item gives the column a value: not when it cannot be read, when a number or date
+/// item is blank, or when a character item put into a number or date column spells no number.
+bool gives_value(const ItemDescriptor& item, ItemValue& decoded, ServerColumnType column) {
+  if (!decoded) return false;
+  switch (item.type) {
+    case ItemType::character:
+      if (!takes_number(column)) return true;
+      if (const auto number = parse_double(trim(decoded.text))) {
+        decoded.number = *number;
+        return true;
+      }
+      return false;
+    case ItemType::binary:
+    case ItemType::floating: return std::isfinite(decoded.number);
+    default: return !decoded.text.empty();
+  }
+}
+
 }  // namespace
 
 std::int32_t ServerLayer_CreateLayer(std::string_view dataset, std::string_view layer_name,
@@ -262,6 +299,7 @@ std::int32_t ServerLayer_LoadStart(const LayerDef& layer, bool with_attributes) 
     if (bound != 0) return bound;
   }
   if (load->columns) {
+    clear_to_none(*load);
     code = client().RVX_SetAttributeMask(load->layer.number, &*load->columns, AttributeMask::write);
     if (reported(code)) return -13;
   }
@@ -330,15 +368,15 @@ std::int32_t ServerLayer_LoadAttributes(TableHandle table, std::int32_t record) 
   LoadSession& load = *s.load;
   if (!load.columns) return 0;
   auto& columns = load.columns->columns;
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (load.annotation_column != c) columns[c].value = {};
-  }
+  clear_to_none(load);
   std::string bytes(static_cast<std::size_t>(std::max(record_length(table), 0)), ' ');
   if (DABGET(table, record, bytes) != ReadStatus::ok) return -4;
   for (std::size_t c = 0; c < columns.size() && c < load.item_map.size(); ++c) {
     if (!load.item_map[c]) continue;
-    const ItemValue value = DABDEC(bytes, *load.item_map[c]);
-    set_column_value(columns[c], value.number, value.text);
+    ItemValue value = DABDEC(bytes, *load.item_map[c]);
+    if (!gives_value(*load.item_map[c], value, columns[c].type)) continue;
+    // A value the column cannot hold (out of its range, or no date) leaves it without value.
+    if (!set_column_value(columns[c], value.number, value.text)) columns[c].indicator = -1;
   }
   return 0;
 }

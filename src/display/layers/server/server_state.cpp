@@ -54,6 +54,20 @@ bool points_to_system(std::span<const Point> points, std::vector<SystemPoint>& o
   return true;
 }
 
+/// A donut's rings one after another, each closed, as the server holds a polygon with holes:
+/// the returns to the outer ring's first point are left out.
+std::vector<Point> donut_rings(const LayerShape& shape) {
+  const std::span<const Point> points(shape.points);
+  const auto outer =
+      std::min(static_cast<std::size_t>(std::max(shape.first_ring_count, 0)), points.size());
+  if (outer == 0) return {points.begin(), points.end()};
+  std::vector<Point> rings(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(outer));
+  for (const Point point : points.subspan(outer)) {
+    if (point != points.front()) rings.push_back(point);
+  }
+  return rings;
+}
+
 }  // namespace
 
 ServerState& state() {
@@ -166,7 +180,9 @@ std::int32_t verify_as(ServerFeature& feature, std::span<const EntityType> types
 
 std::int32_t ServerLayer_ShapeToFeature(const LayerShape& shape, ServerFeature& feature) {
   clear_feature(feature, 1, EntityType::segment);
-  if (!points_to_system(shape.points, feature.points)) {
+  // A donut goes as the polygon of its rings: sent as a line it would select by its outline.
+  const bool donut = shape.type == ShapeType::donut;
+  if (!points_to_system(donut ? donut_rings(shape) : shape.points, feature.points)) {
     ServerLayer_ReportError(server_code::bad_parameter);
     return -10;
   }
@@ -176,7 +192,7 @@ std::int32_t ServerLayer_ShapeToFeature(const LayerShape& shape, ServerFeature& 
   static constexpr std::array other_types{EntityType::segment};
   const std::span<const EntityType> types = shape.type == ShapeType::point  ? point_types
                                             : shape.type == ShapeType::line ? line_types
-                                            : shape.type == ShapeType::polygon
+                                            : shape.type == ShapeType::polygon || donut
                                                 ? std::span<const EntityType>(polygon_types)
                                                 : std::span<const EntityType>(other_types);
   const std::int32_t answer = verify_as(feature, types);

@@ -94,7 +94,8 @@ struct ServerState {
 
 /// The shape of a feature; none for an entity type outside 1 to 7.
 [[nodiscard]] std::optional<LayerShape> ServerLayer_FeatureToShape(const ServerFeature& feature);
-/// Fills `feature` from the shape and verifies it: 0; -10, reported, when a point cannot be
+/// Fills `feature` from the shape and verifies it: a point, a line, a polygon (a donut as the
+/// polygon of its rings), anything else a segment. 0; -10, reported, when a point cannot be
 /// converted or the server refuses the feature.
 [[nodiscard]] std::int32_t ServerLayer_ShapeToFeature(const LayerShape& shape,
                                                       ServerFeature& feature);

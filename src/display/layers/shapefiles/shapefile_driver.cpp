@@ -111,6 +111,15 @@ LayerStatus open_file(ShapeCursor& cursor, std::int32_t mode) {
   return layer_ok;
 }
 
+/// Says what keeps a file from opening: what is wrong with it, or the library's code.
+void report_unopened() {
+  if (const auto problem = shapeio::ShapeFile_OpenProblem(); !problem.empty()) {
+    NONFTL("%1%.", problem);
+  } else {
+    ShapeLayer_Error(shapeio::ShapeFile_ErrorCode());
+  }
+}
+
 /// The extent that the file's header gives; nothing when it does not open.
 std::optional<Box> file_extent(std::string_view path) {
   const auto file = shapeio::ShapeFile_Open(path, 1);
@@ -391,7 +400,14 @@ class ShapefileDriver final : public LayerDriver {
     if (!state().started) return not_started;
     if (layer.search.relation == SpatialRelation::none &&
         layer.filter.relation == SpatialRelation::none && layer.query.empty()) {
-      extent.box = file_extent(layer.datasource).value_or(Box{});
+      // A file that cannot be read has no extent to give, which zeros would pass for.
+      const auto box = file_extent(layer.datasource);
+      if (!box) {
+        report_unopened();
+        extent.box = {0.0, 0.0, 0.0, 0.0};
+        return cannot_open_by_id;
+      }
+      extent.box = *box;
       return layer_ok;
     }
     return union_of_features(layer, extent);
@@ -514,6 +530,9 @@ class ShapefileDriver final : public LayerDriver {
     const ColumnType type =
         column_type_of(cursor->meta.columns[static_cast<std::size_t>(index - 1)]);
     if (type == ColumnType::unknown) return set_refused;
+    // A date of 0 clears the field; any other number must spell a date.
+    if (type == ColumnType::date && value != 0 && LayerDate::of(value).number() == 0)
+      return set_refused;
     if (const auto code =
             shapeio::ShapeAttribute_SetColumn(*cursor->record, index, value_for(type, value, text));
         code != 0) {
@@ -679,7 +698,12 @@ std::int32_t ShapeLayer_ColumnTypeByName(std::int32_t cursor, std::string_view c
 std::int32_t ShapeLayer_FileColumns(std::string_view path, std::vector<LayerColumn>& columns) {
   columns.clear();
   const auto file = shapeio::ShapeFile_Open(path, 1);
-  if (!file) return layer_ok;
+  // A missing file has no columns; one that is there but cannot be read is named.
+  if (!file && shapeio::ShapeFile_OpenProblem().empty()) return layer_ok;
+  if (!file) {
+    report_unopened();
+    return cannot_open;
+  }
   LayerStatus outcome = layer_ok;
   if (shapeio::ShapeFile_Exists(path, 1) != 0) {
     if (const auto code = shapeio::ShapeAttribute_Open(file); code != 0) {

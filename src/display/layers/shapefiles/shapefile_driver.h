@@ -43,8 +43,8 @@ void ShapeLayer_Error(std::int32_t code);
 /// The column type of the column of that name (without regard to case); 0 none; -3.
 [[nodiscard]] std::int32_t ShapeLayer_ColumnTypeByName(std::int32_t cursor,
                                                        std::string_view column);
-/// The columns of the shapefile at `path`: 0 (none for a file that does not open), -13 for an
-/// attribute table that does not open.
+/// The columns of the shapefile at `path`: 0 (none for a missing file), -13 after a message for
+/// a file that is there but cannot be read, or an attribute table that does not open.
 [[nodiscard]] std::int32_t ShapeLayer_FileColumns(std::string_view path,
                                                   std::vector<LayerColumn>& columns);
 /// Lists the columns of the shapefile at `path` with their types: 0, -13, -2.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -151,18 +152,51 @@ LayerStatus write_rings(std::span<const std::int32_t> entries, ArcChannel arcs,
   return write(feature);
 }
 
-/// The column's value record with the item's value of `row`, for the kinds that are loaded.
+/// The number an item holds; none for a blank or unreadable one, or a text that spells none.
+std::optional<double> number_of(const ItemDescriptor& item, const ItemValue& decoded) {
+  if (!decoded) return std::nullopt;
+  std::optional<double> number = decoded.number;
+  switch (item.type) {
+    case ItemType::binary:
+    case ItemType::floating: break;
+    case ItemType::character: number = parse_double(trim(decoded.text)); break;
+    default:
+      if (decoded.text.empty()) number.reset();
+      break;
+  }
+  if (number && !std::isfinite(*number)) number.reset();
+  return number;
+}
+
+/// The column's value record with the item's value of `row`: numbers, texts and dates; a value
+/// that is blank or cannot be read leaves the field empty rather than becoming 0.
 void load_value(std::int32_t column, std::string_view row, const ItemDescriptor& item) {
   LoadState& state = load();
   shapeio::ColumnValue value;
   if (shapeio::ShapeAttribute_GetColumn(*state.record, column, value) != 0) return;
   const ItemValue decoded = DABDEC(row, item);
+  if (!decoded) return;
   switch (column_type_of(state.meta.columns[static_cast<std::size_t>(column - 1)])) {
     case ColumnType::small_integer:
     case ColumnType::integer:
     case ColumnType::single:
-    case ColumnType::double_: value.number = decoded.number; break;
+    case ColumnType::double_: {
+      const auto number = number_of(item, decoded);
+      if (!number) return;
+      value.number = *number;
+      break;
+    }
     case ColumnType::text: value.text = std::string(decoded.text.substr(0, widest_text)); break;
+    case ColumnType::date: {
+      // A date is kept as the field's year, month and day; none that spells no date.
+      const auto number = number_of(item, decoded);
+      const LayerDate date = LayerDate::of(number.value_or(0.0));
+      if (date.number() == 0) return;
+      value.year = static_cast<std::int16_t>(date.year + 1900);
+      value.month = static_cast<std::uint8_t>(date.month + 1);
+      value.day = static_cast<std::uint8_t>(date.day);
+      break;
+    }
     default: return;
   }
   value.nil = false;

@@ -34,8 +34,9 @@ LayerStatus ShapeLayer_LoadEnd();
 [[nodiscard]] LayerStatus ShapeLayer_LoadItems(TableHandle table,
                                                std::span<const std::string> items,
                                                std::span<const std::string> columns);
-/// The values of record `record` of `table` for the shapes that follow: numbers and texts (at
-/// most 255 characters); dates and other kinds are left without value.
+/// The values of record `record` of `table` for the shapes that follow: numbers, texts (at most
+/// 255 characters) and dates; a value that is blank or cannot be read, and a column of another
+/// kind, are left without value.
 [[nodiscard]] LayerStatus ShapeLayer_LoadAttributes(TableHandle table, std::int32_t record);
 
 [[nodiscard]] LayerStatus ShapeLayer_LoadPoint(LabelChannel labels, std::int32_t number,

@@ -1,6 +1,7 @@
 #include "display/layers/shapes/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -34,7 +35,12 @@ std::vector<Point> thinned(std::span<const Point> points, double tolerance) {
   return kept;
 }
 
-LayerShape polygon_of(std::vector<Point> points) {
+/// The fewest points of a closed ring: three corners and the return to the first.
+constexpr std::size_t least_ring = 4;
+
+/// The polygon of a buffer's ring; none when the offset gave no ring.
+std::optional<LayerShape> polygon_of(std::vector<Point> points) {
+  if (points.size() < least_ring) return std::nullopt;
   LayerShape shape{.type = ShapeType::polygon, .points = std::move(points)};
   LAYER_ShapeExtent(shape);
   shape.label = {(shape.extent.xmin + shape.extent.xmax) / 2.0,
@@ -236,6 +242,35 @@ std::vector<double> read_values(ByteReader& in, std::size_t count) {
   return values;
 }
 
+bool all_finite(std::span<const double> values) {
+  return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
+}
+
+/// Whether a shape read back is one that was written: a type of the codes, an outer ring within
+/// its points, and every number finite.
+bool holds_together(const LayerShape& shape) {
+  const auto type = static_cast<std::int32_t>(shape.type);
+  if (type < 1 || type > 5 || shape.first_ring_count < 0 || shape.first_ring_count > shape.count())
+    return false;
+  const std::array numbers{shape.extent.xmin,
+                           shape.extent.ymin,
+                           shape.extent.xmax,
+                           shape.extent.ymax,
+                           shape.first_range.minimum,
+                           shape.first_range.maximum,
+                           shape.second_range.minimum,
+                           shape.second_range.maximum,
+                           shape.label.x,
+                           shape.label.y};
+  if (!all_finite(numbers)) return false;
+  if (!std::ranges::all_of(shape.points, [](Point p) { return all_finite(std::array{p.x, p.y}); }))
+    return false;
+  for (const auto* values : {&shape.first_values, &shape.second_values}) {
+    if (*values && !all_finite(**values)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<LayerShape> read_shape(ByteReader& in) {
@@ -257,7 +292,8 @@ std::optional<LayerShape> read_shape(ByteReader& in) {
   const bool has_second = big.read<std::int32_t>() != 0;
   const std::size_t arrays =
       (has_points ? 2U : 0U) + (has_first ? 1U : 0U) + (has_second ? 1U : 0U);
-  if (count < 0 || !in.holds(std::int64_t{count} * arrays, sizeof(double))) {
+  if (count < 0 || (count > 0 && !has_points) ||
+      !in.holds(std::int64_t{count} * arrays, sizeof(double))) {
     in.fail();
     return std::nullopt;
   }
@@ -269,6 +305,10 @@ std::optional<LayerShape> read_shape(ByteReader& in) {
   }
   if (has_first) shape.first_values = read_values(in, size);
   if (has_second) shape.second_values = read_values(in, size);
+  if (!holds_together(shape)) {
+    in.fail();
+    return std::nullopt;
+  }
   return shape;
 }
 

@@ -94,8 +94,8 @@ void LAYER_ShapeExtent(LayerShape& shape);
 void LAYER_ShapeReverse(LayerShape& shape);
 
 /// The polygon at `distance` around a point, line or polygon (its outer ring), its points thinned
-/// at `tolerance` (divided by 100 for points and lines) first. Nothing for donuts, boxes and
-/// shapes without points.
+/// at `tolerance` (divided by 100 for points and lines) first. Nothing for donuts, boxes, shapes
+/// without points, and shapes whose offset gives no ring (a line of one point).
 [[nodiscard]] std::optional<LayerShape> LAYER_ShapeBuffer(const LayerShape& shape, double distance,
                                                           double tolerance);
 
@@ -104,8 +104,9 @@ void LAYER_ShapeReverse(LayerShape& shape);
 inline constexpr std::size_t shape_record_size = 112;
 void write_shape(const LayerShape& shape, std::string& out);
 
-/// A shape record read from `in`. Nothing when it is cut, or its count is negative or larger than
-/// the bytes left can hold; a shape whose coordinates are not finite is read as it stands.
+/// A shape record read from `in`. Nothing when it is cut, its count is negative or larger than
+/// the bytes left can hold, its type is none of the codes, its outer ring runs past its points,
+/// or a number of it is not finite.
 [[nodiscard]] std::optional<LayerShape> read_shape(ByteReader& in);
 
 }  // namespace zor::layers

@@ -10,6 +10,7 @@
 #include "platform/server_client/placeholder.h"
 #include "platform/vkbase/messages.h"
 #include "server_fixture.h"
+#include "support/text.h"
 
 namespace zor::layers::test {
 namespace {
@@ -38,6 +39,22 @@ TEST_F(ServerLayers, AFailedLoginNamesTheServerAndUserButNeverThePassword) {
     EXPECT_EQ(text.find(wrong), std::string::npos);
     EXPECT_EQ(text.find(zor::test::test_password), std::string::npos);
   }
+}
+
+// The dataset a layer is defined in is compared without case; the definition keeps the name the
+// server gives it.
+TEST_F(ServerLayers, ALayerKeepsItsDatasetAsTheServerNamesIt) {
+  const std::int32_t layer = create_layer("Roads", "line");
+  const std::string shouted = upper(dataset_);
+  ASSERT_NE(shouted, dataset_);
+  ASSERT_EQ(LAYER_Define("Loud", DatasourceKind::server, std::to_string(layer), shouted, "line"),
+            0);
+  const auto info = LAYER_GetInfo("Loud");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->dataset, dataset_);
+  EXPECT_GT(info->exists, 0);
+  EXPECT_EQ(LAYER_Define("Other", DatasourceKind::server, std::to_string(layer), "other", "line"),
+            -3);
 }
 
 TEST_F(ServerLayers, DisconnectingAnotherDatasetKeepsTheConnection) {

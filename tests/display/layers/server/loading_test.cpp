@@ -2,6 +2,7 @@
 // annotation values, and polygons whose rings touch.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -212,6 +213,44 @@ TEST_F(LoadedLayers, PolygonsComeBackWithTheirAttributesAndRings) {
   }
   std::ranges::sort(areas);
   EXPECT_THAT(areas, ElementsAre(4.0, 96.0));
+}
+
+// Record 1 of "values" leaves CODE, SEEN and DUE blank, record 2 holds letters in CODE and a
+// date as text in DUE; OTHER has no item at all. What a record does not give is stored as no
+// value, not as 0 or a date of day 0; a date written as text is a date.
+TEST_F(LoadedLayers, ValuesARecordDoesNotGiveAreStoredAsNone) {
+  import_coverage("lots", "poly", moss_feature(1, outer));
+  const std::vector<ItemDefinition> items{{"CODE", ItemType::integer, 4, 4},
+                                          {"SEEN", ItemType::date, 8, 8},
+                                          {"NAME", ItemType::character, 6, 6},
+                                          {"DUE", ItemType::character, 8, 8}};
+  Table values = DABDEF(DABPTH("values"), items);
+  ASSERT_TRUE(values);
+  Record blank = DABIBF(*values);
+  ASSERT_EQ(blank.set(*DABEXI(*values, "NAME"), "blank"), EncodeStatus::ok);
+  ASSERT_EQ(DABPUT(*values, 1, blank), Status::ok);
+  Record letters = DABIBF(*values);
+  ASSERT_EQ(letters.set(*DABEXI(*values, "SEEN"), 19990201.0), EncodeStatus::ok);
+  ASSERT_EQ(letters.set(*DABEXI(*values, "DUE"), "19990301"), EncodeStatus::ok);
+  std::memcpy(letters.data() + DABEXI(*values, "CODE")->position - 1, "x1y ", 4);
+  ASSERT_EQ(DABPUT(*values, 2, letters), Status::ok);
+  const std::int32_t layer = create_layer("Lots", "poly");
+  add_attribute_table(layer, "CODE integer, SEEN date, NAME varchar2(6), OTHER integer, DUE date");
+  const auto polygons = PALOPN("lots");
+  const auto arcs = ARCOPN("lots");
+  ASSERT_EQ(LAYER_LoadStart("Lots", true), 0);
+  ASSERT_EQ(LAYER_LoadItems("Lots", *values, {}, {}), 0);
+  for (const std::int32_t record : {1, 2}) {
+    std::int32_t id = 0;
+    ASSERT_EQ(LAYER_LoadAttributes("Lots", *values, record), 0);
+    ASSERT_EQ(LAYER_LoadPolygon("Lots", *polygons, *arcs, 2, id), 0);
+  }
+  ASSERT_EQ(LAYER_LoadEnd("Lots"), 0);
+  EXPECT_EQ(python(fmt::format("import sqlite3\nfor row in sqlite3.connect(FILE).execute("
+                               "'SELECT CODE, SEEN, NAME, OTHER, DUE FROM attributes_{} ORDER BY "
+                               "id'):\n    print(*row)",
+                               layer)),
+            "None None blank None None\nNone 1999-02-01  None 1999-03-01");
 }
 
 TEST_F(LoadedLayers, PointsLinesAndTicsKeepTheirCoordinates) {

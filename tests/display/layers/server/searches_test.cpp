@@ -1,6 +1,7 @@
 // Searches, queries, nearness and windows on a layer of 100 points, values set through update
 // cursors, and the server's logs of feature ids.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -157,6 +158,67 @@ TEST_F(GridLayer, SearchesQueriesAndNearnessSelectTheirPoints) {
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
+// The ring of a donut around the points (1..3, 1..3) selects the 16 points on it and none in
+// its hole: the server is sent an area with a hole, not the outline as a line.
+TEST_F(GridLayer, ADonutSearchesByItsAreaAndLeavesItsHole) {
+  LayerShape donut{.type = ShapeType::donut,
+                   .first_ring_count = 5,
+                   .points = {{-0.5, -0.5},
+                              {-0.5, 4.5},
+                              {4.5, 4.5},
+                              {4.5, -0.5},
+                              {-0.5, -0.5},
+                              {0.5, 0.5},
+                              {3.5, 0.5},
+                              {3.5, 3.5},
+                              {0.5, 3.5},
+                              {0.5, 0.5},
+                              {-0.5, -0.5}}};
+  LAYER_ShapeExtent(donut);
+  ASSERT_EQ(LAYER_SetSearch("Grid", SpatialRelation::area_intersect, 0, donut), 0);
+  Codes expected;
+  for (int i = 0; i <= 4; ++i) {
+    for (int j = 0; j <= 4; ++j) {
+      if (i == 0 || i == 4 || j == 0 || j == 4) expected.push_back(10 * i + j);
+    }
+  }
+  Codes found = codes("Grid");
+  std::ranges::sort(found);
+  EXPECT_EQ(found, expected);
+}
+
+// A disconnection ends the driver's cursors and its load: a layer cursor opened before it neither
+// walks nor closes the cursor that a later connection opens under the same number.
+TEST_F(GridLayer, ACursorOfAnEndedConnectionWalksNoNewOne) {
+  std::int32_t before = 0;
+  std::int32_t id = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Grid", {}, before), 0);
+  ASSERT_EQ(LAYER_CursorFirst(before, id), 0);
+  ASSERT_EQ(ServerLayer_Disconnect(), 0);
+  ASSERT_EQ(ServerLayer_Connect(current_->address(), dataset_, zor::test::test_user,
+                                zor::test::test_password),
+            0);
+  std::int32_t after = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Grid", {}, after), 0);
+  ASSERT_EQ(LAYER_CursorFirst(after, id), 0);
+  EXPECT_EQ(LAYER_CursorNext(before, id), -1);
+  EXPECT_EQ(LAYER_CursorClose(before), 0);
+  EXPECT_EQ(LAYER_CursorNext(after, id), 0);
+  EXPECT_EQ(LAYER_CursorClose(after), 0);
+
+  // Nor does a load begun before it go on into the dataset of the next connection.
+  ASSERT_EQ(LAYER_LoadStart("Grid", false), 0);
+  ASSERT_EQ(ServerLayer_Disconnect(), 0);
+  ASSERT_EQ(ServerLayer_Connect(current_->address(), dataset_, zor::test::test_user,
+                                zor::test::test_password),
+            0);
+  const auto labels = LABOPN("grid");
+  ASSERT_TRUE(labels);
+  EXPECT_EQ(LAYER_LoadPoint("Grid", *labels, 1, id), -3);
+  EXPECT_EQ(LAYER_LoadEnd("Grid"), 0);
+  EXPECT_EQ(walk_layer("Grid").size(), 100U);
+}
+
 TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   ASSERT_EQ(LAYER_SetQuery("Grid", "CODE = 5"), 0);
   const std::vector<std::string> named{"NAME", "DAY"};
@@ -166,7 +228,9 @@ TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "NAME", 0, "x"), -14);
   ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, id), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "name", 0, "ab        "), 0);
-  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 19991231, ""), 0);
+  // Only the first named column is written: another is no column this cursor can set.
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 19991231, ""), 1);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "NOPE", 1, ""), 1);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
   const std::vector<std::string> day{"DAY"};
   ASSERT_EQ(LAYER_CursorOpen("Grid", day, cursor), 0);
@@ -186,6 +250,33 @@ TEST_F(GridLayer, UpdateCursorsSetTheFirstNamedColumn) {
   ASSERT_EQ(LAYER_CursorGetValue(cursor, "DAY", value), 0);
   EXPECT_EQ(value.date.number(), 19991231);
   EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+
+  // A date of 0 clears the value; a number that is no date is refused and changes nothing.
+  ASSERT_EQ(LAYER_CursorOpen("Grid", day, cursor), 0);
+  ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, id), 0);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 19991340, ""), -10);
+  EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
+                               "DAY FROM attributes_{} WHERE id = {}').fetchone())",
+                               layer_, id)),
+            "1999-12-31");
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "DAY", 0, ""), 0);
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+
+  // A number its column cannot hold is refused, not wrapped, held to the range or made 0.
+  const std::vector<std::string> code{"CODE"};
+  ASSERT_EQ(LAYER_CursorOpen("Grid", code, cursor), 0);
+  ASSERT_EQ(LAYER_CursorFirstUpdate(cursor, id), 0);
+  for (const double wrong : {1e12, -3e9, std::nan("")})
+    EXPECT_EQ(LAYER_CursorSetValue(cursor, "CODE", wrong, ""), -10) << wrong;
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+  EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
+                               "CODE FROM attributes_{} WHERE id = {}').fetchone())",
+                               layer_, id)),
+            "5");
+  EXPECT_EQ(python(fmt::format("import sqlite3\nprint(*sqlite3.connect(FILE).execute('SELECT "
+                               "DAY FROM attributes_{} WHERE id = {}').fetchone())",
+                               layer_, id)),
+            "None");
 }
 
 TEST_F(GridLayer, ANullValueIsReadAsEmpty) {

@@ -1,7 +1,9 @@
 // The fixed-width entries of the layer interface over shapefile layers of the tests' own writer.
 #include "display/layers/entries/layer_entries.h"
 
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,25 @@ TEST_F(LayerEntries, GiveDefinitionsBack) {
   EXPECT_EQ(result.relation, 1);
   EXPECT_EQ(result.count, 2);
   EXPECT_EQ(result.points, (std::vector<Point>{{0, 0}, {10, 10}}));
+  // Points that make no shape of the kind, fewer coordinates than the count, or a number that is
+  // not finite: refused, and the search stays as it was.
+  const std::vector<double> three{0, 10, 20}, nan{0, std::nan("")};
+  for (const auto& [kind, count, xs, ys, distance] :
+       {std::tuple{4, 3, three, three, 0.0}, std::tuple{9, 2, x, y, 0.0},
+        std::tuple{3, 3, x, y, 0.0}, std::tuple{2, 2, nan, y, 0.0},
+        std::tuple{2, 2, x, y, std::nan("")}}) {
+    EXPECT_EQ(
+        LAYER_SETSEARCH_F("Wells", 2, distance, {.kind = kind, .count = count, .x = xs, .y = ys}),
+        -2)
+        << kind << " " << count;
+    EXPECT_EQ(LAYER_SETFILTER_F("Wells", 2, distance,
+                                {.kind = kind, .count = count, .x = xs, .y = ys}, 1),
+              -2)
+        << kind << " " << count;
+  }
+  ASSERT_EQ(LAYER_GETSEARCH_F("Wells", 4, 8, result), 0);
+  EXPECT_EQ(result.relation, 1);
+  EXPECT_EQ(result.count, 2);
   ASSERT_EQ(LAYER_SETFILTERBYLAYER_F("Wells", 7, 1.5, "Lakes ", 1, 0), 0);
   ASSERT_EQ(LAYER_GETFILTER_F("Wells", 4, 8, result), 0);
   EXPECT_EQ(result.shape_type, 10);

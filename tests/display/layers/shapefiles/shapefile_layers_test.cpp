@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/cursors.h"
@@ -132,6 +133,19 @@ TEST_F(ShapefileLayers, AWindowTakesTheLayerExtentFromTheFileAndRestrictsNothing
   LAYER_CursorClose(cursor);
 }
 
+// The file is cut short after the layer was defined: its extent cannot be had, and the layer
+// says so rather than giving an extent of zeros.
+TEST_F(ShapefileLayers, AnExtentOfAFileThatCannotBeReadFails) {
+  ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "poly.shp", "", "poly"), 0);
+  test::write_file("poly.shp", test::read_file("poly.shp").substr(0, 50));
+  const MessageCapture messages;
+  LayerExtent extent;
+  EXPECT_EQ(LAYER_GetExtent("Lakes", extent), -4);
+  EXPECT_EQ(extent.box, (Box{0, 0, 0, 0}));
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ::testing::ElementsAre("poly.shp is cut short within its header."));
+}
+
 TEST_F(ShapefileLayers, UpdatesValuesInTheFile) {
   ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "poly.shp", "", "poly"), 0);
   std::int32_t cursor = 0, feature = 0;
@@ -140,6 +154,7 @@ TEST_F(ShapefileLayers, UpdatesValuesInTheFile) {
   ASSERT_EQ(LAYER_CursorNext(cursor, feature), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "name", 0, "Pond"), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "SEEN", 20010917, ""), 0);
+  EXPECT_EQ(LAYER_CursorSetValue(cursor, "SEEN", 20011340, ""), -10);  // no date: refused
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "CODE", 12, ""), 0);
   EXPECT_EQ(LAYER_CursorSetValue(cursor, "NOPE", 12, ""), 1);
   LAYER_CursorClose(cursor);
@@ -191,7 +206,12 @@ TEST_F(ShapefileLayers, DamagedFilesAreReported) {
       "import shutil\nshutil.copy('poly.shx', 'cut.shx')\n");
   const MessageCapture messages;
   std::vector<LayerColumn> columns;
-  EXPECT_EQ(ShapeLayer_FileColumns("cut.shp", columns), 0);
+  // A file that is there but cannot be read has columns that cannot be had; a missing one none.
+  EXPECT_EQ(ShapeLayer_FileColumns("cut.shp", columns), -13);
+  EXPECT_TRUE(columns.empty());
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_TRUE(messages.texts().back().starts_with("cut.shp is cut short")) << messages.text();
+  EXPECT_EQ(ShapeLayer_FileColumns("gone.shp", columns), 0);
   EXPECT_TRUE(columns.empty());
   std::int32_t cursor = 0;
   EXPECT_EQ(ShapeLayer_OpenByName("cut.shp", cursor), -13);

@@ -131,7 +131,7 @@ TEST_F(ShapefileLoading, PolygonsWithTheirIslandsAndRenamedItems) {
       "assert r[1]['signed_areas'] == [-3200] and r[2]['signed_areas'] == [-40], r\n"
       "t = d['dbf']\n"
       "assert t['rows'] == 3 and t['bytes'] == t['header_length'] + 3 * t['row_length'] + 1, t\n"
-      "assert t['values'][0] == ['marsh       ', '    12', '           6800.500', ' ' * 8,"
+      "assert t['values'][0] == ['marsh       ', '    12', '           6800.500', '19990201',"
       " ' ' * 4], t['values'][0]\n"
       "assert t['values'][1] == t['values'][0], t['values']\n"
       "assert t['values'][2][:3] == ['lake        ', '    -3', '             40.250'], t\n");
@@ -179,6 +179,43 @@ TEST_F(ShapefileLoading, PointsFromLabelsTicsAndNodesAndLinesFromArcs) {
       "assert len(r[0]['parts'][0]) == {} and len(r[1]['parts'][0]) == 500, r\n"
       "assert r[1]['parts'][0][499] == [499, 2] and r[2]['parts'] == [[[1, 2], [3, 4]]], r\n",
       label.point.x, label.point.y, first.x, first.y, last.x, last.y, arc.points.size()));
+}
+
+// Record 3 of "zones" leaves its numbers blank; record 4 holds letters in ZONE#CODE: neither
+// becomes a 0 in the shapefile, their fields stay empty beside the values that are there.
+TEST_F(ShapefileLoading, ANumberThatIsBlankOrUnreadableStaysEmpty) {
+  {
+    Table table = DABOPN(DABPTH("zones"), TableAccess::update);
+    ASSERT_TRUE(table);
+    const auto name = DABEXI(*table, "NAME-1");
+    const auto code = DABEXI(*table, "ZONE#CODE");
+    const auto area = DABEXI(*table, "AREA-SQ");
+    Record blank = DABIBF(*table);
+    ASSERT_EQ(blank.set(*name, "pond"), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, 3, blank), Status::ok);
+    Record letters = DABIBF(*table);
+    ASSERT_EQ(letters.set(*name, "bog"), EncodeStatus::ok);
+    ASSERT_EQ(letters.set(*area, 5.0), EncodeStatus::ok);
+    std::memcpy(letters.data() + code->position - 1, "  x1y ", 6);
+    ASSERT_EQ(DABPUT(*table, 4, letters), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  const auto arcs = ARCOPN("cov");
+  const auto polygons = PALOPN("cov");
+  const auto zones = DABOPN(DABPTH("zones"));
+  ASSERT_TRUE(arcs && polygons && zones);
+  std::int32_t feature = 0;
+  ASSERT_EQ(LAYER_LoadStart("Zones", true), 0);
+  ASSERT_EQ(LAYER_LoadItems("Zones", *zones, {}, {}), 0);
+  for (const std::int32_t record : {3, 4}) {
+    ASSERT_EQ(LAYER_LoadAttributes("Zones", *zones, record), 0);
+    ASSERT_EQ(LAYER_LoadPolygon("Zones", *polygons, *arcs, 2, feature), 0);
+  }
+  ASSERT_EQ(LAYER_LoadEnd("Zones"), 0);
+  python(
+      "t = read('z')['dbf']\n"
+      "assert t['values'][0][1:3] == [' ' * 6, ' ' * 19], t['values']\n"
+      "assert t['values'][1][1:3] == [' ' * 6, '              5.000'], t['values']\n");
 }
 
 TEST_F(ShapefileLoading, AFullDiskIsReported) {
