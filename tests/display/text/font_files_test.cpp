@@ -99,6 +99,19 @@ TEST_F(FontFiles, SecondFontIsAppendedThroughTheOpenUnit) {
   EXPECT_GT(words[4], words[3]);
 }
 
+TEST_F(FontFiles, AFontThatDoesNotFitLeavesTheDirectoryAsItWas) {
+  // Ten records hold 200 words: the built-in font's block fits, its characters do not.
+  INIFNT();
+  INIFIL("FNTE", 10, 3);
+  WTFONT("FNTE", 10, 0, 1);
+  EXPECT_NE(IERRNM(1), 0);
+  close_all_units();
+  const auto words = file_words("fnte");
+  ASSERT_GE(words.size(), 7U);
+  EXPECT_THAT(std::vector<std::int32_t>(words.begin(), words.begin() + 7),
+              ::testing::ElementsAre(7, 7, 0, 0, 0, 0, -9999));
+}
+
 TEST_F(FontFiles, FilesThatAreNoFontFilesAreLeftAlone) {
   INIFNT();
   zor::test::write_file("notes", "a text of no font\n");
