@@ -124,20 +124,32 @@ class Segments final : public fm_outline_sink {
   int calls_ = 0;
 };
 
+/// The character 'A' of a font made at 10 pixels an em, for an outline in curves.
+struct MadeA {
+  MadeA(const TestFont& font, const std::string& name) : opened(font, name) {
+    desc.output_form = OutputForm::curves;
+    if (opened.result.status != FontStatus::ok) return;
+    TrueTypeFont& tt = *opened.result.font;
+    if (tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16) == FontStatus::ok &&
+        tt.tt_new_char('A') == FontStatus::ok) {
+      status = tt.make_character(desc);
+    }
+  }
+  Opened opened;
+  fm_char_desc desc;
+  FontStatus status = FontStatus::not_in_font;
+};
+
 TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
   TestFont font;
   TestGlyph glyph;
   glyph.contours = {{{900, 900}},
                     {{0, 0, false}, {0, 200, false}, {200, 200, false}, {200, 0, false}}};
   font.glyphs.push_back(glyph);
-  Opened opened(font, "walk.ttf");
-  ASSERT_EQ(opened.result.status, FontStatus::ok);
-  TrueTypeFont& tt = *opened.result.font;
-  ASSERT_EQ(tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
-  ASSERT_EQ(tt.tt_new_char('A'), FontStatus::ok);
-  fm_char_desc desc;
-  desc.output_form = OutputForm::curves;
-  ASSERT_EQ(tt.make_character(desc), FontStatus::ok);
+  MadeA made(font, "walk.ttf");
+  ASSERT_EQ(made.status, FontStatus::ok);
+  TrueTypeFont& tt = *made.opened.result.font;
+  fm_char_desc& desc = made.desc;
   EXPECT_EQ(desc.contour_count, 2);
   EXPECT_EQ(desc.x_max, 128);  // the lone point at 900 is no part of the box
   EXPECT_EQ(desc.quad_count, 4);
@@ -154,14 +166,10 @@ TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
 TEST(BackEnd, TheFirstRefusalOfTheSinkEndsTheWalk) {
   TestFont font;
   font.glyphs.push_back(square(0, 100));
-  Opened opened(font, "refused.ttf");
-  ASSERT_EQ(opened.result.status, FontStatus::ok);
-  TrueTypeFont& tt = *opened.result.font;
-  ASSERT_EQ(tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
-  ASSERT_EQ(tt.tt_new_char('A'), FontStatus::ok);
-  fm_char_desc desc;
-  desc.output_form = OutputForm::curves;
-  ASSERT_EQ(tt.make_character(desc), FontStatus::ok);
+  MadeA made(font, "refused.ttf");
+  ASSERT_EQ(made.status, FontStatus::ok);
+  TrueTypeFont& tt = *made.opened.result.font;
+  const fm_char_desc& desc = made.desc;
   const struct {
     int refused_call;
     const char* log;
