@@ -75,6 +75,9 @@ TEST_F(ErrorReport, MessagesComeFromTheErrorFile) {
 
 TEST_F(ErrorReport, MissingFileAndFullUnitsAreReported) {
   EXPECT_EQ(REPORT(503), padded("00503   CAN'T OPEN THE ERROR FILE"));
+  // These two texts need no error file.
+  EXPECT_EQ(REPORT(1248), padded("01248   ROUTINE #  12 NOT SYSGENED  "));
+  EXPECT_EQ(REPORT(1249), padded("01249   ROUTINE #  12 DOES NOT EXIST"));
   write_error_file();
   for (int unit = 1; unit <= 8; ++unit)
     UIO(unit, "f" + std::to_string(unit), UnitMode::update, 1, 20);

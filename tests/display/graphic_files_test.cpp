@@ -114,6 +114,29 @@ TEST_F(GraphicFiles, OverlongPolygonsAndHostileCodesDrawNoPanel) {
   EXPECT_TRUE(records_of("out.plt", 11).empty());
 }
 
+TEST_F(GraphicFiles, AFillSettingStartsAPolygonAfreshAfterAnOverlongOne) {
+  // The overlong polygon has no end; the next fill setting empties the buffer, so the square
+  // after it is filled.
+  std::string records = plot_record(10, 3, 1);
+  for (int i = 0; i < 5001; ++i)
+    records += ", " + plot_record(11, i * 0.001, 1);
+  records += ", " + plot_record(10, 3, 1);
+  for (int i = 0; i < 4; ++i)
+    records += ", " + plot_record(11, 2 + (i == 1 || i == 2), 2 + i / 2);
+  records += ", " + plot_record(12, 0, 0);
+  run_script("plot_file.py", "again.plt", "{\"records\": [" + records + "]}");
+  open_inches("out.plt");
+  EXPECT_EQ(FDWPLT("again.plt", 1, 0, 0, 1), 0);
+  end_plot();
+  // The square is hatched in software: pattern 3 across it.
+  const auto draws = records_of("out.plt", 2);
+  EXPECT_GT(std::ranges::count_if(draws,
+                                  [](const PlotRecordLine& r) {
+                                    return r.x >= 2 && r.x <= 3 && r.y >= 2 && r.y <= 3;
+                                  }),
+            0);
+}
+
 TEST_F(GraphicFiles, OpenOrCutPlotFilesAreReported) {
   run_script("plot_file.py", "cut.plt",
              "{\"records\": [" + plot_record(1, 1, 1) + ", " + plot_record(2, 2, 1) + ", " +

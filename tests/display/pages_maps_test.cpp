@@ -181,6 +181,19 @@ TEST_F(MapTest, ExtentsOfTheWholeSurfaceAndOfTheClippedMap) {
   EXPECT_DOUBLE_EQ(VALMAP(22), 0.0);
 }
 
+TEST_F(MapTest, ATurnBelowTheThresholdKeepsTheClippedMapWindow) {
+  // The map limits are ten inches square, a hundred map units; the extent is half as high.
+  MAPCLP(1);
+  const struct {
+    double angle;
+    double top;
+  } cases[] = {{4e-8, 50}, {1e-7, 100}};
+  for (const auto& c : cases) {
+    MAPANG(c.angle);
+    EXPECT_NEAR(current_map().window.y2, c.top, 1e-3) << c.angle;
+  }
+}
+
 TEST_F(MapTest, OnTheImageProcessorWithoutAnImageTheMapStaysAsItWas) {
   // The image processor's inquiries answer nothing: there is no image to set the map up from.
   drawing::kernel().model = 400;

@@ -99,11 +99,8 @@ class Segments final : public fm_outline_sink {
  public:
   FontStatus begin_outline(const fm_char_desc&) override { return FontStatus::ok; }
   FontStatus end_outline() override { return FontStatus::ok; }
-  FontStatus begin_contour(int) override {
-    log += "contour;";
-    return FontStatus::ok;
-  }
-  FontStatus end_contour() override { return FontStatus::ok; }
+  FontStatus begin_contour(int) override { return add("contour"); }
+  FontStatus end_contour() override { return add("end"); }
   FontStatus move_to(std::int32_t x, std::int32_t y) override { return add("M", x, y); }
   FontStatus line_to(std::int32_t x, std::int32_t y) override { return add("L", x, y); }
   FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t x, std::int32_t y) override {
@@ -114,12 +111,33 @@ class Segments final : public fm_outline_sink {
     return add("C", x, y);
   }
   std::string log;
+  int refused_call = -1;  ///< The call, counted from 0, that the sink refuses; -1 for none.
 
  private:
   FontStatus add(const char* what, std::int32_t x, std::int32_t y) {
-    log += std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + ";";
-    return FontStatus::ok;
+    return add(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y));
   }
+  FontStatus add(const std::string& what) {
+    log += what + ";";
+    return calls_++ == refused_call ? FontStatus::no_memory : FontStatus::ok;
+  }
+  int calls_ = 0;
+};
+
+/// The character 'A' of a font made at 10 pixels an em, for an outline in curves.
+struct MadeA {
+  MadeA(const TestFont& font, const std::string& name) : opened(font, name) {
+    desc.output_form = OutputForm::curves;
+    if (opened.result.status != FontStatus::ok) return;
+    TrueTypeFont& tt = *opened.result.font;
+    if (tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16) == FontStatus::ok &&
+        tt.tt_new_char('A') == FontStatus::ok) {
+      status = tt.make_character(desc);
+    }
+  }
+  Opened opened;
+  fm_char_desc desc;
+  FontStatus status = FontStatus::not_in_font;
 };
 
 TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
@@ -128,25 +146,43 @@ TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
   glyph.contours = {{{900, 900}},
                     {{0, 0, false}, {0, 200, false}, {200, 200, false}, {200, 0, false}}};
   font.glyphs.push_back(glyph);
-  Opened opened(font, "walk.ttf");
-  ASSERT_EQ(opened.result.status, FontStatus::ok);
-  TrueTypeFont& tt = *opened.result.font;
-  ASSERT_EQ(tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
-  ASSERT_EQ(tt.tt_new_char('A'), FontStatus::ok);
-  fm_char_desc desc;
-  desc.output_form = OutputForm::curves;
-  ASSERT_EQ(tt.make_character(desc), FontStatus::ok);
+  MadeA made(font, "walk.ttf");
+  ASSERT_EQ(made.status, FontStatus::ok);
+  TrueTypeFont& tt = *made.opened.result.font;
+  fm_char_desc& desc = made.desc;
   EXPECT_EQ(desc.contour_count, 2);
   EXPECT_EQ(desc.x_max, 128);  // the lone point at 900 is no part of the box
   EXPECT_EQ(desc.quad_count, 4);
   EXPECT_EQ(desc.line_count, 0);
   Segments segments;
   ASSERT_EQ(tt.make_outline(desc, segments, 0, 0), FontStatus::ok);
-  EXPECT_EQ(segments.log, "contour;M 0 64;Q 64 128;Q 128 64;Q 64 0;Q 0 64;");
+  EXPECT_EQ(segments.log, "contour;M 0 64;Q 64 128;Q 128 64;Q 64 0;Q 0 64;end;");
   desc.output_form = OutputForm::refused;
   EXPECT_EQ(tt.make_outline(desc, segments, 0, 0), FontStatus::backend_form_refused);
   EXPECT_EQ(tt.tt_new_char('Z'), FontStatus::not_in_font);
   EXPECT_EQ(tt.tt_new_char(0x10041), FontStatus::not_in_font);
+}
+
+TEST(BackEnd, TheFirstRefusalOfTheSinkEndsTheWalk) {
+  TestFont font;
+  font.glyphs.push_back(square(0, 100));
+  MadeA made(font, "refused.ttf");
+  ASSERT_EQ(made.status, FontStatus::ok);
+  TrueTypeFont& tt = *made.opened.result.font;
+  const fm_char_desc& desc = made.desc;
+  const struct {
+    int refused_call;
+    const char* log;
+  } cases[] = {{0, "contour;"},
+               {1, "contour;M 0 0;"},
+               {2, "contour;M 0 0;L 0 64;"},
+               {5, "contour;M 0 0;L 0 64;L 64 64;L 64 0;L 0 0;"}};
+  for (const auto& c : cases) {
+    Segments segments;
+    segments.refused_call = c.refused_call;
+    EXPECT_EQ(tt.make_outline(desc, segments, 0, 0), FontStatus::no_memory) << c.refused_call;
+    EXPECT_EQ(segments.log, c.log) << c.refused_call;
+  }
 }
 
 }  // namespace

@@ -375,6 +375,27 @@ TEST(GlyphLoading, CompositesPlaceMirrorAndTakeMetrics) {
   EXPECT_EQ(scaled.outline('F'), ScalerCode::bad_composite);
 }
 
+TEST(GlyphLoading, AComponentsOwnMetricsStayWithTheCompositeThatNamesThem) {
+  // Glyph 3 takes the metrics of its second part, glyph 2; glyph 4 holds glyph 3 moved by 200
+  // units without that flag, so it keeps its own advance of 500 and glyph 3 keeps 700.
+  TestFont font;
+  font.glyphs = {TestGlyph{}, square(0, 100, 300), square(0, 100, 700)};
+  TestGlyph inner{
+      {}, "", 1000, 0, composite(component(0x0020, 1, 0, 0) + component(0x0200, 2, 100, 0))};
+  TestGlyph outer{{}, "", 500, 0, composite(component(0, 3, 200, 0))};
+  font.glyphs.insert(font.glyphs.end(), {inner, outer});
+  font.cmap = cmap_mapping('A', 4);
+  Scaled scaled(font);
+  ASSERT_EQ(scaled.size(10 << 16), ScalerCode::ok);
+  ASSERT_EQ(scaled.outline('D'), ScalerCode::ok);
+  const Zone& zone = scaled.scaler.glyph_zone();
+  EXPECT_EQ(zone.x[8], 0);       // the outer glyph's own origin
+  EXPECT_EQ(zone.x[9], 5 * 64);  // and its own advance
+  EXPECT_EQ(zone.x[0], 2 * 64);  // the inner glyph is moved by its placement
+  ASSERT_EQ(scaled.outline('C'), ScalerCode::ok);
+  EXPECT_EQ(zone.x[9] - zone.x[8], 7 * 64);
+}
+
 TEST(GlyphLoading, NestingIsBoundedWhateverTheHeaderAllows) {
   // Glyph g (2 to 20) is a composite of glyph g - 1, glyph 1 a square: glyph g nests g - 1 deep.
   // Glyph 21 is made of itself, which a header allowing 8192 levels would follow that deep.

@@ -97,10 +97,10 @@ std::string message(std::int32_t word, ErrorUnit& file) {
   const std::int32_t routine = q > 49 ? p + plain_routines : p;
   const std::int32_t error = q > 49 ? q - 50 : q;
   if (word <= 0 || p > plain_routines) return std::string(not_found);
-  if (!unit_open(file.unit)) return "CAN'T OPEN THE ERROR FILE";
   if (error == 48 || error == 49) {
     return "ROUTINE #" + INTARR(routine, 4) + (error == 48 ? " NOT SYSGENED  " : " DOES NOT EXIST");
   }
+  if (!unit_open(file.unit)) return "CAN'T OPEN THE ERROR FILE";
   ErrorFile words(file.unit);
   return message_of(words, p, q).value_or(std::string(not_found));
 }

@@ -198,15 +198,18 @@ bool append_font(int unit, std::int32_t font, std::int32_t block, std::int32_t n
   for (std::int32_t i = 0; i < 4; ++i)
     head.push_back(store_word(block + font_block::cell + i));
   head.insert(head.end(), {first, last});
-  bool ok = file.set(std::int64_t{number} + 3, static_cast<std::int32_t>(s));
+  bool ok = true;
   for (std::size_t i = 0; ok && i < head.size(); ++i)
     ok = file.set(s + static_cast<std::int64_t>(i), head[i]);
   for (std::int64_t i = 0; ok && i < n; ++i)
     ok = file.set(s + 9 + i, 0);
   ok = ok && file.set(s + 9 + n, end_mark);
   if (!ok) return false;
+  // The directory names the block only once the whole font is in the file, so a font cut short
+  // by a failure is none that the file holds.
   const auto written = write_characters(file, font, block, s + 9, s + 10 + n);
-  if (!written || !file.set(2, static_cast<std::int32_t>(std::max(*written, s + 9 + n)))) {
+  if (!written || !file.set(std::int64_t{number} + 3, static_cast<std::int32_t>(s)) ||
+      !file.set(2, static_cast<std::int32_t>(std::max(*written, s + 9 + n)))) {
     return false;
   }
   return file.flush();

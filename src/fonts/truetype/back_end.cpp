@@ -359,11 +359,11 @@ class ContourWriter {
       }
       p = start + 2;
     }
-    check(sink_.move_to(begin.x, begin.y));
+    send([&] { return sink_.move_to(begin.x, begin.y); });
     for (; p <= end && status_ == FontStatus::ok; ++p)
       point(at(p), on(p), pending);
     close(on(start), first, begin, pending);
-    check(sink_.end_contour());
+    send([&] { return sink_.end_contour(); });
     return status_;
   }
 
@@ -380,21 +380,24 @@ class ContourWriter {
                  static_cast<std::int32_t>((std::int64_t{a.y} + b.y) >> 1)};
   }
   [[nodiscard]] bool on(std::size_t p) const { return (zone_.on_curve[p] & 1) != 0; }
-  bool check(FontStatus next) {
-    if (status_ == FontStatus::ok) status_ = next;
-    return status_ == FontStatus::ok;
+  /// Makes the sink call `call` unless an earlier call was refused: a refusal ends the walk.
+  template <class Call>
+  void send(Call call) {
+    if (status_ == FontStatus::ok) status_ = call();
   }
 
   /// One point after the contour's start, on the curve or not.
   void point(Point here, bool on_curve, std::optional<Point>& pending) {
     if (on_curve) {
-      check(pending ? sink_.quad_to(pending->x, pending->y, here.x, here.y)
-                    : sink_.line_to(here.x, here.y));
+      send([&] {
+        return pending ? sink_.quad_to(pending->x, pending->y, here.x, here.y)
+                       : sink_.line_to(here.x, here.y);
+      });
       pending.reset();
     } else {
       if (pending) {
         const Point m = mid(*pending, here);
-        check(sink_.quad_to(pending->x, pending->y, m.x, m.y));
+        send([&] { return sink_.quad_to(pending->x, pending->y, m.x, m.y); });
       }
       pending = here;
     }
@@ -403,14 +406,16 @@ class ContourWriter {
   /// Back to where the contour began, by its first point.
   void close(bool first_on, Point first, Point begin, const std::optional<Point>& pending) {
     if (first_on) {
-      check(pending ? sink_.quad_to(pending->x, pending->y, first.x, first.y)
-                    : sink_.line_to(first.x, first.y));
+      send([&] {
+        return pending ? sink_.quad_to(pending->x, pending->y, first.x, first.y)
+                       : sink_.line_to(first.x, first.y);
+      });
     } else {
       if (pending) {
         const Point m = mid(*pending, first);
-        check(sink_.quad_to(pending->x, pending->y, m.x, m.y));
+        send([&] { return sink_.quad_to(pending->x, pending->y, m.x, m.y); });
       }
-      check(sink_.quad_to(first.x, first.y, begin.x, begin.y));
+      send([&] { return sink_.quad_to(first.x, first.y, begin.x, begin.y); });
     }
   }
 

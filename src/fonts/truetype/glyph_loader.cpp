@@ -113,7 +113,7 @@ Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Place
   }
   if (bytes.empty()) {
     const Loaded loaded = tt_read_simple_glyph({}, 1);
-    tt_finish_glyph(loaded, false, last_metrics_.lsb, {}, placement, fit, depth);
+    tt_finish_glyph(loaded, false, last_metrics_.lsb, {}, placement, fit);
     return loaded;
   }
   const auto contours = field<std::int16_t>(bytes, 0);
@@ -122,7 +122,7 @@ Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Place
     const Loaded loaded = tt_read_simple_glyph(bytes, contours);
     const std::string_view body = bytes.substr(10 + 2u * static_cast<std::uint32_t>(contours));
     const auto length = field<std::uint16_t>(body, 0);
-    tt_finish_glyph(loaded, false, x_min, body.substr(2, length), placement, fit, depth);
+    tt_finish_glyph(loaded, false, x_min, body.substr(2, length), placement, fit);
     return loaded;
   }
   if (contours != -1) trap(ScalerCode::bad_composite);
@@ -174,7 +174,7 @@ Scaler::Loaded Scaler::tt_load_composite(std::uint16_t glyph, std::string_view r
   }
   composite.points = total_points_ - composite.first_point;
   composite.contours = total_contours_ - composite.first_contour;
-  tt_finish_glyph(composite, true, x_min, instructions, placement, fit, depth);
+  tt_finish_glyph(composite, true, x_min, instructions, placement, fit);
   return composite;
 }
 
@@ -263,8 +263,7 @@ void Scaler::tt_scale_points(std::size_t from, std::size_t to) {
 }
 
 void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
-                             std::string_view instructions, const Placement& placement, bool fit,
-                             int depth) {
+                             std::string_view instructions, const Placement& placement, bool fit) {
   const auto first = static_cast<std::size_t>(glyph.first_point);
   const auto phantom = first + static_cast<std::size_t>(glyph.points);
   if (phantom + 4 > glyph_.point_capacity()) trap(ScalerCode::too_many_points);
@@ -304,7 +303,7 @@ void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x
     if (!composite && !placement.local_identity) tt_local_transform(glyph);
     tt_place_component(glyph, placement);
   }
-  if (composite && saved_metrics_ && depth == 0) {
+  if (composite && saved_metrics_) {
     glyph_.x[phantom] = saved_phantoms_[0], glyph_.y[phantom] = saved_phantoms_[1];
     glyph_.x[phantom + 1] = saved_phantoms_[2], glyph_.y[phantom + 1] = saved_phantoms_[3];
     saved_metrics_ = false;

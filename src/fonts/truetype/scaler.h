@@ -194,8 +194,7 @@ class Scaler {
   bool tt_read_component_scale(ByteReader& in, std::uint16_t flags);
   Loaded tt_read_simple_glyph(std::string_view bytes, std::int32_t contours);
   void tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
-                       std::string_view instructions, const Placement& placement, bool fit,
-                       int depth);
+                       std::string_view instructions, const Placement& placement, bool fit);
   void tt_scale_points(std::size_t from, std::size_t to);
   void tt_fit_origin(std::size_t first, std::size_t phantom, bool composite);
   void tt_place_component(const Loaded& glyph, const Placement& placement);

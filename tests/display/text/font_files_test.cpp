@@ -39,6 +39,15 @@ std::vector<std::int32_t> file_words(const std::string& path) {
   return words;
 }
 
+/// Writes the built-in font as font `number` into a new file of `records` records for fonts 0
+/// to 3; the pending error word afterwards.
+std::int32_t built_in_font_written(const char* name, std::int32_t records, std::int32_t number) {
+  INIFNT();
+  INIFIL(name, records, 3);
+  WTFONT(name, records, 0, number);
+  return IERRNM(1);
+}
+
 TEST_F(FontFiles, EmptyFileHoldsADirectoryOfItsFonts) {
   INIFIL("FNTA", 10, 10);
   EXPECT_EQ(IERRNM(1), 0);
@@ -54,10 +63,7 @@ TEST_F(FontFiles, EmptyFileHoldsADirectoryOfItsFonts) {
 }
 
 TEST_F(FontFiles, BuiltInFontIsWrittenWhole) {
-  INIFNT();
-  INIFIL("FNTB", 100, 3);
-  WTFONT("FNTB", 100, 0, 2);
-  EXPECT_EQ(IERRNM(1), 0);
+  EXPECT_EQ(built_in_font_written("FNTB", 100, 2), 0);
   close_all_units();
   std::istringstream lines(run_font_script({"read", "fntb", "2"}));
   std::string line;
@@ -97,6 +103,16 @@ TEST_F(FontFiles, SecondFontIsAppendedThroughTheOpenUnit) {
   // Words 4 and 5 are the directory entries of fonts 1 and 2.
   EXPECT_GT(words[3], 7);
   EXPECT_GT(words[4], words[3]);
+}
+
+TEST_F(FontFiles, AFontThatDoesNotFitLeavesTheDirectoryAsItWas) {
+  // Ten records hold 200 words: the built-in font's block fits, its characters do not.
+  EXPECT_NE(built_in_font_written("FNTE", 10, 1), 0);
+  close_all_units();
+  const auto words = file_words("fnte");
+  ASSERT_GE(words.size(), 7U);
+  EXPECT_THAT(std::vector<std::int32_t>(words.begin(), words.begin() + 7),
+              ::testing::ElementsAre(7, 7, 0, 0, 0, 0, -9999));
 }
 
 TEST_F(FontFiles, FilesThatAreNoFontFilesAreLeftAlone) {

@@ -171,6 +171,7 @@ bool PlotDrawing::act(const PlotRecord& r) {
       FILPAN(whole(r.x), r.y == 1.0F ? 1 : 0);
       xs_.clear();
       ys_.clear();
+      overflowed_ = false;
       return true;
     case command::polygon_point:
       // Points past the buffer are not kept; the polygon they belong to is dropped.
