@@ -135,5 +135,25 @@ TEST(ChannelStates, ArcAndLabelChannelsRecordThemselvesWhenMade) {
   EXPECT_THAT(records_of(wells), ElementsAre(Seen{2, wells, "", "", 1, -1}));
 }
 
+TEST(ChannelStates, AnAttributeRecordAddedToALabelChannelIsRecorded) {
+  test::TempWorkspace workspace;
+  test::write_file("wells.moss",
+                   "   12                                                 1\n"
+                   "     150.00     120.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  const auto channel = LCTCRE("wells", 1, 1).channel;
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 1, row).status, 0);
+  ASSERT_EQ(LCTAPU(channel, row, 0), 2);
+  auto file = VOPEN(channel_state_file(ANAME("wells", PathCode::file)), FileAccess::read);
+  ASSERT_TRUE(file);
+  std::string bytes;
+  ASSERT_EQ(VREADR(*file, 1, bytes), RecordStatus::ok);
+  ASSERT_EQ(bytes.size(), 1468U);
+  EXPECT_NE(trimmed(bytes, 388), "") << "the extra attribute table is named";
+  EXPECT_EQ(big_endian(bytes, 1160), 2) << "all attribute records";
+  EXPECT_EQ(big_endian(bytes, 1176), 1) << "attribute records added";
+}
+
 }  // namespace
 }  // namespace zor::channels

@@ -380,6 +380,7 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
     if (!record.extra.make_extra_of(record.table)) {
       FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
     }
+    OOPLCT(record);
   }
   if (mode != 1) {
     ++record.added_attributes;
@@ -395,6 +396,7 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
   auto number = record.attribute_count;
   if (record.link_flag && mode != 2) number -= record.offset;
   record.symbols.forget();
+  OOPLCT(record);
   return number;
 }
 
