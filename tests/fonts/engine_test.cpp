@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -293,6 +294,52 @@ TEST_F(Engine, BackgroundPolygons) {
   const Polygon flat = gtx_text_polygons(codes_of("lo"), 0, 0, 0, false, 0);
   ASSERT_EQ(flat.x.size(), 5u);
   EXPECT_DOUBLE_EQ(flat.x[0], gtx_char_box('l', 0, 0).x_min);
+}
+
+/// Whether (x, y) lies inside the closed ring, by the crossings of a ray to the right.
+bool inside_ring(const Polygon& ring, double x, double y) {
+  bool odd = false;
+  for (std::size_t k = 0, l = ring.x.size() - 1; k < ring.x.size(); l = k++) {
+    const double xk = ring.x[k], yk = ring.y[k], xl = ring.x[l], yl = ring.y[l];
+    if ((yk > y) != (yl > y) && (xl - xk) * (y - yk) / (yl - yk) + xk > x) odd = !odd;
+  }
+  return odd;
+}
+
+TEST_F(Engine, ASteppedBackgroundCoversExactlyTheWidenedBoxesThatMeet) {
+  // Two characters of one baseline whose widened boxes overlap: the stepped outline is the outline
+  // of their union, stepping at the taller one's side, whichever comes first.
+  constexpr double margin = 8;
+  for (const std::string_view text : {"lx", "xl"}) {
+    const auto codes = codes_of(text);
+    const Advances at = gtx_text_advances(codes, 0, 0, 0);
+    ASSERT_EQ(at.status, 0);
+    std::vector<CharBox> boxes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      CharBox box = gtx_char_box(codes[i], at.x[i], at.y[i]);
+      ASSERT_EQ(box.status, 0);
+      box.x_min -= margin, box.y_min -= margin, box.x_max += margin, box.y_max += margin;
+      boxes.push_back(box);
+    }
+    ASSERT_LT(boxes[1].x_min, boxes[0].x_max) << text;
+    ASSERT_LT(std::abs(boxes[1].y_min - boxes[0].y_min), margin / 2) << text;
+    ASSERT_GT(std::abs(boxes[1].y_max - boxes[0].y_max), margin / 2) << text;
+    const Polygon ring = gtx_text_polygons(codes, 0, 0, 0, true, margin);
+    ASSERT_EQ(ring.status, 0);
+    const auto in_boxes = [&](double x, double y) {
+      return std::ranges::any_of(boxes, [&](const CharBox& b) {
+        return b.x_min < x && x < b.x_max && b.y_min < y && y < b.y_max;
+      });
+    };
+    int wrong = 0;
+    const double low = std::min(boxes[0].y_min, boxes[1].y_min) - 5;
+    const double high = std::max(boxes[0].y_max, boxes[1].y_max) + 5;
+    for (double x = boxes[0].x_min - 5.03; x < boxes[1].x_max + 5; x += 0.37) {
+      for (double y = low + 0.01; y < high; y += 0.41)
+        wrong += inside_ring(ring, x, y) != in_boxes(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0) << text;
+  }
 }
 
 /// The rows and place of a character's bitmap.
