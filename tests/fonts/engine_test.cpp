@@ -307,10 +307,10 @@ bool inside_ring(const Polygon& ring, double x, double y) {
 }
 
 TEST_F(Engine, ASteppedBackgroundCoversExactlyTheWidenedBoxesThatMeet) {
-  // Two characters of one baseline whose widened boxes overlap: the stepped outline is the outline
-  // of their union, stepping at the taller one's side, whichever comes first.
+  // Two characters whose widened boxes overlap: the stepped outline is the outline of their
+  // union, stepping at the taller (or deeper) one's side, whichever comes first.
   constexpr double margin = 8;
-  for (const std::string_view text : {"lx", "xl"}) {
+  for (const std::string_view text : {"lx", "xl", "lp", "pl"}) {
     const auto codes = codes_of(text);
     const Advances at = gtx_text_advances(codes, 0, 0, 0);
     ASSERT_EQ(at.status, 0);
@@ -322,7 +322,6 @@ TEST_F(Engine, ASteppedBackgroundCoversExactlyTheWidenedBoxesThatMeet) {
       boxes.push_back(box);
     }
     ASSERT_LT(boxes[1].x_min, boxes[0].x_max) << text;
-    ASSERT_LT(std::abs(boxes[1].y_min - boxes[0].y_min), margin / 2) << text;
     ASSERT_GT(std::abs(boxes[1].y_max - boxes[0].y_max), margin / 2) << text;
     const Polygon ring = gtx_text_polygons(codes, 0, 0, 0, true, margin);
     ASSERT_EQ(ring.status, 0);
