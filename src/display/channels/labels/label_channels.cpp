@@ -168,7 +168,7 @@ std::int32_t attribute_number(LabelChannelRecord& record, std::int32_t number,
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPLCT(const LabelChannelRecord& record) {
   auto state = feature_state(record, StateKind::label);
-  state.word(2) = record.main_attributes + record.added_attributes;
+  state.word(2) = record.attribute_count;
   state.word(3) = record.main_count;
   state.word(4) = record.highest() - record.main_count;
   state.word(6) = record.added_attributes;
