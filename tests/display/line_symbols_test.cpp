@@ -415,6 +415,17 @@ TEST_F(LineSymbols, LongLinesAreCutIntoStretchesWithoutSeams) {
   for (std::size_t k = 0; k < at.size(); ++k)
     EXPECT_NEAR(at[k], 0.0625 * static_cast<double>(k), 1e-4);
 
+  // Slanted ticks span a unit each: the one over a seam is drawn once.
+  reopen("slanted.plt");
+  draw({.kind = 3, .width = 0.3F, .unit = 0.0625F, .pen = 0.001F}, {0, 1, 40, 1});
+  at.clear();
+  for (const PenRun& tick : runs("slanted.plt"))
+    at.push_back(tick.front().first);
+  ASSERT_EQ(at.size(), 640U);
+  std::ranges::sort(at);
+  for (std::size_t k = 0; k < at.size(); ++k)
+    EXPECT_NEAR(at[k], 0.0625 * static_cast<double>(k), 1e-4);
+
   // Dashes of three units without gaps cover the whole line across the seams.
   reopen("dashes.plt");
   draw({.kind = 8, .unit = 0.0625F, .pattern = "3", .pen = 0.001F}, {0, 1, 40, 1});

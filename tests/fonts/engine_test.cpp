@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -293,6 +294,77 @@ TEST_F(Engine, BackgroundPolygons) {
   const Polygon flat = gtx_text_polygons(codes_of("lo"), 0, 0, 0, false, 0);
   ASSERT_EQ(flat.x.size(), 5u);
   EXPECT_DOUBLE_EQ(flat.x[0], gtx_char_box('l', 0, 0).x_min);
+}
+
+/// Whether (x, y) lies inside the closed ring, by the crossings of a ray to the right.
+bool inside_ring(const Polygon& ring, double x, double y) {
+  bool odd = false;
+  for (std::size_t k = 0, l = ring.x.size() - 1; k < ring.x.size(); l = k++) {
+    const double xk = ring.x[k], yk = ring.y[k], xl = ring.x[l], yl = ring.y[l];
+    if ((yk > y) != (yl > y) && (xl - xk) * (y - yk) / (yl - yk) + xk > x) odd = !odd;
+  }
+  return odd;
+}
+
+/// The boxes of `codes` laid out at the origin, each widened by `margin`.
+std::vector<CharBox> widened_boxes(const std::vector<std::uint32_t>& codes, double margin) {
+  const Advances at = gtx_text_advances(codes, 0, 0, 0);
+  std::vector<CharBox> boxes;
+  for (std::size_t i = 0; at.status == 0 && i < codes.size(); ++i) {
+    CharBox box = gtx_char_box(codes[i], at.x[i], at.y[i]);
+    box.x_min -= margin, box.y_min -= margin, box.x_max += margin, box.y_max += margin;
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+/// The points of a fine grid around `boxes` where `ring` and the union of the boxes disagree.
+int points_off_the_union(const Polygon& ring, const std::vector<CharBox>& boxes) {
+  const auto in_boxes = [&](double x, double y) {
+    return std::ranges::any_of(boxes, [&](const CharBox& b) {
+      return b.x_min < x && x < b.x_max && b.y_min < y && y < b.y_max;
+    });
+  };
+  double left = 1e9, right = -1e9, low = 1e9, high = -1e9;
+  for (const CharBox& b : boxes) {
+    left = std::min(left, b.x_min), right = std::max(right, b.x_max);
+    low = std::min(low, b.y_min), high = std::max(high, b.y_max);
+  }
+  int wrong = 0;
+  for (double x = left - 5.03; x < right + 5; x += 0.37) {
+    for (double y = low - 4.99; y < high + 5; y += 0.41)
+      wrong += inside_ring(ring, x, y) != in_boxes(x, y) ? 1 : 0;
+  }
+  return wrong;
+}
+
+TEST_F(Engine, ASteppedBackgroundCoversExactlyTheWidenedBoxesThatMeet) {
+  // Two characters whose widened boxes overlap: the stepped outline is the outline of their
+  // union, stepping at the taller, deeper or wider one's side, whichever comes first.
+  const auto check = [&](std::string_view text, double margin) {
+    const auto codes = codes_of(text);
+    const std::vector<CharBox> boxes = widened_boxes(codes, margin);
+    ASSERT_EQ(boxes.size(), 2U) << text;
+    ASSERT_EQ(boxes[0].status + boxes[1].status, 0) << text;
+    const Polygon ring = gtx_text_polygons(codes, 0, 0, 0, true, margin);
+    ASSERT_EQ(ring.status, 0) << text;
+    EXPECT_EQ(points_off_the_union(ring, boxes), 0) << text;
+  };
+  for (const std::string_view text : {"lx", "xl", "lp", "pl"}) {
+    const auto boxes = widened_boxes(codes_of(text), 8);
+    ASSERT_LT(boxes[1].x_min, boxes[0].x_max) << text;
+    ASSERT_GT(std::abs(boxes[1].y_max - boxes[0].y_max), 4) << text;
+    check(text, 8);
+  }
+  for (const std::int32_t direction : {2, 3}) {
+    set([&](TextState& s) { s.direction = direction; });
+    for (const std::string_view text : {"lm", "ml"}) {
+      const auto boxes = widened_boxes(codes_of(text), 16);
+      ASSERT_LT(std::max(boxes[0].y_min, boxes[1].y_min), std::min(boxes[0].y_max, boxes[1].y_max))
+          << text << direction;
+      check(text, 16);
+    }
+  }
 }
 
 /// The rows and place of a character's bitmap.

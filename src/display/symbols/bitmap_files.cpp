@@ -234,7 +234,8 @@ BitmapFile read_bmp(std::string_view path) {
   if (!header) return {};
   const int width = header->width;
   const int height = header->height;
-  if (width < 8 || height < 1 || header->compression != 0) return {};
+  // A depth of no bits is no picture at all: a damaged header, not one-bit pixels.
+  if (width < 8 || height < 1 || header->compression != 0 || header->bits < 1) return {};
   if (width > most_bitmap_file_side || height > most_bitmap_file_side) return {Result::too_large};
   if (header->bits > 1) return {Result::unsupported};
   // Pixels that would start inside the headers or palette are no pixels of the pattern.

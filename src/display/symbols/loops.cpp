@@ -76,11 +76,12 @@ struct Box {
   T xmin, xmax, ymin, ymax;
 };
 
+/// The box of a loop of at least one point. It starts from the loop's first point, not from a
+/// far value: coordinates beyond any such value would otherwise widen it.
 template <typename T>
 Box<T> box_of(const SimpleLoops<T>& loops, std::size_t start, int count) {
-  constexpr T far = static_cast<T>(std::is_integral_v<T> ? 999999999.0 : 1.0e9);
-  Box<T> box{far, -far, far, -far};
-  for (std::size_t m = start; m < start + static_cast<std::size_t>(count); ++m) {
+  Box<T> box{loops.x[start], loops.x[start], loops.y[start], loops.y[start]};
+  for (std::size_t m = start + 1; m < start + static_cast<std::size_t>(count); ++m) {
     box.xmin = std::min(box.xmin, loops.x[m]), box.xmax = std::max(box.xmax, loops.x[m]);
     box.ymin = std::min(box.ymin, loops.y[m]), box.ymax = std::max(box.ymax, loops.y[m]);
   }

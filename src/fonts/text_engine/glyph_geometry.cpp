@@ -340,8 +340,11 @@ std::vector<Point> stepped_across(const Boxes& b, const std::vector<std::size_t>
     const std::size_t c = seq[j], d = seq[j - 1];
     if (std::abs(b.y_min[c] - b.y_min[d]) < h) continue;
     if (b.y_min[d] < b.y_min[c]) {
-      o.add(b.x_min[c], b.y_min[c]);
-      o.add(b.x_min[c], b.y_min[d]);
+      // The deeper box before reaches under this one where they overlap: step down where it
+      // ends, not where this one starts, or its corner would be left out.
+      const double step = std::max(b.x_min[c], b.x_max[d]);
+      o.add(step, b.y_min[c]);
+      o.add(step, b.y_min[d]);
     } else {
       descend_to(o, b, c, d);
     }

@@ -388,6 +388,7 @@ TEST(ArcSearch, ABinHeaderThatIsNoIndexLeavesEveryFeatureToBeTested) {
       {2, {nan, 100, 300, 250}},
       {2, {100, 100, inf, 250}},
       {-5, {100, 100, 300, 250}},  // a count of features below none
+      {2, {300, 100, 100, 250}},   // corners the wrong way round
   };
   for (const auto& [total, extent] : damaged) {
     write_bin_file(path, total, extent, {2, 1}, {words({whole, 1})});

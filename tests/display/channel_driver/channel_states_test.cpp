@@ -218,5 +218,33 @@ TEST(ChannelStates, EachKindCopiesItsCountsIntoTheWordsOfItsLayout) {
   PFTCLS(polygons.channel);
 }
 
+TEST(ChannelStates, AnAttributeRecordAddedToALabelChannelIsRecorded) {
+  test::TempWorkspace workspace;
+  test::write_file("wells.moss",
+                   "   12                                                 1\n"
+                   "     150.00     120.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  const auto channel = LCTCRE("wells", 1, 1).channel;
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 1, row).status, 0);
+  const std::string first = row;
+  ASSERT_EQ(LCTAPU(channel, row, 0), 2);
+  // Mode 1 takes the record as it is: not counted as added, its internal number kept.
+  row = first;
+  ASSERT_EQ(LCTAPU(channel, row, 1), 3);
+  for (const auto& [number, same] : {std::pair{-2, false}, {-3, true}}) {
+    ASSERT_EQ(LCTAGE(channel, number, row).status, 0);
+    EXPECT_EQ(row == first, same) << number;
+  }
+  auto file = VOPEN(channel_state_file(ANAME("wells", PathCode::file)), FileAccess::read);
+  ASSERT_TRUE(file);
+  std::string bytes;
+  ASSERT_EQ(VREADR(*file, 1, bytes), RecordStatus::ok);
+  ASSERT_EQ(bytes.size(), 1468U);
+  EXPECT_NE(trimmed(bytes, 388), "") << "the extra attribute table is named";
+  EXPECT_EQ(big_endian(bytes, 1160), 3) << "all attribute records";
+  EXPECT_EQ(big_endian(bytes, 1176), 1) << "attribute records added";
+}
+
 }  // namespace
 }  // namespace zor::channels

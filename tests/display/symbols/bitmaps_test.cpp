@@ -139,6 +139,7 @@ TEST_F(BitmapFiles, DamagedFilesEndWithAResult) {
       {"wide.bmp", bmp(300, 1, 1, std::string(40, '\0')), BitmapFileResult::too_large},
       {"seven.bmp", bmp(7, 1, 1, std::string(4, '\0')), BitmapFileResult::bad_header},
       {"four.bmp", bmp(8, 1, 4, std::string(4, '\0')), BitmapFileResult::unsupported},
+      {"no_depth.bmp", bmp(8, 1, 0, std::string(4, '\0')), BitmapFileResult::bad_header},
       {"cut.bmp", bmp(8, 4, 1, std::string(10, '\0')), BitmapFileResult::bad_pixels},
       {"inside.bmp", bmp(8, 1, 1, std::string(8, '\0'), 0, 8), BitmapFileResult::bad_header},
       {"other", "P4\n8 1\n", BitmapFileResult::bad_header},

@@ -72,5 +72,16 @@ TEST(Loops, TheOuterLoopIsTheWidestOrTallestLaterOneWinning) {
   EXPECT_EQ(LOOPSF(real, all).counts, (std::vector<int>{5}));
 }
 
+TEST(Loops, TheOuterLoopIsFoundAlsoBeyondAThousandMillion) {
+  // A square from x = 1e9 is 10 wide; the later one, 11 wide, is the outer loop.
+  constexpr std::int32_t far = 1000000000;
+  std::vector<P> ring{{far, 0}, {far, 10}, {far + 10, 10}, {far + 10, 0}, {far, 0}, {0, 0},
+                      {0, 10},  {11, 10},  {11, 0},        {0, 0},        {far, 0}};
+  const auto loops = LOOPSI(ring, {.close = true, .outer_first = true});
+  ASSERT_EQ(loops.counts, (std::vector<int>{5, 5}));
+  EXPECT_EQ(loops.x[0], 0);
+  EXPECT_EQ(loops.x[5], far);
+}
+
 }  // namespace
 }  // namespace zor::symbols

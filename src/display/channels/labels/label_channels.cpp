@@ -176,7 +176,7 @@ std::int32_t attribute_number(LabelChannelRecord& record, std::int32_t number,
 /// Writes the channel's record into the coverage's file of channel states.
 void OOPLCT(const LabelChannelRecord& record) {
   auto state = feature_state(record, StateKind::label);
-  state.word(2) = record.main_attributes + record.added_attributes;
+  state.word(2) = record.attribute_count;
   state.word(3) = record.main_count;
   state.word(4) = record.highest() - record.main_count;
   state.word(6) = record.added_attributes;
@@ -388,6 +388,7 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
     if (!record.extra.make_extra_of(record.table)) {
       FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
     }
+    OOPLCT(record);
   }
   if (mode != 1) {
     ++record.added_attributes;
@@ -403,6 +404,7 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
   auto number = record.attribute_count;
   if (record.link_flag && mode != 2) number -= record.offset;
   record.symbols.forget();
+  OOPLCT(record);
   return number;
 }
 

@@ -61,9 +61,10 @@ std::optional<BinHeader> read_header(VFile file) {
       extent[i] = std::bit_cast<float>(static_cast<std::uint32_t>((*words)[1 + i]));
     }
   }
-  // A count below none or a corner that is no number is no index: the caller then tests every
-  // feature, as without a bin file.
-  if (header.total < 0 || !std::ranges::all_of(extent, [](double v) { return std::isfinite(v); })) {
+  // A count below none, a corner that is no number or corners the wrong way round are no index:
+  // the caller then tests every feature, as without a bin file.
+  if (header.total < 0 || !std::ranges::all_of(extent, [](double v) { return std::isfinite(v); }) ||
+      extent[0] > extent[2] || extent[1] > extent[3]) {
     return std::nullopt;
   }
   header.extent = {extent[0], extent[1], extent[2], extent[3]};
