@@ -4,10 +4,12 @@
 //
 //   cgmtrace FILE [--play 2,1] [--directory CELLS] [--fonts DIRECTORY] [--config NAME] [--reports]
 //            [--trace] [--device-text SWITCHES [--decline-text | --decline-restricted]]
+//            [--cell-array ANSWER]
 //
 // With --device-text the workstation draws text itself, with the text capability switches of the
 // hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings, plain and
-// restricted, and --decline-restricted only restricted ones. The
+// restricted, and --decline-restricted only restricted ones. With --cell-array the workstation
+// has a cell-array operation, which prints each batch and gives ANSWER. The
 // statuses the interpreter reports are printed with --reports; a play that stopped a picture at an
 // error and then went on ends with "stopped STATUS", the worst of them, whether or not they are
 // printed. The stroke fonts are those of the installation (or build tree) unless --fonts names
@@ -173,6 +175,24 @@ void add_device_text(WorkstationTable& table, unsigned switches, Declined declin
   };
 }
 
+// The workstation's cell-array operation: prints each batch and answers `answer` (1 leaves the
+// painting to the interpreter).
+void add_cell_array(WorkstationTable& table, int answer) {
+  table.cell_array = [answer](Handle, const CellArrayBatch& batch, Status& status) {
+    std::string text;
+    for (std::size_t i = 0; i < 6; i += 2)
+      text += fmt::format(" ({:.6g}, {:.6g})", batch.corners[i], batch.corners[i + 1]);
+    text += " runs";
+    for (const float value : batch.runs)
+      text += fmt::format(" {:.6g}", value);
+    fmt::print("21 cell_array {} x {} rows {} first {} aligned {} precision {}{}\n", batch.nx,
+               batch.ny, batch.rows, int{batch.first}, int{batch.axis_aligned},
+               batch.colour_precision, text);
+    status = Status::ok;
+    return answer;
+  };
+}
+
 std::vector<int> numbers(std::string_view text) {
   std::vector<int> result;
   while (!text.empty()) {
@@ -197,7 +217,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
         "[--config NAME] [--reports] [--trace] [--device-text SWITCHES [--decline-text | "
-        "--decline-restricted]]\n",
+        "--decline-restricted]] [--cell-array ANSWER]\n",
         stderr);
     return 2;
   }
@@ -210,6 +230,7 @@ int main(int argc, char** argv) {
   bool trace = false;
   std::optional<unsigned> text_switches;
   auto declined = Declined::none;
+  std::optional<int> cell_answer;
   for (int i = 2; i < argc; ++i) {
     const std::string_view option = argv[i];
     const bool has_value = i + 1 < argc;
@@ -234,6 +255,8 @@ int main(int argc, char** argv) {
       declined = Declined::all;
     } else if (option == "--decline-restricted") {
       declined = Declined::restricted;
+    } else if (option == "--cell-array" && has_value) {
+      cell_answer = numbers(argv[++i]).front();
     }
   }
   auto created = cgmtrn(CreateArguments{stderr});
@@ -247,6 +270,7 @@ int main(int argc, char** argv) {
   ReportedStatuses reported{&context};
   auto table = recording_table(reports, reported);
   if (text_switches) add_device_text(table, *text_switches, declined);
+  if (cell_answer) add_cell_array(table, *cell_answer);
   print_status("workstation",
                cgmtrn(context, WorkstationArguments{"4.18", std::move(table), &block, {1}}));
   const auto detected = cgm_detect_encoding(context, path, nullptr);
