@@ -16,6 +16,7 @@
 // another directory.
 #include <charconv>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,6 +211,52 @@ void print_status(std::string_view operation, Status status) {
   fmt::print("{} {}\n", operation, static_cast<int>(status));
 }
 
+// The command line's options after the file name.
+struct Options {
+  std::vector<int> pictures{0};
+  int directory_cells = 0;
+  std::optional<std::string> fonts;
+  std::optional<std::string> config;
+  bool reports = false;
+  bool trace = false;
+  std::optional<unsigned> text_switches;
+  Declined declined = Declined::none;
+  std::optional<int> cell_answer;
+};
+
+Options options_of(std::span<char*> words) {
+  Options o;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view option = words[i];
+    const bool has_value = i + 1 < words.size();
+    if (option == "--play" && has_value) {
+      o.pictures = numbers(words[++i]);
+    } else if (option == "--directory" && has_value) {
+      o.directory_cells = numbers(words[++i]).front();
+    } else if (option == "--fonts" && has_value) {
+      o.fonts = words[++i];
+    } else if (option == "--config" && has_value) {
+      o.config = words[++i];
+    } else if (option == "--reports") {
+      o.reports = true;
+    } else if (option == "--trace") {
+      o.trace = true;
+    } else if (option == "--device-text" && has_value) {
+      const std::string_view value = words[++i];
+      unsigned switches = 0;
+      std::from_chars(value.data(), value.data() + value.size(), switches, 16);
+      o.text_switches = switches;
+    } else if (option == "--decline-text") {
+      o.declined = Declined::all;
+    } else if (option == "--decline-restricted") {
+      o.declined = Declined::restricted;
+    } else if (option == "--cell-array" && has_value) {
+      o.cell_answer = numbers(words[++i]).front();
+    }
+  }
+  return o;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,44 +268,10 @@ int main(int argc, char** argv) {
         stderr);
     return 2;
   }
-  std::string path = argv[1];
-  std::vector<int> pictures{0};
-  int directory_cells = 0;
-  std::optional<std::string> fonts;
-  std::optional<std::string> config;
-  bool reports = false;
-  bool trace = false;
-  std::optional<unsigned> text_switches;
-  auto declined = Declined::none;
-  std::optional<int> cell_answer;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (option == "--play" && has_value) {
-      pictures = numbers(argv[++i]);
-    } else if (option == "--directory" && has_value) {
-      directory_cells = numbers(argv[++i]).front();
-    } else if (option == "--fonts" && has_value) {
-      fonts = argv[++i];
-    } else if (option == "--config" && has_value) {
-      config = argv[++i];
-    } else if (option == "--reports") {
-      reports = true;
-    } else if (option == "--trace") {
-      trace = true;
-    } else if (option == "--device-text" && has_value) {
-      const std::string_view value = argv[++i];
-      unsigned switches = 0;
-      std::from_chars(value.data(), value.data() + value.size(), switches, 16);
-      text_switches = switches;
-    } else if (option == "--decline-text") {
-      declined = Declined::all;
-    } else if (option == "--decline-restricted") {
-      declined = Declined::restricted;
-    } else if (option == "--cell-array" && has_value) {
-      cell_answer = numbers(argv[++i]).front();
-    }
-  }
+  const std::string path = argv[1];
+  const Options options = options_of(std::span(argv, static_cast<std::size_t>(argc)).subspan(2));
+  const auto& [pictures, directory_cells, fonts, config, reports, trace, text_switches, declined,
+               cell_answer] = options;
   auto created = cgmtrn(CreateArguments{stderr});
   print_status("create", created.status);
   if (!created.context) return 1;
