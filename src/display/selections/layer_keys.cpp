@@ -97,10 +97,10 @@ std::weak_ordering order_of(const KeyValue& a, const KeyValue& b) {
 /// A scratch key table of the sorted distinct values, with the source item's definition.
 std::optional<TableName> write_key_table(const ItemDescriptor& source,
                                          std::vector<KeyValue>& values) {
-  std::ranges::sort(values,
-                    [](const KeyValue& a, const KeyValue& b) { return order_of(a, b) < 0; });
+  std::ranges::sort(
+      values, [](const KeyValue& a, const KeyValue& b) { return std::is_lt(order_of(a, b)); });
   const auto [first, last] = std::ranges::unique(
-      values, [](const KeyValue& a, const KeyValue& b) { return order_of(a, b) == 0; });
+      values, [](const KeyValue& a, const KeyValue& b) { return std::is_eq(order_of(a, b)); });
   values.erase(first, last);
   const auto name = DABTMP(DABPTH("LSLKEY"));
   const ItemDefinition key{.name = std::string(key_item_name),
