@@ -567,6 +567,36 @@ TEST_F(CgmTrace, CellArraysPaintOneFillARunOfEqualCells) {
               testing::ElementsAre(testing::StartsWith("78 report -51 class 4 id 9 ")));
 }
 
+TEST_F(CgmTrace, TheWorkstationsCellArrayOperationTakesEachBatchOrLeavesItToBePainted) {
+  // Answer 0: the workstation drew each batch, so nothing is filled. The 2 x 2 array comes as
+  // one batch of runs (count, device index); the 100 x 100 one a row at a time, the first batch
+  // flagged.
+  const auto drawn = trace("cell_arrays.cgb", {"--cell-array", "0"});
+  EXPECT_THAT(slot_lines(drawn, "23"), testing::IsEmpty());
+  const auto batches = slot_lines(drawn, "21");
+  ASSERT_EQ(batches.size(), 1U + 1 + 100);
+  EXPECT_EQ(
+      batches[0],
+      "21 cell_array 2 x 2 rows 2 first 1 aligned 1 precision 8 (0, 0) (1, 1) (1, 0) runs 1 2 "
+      "1 3 1 4 1 5");
+  EXPECT_EQ(batches[2],
+            "21 cell_array 100 x 100 rows 1 first 1 aligned 1 precision 8 (0, 0) (1, 0.01) (1, 0) "
+            "runs 100 2");
+  EXPECT_THAT(batches[3], HasSubstr(" rows 1 first 0 "));
+  // Answer 1: every batch is painted as before.
+  const auto painted = trace("cell_arrays.cgb", {"--cell-array", "1"});
+  EXPECT_EQ(slot_lines(painted, "21").size(), 102U);
+  EXPECT_EQ(slot_lines(painted, "23").size(), 105U);
+  // Indices 70 and 80 lie above the largest, 63, and take device index 0: one run of two, in one
+  // fill, as the two cells of colour 2.
+  const auto above = trace("cells_above_largest.cgt", {"--cell-array", "1"});
+  EXPECT_THAT(slot_lines(above, "21"), testing::ElementsAre(testing::EndsWith(" runs 2 0 2 2")));
+  EXPECT_THAT(
+      slot_lines(above, "23"),
+      testing::ElementsAre("23 fill colour 0 n 5 (0, 0) (0.5, 0) (0.5, 0.25) (0, 0.25) (0, 0)",
+                           "23 fill colour 2 n 5 (0.5, 0) (1, 0) (1, 0.25) (0.5, 0.25) (0.5, 0)"));
+}
+
 // The strokes of one character of a stroke-font file, read by the layout of the font files, as
 // device points for a glyph of cap height `height` whose left and base lines pass through `at`.
 std::vector<std::vector<std::array<double, 2>>> expected_glyph(const fs::path& file, int code,

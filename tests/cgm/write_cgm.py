@@ -489,6 +489,9 @@ TEXT_ONLY = {
                          b" EDGEVIS ON; INTSTYLE SOLID; POLYGON 0 0 10 0 10 10;"
                          b" CELLARRAY 20 20 30 30 30 20 2 2 8 2 3 4 5; POLYGON 0 0 10 0 10 10;"
                          b" ENDPIC; ENDMF;",
+    # A row of colour indices 70, 80, 2 and 2: the first two lie above the largest index, 63.
+    "cells_above_largest": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 40 10; BEGPICBODY;"
+                           b" CELLARRAY 0 0 40 10 40 0 4 1 8 70 80 2 2; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
     # The widest integers, and COLOUR INDEX PRECISION as one value and as the pair a writer gives.
     "precisions": b"BEGMF 'T'; MFVERSION 1; INTEGERPREC -2147483647 2147483647;"

@@ -4,9 +4,11 @@
 // to tile_4 of the workspace are plain coverages of three level arcs with the route system BUS,
 // routes 30, 10 and 20, one on each arc.
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -643,6 +645,39 @@ TEST_F(TiledSelections, KeyTablesGatherDistinctKeysAcrossTilesAndSelectByThem) {
   EXPECT_EQ(scratch_files(), before);
   EXPECT_EQ(layer_keys(parcels), (Keys{3, 5, 7}));
   EXPECT_TRUE(scan_ended());
+}
+
+TEST_F(TiledSelections, AKeyTableOfNumbersThatAreNoNumbersStaysInOrder) {
+  const MessageCapture messages;
+  // Every road of tiles 1 to 4 measures 7, no number, 3 and 7.
+  const std::array<double, 4> lengths{7, std::numeric_limits<double>::quiet_NaN(), 3, 7};
+  for (std::size_t t = 0; t < lengths.size(); ++t) {
+    const auto roads = (fixture.towns / fmt::format("tile_{}", t + 1) / "roads").string();
+    auto table = DABOPN(DABCOV(DABZOR(roads), FeatureClass::arc), TableAccess::update);
+    ASSERT_TRUE(table);
+    const auto item = DABEXI(*table, "LENGTH");
+    ASSERT_TRUE(item);
+    Record row = DABIBF(*table);
+    for (int record = 1; record <= record_count(*table); ++record) {
+      ASSERT_EQ(DABGET(*table, record, row), ReadStatus::ok);
+      ASSERT_EQ(row.set(*item, lengths[t]), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*table, record, std::string_view(row.data(), row.size())), Status::ok);
+    }
+  }
+  const auto made = selections::LSLKEY("DB.TOWNS.ROADS", 2, "", "LENGTH", false);
+  ASSERT_EQ(made.status, 0);
+  std::vector<double> keys;
+  if (const auto table = DABOPN(DABPTH(made.table))) {
+    const auto item = DABEXI(*table, "KEY");
+    Record row = DABIBF(*table);
+    for (int record = 1; item && record <= record_count(*table); ++record) {
+      if (DABGET(*table, record, row) == ReadStatus::ok) keys.push_back(row.number(*item));
+    }
+  }
+  static_cast<void>(DABERS(DABPTH(made.table)));
+  // Each value once, the numbers in order; where the one that is none goes is the order's.
+  EXPECT_EQ(std::erase_if(keys, [](double k) { return std::isnan(k); }), 1U);
+  EXPECT_EQ(keys, (std::vector<double>{3, 7}));
 }
 
 TEST_F(TiledSelections, AFileOfLayerSetsIsReadBackByANewSession) {

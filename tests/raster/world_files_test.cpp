@@ -1,5 +1,6 @@
 #include "raster/world/world_files.h"
 
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,21 @@ TEST(WorldFiles, WritesSixLinesOf37BytesThatReadBack) {
   EXPECT_EQ(text.substr(0, 37), std::string(19, ' ') + "0.10000000000000 \n");
   EXPECT_EQ(text.substr(5 * 37, 37), std::string(12, ' ') + "-4000015.12500000000000 \n");
   EXPECT_EQ(imgReadWorldFile("new/a.img"), world);
+}
+
+TEST(WorldFiles, AWorldThatPlacesNothingIsNotWrittenOverTheOldOne) {
+  const test::TempWorkspace workspace;
+  test::write_file("new/dabl/zordr9", "");
+  ASSERT_EQ(imgWriteWorld("new/a.img", tfw), Status::ok);
+  const auto old = test::read_file("new/a.imgw");
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const World refused[] = {{10, 0, 0, -10, nan, 2000}, {10, 0, 0, -10, 1000, -inf}, {}};
+  for (const auto& world : refused) {
+    EXPECT_EQ(imgWriteWorld("new/a.img", world), Status::failed);
+    EXPECT_EQ(test::read_file("new/a.imgw"), old);
+  }
+  EXPECT_EQ(imgReadWorldFile("new/a.img"), tfw);
 }
 
 TEST(WorldFiles, WritesShortNamesInAWorkspaceOfShortNames) {

@@ -211,6 +211,22 @@ struct TextCapabilities {
   }
 };
 
+/// One batch of a CELL ARRAY for the workstation's cell-array operation: the device corners P, Q
+/// and R of the whole array and of the batch, the array's dimensions, the rows in the batch and
+/// their runs, each (count, device index) when the workstation keeps colour indices, else
+/// (count, red, green, blue). No run crosses the end of a row.
+struct CellArrayBatch {
+  std::array<float, 6> array_corners{};
+  std::array<float, 6> corners{};
+  int nx = 0;
+  int ny = 0;
+  int rows = 0;
+  std::span<const float> runs;
+  int colour_precision = 0;
+  bool axis_aligned = false;
+  bool first = false;
+};
+
 /// The workstation's own colour table, 256 triples.
 using ColourTable = std::array<Rgb, 256>;
 
@@ -235,7 +251,9 @@ struct WorkstationTable {
                     bool at_begin, int clear_mode, Status&)>
       clear;                                                                               // 19
   std::function<Status(Handle, int type, const std::array<float, 4>& viewport)> viewport;  // 18
-  std::function<Status(Handle, int element_count, int what, int zero, int kind)> notice;   // 20
+  /// Answers 1 when the interpreter is to paint the batch's runs itself.
+  std::function<int(Handle, const CellArrayBatch&, Status&)> cell_array;                  // 21
+  std::function<Status(Handle, int element_count, int what, int zero, int kind)> notice;  // 20
   /// Answers 1 when the interpreter is to draw the visible edges itself.
   std::function<int(Handle, const EdgeRecord&, const FillRecord&, std::span<const Point>,
                     Status&)>

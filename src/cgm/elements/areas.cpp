@@ -223,13 +223,16 @@ Status cgx_cell_array(cgx_context& context) {
     return Status::illegal_data;
   const bool direct = context.current.colour_selection_mode != 0;
   context.list_mode_pending = true;
-  cgx_set_local_precision(context, local != 0 ? local
-                                   : direct   ? context.precision[colour_width]
-                                              : context.precision[colour_index_width]);
-  return cgx_draw_cell_array(
-      context,
-      CellArray{
-          {corners[0], corners[1]}, {corners[2], corners[3]}, {corners[4], corners[5]}, nx, ny});
+  const int bits = local != 0 ? local
+                   : direct   ? context.precision[colour_width]
+                              : context.precision[colour_index_width];
+  cgx_set_local_precision(context, bits);
+  return cgx_draw_cell_array(context, CellArray{{corners[0], corners[1]},
+                                                {corners[2], corners[3]},
+                                                {corners[4], corners[5]},
+                                                nx,
+                                                ny,
+                                                bits});
 }
 
 Status cgx_rectangle(cgx_context& context) {

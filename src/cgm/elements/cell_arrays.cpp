@@ -29,6 +29,7 @@ struct Run {
   int count = 0;
   float index = 0;
   Rgb colour;
+  int device = 1;  ///< the colour index the workstation receives
   bool operator==(const Run& other) const { return index == other.index && colour == other.colour; }
 };
 
@@ -85,24 +86,58 @@ Status map_run(cgx_context& context, Run& run, bool direct, int& device) {
   return Status::ok;
 }
 
+// Each run with the colour the workstation receives; runs of colour indices that come to one
+// device index are merged again, never across the end of a row.
+Status convert_runs(cgx_context& context, bool direct, std::vector<Run>& runs) {
+  for (auto& run : runs) {
+    if (const auto s = map_run(context, run, direct, run.device); s != Status::ok) return s;
+  }
+  if (direct || !context.colour_capabilities.keeps_colours) return Status::ok;
+  std::vector<Run> merged;
+  merged.reserve(runs.size());
+  for (const auto& run : runs) {
+    if (!merged.empty() && merged.back().row == run.row && merged.back().device == run.device)
+      merged.back().count += run.count;
+    else
+      merged.push_back(run);
+  }
+  runs = std::move(merged);
+  return Status::ok;
+}
+
+// The runs as the cell-array operation takes them: (count, device index) pairs for a workstation
+// that keeps colour indices, else (count, red, green, blue) groups.
+std::vector<float> run_values(const std::vector<Run>& runs, bool indices) {
+  std::vector<float> values;
+  values.reserve(runs.size() * (indices ? 2 : 4));
+  for (const auto& run : runs) {
+    values.push_back(static_cast<float>(run.count));
+    if (indices)
+      values.push_back(static_cast<float>(run.device));
+    else
+      values.insert(values.end(), {run.colour.red, run.colour.green, run.colour.blue});
+  }
+  return values;
+}
+
 struct Batch {
   Corner p, q, r;
   int rows = 0;
 };
 
-Status paint_runs(cgx_context& context, const Batch& batch, int nx, bool axis_aligned, bool first,
-                  bool direct, std::vector<Run>& runs) {
+// Paints the runs of a batch, each as one filled rectangle or parallelogram; the fill record is
+// first made solid in the background colour when `first`.
+Status paint_runs(cgx_context& context, const Batch& batch, const CellArrayBatch& shape, bool first,
+                  const std::vector<Run>& runs) {
   if (first) {
     if (const auto s = cgx_solid_fill(context, 0, context.current.background); s != Status::ok)
       return s;
   }
-  const Corner c = times(minus(batch.r, batch.p), 1.0F / static_cast<float>(nx));
+  const Corner c = times(minus(batch.r, batch.p), 1.0F / static_cast<float>(shape.nx));
   const Corner r = times(minus(batch.q, batch.r), 1.0F / static_cast<float>(batch.rows));
   auto& record = context.fill_record;
-  for (auto& run : runs) {
-    int device = 1;
-    if (const auto s = map_run(context, run, direct, device); s != Status::ok) return s;
-    record.colour_index = device;
+  for (const auto& run : runs) {
+    record.colour_index = run.device;
     record.colour = run.colour;
     record.mask |= 0x01;
     if (context.workstation.fill_attributes) {
@@ -114,7 +149,7 @@ Status paint_runs(cgx_context& context, const Batch& batch, int nx, bool axis_al
                           times(c, static_cast<float>(run.first)));
     const Corner along = times(c, static_cast<float>(run.count));
     auto status = Status::ok;
-    if (axis_aligned) {
+    if (shape.axis_aligned) {
       const Corner far = plus(plus(o, along), r);
       (void)cgx_fill_rectangle(context, {o[0], o[1], far[0], far[1]}, status);
     } else if (context.workstation.fill) {
@@ -128,6 +163,27 @@ Status paint_runs(cgx_context& context, const Batch& batch, int nx, bool axis_al
     if (status != Status::ok) return status;
   }
   return Status::ok;
+}
+
+// One batch: offered to the workstation's cell-array operation, and painted here when it has
+// none or leaves the painting to the interpreter (answer 1). `painted` tells whether a batch was
+// painted before, whose fill set-up the later ones keep.
+Status draw_batch(cgx_context& context, CellArrayBatch shape, const Batch& batch, bool direct,
+                  std::vector<Run>& runs, bool& painted) {
+  if (const auto s = convert_runs(context, direct, runs); s != Status::ok) return s;
+  if (context.workstation.cell_array) {
+    const auto values = run_values(runs, context.colour_capabilities.keeps_colours);
+    shape.corners = {batch.p[0], batch.p[1], batch.q[0], batch.q[1], batch.r[0], batch.r[1]};
+    shape.rows = batch.rows;
+    shape.runs = values;
+    auto status = Status::ok;
+    const int answer = context.workstation.cell_array(context.handle, shape, status);
+    if (status != Status::ok) return status;
+    if (answer != 1) return Status::ok;
+  }
+  const bool first = !painted;
+  painted = true;
+  return paint_runs(context, batch, shape, first, runs);
 }
 
 }  // namespace
@@ -151,16 +207,21 @@ Status cgx_draw_cell_array(cgx_context& context, const CellArray& cells) {
   const Corner side = minus(cells.r, cells.p);
   const Corner up = minus(cells.r, cells.q);
   const float t = context.vdc_tolerance;
-  const bool axis_aligned = std::fabs(side[0] * up[0] + side[1] * up[1]) <= t &&
-                            (std::fabs(side[0]) <= t || std::fabs(up[0]) <= t);
+  CellArrayBatch shape{.array_corners = device,
+                       .nx = cells.nx,
+                       .ny = cells.ny,
+                       .colour_precision = cells.colour_precision,
+                       .axis_aligned = std::fabs(side[0] * up[0] + side[1] * up[1]) <= t &&
+                                       (std::fabs(side[0]) <= t || std::fabs(up[0]) <= t)};
   std::vector<Run> runs;
+  bool painted = false;
   for (int b = 0; b < batches; ++b) {
     runs.clear();
     auto status = Status::ok;
     const bool complete = read_rows(context, cells.nx, batch.rows, direct, runs, status);
     if (status != Status::ok) return status;
-    if (const auto s = paint_runs(context, batch, cells.nx, axis_aligned, b == 0, direct, runs);
-        s != Status::ok)
+    shape.first = b == 0;
+    if (const auto s = draw_batch(context, shape, batch, direct, runs, painted); s != Status::ok)
       return s;
     if (!complete) return Status::ok;
     batch.p = plus(batch.p, row_step);

@@ -2,7 +2,7 @@
 // batches (the whole array when small, else a row at a time), equal neighbouring cells merged
 // into runs, and each run painted as one filled rectangle or parallelogram.
 //
-//   status = cgx_draw_cell_array(context, CellArray{p, q, r, nx, ny});   // VDC corners
+//   status = cgx_draw_cell_array(context, CellArray{p, q, r, nx, ny, bits});   // VDC corners
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@ struct CellArray {
   std::array<float, 2> r{};
   int nx = 0;
   int ny = 0;
+  int colour_precision = 0;  ///< the bits each colour is read with
 };
 
 /// Reads the cells of the element and paints them; colours that end early paint what was read.

@@ -1,6 +1,7 @@
 #include "display/selections/layer_keys.h"
 
 #include <algorithm>
+#include <compare>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,11 +84,23 @@ void gather_tile(std::string_view tile, std::int32_t selection_class, std::strin
   }
 }
 
+/// Key values in a total order: texts by their characters, numbers by value with -0 as 0, and a
+/// value of a damaged field that is no number by its sign, beyond every number, so that sorting
+/// and merging stay sound whatever the tables hold.
+std::weak_ordering order_of(const KeyValue& a, const KeyValue& b) {
+  if (a.index() != b.index()) return a.index() <=> b.index();
+  if (const auto* number = std::get_if<double>(&a))
+    return std::weak_order(*number, std::get<double>(b));
+  return std::get<std::string>(a) <=> std::get<std::string>(b);
+}
+
 /// A scratch key table of the sorted distinct values, with the source item's definition.
 std::optional<TableName> write_key_table(const ItemDescriptor& source,
                                          std::vector<KeyValue>& values) {
-  std::ranges::sort(values);
-  const auto [first, last] = std::ranges::unique(values);
+  std::ranges::sort(
+      values, [](const KeyValue& a, const KeyValue& b) { return std::is_lt(order_of(a, b)); });
+  const auto [first, last] = std::ranges::unique(
+      values, [](const KeyValue& a, const KeyValue& b) { return std::is_eq(order_of(a, b)); });
   values.erase(first, last);
   const auto name = DABTMP(DABPTH("LSLKEY"));
   const ItemDefinition key{.name = std::string(key_item_name),

@@ -53,9 +53,17 @@ bool SELLST2(std::optional<VFile> file, std::int32_t first, HeaderOrder order) {
     if (at > last) break;
     const RecordStatus status = VREADR(*file, static_cast<std::int32_t>(at), record);
     if (status == RecordStatus::deleted) continue;
-    if (status != RecordStatus::ok) break;
+    if (status != RecordStatus::ok) {
+      NONFTL("Record %1% of the selection file cannot be read.", at);
+      break;
+    }
     const auto header = unpack_selection_header(record, byte_order);
-    if (!header || header->set_number != set_number) continue;
+    if (!header) {
+      // Damage of one set's header; the sets after it are still listed.
+      NONFTL("Record %1% of the selection file holds no selected set.", at);
+      continue;
+    }
+    if (header->set_number != set_number) continue;
     found = true;
     const auto line = SELMTX(trim(header->key), static_cast<std::int32_t>(header->feature_class),
                              trim(header->subclass), header->counts);

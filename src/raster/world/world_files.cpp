@@ -61,7 +61,9 @@ std::string imgWorldName(std::string_view name) {
 Status imgWriteWorld(std::string_view path, const World& world) {
   auto name = std::string(path) + "w";
   if (IS83WORKSPACE(name)) name = imgWorldName(name);
-  if (name.size() > world_name_limit) return Status::failed;
+  // A world that places the image nowhere would be refused when read: it is not written, and
+  // the old world file stays.
+  if (name.size() > world_name_limit || !places_image(world)) return Status::failed;
   std::string text;
   for (const double value : world)
     fmt::format_to(std::back_inserter(text), "{:35.14f} \n", value);

@@ -29,7 +29,8 @@ inline constexpr std::size_t world_name_limit = 255;
 [[nodiscard]] std::string imgWorldName(std::string_view name);
 
 /// Writes the world file of the image at `path`, with short names in a workspace of short names.
-/// Each number takes one line of 37 bytes. A failed write leaves what was written.
+/// Each number takes one line of 37 bytes. A world that places the image nowhere (`places_image`)
+/// is refused, and a failed write, like it, leaves the old world file as it was.
 [[nodiscard]] Status imgWriteWorld(std::string_view path, const World& world);
 
 /// The same with the image type, which is not used, and a name of at most 128 characters.

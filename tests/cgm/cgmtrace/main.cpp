@@ -4,16 +4,19 @@
 //
 //   cgmtrace FILE [--play 2,1] [--directory CELLS] [--fonts DIRECTORY] [--config NAME] [--reports]
 //            [--trace] [--device-text SWITCHES [--decline-text | --decline-restricted]]
+//            [--cell-array ANSWER]
 //
 // With --device-text the workstation draws text itself, with the text capability switches of the
 // hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings, plain and
-// restricted, and --decline-restricted only restricted ones. The
+// restricted, and --decline-restricted only restricted ones. With --cell-array the workstation
+// has a cell-array operation, which prints each batch and gives ANSWER. The
 // statuses the interpreter reports are printed with --reports; a play that stopped a picture at an
 // error and then went on ends with "stopped STATUS", the worst of them, whether or not they are
 // printed. The stroke fonts are those of the installation (or build tree) unless --fonts names
 // another directory.
 #include <charconv>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,6 +176,24 @@ void add_device_text(WorkstationTable& table, unsigned switches, Declined declin
   };
 }
 
+// The workstation's cell-array operation: prints each batch and answers `answer` (1 leaves the
+// painting to the interpreter).
+void add_cell_array(WorkstationTable& table, int answer) {
+  table.cell_array = [answer](Handle, const CellArrayBatch& batch, Status& status) {
+    std::string text;
+    for (std::size_t i = 0; i < 6; i += 2)
+      text += fmt::format(" ({:.6g}, {:.6g})", batch.corners[i], batch.corners[i + 1]);
+    text += " runs";
+    for (const float value : batch.runs)
+      text += fmt::format(" {:.6g}", value);
+    fmt::print("21 cell_array {} x {} rows {} first {} aligned {} precision {}{}\n", batch.nx,
+               batch.ny, batch.rows, int{batch.first}, int{batch.axis_aligned},
+               batch.colour_precision, text);
+    status = Status::ok;
+    return answer;
+  };
+}
+
 std::vector<int> numbers(std::string_view text) {
   std::vector<int> result;
   while (!text.empty()) {
@@ -190,18 +211,8 @@ void print_status(std::string_view operation, Status status) {
   fmt::print("{} {}\n", operation, static_cast<int>(status));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs(
-        "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
-        "[--config NAME] [--reports] [--trace] [--device-text SWITCHES [--decline-text | "
-        "--decline-restricted]]\n",
-        stderr);
-    return 2;
-  }
-  std::string path = argv[1];
+// The command line's options after the file name.
+struct Options {
   std::vector<int> pictures{0};
   int directory_cells = 0;
   std::optional<std::string> fonts;
@@ -209,33 +220,58 @@ int main(int argc, char** argv) {
   bool reports = false;
   bool trace = false;
   std::optional<unsigned> text_switches;
-  auto declined = Declined::none;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    const bool has_value = i + 1 < argc;
+  Declined declined = Declined::none;
+  std::optional<int> cell_answer;
+};
+
+Options options_of(std::span<char*> words) {
+  Options o;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view option = words[i];
+    const bool has_value = i + 1 < words.size();
     if (option == "--play" && has_value) {
-      pictures = numbers(argv[++i]);
+      o.pictures = numbers(words[++i]);
     } else if (option == "--directory" && has_value) {
-      directory_cells = numbers(argv[++i]).front();
+      o.directory_cells = numbers(words[++i]).front();
     } else if (option == "--fonts" && has_value) {
-      fonts = argv[++i];
+      o.fonts = words[++i];
     } else if (option == "--config" && has_value) {
-      config = argv[++i];
+      o.config = words[++i];
     } else if (option == "--reports") {
-      reports = true;
+      o.reports = true;
     } else if (option == "--trace") {
-      trace = true;
+      o.trace = true;
     } else if (option == "--device-text" && has_value) {
-      const std::string_view value = argv[++i];
+      const std::string_view value = words[++i];
       unsigned switches = 0;
       std::from_chars(value.data(), value.data() + value.size(), switches, 16);
-      text_switches = switches;
+      o.text_switches = switches;
     } else if (option == "--decline-text") {
-      declined = Declined::all;
+      o.declined = Declined::all;
     } else if (option == "--decline-restricted") {
-      declined = Declined::restricted;
+      o.declined = Declined::restricted;
+    } else if (option == "--cell-array" && has_value) {
+      o.cell_answer = numbers(words[++i]).front();
     }
   }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(
+        "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
+        "[--config NAME] [--reports] [--trace] [--device-text SWITCHES [--decline-text | "
+        "--decline-restricted]] [--cell-array ANSWER]\n",
+        stderr);
+    return 2;
+  }
+  const std::string path = argv[1];
+  const Options options = options_of(std::span(argv, static_cast<std::size_t>(argc)).subspan(2));
+  const auto& [pictures, directory_cells, fonts, config, reports, trace, text_switches, declined,
+               cell_answer] = options;
   auto created = cgmtrn(CreateArguments{stderr});
   print_status("create", created.status);
   if (!created.context) return 1;
@@ -247,6 +283,7 @@ int main(int argc, char** argv) {
   ReportedStatuses reported{&context};
   auto table = recording_table(reports, reported);
   if (text_switches) add_device_text(table, *text_switches, declined);
+  if (cell_answer) add_cell_array(table, *cell_answer);
   print_status("workstation",
                cgmtrn(context, WorkstationArguments{"4.18", std::move(table), &block, {1}}));
   const auto detected = cgm_detect_encoding(context, path, nullptr);

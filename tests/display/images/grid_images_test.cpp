@@ -213,6 +213,80 @@ TEST(GridBlocks, GeometryFollowsTheLayerBlocksAtScale) {
   EXPECT_EQ(imgSetupBlocks(record, grid_image_type, 0.25, 0.25, blocks), -1);
 }
 
+TEST(GridBlocks, APartOfTheOutputIsCutIntoBlocksOfItsOwn) {
+  ImageRecord record;
+  ASSERT_EQ(imgAllocGridState(record), 1);
+  record.gridState->blockColumns = record.gridState->blockRows = 16;
+  record.outputColumns = 100;
+  record.outputRows = 40;
+  record.windowRows = 40;
+  struct Case {
+    std::int32_t x, y, width, height;
+    int result;
+    BlockGeometry expected;
+  };
+  const Case cases[] = {
+      // Inside: 16, 16, 16 and 2 columns from column 10; 16 and 4 rows from row 5.
+      {10,
+       5,
+       50,
+       20,
+       1,
+       {.outputColumns = 50,
+        .outputRows = 20,
+        .width = 16,
+        .height = 16,
+        .across = 4,
+        .down = 2,
+        .columnStart = 10,
+        .rowStart = 5}},
+      // Clipped to the output, and blocks no larger than what is left.
+      {90,
+       30,
+       50,
+       50,
+       1,
+       {.outputColumns = 10,
+        .outputRows = 10,
+        .width = 10,
+        .height = 10,
+        .across = 1,
+        .down = 1,
+        .columnStart = 90,
+        .rowStart = 30}},
+      {-5,
+       -5,
+       10,
+       10,
+       1,
+       {.outputColumns = 5,
+        .outputRows = 5,
+        .width = 5,
+        .height = 5,
+        .across = 1,
+        .down = 1,
+        .columnStart = 0,
+        .rowStart = 0}},
+      // Nothing of the output.
+      {100, 0, 10, 10, -1, {}},
+      {0, 0, 0, 10, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.width << ", " << c.height);
+    BlockGeometry blocks;
+    ASSERT_EQ(
+        imgSetupBlocksRect(record, grid_image_type, 1, 1, c.x, c.y, c.width, c.height, blocks),
+        c.result);
+    if (c.result != 1) continue;
+    const auto& e = c.expected;
+    EXPECT_EQ(std::tie(blocks.outputColumns, blocks.outputRows, blocks.width, blocks.height,
+                       blocks.across, blocks.down, blocks.columnStart, blocks.rowStart),
+              std::tie(e.outputColumns, e.outputRows, e.width, e.height, e.across, e.down,
+                       e.columnStart, e.rowStart));
+    EXPECT_EQ(record.rowMap.size(), 40U);
+  }
+}
+
 TEST_F(GridImagesTest, GreyStretchesAndColourFallbacks) {
   std::string ramp;
   for (int v = 0; v < 32; ++v)

@@ -85,6 +85,25 @@ TEST_F(Listing, ARecordNumberedFarPastTheSetsAddsNothing) {
       ElementsAre(SELMTX(trim(selection_key("pts", FeatureClass::point)), 1, "", {300, 300})));
 }
 
+TEST_F(Listing, AHeaderThatIsNoSetIsReportedAndTheOthersListed) {
+  ASSERT_EQ(SELRD2("pts", 1, "", 300), SelectStatus::ok);
+  ASSERT_EQ(SELRD2("rivers", 2, "", 40), SelectStatus::ok);
+  SELWTF("saved");
+  {
+    auto file = VOPEN("saved", FileAccess::update);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(VWRITR(*file, 1, "not a header"), Status::ok);
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+  messages.clear();
+  SELLST("saved");
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Record 1 of the selection file holds no selected set."));
+  EXPECT_THAT(
+      messages.texts(MessageKind::output),
+      ElementsAre(SELMTX(trim(selection_key("rivers", FeatureClass::arc)), 2, "", {40, 40})));
+}
+
 TEST_F(Listing, ObsoleteAndMissingFilesAreRefused) {
   {
     auto file = VCREAT("old", 0);

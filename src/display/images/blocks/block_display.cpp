@@ -297,15 +297,24 @@ int block_loop(ImageRecord& record, const BlockGeometry& blocks, BlockRoutine ro
 
 }  // namespace
 
-int imgSetupBlocks(ImageRecord& record, std::int32_t /*imageType*/, double sx, double sy,
-                   BlockGeometry& blocks) {
+namespace {
+
+/// A part of the placed output, in output cells.
+struct Area {
+  std::int32_t column = 0, row = 0, columns = 0, rows = 0;
+};
+
+/// The geometry of `area`, which lies within the placed output, and the record's row map over the
+/// whole output; 1, or -1 for a zero scale or block size, or memory short.
+int setup_area(ImageRecord& record, double sx, double sy, const Area& area, BlockGeometry& blocks) {
   GridWindowState* g = record.gridState.get();
   if (g == nullptr || !(sx > 0) || !(sy > 0) || g->blockColumns < 1 || g->blockRows < 1 ||
-      record.outputColumns < 1 || record.outputRows < 1)
+      area.columns < 1 || area.rows < 1)
     return -1;
-  blocks.outputColumns = record.outputColumns;
-  blocks.outputRows = record.outputRows;
-  blocks.columnStart = blocks.rowStart = 0;
+  blocks.outputColumns = area.columns;
+  blocks.outputRows = area.rows;
+  blocks.columnStart = area.column;
+  blocks.rowStart = area.row;
   const auto cells = [](double n, std::int32_t most) {
     return std::clamp(static_cast<std::int32_t>(std::clamp(n + 0.5, 1.0, double(most))), 1, most);
   };
@@ -325,6 +334,26 @@ int imgSetupBlocks(ImageRecord& record, std::int32_t /*imageType*/, double sx, d
   record.gridState->displayBlockColumns = blocks.width;
   record.gridState->displayBlockRows = blocks.height;
   return 1;
+}
+
+}  // namespace
+
+int imgSetupBlocks(ImageRecord& record, std::int32_t /*imageType*/, double sx, double sy,
+                   BlockGeometry& blocks) {
+  return setup_area(record, sx, sy, {0, 0, record.outputColumns, record.outputRows}, blocks);
+}
+
+int imgSetupBlocksRect(ImageRecord& record, std::int32_t /*imageType*/, double sx, double sy,
+                       std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       BlockGeometry& blocks) {
+  const auto clipped = [](std::int64_t from, std::int64_t count, std::int32_t size) {
+    const std::int64_t first = std::clamp<std::int64_t>(from, 0, size);
+    const std::int64_t end = std::clamp<std::int64_t>(from + count, 0, size);
+    return std::pair{static_cast<std::int32_t>(first), static_cast<std::int32_t>(end - first)};
+  };
+  const auto [column, columns] = clipped(x, width, record.outputColumns);
+  const auto [row, rows] = clipped(y, height, record.outputRows);
+  return setup_area(record, sx, sy, {column, row, columns, rows}, blocks);
 }
 
 int imgSetBlockStages(ImageRecord& record, bool transparent, BlockGeometry& blocks) {

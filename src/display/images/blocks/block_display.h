@@ -33,6 +33,11 @@ struct BlockGeometry {
 /// or block size, or memory short. The display block size becomes that of a block.
 [[nodiscard]] int imgSetupBlocks(ImageRecord& record, std::int32_t imageType, double sx, double sy,
                                  BlockGeometry& blocks);
+/// The same for the part (x, y, width, height) of the placed output, clipped to it; -1 as well
+/// when nothing of it is left.
+[[nodiscard]] int imgSetupBlocksRect(ImageRecord& record, std::int32_t imageType, double sx,
+                                     double sy, std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height, BlockGeometry& blocks);
 /// The convert step of one band (`transparent`: the values themselves) or of three; 1.
 int imgSetBlockStages(ImageRecord& record, bool transparent, BlockGeometry& blocks);
 int imgSetBlockStagesRgb(ImageRecord& record, BlockGeometry& blocks);
