@@ -229,9 +229,9 @@ TEST_F(HostileImport, RefusesNamesInBytesThatNoNameHas) {
   }
 }
 
-TEST_F(HostileImport, RefusesAToleranceOrReferenceModuleOfAnotherName) {
+TEST_F(HostileImport, RefusesAnIdentificationToleranceOrReferenceModuleOfAnotherName) {
   make_parcels();
-  for (const std::string module : {"APID", "XREF"}) {
+  for (const std::string module : {"APID", "XREF", "IDEN"}) {
     SCOPED_TRACE(module);
     const std::string file = "out/TR01" + module + ".DDF";
     const Outcome outcome = import_damaged([&] {
@@ -240,7 +240,7 @@ TEST_F(HostileImport, RefusesAToleranceOrReferenceModuleOfAnotherName) {
       write_file(file, bytes);
     });
     EXPECT_EQ(outcome.status, 1) << outcome;
-    EXPECT_THAT(outcome.err, HasSubstr(" rd_" + lower(module) + ": Invalid module name."));
+    EXPECT_THAT(outcome.err, HasSubstr(" rd_" + lower(module) + ": Invalid module name"));
     EXPECT_FALSE(CEXIST(copy_));
   }
 }
