@@ -96,6 +96,18 @@ void write_cross_references(const std::vector<std::pair<std::string, std::string
   write_module("CATX", {{"CATX", "1600;&CATX|MODN!RCID!NAM1!TYP1!NAM2!TYP2|(A,I,4A)"}}, rows);
 }
 
+void write_area_point(std::int32_t x, std::int32_t y, int polygon, const std::string& attribute) {
+  write_module("NA01",
+               {{"PNTS", "1600;&AREA POINT|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ARID", "1600;&AREA ID|MODN!RCID|(A,I)"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
+               {{{"PNTS", "NA01|1|NA"},
+                 {"SADR", big_endian({x, y})},
+                 {"ARID", fmt::format("PC01|{}", polygon)},
+                 {"ATID", attribute}}});
+}
+
 void write_entity_points(const std::vector<std::string>& attributes) {
   PlainFields point{{"PNTS", "NE01|7|NE"}, {"SADR", big_endian({right_x - 3000, low_y + 2000})}};
   for (const std::string& attribute : attributes)

@@ -3,6 +3,7 @@
 // lie between (500000, 4000000) and (500200, 4000100).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,10 @@ void write_module(std::string_view name, const PlainFields& descriptions,
 
 /// A catalogue/cross-reference module with these pairs of module names.
 void write_cross_references(const std::vector<std::pair<std::string, std::string>>& pairs);
+
+/// An area point module of one point at the address (x, y) in the polygon of PC01 record
+/// `polygon`, with that ATID.
+void write_area_point(std::int32_t x, std::int32_t y, int polygon, const std::string& attribute);
 
 /// One entity point, in polygon 30, with these attribute references.
 void write_entity_points(const std::vector<std::string>& attributes);

@@ -17,6 +17,7 @@
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "transfers/foreign_transfer.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
 
@@ -24,11 +25,6 @@ namespace zor::test {
 namespace {
 
 using testing::ElementsAre;
-
-void write_module(std::string_view name, const PlainFields& descriptions,
-                  const std::vector<PlainFields>& records) {
-  write_file("in/tr01" + lower(std::string(name)) + ".ddf", foreign_module(descriptions, records));
-}
 
 const PlainFields attribute_fields{{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
                                    {"ATTP", "1600;&ATTRIBUTES|NAME|(A)"}};
@@ -73,15 +69,7 @@ void write_squares(const std::vector<std::string>& polygon_attributes) {
 
 /// One area point in the middle of the first square, with that ATID.
 void write_area_point(const std::string& attribute) {
-  write_module("NA01",
-               {{"PNTS", "1600;&AREA POINT|MODN!RCID!OBRP|(A,I,A)"},
-                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
-                {"ARID", "1600;&AREA ID|MODN!RCID|(A,I)"},
-                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
-               {{{"PNTS", "NA01|1|NA"},
-                 {"SADR", big_endian({5000, 400005000})},
-                 {"ARID", "PC01|2"},
-                 {"ATID", attribute}}});
+  test::write_area_point(5000, 400005000, 2, attribute);
 }
 
 void write_catalogue(int squares, std::vector<ListedModule> more) {

@@ -414,30 +414,6 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
   EXPECT_THAT(numbers_in("MAP.TAT", "MAP#"), ElementsAre(1));
 }
 
-TEST_F(ForeignImport, ReportsADamagedFirstAreaPointOnce) {
-  write_transfer(1000, {{"NA01", "Point-Node", 1, "PARCELS"}});
-  write_module("NA01",
-               {{"PNTS", "1600;&AREA POINT|MODN!RCID!OBRP|(A,I,A)"},
-                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
-                {"ARID", "1600;&AREA ID|MODN!RCID|(A,I)"},
-                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
-               {{{"PNTS", "NA01|1|NA"},
-                 {"SADR", big_endian({15000, 400005000})},
-                 {"ARID", "PC01|30"},
-                 {"ATID", "AP01|2"}}});
-  // The leader of its first record says where its fields begin: no longer.
-  std::string bytes = read_file("in/tr01na01.ddf");
-  bytes.replace(std::stoul(bytes.substr(0, 5)) + 12, 4, "\xFF\xFF\xFF\x7F");
-  write_file("in/tr01na01.ddf", bytes);
-  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
-  EXPECT_EQ(outcome.status, 1) << outcome;
-  const std::string said = " imp_polab: Error Reading Data Record Subfield (rec 1, stat 0).";
-  const std::size_t first = outcome.err.find(said);
-  ASSERT_NE(first, std::string::npos) << outcome;
-  EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << outcome;
-  EXPECT_FALSE(CEXIST("map"));
-}
-
 TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3Transfer) {
   write_transfer(1000, {{"FF09", "Composite", 1, "PARCELS"}, {"AHDR", "Attribute Primary", 2}});
   write_module("IDEN",
@@ -496,6 +472,22 @@ TEST_F(ForeignImport, TakesTicIdsFromTheirAttributesInStep) {
                           Tic{13, {500100, 4000100}}));
   EXPECT_THAT(lines_of(outcome.err), testing::Contains(" Need to setup relate from TIC to AN05 "));
   EXPECT_THAT(texts_in("MAP.AN05", "SURVEY"), ElementsAre("1998"));
+}
+
+TEST_F(ForeignImport, ReportsADamagedFirstAreaPointOnce) {
+  write_transfer(1000, {{"NA01", "Point-Node", 1, "PARCELS"}});
+  write_area_point(15000, 400005000, 30, "AP01|2");
+  // The leader of its first record says where its fields begin: no longer.
+  std::string bytes = read_file("in/tr01na01.ddf");
+  bytes.replace(std::stoul(bytes.substr(0, 5)) + 12, 4, "\xFF\xFF\xFF\x7F");
+  write_file("in/tr01na01.ddf", bytes);
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  const std::string said = " imp_polab: Error Reading Data Record Subfield (rec 1, stat 0).";
+  const std::size_t first = outcome.err.find(said);
+  ASSERT_NE(first, std::string::npos) << outcome;
+  EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << outcome;
+  EXPECT_FALSE(CEXIST("map"));
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {

@@ -229,16 +229,20 @@ TEST_F(HostileImport, RefusesNamesInBytesThatNoNameHas) {
   }
 }
 
-TEST_F(HostileImport, RefusesAToleranceModuleOfAnotherName) {
+TEST_F(HostileImport, RefusesAnIdentificationToleranceOrReferenceModuleOfAnotherName) {
   make_parcels();
-  const Outcome outcome = import_damaged([] {
-    std::string bytes = read_file("out/TR01APID.DDF");
-    bytes.replace(bytes.rfind("APID"), 4, "APIX");
-    write_file("out/TR01APID.DDF", bytes);
-  });
-  EXPECT_EQ(outcome.status, 1) << outcome;
-  EXPECT_THAT(outcome.err, HasSubstr(" rd_apid: Invalid module name."));
-  EXPECT_FALSE(CEXIST(copy_));
+  for (const std::string module : {"APID", "XREF", "IDEN"}) {
+    SCOPED_TRACE(module);
+    const std::string file = "out/TR01" + module + ".DDF";
+    const Outcome outcome = import_damaged([&] {
+      std::string bytes = read_file(file);
+      bytes.replace(bytes.rfind(module), 4, module.substr(0, 3) + "X");
+      write_file(file, bytes);
+    });
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(" rd_" + lower(module) + ": Invalid module name"));
+    EXPECT_FALSE(CEXIST(copy_));
+  }
 }
 
 TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {

@@ -220,7 +220,9 @@ Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& te
 
 Result<NamLst> rd_iden(Transfer& transfer, std::string_view cover, Detail detail) {
   ReferencedModules attributes;
+  bool taken = false;
   const auto read = [&](const iso8211::Record& record) {
+    taken = true;
     Report messages;
     messages.line(" ");
     write_identification(messages, record, Audience::import, detail);
@@ -228,8 +230,14 @@ Result<NamLst> rd_iden(Transfer& transfer, std::string_view cover, Detail detail
     take_source_names(transfer, text_of(record, "IDEN", "TITL"));
     attributes.note(record, "ATID");
   };
-  if (read_only_record(find_catd_file(transfer, "IDEN"), layouts::iden, "IDEN", {"rd_iden"},
+  const LocatedModule module = find_catd_file(transfer, "IDEN");
+  if (read_only_record(module, layouts::iden, "IDEN", {"rd_iden"},
                        " %1%: Invalid module name <%2%>.", read) != Status::ok) {
+    return Status::failed;
+  }
+  // Without its record the transfer's kind is unknown, and ours would be read as a stranger's.
+  if (!taken) {
+    NONFTL(" rd_iden: %1% holds no identification.", module.shown);
     return Status::failed;
   }
   NamLst modules = attributes.names();

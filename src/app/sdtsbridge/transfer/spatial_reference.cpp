@@ -72,7 +72,9 @@ Result<InternalReference> rd_iref(const Transfer& transfer) {
 
 Result<ExternalReference> rd_xref(const Transfer& transfer) {
   ExternalReference xref;
+  bool taken = false;
   const auto read = [&](const iso8211::Record& record) {
+    taken = true;
     const auto text = [&](auto label) { return text_of(record, "XREF", label); };
     xref = {text("COMT"), text("RSNM"), text("HDAT"), text("ZONE")};
 
@@ -87,8 +89,13 @@ Result<ExternalReference> rd_xref(const Transfer& transfer) {
     }
   };
   const ReadTexts texts{.routine = "rd_xref", .bad_ddr = " rd_xref: Error Reading DDR. "};
-  if (read_only_record(find_catd_file(transfer, "XREF"), layouts::xref, "XREF", texts, wrong_name,
-                       read) != Status::ok) {
+  const LocatedModule module = find_catd_file(transfer, "XREF");
+  if (read_only_record(module, layouts::xref, "XREF", texts, wrong_name, read) != Status::ok) {
+    return Status::failed;
+  }
+  // Without its record the coverage would get no projection, and the import would not say so.
+  if (!taken) {
+    NONFTL(" rd_xref: %1% holds no external spatial reference.", module.shown);
     return Status::failed;
   }
   // A name the system does not know leaves the projection as it was, so a damaged one must not
