@@ -349,6 +349,12 @@ TEST_F(SdtsImport, BringsBackTextsWithoutASubclassWithTheirTable) {
   EXPECT_THAT(numbers_in("COPY.TAT", "COPY#"), ElementsAre(1));
   EXPECT_THAT(numbers_in("COPY.TAT", "COPY-ID"), ElementsAre(81));
   EXPECT_THAT(texts_in("COPY.TAT", "FONT"), ElementsAre("serif"));
+  const Table copied = DABOPN(DABPTH("COPY.TAT"));
+  ASSERT_TRUE(copied);
+  std::vector<std::string> names;
+  for (const ItemDefinition& item : items_of(*copied))
+    names.push_back(item.name);
+  EXPECT_THAT(names, ElementsAre("COPY#", "COPY-ID", "FONT"));
 }
 
 TEST_F(SdtsImport, TakesTheSpheroidOfItsOwnReferenceModule) {

@@ -78,7 +78,10 @@ struct FeatureTable {
 ConvMap feature_table_map(const TableExport& source, const FeatureTable& kind) {
   const Block* block = ccf_find_block(source.control, kind.feature_class, kind.subclass);
   const Scope scope = source.dictionary.ccf_srcdef_auth(block);
-  const std::string_view owner = kind.subclass.value_or(source.name.stem());
+  // The table of a class without subclass, and that of the blank subclass, name their items
+  // after the coverage.
+  const std::string_view owner =
+      kind.subclass && !is_blank(*kind.subclass) ? *kind.subclass : source.name.stem();
   const std::string number_item = FATITM(owner, IdentifierItem::internal_number);
   const std::string id_item = FATITM(owner, IdentifierItem::user_id);
 
