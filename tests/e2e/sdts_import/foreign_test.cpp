@@ -306,6 +306,22 @@ TEST_F(ForeignImport, ReportsItsStepsOnlyWhenVerbose) {
   EXPECT_EQ(rows_of("MAP.PAT"), rows_of("QUIET.PAT"));
 }
 
+// A failed import leaves nothing, unless it was asked to report its steps: then what it made is
+// left to be looked at, tables and all.
+TEST_F(ForeignImport, LeavesWhatAFailedImportMadeOnlyWhenVerbose) {
+  write_transfer();
+  std::filesystem::resize_file("in/tr01le01.ddf", 300);
+  for (const bool verbose : {false, true}) {
+    std::vector<std::string> words = {"sdts", "import", "in/tr01", "map"};
+    if (verbose) words.emplace_back("--verbose");
+    const Outcome outcome = zorexec(words);
+    EXPECT_NE(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, testing::HasSubstr(" Unable to create arc coverage  "));
+    EXPECT_EQ(CEXIST("map"), verbose) << outcome;
+    EXPECT_EQ(table_exists(DABZOR("map").with_extension("IDEN")), verbose);
+  }
+}
+
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
   write_transfer(4000);
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
