@@ -1,5 +1,7 @@
 #include "app/slfbridge/import/header.h"
 
+#include <array>
+
 namespace zor::slf {
 namespace {
 
@@ -59,6 +61,30 @@ void pass_over_lists(Stream& in) {
   }
 }
 
+struct AngleField {
+  std::string_view name;
+  Columns columns;
+  Axis axis;
+};
+
+/// Read leniently, a damaged origin or corner would move every point or tic without a word.
+void check_angles(const Header& header) {
+  constexpr auto fields = std::to_array<AngleField>({
+      {"origin latitude", field::origin_latitude, latitude},
+      {"origin longitude", field::origin_longitude, longitude},
+      {"south latitude", field::south, latitude},
+      {"west longitude", field::west, longitude},
+      {"north latitude", field::north, latitude},
+      {"east longitude", field::east, longitude},
+  });
+  for (const auto& [name, columns, axis] : fields) {
+    if (!is_angle(header[columns], axis)) {
+      fail_stream("The DSI record's %1% <%2%> is no angle of the form %3%", name, header[columns],
+                  axis.form);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Theme> Header::themes() const {
@@ -79,6 +105,7 @@ Box Header::corners() const {
 Header slf_read_header(Stream& in) {
   Header header{read_record(in)};
   header.resolution = resolution_of(header);
+  check_angles(header);
   header.lattice = Lattice({degrees_of(header[field::origin_longitude], longitude),
                             degrees_of(header[field::origin_latitude], latitude)},
                            header.resolution);
