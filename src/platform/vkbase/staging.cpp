@@ -33,7 +33,7 @@ constexpr std::string_view renaming_ending = ".renaming";
 
 /// What a line of a journal names: a hidden entry, a hidden list, or a tree in which the run
 /// replaces files where they are.
-enum class Kind : char { entry = 'E', list = 'L', replaced_under = 'R' };
+enum class Kind : char { entry = 'E', list = 'L', replaced_under = 'R', kept_on_failure = 'K' };
 
 struct Noted {
   Kind kind;
@@ -84,6 +84,7 @@ constexpr std::string_view start_mark = "S\t";
 struct Journal {
   std::optional<std::uint64_t> started;
   std::vector<Noted> noted;
+  bool keeps_on_failure = false;
 };
 
 Journal read_journal(const std::string& path) {
@@ -101,9 +102,12 @@ Journal read_journal(const std::string& path) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view line = std::string_view(text).substr(at, end - at);
     // A line that a kill cut short names nothing that was created.
-    if (end < text.size() && line.size() > 2 && line[1] == '\t' &&
-        (line[0] == 'E' || line[0] == 'L' || line[0] == 'R')) {
+    const bool whole = end < text.size() && line.size() > 2 && line[1] == '\t';
+    if (whole && (line[0] == 'E' || line[0] == 'L' || line[0] == 'R')) {
       noted.push_back({static_cast<Kind>(line[0]), std::string(line.substr(2))});
+    }
+    if (whole && line[0] == static_cast<char>(Kind::kept_on_failure)) {
+      journal.keeps_on_failure = true;
     }
     at = end + 1;
   }
@@ -219,8 +223,9 @@ void tidy_after_gone_runs() {
     rest.remove_suffix(renaming ? renaming_ending.size() : pending_ending.size());
     const auto owner = number_in(rest);
     if (!owner) continue;
-    const auto [started, noted] = read_journal(entry->path());
-    if (is_at_work(*owner, started)) continue;
+    const Journal journal = read_journal(entry->path());
+    const std::vector<Noted>& noted = journal.noted;
+    if (is_at_work(*owner, journal.started)) continue;
     if (renaming && has_put_any_in_place(noted, *owner)) {
       static_cast<void>(rename_into_place(noted, *owner));
     } else {
@@ -277,6 +282,11 @@ Status note_replacements_under(std::string_view directory) {
   const fs::path absolute = fs::absolute(fs::path(directory), error);
   if (error) return Status::failed;
   return note(Kind::replaced_under, absolute.string());
+}
+
+Status keep_staged_on_failure() {
+  if (!run.owner) return Status::failed;
+  return note(Kind::kept_on_failure, "-");
 }
 
 Status put_in_place_now(std::string_view path) {
@@ -341,9 +351,10 @@ Status finish_staged_run(bool succeeded) {
   const InterruptShield shield;
   const int owner = *std::exchange(run.owner, std::nullopt);
   const std::string pending = journal_of(owner, pending_ending);
-  const std::vector<Noted> noted = read_journal(pending).noted;
+  const Journal journal = read_journal(pending);
+  const std::vector<Noted>& noted = journal.noted;
   std::error_code ignored;
-  if (!succeeded) {
+  if (!succeeded && !journal.keeps_on_failure) {
     remove_hidden(noted, owner);
     fs::remove(pending, ignored);
     return Status::ok;

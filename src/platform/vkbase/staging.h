@@ -40,6 +40,11 @@ void begin_staged_run();
 /// Refused when the run does not stage, or when the note cannot be written.
 Status note_replacements_under(std::string_view directory);
 
+/// Notes that the run's end is to put what it staged in place even when the run fails: for a run
+/// asked to leave what it made, finished or not, to be looked at. It holds for the whole run, so
+/// for all that any of its processes staged. Any process of the run may ask it; refused when the
+/// run does not stage, or when the note cannot be written.
+Status keep_staged_on_failure();
 /// Puts the run's hidden entry of `path` in place now, for what must outlast a later failure of
 /// the run: a copy whose original the run may go on to delete. Refused when `path` is taken.
 Status put_in_place_now(std::string_view path);

@@ -2,6 +2,7 @@
 // entry-map widths, record ids that are not 1 to n, a chain too long for one arc.
 
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -488,6 +489,50 @@ TEST_F(ForeignImport, ReportsADamagedFirstAreaPointOnce) {
   ASSERT_NE(first, std::string::npos) << outcome;
   EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << outcome;
   EXPECT_FALSE(CEXIST("map"));
+}
+
+// A failed import leaves nothing, unless it was asked to report its steps: then what it made is
+// left to be looked at, tables and all, whether the arcs or the entity points failed.
+TEST_F(ForeignImport, LeavesWhatAFailedImportMadeOnlyWhenVerbose) {
+  struct Case {
+    std::function<void()> damage;
+    std::string complaint;
+    std::string cover;
+    std::vector<std::string> points;
+  };
+  const std::vector<Case> cases{
+      {[] { std::filesystem::resize_file("in/tr01le01.ddf", 300); },
+       " Unable to create arc coverage  ",
+       "lines",
+       {}},
+      {[] {
+         write_module("NE01",
+                      {{"PNTS", "1600;&ENTITY POINT|MODN!RCID!OBRP|(A,I,A)"},
+                       {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"}},
+                      {});
+       },
+       " Unable to create point coverage  ",
+       "areas",
+       {"--points", "pts"}},
+  };
+  for (const Case& c : cases) {
+    write_transfer();
+    c.damage();
+    for (const bool verbose : {false, true}) {
+      SCOPED_TRACE(c.complaint + (verbose ? "verbose" : ""));
+      std::vector<std::string> words = {"sdts", "import", "in/tr01", c.cover};
+      words.insert(words.end(), c.points.begin(), c.points.end());
+      if (verbose) words.emplace_back("--verbose");
+      const Outcome outcome = zorexec(words);
+      EXPECT_NE(outcome.status, 0) << outcome;
+      EXPECT_THAT(outcome.err, testing::HasSubstr(c.complaint));
+      EXPECT_EQ(CEXIST(c.cover), verbose) << outcome;
+      EXPECT_EQ(table_exists(DABZOR(c.cover).with_extension("IDEN")), verbose);
+      if (!c.points.empty()) {
+        EXPECT_EQ(CEXIST("pts"), verbose);
+      }
+    }
+  }
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {

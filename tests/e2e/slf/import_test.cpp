@@ -52,6 +52,15 @@ TEST_F(SlfImport, LinesGetNodesTablesTicsAndAProjection) {
   EXPECT_EQ(exported({"--lines", "map"}, "map.hdr"), road_file());
 }
 
+// Only control characters are damage in a text: a writer may have used letters of its own.
+TEST_F(SlfImport, TextsKeepLettersBeyondAscii) {
+  const std::string roads = with(road_file(), 481, "\xc3\x96");
+  const Outcome run = import_file(roads);
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(read_file("map.hdr"), HasSubstr("DSHG-SYSTEM \xc3\x96"));
+  EXPECT_EQ(exported({"--lines", "map"}, "map.hdr"), roads);
+}
+
 TEST_F(SlfImport, AreasGetLabelsAndTopology) {
   const Outcome run = import_file(island_file());
   ASSERT_EQ(run.status, 0) << run;
@@ -156,6 +165,17 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
       {with(roads, 173, "nan  "), "horizontal resolution units is nan. Cannot process data"},
       {with(roads, 173, "-inf "), "horizontal resolution units is -inf. Cannot process data"},
       {with(roads, 173, "1e999"), "horizontal resolution units is 1e999. Cannot process data"},
+      {with(roads, 200, "3500O000N"),
+       "origin latitude <3500O000N> is no angle of the form DDMMSSSSH"},
+      {with(roads, 218, "N"), "origin longitude <077000000N> is no angle of the form DDDMMSSSSH"},
+      {with(roads, 200, "35750000N"), "origin latitude <35750000N>"},
+      {with(roads, 249, "95000000N"), "south latitude <95000000N>"},
+      {with(roads, 285, "  "), "east longitude <07600000  >"},
+      {with(roads, 13, "\x7f"), "Column 13 of the DSI record holds the byte 0x7F"},
+      {with(roads, 289, std::string(4, '\0')), "Column 289 of the DSI record holds the byte 0x00"},
+      {with(roads, 357, "DS\x01P"), "Column 359 of the DSI record holds the byte 0x01"},
+      {with(roads, 287, "  12ab"), "The DSI record's feature count <  12ab> is no count"},
+      {with(roads, 311, " 1 2  "), "The DSI record's segment count < 1 2  > is no count"},
       {with(roads, 299, "    -1"), "Negative count"},
       {with(roads, 311, "     0"), "Invalid number of segments in dataset"},
       {with(roads, 311, "999999"), "Error reading SLF segment < 2 >"},

@@ -30,6 +30,7 @@
 #include "general/polygons/topology.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/coverage/copies.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -231,6 +232,7 @@ Status read_point_coverage(ImportJob& job) {
                     imp_pntlab(job) == Status::ok;
   if (made) imp_joins(job, job.point_cover, Filling::point);
   if (!made || save_relates(job.point_cover, job.transfer.relates) != Status::ok) {
+    if (job.transfer.verbose) created->commit();
     imp_totals(job);
     ERROR(" Unable to create point coverage  %1% ", job.point_cover);
   }
@@ -256,9 +258,13 @@ Status run_import(const ImportRequest& request) {
   if (request.verbose) {
     INFORM(" Creating ARC coverage <%1%>...%2%", job.cover,
            job.precision == Precision::double_ ? "..." : " ");
+    // A verbose import that fails leaves what it made, for its steps to be looked at.
+    created->commit();
+    if (keep_staged_on_failure() != Status::ok && is_staging()) {
+      NONFTL(" A failed import can not leave what it made.");
+    }
   }
   if (read_area_coverage(job) != Status::ok) {
-    if (request.verbose) created->commit();
     ERROR(" Unable to create arc coverage  %1% ", job.cover);
   }
   // The area coverage stands even when the point coverage fails.

@@ -67,6 +67,15 @@ double degrees_of(std::string_view text, Axis axis) {
   return text.back() == latitude.negative || text.back() == longitude.negative ? -value : value;
 }
 
+bool is_angle(std::string_view text, Axis axis) {
+  if (is_blank(text.substr(0, 4))) return true;
+  constexpr int minutes_per_degree = 60;
+  const bool hemisphere = text.ends_with(axis.positive) || text.ends_with(axis.negative);
+  return is_well_formed(text, axis) && hemisphere &&
+         lenient_integer(text.substr(axis.degree_digits, minute_digits)) < minutes_per_degree &&
+         std::abs(degrees_of(text, axis)) <= axis.most_degrees;
+}
+
 std::optional<Point> ORGSET(std::string_view latitude_text, std::string_view longitude_text) {
   if (!is_well_formed(latitude_text, latitude) || !is_well_formed(longitude_text, longitude)) {
     return std::nullopt;

@@ -17,9 +17,11 @@ struct Axis {
   std::size_t degree_digits;
   char positive;
   char negative;
+  double most_degrees;
+  std::string_view form;  ///< Of its texts in the header record.
 };
-inline constexpr Axis latitude{2, 'N', 'S'};
-inline constexpr Axis longitude{3, 'E', 'W'};
+inline constexpr Axis latitude{2, 'N', 'S', 90, "DDMMSSSSH"};
+inline constexpr Axis longitude{3, 'E', 'W', 180, "DDDMMSSSSH"};
 
 struct Sexagesimal {
   std::int64_t degrees = 0;
@@ -39,6 +41,10 @@ struct Sexagesimal {
 
 /// The degrees that a text of the header record stands for, read leniently; 0 for a blank one.
 [[nodiscard]] double degrees_of(std::string_view text, Axis axis);
+
+/// Whether a text of the header record is blank in its first four characters, which stands for 0,
+/// or is of the axis's form with minutes below 60, a hemisphere letter and degrees within range.
+[[nodiscard]] bool is_angle(std::string_view text, Axis axis);
 
 /// The origin; nothing unless both texts have exactly the right form.
 [[nodiscard]] std::optional<Point> ORGSET(std::string_view latitude_text,

@@ -1,22 +1,58 @@
 #include "app/slfbridge/import/header.h"
 
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
 namespace zor::slf {
 namespace {
 
 constexpr std::size_t section_tag_width = 4;
 
+/// A control character in the texts of the record is damage, which would go on into the header
+/// file or shift the sections that follow. Bytes above 127 are letters of some writer's own.
+void check_characters(std::string_view text, std::size_t first_column) {
+  const auto* odd = std::ranges::find_if(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < ' ' || byte == '\x7f';
+  });
+  if (odd != text.end()) {
+    fail_stream("Column %1% of the DSI record holds the byte %2%, which no text has",
+                first_column + static_cast<std::size_t>(odd - text.begin()),
+                fmt::format("0x{:02X}", static_cast<unsigned char>(*odd)));
+  }
+}
+
 std::string read_record(Stream& in) {
   constexpr std::size_t frame_length = width::tag + width::sequence_number;
   constexpr std::size_t closing_section_length = 54;
+  std::size_t column = frame_length + 1;
+  const auto read_text = [&](std::size_t count) {
+    const std::string_view text = slf_read_chars(in, count);
+    check_characters(text, column);
+    column += count;
+    return text;
+  };
   std::string record(frame_length, ' ');
-  record += slf_read_chars(in, field::map_section_tag.last - frame_length);
+  record += read_text(field::map_section_tag.last - frame_length);
   if (field::map_section_tag.of(record) == map_section_tag) {
-    record += slf_read_chars(in, field::map_section.width());
+    record += read_text(field::map_section.width());
   }
   record.resize(field::map_section.last, ' ');
-  record += slf_read_chars(in, field::history_section.width());
+  record += read_text(field::history_section.width());
   slf_read_chars(in, closing_section_length);
   return record;
+}
+
+/// A count of the header, read leniently as its format allows: blanks around an integer.
+std::int64_t count_in(const Header& header, std::string_view name, Columns columns) {
+  std::string_view text = trim(header[columns]);
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  if (!std::ranges::all_of(text, is_digit)) {
+    fail_stream("The DSI record's %1% <%2%> is no count", name, header[columns]);
+  }
+  return lenient_integer(header[columns]);
 }
 
 double resolution_of(const Header& header) {
@@ -59,6 +95,30 @@ void pass_over_lists(Stream& in) {
   }
 }
 
+struct AngleField {
+  std::string_view name;
+  Columns columns;
+  Axis axis;
+};
+
+/// Read leniently, a damaged origin or corner would move every point or tic without a word.
+void check_angles(const Header& header) {
+  constexpr auto fields = std::to_array<AngleField>({
+      {"origin latitude", field::origin_latitude, latitude},
+      {"origin longitude", field::origin_longitude, longitude},
+      {"south latitude", field::south, latitude},
+      {"west longitude", field::west, longitude},
+      {"north latitude", field::north, latitude},
+      {"east longitude", field::east, longitude},
+  });
+  for (const auto& [name, columns, axis] : fields) {
+    if (!is_angle(header[columns], axis)) {
+      fail_stream("The DSI record's %1% <%2%> is no angle of the form %3%", name, header[columns],
+                  axis.form);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Theme> Header::themes() const {
@@ -79,15 +139,18 @@ Box Header::corners() const {
 Header slf_read_header(Stream& in) {
   Header header{read_record(in)};
   header.resolution = resolution_of(header);
+  check_angles(header);
   header.lattice = Lattice({degrees_of(header[field::origin_longitude], longitude),
                             degrees_of(header[field::origin_latitude], latitude)},
                            header.resolution);
-  const auto count = [&](Columns field) {
-    return static_cast<std::int64_t>(checked_count(lenient_integer(header[field])));
+  const auto count = [&](std::string_view name, Columns field) {
+    return static_cast<std::int64_t>(checked_count(count_in(header, name, field)));
   };
-  header.feature_count = count(field::feature_count);
-  header.counts = {count(field::point_count), count(field::line_count), count(field::area_count),
-                   lenient_integer(header[field::segment_count])};
+  header.feature_count = count("feature count", field::feature_count);
+  header.counts = {count("point feature count", field::point_count),
+                   count("line feature count", field::line_count),
+                   count("area feature count", field::area_count),
+                   count_in(header, "segment count", field::segment_count)};
   if (header[field::coordinate_system] != geographic_system) {
     WARN("Coordinate system <%1%> not supported.  The coordinates are taken as geographic",
          header[field::coordinate_system]);
