@@ -322,6 +322,21 @@ TEST_F(WholeOrNothing, ATableThatADamagedListHidesIsNeitherReplacedNorRemoved) {
     expect_refused(verb, message);
     restore(sound_workspace);
   }
+  // A macro's table functions answer for it to test, and say why.
+  write_file("m.ksl",
+             "&type [COPY wells.pat copy.pat -DABL] [RENAME wells.bnd other.bnd -DABL] "
+             "[DELETE wells.tic -DABL]\n");
+  write_file("dabl/zor.dir", sound_list.substr(0, sound_list.size() - 1));
+  const auto before = every_file();
+  const Outcome macro = zorexec({"run", "m"});
+  EXPECT_EQ(macro.status, 0) << macro;
+  EXPECT_THAT(macro.out, HasSubstr("101 101 100")) << macro;
+  EXPECT_EQ(
+      lines_of(macro.err),
+      std::vector<std::string>(3, "KSL WARNING - dabl/zor.dir of the workspace cannot be read."))
+      << macro;
+  EXPECT_EQ(every_file(), before);
+  write_file("dabl/zor.dir", sound_list);
   must_run(points);
   must_run(polygons);
 }
