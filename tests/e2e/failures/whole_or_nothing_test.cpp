@@ -336,7 +336,18 @@ TEST_F(WholeOrNothing, ATableThatADamagedListHidesIsNeitherReplacedNorRemoved) {
       std::vector<std::string>(3, "KSL WARNING - dabl/zor.dir of the workspace cannot be read."))
       << macro;
   EXPECT_EQ(every_file(), before);
-  write_file("dabl/zor.dir", sound_list);
+  // A coverage made beside the tables that a list cut to nothing has lost takes none of their
+  // numbers, and so none of their files.
+  write_file("dabl/zor.dir", "");
+  const auto lost = every_file();
+  must_run({"moss", "import", source_path("examples/moss/roads.moss").string(), "roads", "--class",
+            "line"});
+  const auto after = every_file();
+  for (const auto& [name, bytes] : lost) {
+    if (name == "dabl/zor.dir") continue;
+    EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name;
+  }
+  restore(sound_workspace);
   must_run(points);
   must_run(polygons);
 }
