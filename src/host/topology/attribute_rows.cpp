@@ -13,19 +13,23 @@ namespace {
 /// How many bytes of rows are read ahead, or wait to be written, at most.
 constexpr std::size_t run_bytes = std::size_t{64} * 1024;
 
+/// The table open for writing, or made afresh. When that fails for damage, the damage is said.
+Table open_or_create(std::string_view cover, FeatureClass feature_class,
+                     std::string_view subclass) {
+  if (!DABEAT(cover, feature_class, subclass)) return DABCAT(cover, feature_class, subclass);
+  Table table = DABOAT(cover, feature_class, subclass, TableAccess::update);
+  if (!table) static_cast<void>(is_damaged_table(DABCOV(DABZOR(cover), feature_class, subclass)));
+  return table;
+}
+
 }  // namespace
 
 AttributeRows::AttributeRows(std::string_view cover, FeatureClass feature_class,
                              std::string_view subclass)
     : name_(DABCOV(DABZOR(cover), feature_class, subclass).name),
-      table_(DABEAT(cover, feature_class, subclass)
-                 ? DABOAT(cover, feature_class, subclass, TableAccess::update)
-                 : DABCAT(cover, feature_class, subclass)) {
-  if (!table_) {
-    // The reason comes first, when it is damage.
-    static_cast<void>(is_damaged_table(DABCOV(DABZOR(cover), feature_class, subclass)));
-    fail();
-  }
+      table_(open_or_create(cover, feature_class, subclass)) {
+  // The reason comes first, when it is damage.
+  if (!table_) fail();
   for (const ItemDefinition& item : standard_items(cover, feature_class, subclass)) {
     const auto found = DABEXI(*table_, item.name);
     if (!found) ERROR("%1% must contain item %2%.", name_, item.name);

@@ -5,6 +5,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::topology {
@@ -13,6 +14,10 @@ void CoverageEdit::will_change(CoverageFile file) { save(coverage_file(cover_, f
 
 void CoverageEdit::will_change(FeatureClass feature_class, std::string_view subclass) {
   const TableName table = DABCOV(DABZOR(cover_), feature_class, subclass);
+  // Taking back a table that damage hides would erase what it still holds.
+  if (is_damaged_attribute_table(cover_, feature_class, subclass)) {
+    ERROR("Unable to write %1%.", table.name);
+  }
   if (const auto rows = table_exists(table) ? DABLOC(table) : std::nullopt) return save(*rows);
   // The boundary's table shows a file that is there without it, and is announced on its own.
   const auto data =

@@ -228,9 +228,20 @@ void copy_remaining_files(std::string_view cover, std::string_view target) {
   }
 }
 
+/// A table of `cover` that damage hides would be left behind with the coverage it described.
+void require_readable_tables(std::string_view cover) {
+  for (const FeatureClass feature_class :
+       {FeatureClass::polygon, FeatureClass::arc, FeatureClass::node}) {
+    if (is_damaged_attribute_table(cover, feature_class)) {
+      ERROR("Unable to open the %1% attribute table of %2%.", COD2FC(feature_class), cover);
+    }
+  }
+}
+
 }  // namespace
 
 void build_polygons(std::string_view cover, std::string_view target) {
+  require_readable_tables(cover);
   const Labels labels = read_labels(cover);
   auto [numbers, extent, pit] = write_features(cover, target, labels);
   // The arcs are not read back: the polygon files come from what was gathered as they were written.

@@ -33,10 +33,20 @@ enum class Outcome { done = 0, not_deleted = 100, failed = 101, target_exists = 
 
 Outcome outcome_of(Status status) { return status == Status::ok ? Outcome::done : Outcome::failed; }
 
+/// The status of an operation on `table`; when it failed for damage, the user learns which file,
+/// and the macro goes on to test the answer.
+Status told(Status status, const TableName& table) {
+  if (status == Status::ok) return status;
+  if (const auto damage = table_damage(table)) warn("%1%", *damage);
+  return status;
+}
+
 Outcome copy_table(std::string_view from, std::string_view to) {
   const CopyTableStatus status = CPYDAB(DABPTH(from), DABPTH(to));
   if (status == CopyTableStatus::target_exists) return Outcome::target_exists;
-  return status == CopyTableStatus::ok ? Outcome::done : Outcome::failed;
+  if (status == CopyTableStatus::ok) return Outcome::done;
+  static_cast<void>(told(Status::failed, DABPTH(from)));
+  return Outcome::failed;
 }
 
 /// What the macro gets is a number; why the copy of `from` was refused goes to the user.
@@ -76,7 +86,7 @@ Outcome FUNCOP(Object object, std::string_view from, std::string_view to) {
 Status rename_table(const TableName& from, const TableName& to) {
   const bool stays =
       ANAME(from.directory, PathCode::directory) == ANAME(to.directory, PathCode::directory);
-  return stays ? DABRNF(from, to) : Status::failed;
+  return stays ? told(DABRNF(from, to), from) : Status::failed;
 }
 
 Outcome FUNREN(Object object, std::string_view from, std::string_view to) {
@@ -107,7 +117,7 @@ Status FUNDEL(Object object, std::string_view name) {
     case Object::file: return ADELET(name);
     case Object::directory: return DDELET(name);
     case Object::workspace: return WRKDEL(name);
-    case Object::table: return DABERS(DABPTH(name));
+    case Object::table: return told(DABERS(DABPTH(name)), DABPTH(name));
     case Object::drives: break;
   }
   FATAL("Invalid TYPE (FUNDEL)");

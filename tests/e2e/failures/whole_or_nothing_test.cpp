@@ -32,6 +32,19 @@ std::map<std::string, std::string> every_file() {
   return files;
 }
 
+/// Makes the current directory hold what `every_file` gave, and nothing else.
+void restore(const std::map<std::string, std::string>& files) {
+  for (const auto& entry : fs::directory_iterator("."))
+    fs::remove_all(entry.path());
+  for (const auto& [name, bytes] : files) {
+    if (bytes == "(directory)") {
+      fs::create_directories(name);
+    } else {
+      write_file(name, bytes);
+    }
+  }
+}
+
 void must_run(std::vector<std::string> command) {
   const Outcome run = zorexec(std::move(command));
   ASSERT_EQ(run.status, 0) << run;
@@ -246,6 +259,97 @@ TEST_F(WholeOrNothing, DamageTheSizesCannotShowIsNamed) {
     EXPECT_EQ(sound.status, 0) << sound;
   }
   EXPECT_THAT(zorexec({"describe", "elev"}).out, HasSubstr("Number of Classes =           3"));
+}
+
+// A table that a damaged list no longer names, or whose link leads nowhere, is still there: a
+// verb that would make the coverage's table afresh must not take its place, nor remove its files.
+TEST_F(WholeOrNothing, ATableThatADamagedListHidesIsNeitherReplacedNorRemoved) {
+  must_run({"moss", "import", source_path("examples/moss/wells.moss").string(), "wells", "--class",
+            "point"});
+  must_run({"moss", "import", source_path("examples/moss/stands.moss").string(), "stands",
+            "--class", "poly"});
+  must_run({"topology", "wells", "--class", "point"});
+  must_run({"topology", "stands", "--class", "poly"});
+  const std::string sound_list = read_file("dabl/zor.dir");
+  // The entry in use is the last of its name: a build leaves the old entries deleted.
+  const auto inside_name = [&](std::string_view table) {
+    return sound_list.rfind(table) + 4;  // past the first word of the name
+  };
+  const auto not_listed = [](std::string_view rows, std::string_view table) {
+    return fmt::format(
+        "{} of the workspace holds the rows of {}, which dabl/zor.dir does not list.", rows, table);
+  };
+  const std::vector<std::string> points = {"topology", "wells", "--class", "point"};
+  const std::vector<std::string> polygons = {"topology", "stands", "--class", "poly"};
+  const std::string wells_link = table_file("WELLS.PAT", ".dat");
+  const std::string stands_link = table_file("STANDS.PAT", ".dat");
+  const struct {
+    std::string file;
+    std::size_t at;  ///< Where `bytes` go; the file is cut there when they are empty.
+    std::string bytes;
+    std::string message;
+    std::vector<std::string> verb;
+  } cases[] = {
+      // A name of bytes that name no table of the coverage.
+      {"dabl/zor.dir", inside_name("WELLS.PAT"), "\xFF\xFF\xFF\xFF",
+       not_listed("wells/pat.adf", "WELLS.PAT"), points},
+      {"dabl/zor.dir", inside_name("STANDS.PAT"), "\xFF\xFF\xFF\xFF",
+       not_listed("stands/pat.adf", "STANDS.PAT"), polygons},
+      // A name of bytes that no name has, and a list cut inside an entry.
+      {"dabl/zor.dir", inside_name("WELLS.PAT"), "\xFF\xFF\xFF\x7F",
+       "dabl/zor.dir of the workspace cannot be read.", points},
+      {"dabl/zor.dir", sound_list.size() - 1, "", "dabl/zor.dir of the workspace cannot be read.",
+       polygons},
+      // The list cut to nothing.
+      {"dabl/zor.dir", 0, "", not_listed("wells/pat.adf", "WELLS.PAT"), points},
+      {"dabl/zor.dir", 0, "", not_listed("stands/pat.adf", "STANDS.PAT"), polygons},
+      // A link whose blanks hold bytes of a path, or bytes no path has.
+      {wells_link, 100, "\xFF\xFF\xFF\xFF", wells_link + " of the workspace cannot be read.",
+       points},
+      {wells_link, 100, std::string(4, '\0'), wells_link + " of the workspace cannot be read.",
+       points},
+      {stands_link, 100, "\xFF\xFF\xFF\xFF", stands_link + " of the workspace cannot be read.",
+       polygons},
+  };
+  const auto sound_workspace = every_file();
+  for (const auto& [file, at, bytes, message, verb] : cases) {
+    const std::string sound = read_file(file);
+    std::string damaged = sound.substr(0, bytes.empty() ? at : sound.size());
+    if (!bytes.empty()) damaged.replace(at, bytes.size(), bytes);
+    write_file(file, damaged);
+    SCOPED_TRACE(
+        fmt::format("{} with {} bytes at {}: {} {}", file, bytes.size(), at, verb[0], verb[1]));
+    expect_refused(verb, message);
+    restore(sound_workspace);
+  }
+  // A macro's table functions answer for it to test, and say why.
+  write_file("m.ksl",
+             "&type [COPY wells.pat copy.pat -DABL] [RENAME wells.bnd other.bnd -DABL] "
+             "[DELETE wells.tic -DABL]\n");
+  write_file("dabl/zor.dir", sound_list.substr(0, sound_list.size() - 1));
+  const auto before = every_file();
+  const Outcome macro = zorexec({"run", "m"});
+  EXPECT_EQ(macro.status, 0) << macro;
+  EXPECT_THAT(macro.out, HasSubstr("101 101 100")) << macro;
+  EXPECT_EQ(
+      lines_of(macro.err),
+      std::vector<std::string>(3, "KSL WARNING - dabl/zor.dir of the workspace cannot be read."))
+      << macro;
+  EXPECT_EQ(every_file(), before);
+  // A coverage made beside the tables that a list cut to nothing has lost takes none of their
+  // numbers, and so none of their files.
+  write_file("dabl/zor.dir", "");
+  const auto lost = every_file();
+  must_run({"moss", "import", source_path("examples/moss/roads.moss").string(), "roads", "--class",
+            "line"});
+  const auto after = every_file();
+  for (const auto& [name, bytes] : lost) {
+    if (name == "dabl/zor.dir") continue;
+    EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name;
+  }
+  restore(sound_workspace);
+  must_run(points);
+  must_run(polygons);
 }
 
 TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) {

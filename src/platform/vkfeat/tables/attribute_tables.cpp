@@ -84,6 +84,12 @@ enum class OldRows { drop, keep };
 Table define_external(const TableName& name, std::span<const ItemDefinition> items,
                       const std::string& path, OldRows old_rows) {
   if (path.empty() || !is_valid_table_name(name.name)) return {};
+  // A table that damage hides from the list is still there: neither its rows nor its files go.
+  const auto unlisted = old_rows == OldRows::drop ? UnlistedRows::damage : UnlistedRows::expected;
+  if (const auto damage = table_damage(name, path, unlisted)) {
+    NONFTL("%1%", *damage);
+    return {};
+  }
   if (table_exists(name) && DABERS(name) != Status::ok) return {};
   Table table = DABDEF(name, items);
   if (!table) return {};
@@ -182,8 +188,9 @@ std::optional<std::string> attribute_table_damage(std::string_view cover,
   if (name.name.empty()) return std::nullopt;
   const bool holds_features =
       feature_class == FeatureClass::tic || feature_class == FeatureClass::boundary;
-  const std::string rows = holds_features ? "" : rows_path(cover, feature_class, subclass);
-  return rows.empty() ? table_damage(name) : table_damage(name, rows);
+  const std::string rows = rows_path(cover, feature_class, subclass);
+  if (rows.empty()) return table_damage(name);
+  return table_damage(name, rows, holds_features ? UnlistedRows::expected : UnlistedRows::damage);
 }
 
 bool is_damaged_attribute_table(std::string_view cover, FeatureClass feature_class,

@@ -32,6 +32,7 @@ namespace zor {
 
 /// Creates an attribute table with its standard items and no rows, open for writing, in place of
 /// any that the coverage had. The TIC and BND tables show the tics and the extent already stored.
+/// Refused, with the damage said, where `attribute_table_damage` finds the old table damaged.
 [[nodiscard]] Table DABCAT(std::string_view cover, FeatureClass feature_class,
                            std::string_view subclass = {});
 
@@ -40,8 +41,8 @@ namespace zor {
                            std::string_view subclass = {}, TableAccess access = TableAccess::read);
 
 /// What keeps the attribute table from being read, as `table_damage` tells with the file of its
-/// rows in the coverage; the tables of tics and of the boundary, whose rows are features of the
-/// coverage, only as tables. Nothing for a table that can be read or is not there.
+/// rows in the coverage; the rows of the tables of tics and of the boundary are features of the
+/// coverage, which are there without them. Nothing for a table that can be read or is not there.
 [[nodiscard]] std::optional<std::string> attribute_table_damage(std::string_view cover,
                                                                 FeatureClass feature_class,
                                                                 std::string_view subclass = {});

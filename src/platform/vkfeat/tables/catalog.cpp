@@ -80,12 +80,14 @@ std::optional<std::string> table_damage(const TableName& table) {
   return unreadable(table, StoredTable::open_or_diagnose(table, TableAccess::read).damaged);
 }
 
-std::optional<std::string> table_damage(const TableName& table, const std::string& rows) {
+std::optional<std::string> table_damage(const TableName& table, const std::string& rows,
+                                        UnlistedRows unlisted) {
   if (auto damage = table_damage(table)) return damage;
   if (!is_there(rows) || !TableDirectory::exists(table.directory)) return std::nullopt;
   const auto directory = TableDirectory::open(table.directory, Lock::shared);
   if (!directory) return std::nullopt;
   const auto entry = directory->find_entry(table.name);
+  if (!entry && unlisted == UnlistedRows::expected) return std::nullopt;
   if (!entry) {
     return MESSUB("%1% of the workspace holds the rows of %2%, which %3% does not list.",
                   in_workspace(table, rows), table.name, in_workspace(table, DABBD0(table)));

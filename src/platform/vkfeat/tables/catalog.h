@@ -39,12 +39,18 @@ enum class TableExistence { none = 0, internal = 1, external = 2 };
 /// workspace cannot be read."). A table that can be read, or is not there, is not damaged.
 [[nodiscard]] std::optional<std::string> table_damage(const TableName& table);
 
+/// Whether the rows of a table may be there while the table list names no table of them: so for
+/// a table of tics or of the boundary, whose rows are features of the coverage.
+enum class UnlistedRows { damage, expected };
+
 /// The same for a table whose rows belong in `rows`, a file of its coverage; when that file is
 /// there, the workspace's table list must also agree with it: a list that names no such table
 /// ("roads/aat.adf of the workspace holds the rows of ROADS.AAT, which dabl/zor.dir does not
-/// list."), or a link of the table that leads to no file (the link is named), is damage.
+/// list.") unless such rows are `expected`, or a link of the table that leads to no file (the link
+/// is named), is damage.
 [[nodiscard]] std::optional<std::string> table_damage(const TableName& table,
-                                                      const std::string& rows);
+                                                      const std::string& rows,
+                                                      UnlistedRows unlisted = UnlistedRows::damage);
 
 /// Whether `table_damage` finds damage, which it then says with NONFTL.
 [[nodiscard]] bool is_damaged_table(const TableName& table);

@@ -67,18 +67,25 @@ std::optional<DirectoryEntry> unpack(std::string_view bytes) {
                         .external = bytes.substr(external_offset).starts_with(external_mark)};
 }
 
-std::optional<std::vector<DirectoryEntry>> read_entries(const std::string& path) {
-  const auto bytes = read_whole_file(path);
-  if (!bytes || bytes->size() % entry_size != 0) return std::nullopt;
+/// The entries of a whole list. Nothing when it is not a whole number of entries, when an entry
+/// cannot be read, or when two have one number.
+std::optional<std::vector<DirectoryEntry>> unpack_entries(std::string_view bytes) {
+  if (bytes.size() % entry_size != 0) return std::nullopt;
   std::vector<DirectoryEntry> entries;
   std::bitset<max_table_number + 1> seen;
-  for (std::size_t offset = 0; offset < bytes->size(); offset += entry_size) {
-    auto entry = unpack(std::string_view(*bytes).substr(offset, entry_size));
+  for (std::size_t offset = 0; offset < bytes.size(); offset += entry_size) {
+    auto entry = unpack(bytes.substr(offset, entry_size));
     if (!entry || seen[entry->number]) return std::nullopt;
     seen.set(entry->number);
     entries.push_back(std::move(*entry));
   }
   return entries;
+}
+
+std::optional<std::vector<DirectoryEntry>> read_entries(const std::string& path) {
+  const auto bytes = read_whole_file(path);
+  if (!bytes) return std::nullopt;
+  return unpack_entries(*bytes);
 }
 
 /// The directory as this run sees it: the hidden one that it is making, until that is in place,
@@ -115,32 +122,38 @@ std::string list_of(const std::string& directory) {
   return fs::exists(own, ignored) ? own : shared;
 }
 
-/// The numbers of the tables in the shared list, which the run must neither reuse nor remove the
-/// files of before its end.
-std::vector<int> numbers_in_use(const std::string& list) {
+/// The numbers of the tables in use in a list. Nothing when it cannot be read: a damaged list
+/// still names tables, only not which.
+std::optional<std::vector<int>> numbers_in(const std::optional<std::vector<DirectoryEntry>>& list) {
+  if (!list) return std::nullopt;
   std::vector<int> numbers;
-  for (const DirectoryEntry& entry : read_entries(list).value_or(std::vector<DirectoryEntry>{})) {
+  for (const DirectoryEntry& entry : *list) {
     if (!entry.deleted) numbers.push_back(entry.number);
   }
   return numbers;
 }
 
-/// Removes the files of the tables that `kept` lists and `dropped` has no longer.
-void remove_dropped(const std::string& directory, const std::vector<int>& dropped,
-                    const std::vector<int>& kept) {
-  for (const int number : dropped) {
-    if (std::ranges::find(kept, number) == kept.end()) TablePaths(directory, number).remove_files();
+/// The numbers of the tables in the shared list, which the run must neither reuse nor remove the
+/// files of before its end.
+std::optional<std::vector<int>> numbers_in_use(const std::string& list) {
+  return numbers_in(read_entries(list));
+}
+
+/// Removes the files of the tables that `kept` lists and `dropped` has no longer. When either
+/// list cannot be read, which files are no table's cannot be told, and all stay.
+void remove_dropped(const std::string& directory, const std::optional<std::vector<int>>& dropped,
+                    const std::optional<std::vector<int>>& kept) {
+  if (!dropped || !kept) return;
+  for (const int number : *dropped) {
+    if (std::ranges::find(*kept, number) == kept->end()) {
+      TablePaths(directory, number).remove_files();
+    }
   }
 }
 
 void settle_committed(const std::string& list, const std::string& before) {
-  const std::string directory = fs::path(list).parent_path();
-  std::vector<int> old_numbers;
-  for (std::size_t offset = 0; offset + entry_size <= before.size(); offset += entry_size) {
-    const auto entry = unpack(std::string_view(before).substr(offset, entry_size));
-    if (entry && !entry->deleted) old_numbers.push_back(entry->number);
-  }
-  remove_dropped(directory, old_numbers, numbers_in_use(list));
+  remove_dropped(fs::path(list).parent_path(), numbers_in(unpack_entries(before)),
+                 numbers_in_use(list));
 }
 
 void settle_abandoned(const std::string& staged, const std::string& list) {
@@ -265,16 +278,22 @@ std::optional<TableDirectory> TableDirectory::open(const std::string& given, Loc
   auto entries = read_entries(path);
   if (!entries) return std::nullopt;
   opened.entries_ = std::move(*entries);
-  if (path != shared) opened.shared_numbers_ = numbers_in_use(shared);
+  if (path != shared) {
+    auto shared_numbers = numbers_in_use(shared);
+    if (!shared_numbers) return std::nullopt;
+    opened.shared_numbers_ = std::move(*shared_numbers);
+  }
   if (!exclusive && snapshots.depth > 0) snapshots.read.emplace(shared, opened.entries_);
   return opened;
 }
 
 std::optional<std::string> TableDirectory::damaged_list(const std::string& directory) {
   if (!exists(directory)) return std::nullopt;
-  std::string path = list_of(seen(directory));
-  if (read_entries(path)) return std::nullopt;
-  return path;
+  const std::string shown = seen(directory);
+  for (std::string path : {list_of(shown), directory_file(shown)}) {
+    if (!read_entries(path)) return path;
+  }
+  return std::nullopt;
 }
 
 TableDirectory::TableDirectory(std::string directory, int lock_descriptor)
@@ -333,14 +352,23 @@ bool TableDirectory::is_shared(int number) const {
   return std::ranges::find(shared_numbers_, number) != shared_numbers_.end();
 }
 
+bool TableDirectory::has_files(int number) const {
+  const TablePaths paths(directory_, number);
+  return is_there(paths.items()) || is_there(paths.data());
+}
+
 std::optional<int> TableDirectory::free_number() const {
   int highest = -1;
   for (const DirectoryEntry& entry : entries_) {
-    if (entry.deleted && !is_shared(entry.number)) return entry.number;
+    if (entry.deleted && !is_shared(entry.number) && !has_files(entry.number)) return entry.number;
     highest = std::max(highest, entry.number);
   }
-  if (highest == max_table_number) return std::nullopt;
-  return highest + 1;
+  // Files of a number that the list does not name may be those of a table that a damaged list
+  // has lost: they are left as they are.
+  for (int number = highest + 1; number <= max_table_number; ++number) {
+    if (!has_files(number)) return number;
+  }
+  return std::nullopt;
 }
 
 Status TableDirectory::store(const DirectoryEntry& entry) {
@@ -377,9 +405,10 @@ std::optional<std::string> TableDirectory::list_to_write() {
   const std::string own = list_of(directory_);
   if (own != shared) return own;
   const auto bytes = read_whole_file(shared);
-  auto staged = bytes ? stage_list(shared) : std::nullopt;
+  auto shared_numbers = bytes ? numbers_in(unpack_entries(*bytes)) : std::nullopt;
+  auto staged = shared_numbers ? stage_list(shared) : std::nullopt;
   if (!staged || write_whole_file(*staged, *bytes) != Status::ok) return std::nullopt;
-  shared_numbers_ = numbers_in_use(shared);
+  shared_numbers_ = std::move(*shared_numbers);
   return staged;
 }
 

@@ -66,7 +66,7 @@ class TableDirectory {
 
   /// The directory file, as the run sees it, when it is there and cannot be read as a list: not a
   /// whole number of entries, an entry that names no file or, in use, no valid table name, or two
-  /// of one number.
+  /// of one number. While the run works on its own copy, the shared list counts too.
   [[nodiscard]] static std::optional<std::string> damaged_list(const std::string& directory);
 
   TableDirectory(TableDirectory&& other) noexcept;
@@ -90,7 +90,8 @@ class TableDirectory {
   /// or its link is damaged.
   [[nodiscard]] std::optional<std::string> table_rows(std::string_view name) const;
 
-  /// A number that no entry in use has; nothing when the directory is full.
+  /// A number that no entry in use has and no file of the directory holds; nothing when the
+  /// directory is full.
   [[nodiscard]] std::optional<int> free_number() const;
 
   /// Writes the entry with this number, or appends it. Needs the exclusive lock.
@@ -107,6 +108,8 @@ class TableDirectory {
 
   /// Whether the shared list, as the run found it, holds a table of this number.
   [[nodiscard]] bool is_shared(int number) const;
+  /// Whether the item definitions or the rows (or link) of this number are there.
+  [[nodiscard]] bool has_files(int number) const;
   /// The run's own copy of a shared list, made at its first change, or the list itself.
   std::optional<std::string> list_to_write();
 

@@ -9,6 +9,8 @@
 
 #include "harness/memory_limit.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/staging.h"
+#include "platform/vkfeat/library.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
@@ -401,6 +403,36 @@ TEST_F(Tables, ASnapshotReadsADirectoryOnceUntilThisProcessWritesIt) {
     write_file("dabl/zor.dir", "");
   }
   EXPECT_FALSE(table_exists(DABPTH("a")));
+}
+
+// A list cut short by another process, or cut to nothing, still stood for tables: their files
+// stay, whether a run that made a table of its own is given up or a new table needs a number.
+TEST_F(Tables, TheFilesOfTablesThatADamagedListHidesStay) {
+  make_table("a", id_and_name, {{"1", "kept"}});
+  const std::string list = read_file("dabl/zor.dir");
+  const Snapshot before = snapshot("dabl");
+  const pid_t child = fork();
+  if (child == 0) {
+    begin_staged_run();
+    FEATINIT();
+    make_table("b", id_and_name, {{"2", "own"}});
+    write_file("dabl/zor.dir", list.substr(0, list.size() - 1));
+    _exit(!HasFailure() && finish_staged_run(false) == Status::ok ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+  write_file("dabl/zor.dir", list);
+  for (const auto& [name, bytes] : before)
+    EXPECT_EQ(read_file(fs::path("dabl") / name), bytes) << name;
+
+  write_file("dabl/zor.dir", "");
+  make_table("c", id_and_name, {{"3", "new"}});
+  for (const auto& [name, bytes] : before) {
+    if (name == "zor.dir") continue;
+    EXPECT_EQ(read_file(fs::path("dabl") / name), bytes) << name;
+  }
+  EXPECT_EQ(rows_of("c"), (Rows{{"3", "new"}}));
 }
 
 TEST_F(Tables, ProcessesCreatingTablesAtOnceDoNotCollide) {
