@@ -140,6 +140,9 @@ TEST_F(Numbers, EveryFormOfTheDate) {
   }
   expect({{"[LENGTH [DATE]] [LENGTH [DATE -vmsf]]", "8 23"},
           {"[DATE -VMS]", invalid("-VMS", "DATE")},
+          // Only eight characters count, and they must still be a form or abbreviate it alone.
+          {"[LENGTH [DATE -VMSDATEX]] [LENGTH [DATE -defaulted]] [LENGTH [DATE -vmsd]]", "11 8 11"},
+          {"[DATE -FULLNESS]", invalid("-FULLNESS", "DATE")},
           {"[FORMATDATE 20000307 '%B']", "March"},
           {"[FORMATDATE 20000230]", invalid("20000230", "FORMATDATE")}});
 }
