@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "ksl/handover/value_stacks.h"
 #include "ksl/host/environment.h"
 #include "ksl/host/start_up.h"
+#include "ksl/input/debug.h"
 #include "ksl/state/user_files.h"
 #include "macros/session.h"
 #include "platform/vkbase/macro_entries.h"
@@ -178,6 +180,42 @@ TEST_F(HandOver, ADamagedWordIsRefusedOrHarmless) {
     }
   }
   EXPECT_GT(refused, 100);
+}
+
+/// The trace lines that the stack operations write, without their frame and indentation.
+std::vector<std::string> stack_trace(const MessageCapture& capture) {
+  std::vector<std::string> lines;
+  for (const std::string& text : capture.texts()) {
+    if (text.starts_with("***")) lines.push_back(text.substr(text.find_first_not_of(" *")));
+  }
+  return lines;
+}
+
+TEST(ValueStacks, EachOperationTracesItsEntryWhatItHandledAndItsExit) {
+  using ksl::ValueStacks;
+  const MessageCapture capture;
+  ksl::KSLDBG(5);
+  ValueStacks cells = ValueStacks::STKINI();
+  ksl::Stack stack = 0;
+  cells.STKPSH(stack, 7);
+  cells.STKPSH(stack, 8);
+  EXPECT_EQ(cells.STKTOP(stack), 8);
+  EXPECT_EQ(cells.STKSIZ(stack), 2U);
+  EXPECT_THAT(cells.STKSCN(stack, ValueStacks::Scan::from_bottom), ElementsAre(7, 8));
+  EXPECT_EQ(cells.STKPOP(stack), 8);
+  ksl::KSLDBG(-5);
+  cells.STKPSH(stack, 9);
+  EXPECT_EQ(cells.STKPOP(stack), 9);
+  EXPECT_THAT(stack_trace(capture),
+              ElementsAre("-> stkini", "<- stkini",                       //
+                          "-> stkpsh - stack 0 value 7", "<- stkpsh",     //
+                          "-> stkpsh - stack 1 value 8", "<- stkpsh",     //
+                          "-> stktop - stack 2", "value 8", "<- stktop",  //
+                          "-> stksiz - stack 2, size 2", "<- stksiz",     //
+                          "-> stkscn", "<- stkscn",                       //
+                          "-> stknxt", "stknxt 7", "<- stknxt",           //
+                          "-> stknxt", "stknxt 8", "<- stknxt",           //
+                          "-> stkpop", "stkpop stack 1 value 8", "<- stkpop"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
+#include "window/checked_calls/trace.h"
 #include "window/colours/colours.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
@@ -142,6 +143,28 @@ TEST(Startup, OnTheHeadlessScreenTheWorkstationCanvasIsMadeOnceAndAFailedOneFail
   EXPECT_EQ(window_system::top_level_windows().size(), windows_before);
   set_error_answer(std::nullopt);
   allow_headless_start(false);
+}
+
+std::vector<std::string> traced;
+
+TEST(Startup, StartingAndClosingNameThemselvesToTheTraceRoutine) {
+  const Variable display("DISPLAY", std::nullopt);
+  traced.clear();
+  const TraceRoutine before =
+      set_trace_routine([](std::string_view routine, std::string_view file, int) {
+        traced.push_back(fmt::format("{} {}", routine, file));
+      });
+  allow_headless_start(false);
+  EXPECT_EQ(VKWININIT(0), -2);
+  allow_headless_start(true);
+  EXPECT_EQ(VKWININIT(0), 0);
+  VKWINCLOSE(0);
+  VKWINCLOSE(1);
+  allow_headless_start(false);
+  (void)set_trace_routine(before);
+  const std::string start = "VKWININIT src/window/startup/startup.cpp";
+  const std::string close = "VKWINCLOSE src/window/startup/startup.cpp";
+  EXPECT_EQ(traced, (std::vector{start, start, close, close}));
 }
 
 /// Runs a driver on a script of examples/window as the docs tell users to; a driver still at

@@ -75,6 +75,10 @@ bool print(std::string_view name, const Gathered& values) {
 
 DescribeStatus RPTTIN(std::string_view name, Printing printing) {
   const std::string path = ANAME(name, PathCode::file);
+  if (path.size() > described_path_capacity) {
+    NONFTL("The path of TIN %1% is too long", name);
+    return DescribeStatus::failed;
+  }
   tin::LDTRES();
   if (tin::LDTOPN(name, 5) != 0) {
     NONFTL("Unable to load environment for %1%", name);

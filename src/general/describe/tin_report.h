@@ -1,6 +1,7 @@
 // What &DESCRIBE and `zorexec describe` tell about a TIN: its node and triangle counts, height
 // range, extent and file version. The description is kept for the process, from which the macro
-// language answers the TIN$ variables; a TIN that cannot be loaded leaves it as it was.
+// language answers the TIN$ variables; a TIN that cannot be loaded, or whose path is longer than
+// the description holds, leaves it as it was.
 //
 //   if (RPTTIN(name, Printing::on) != DescribeStatus::ok) ...
 //   const auto nodes = RTIINT(1);

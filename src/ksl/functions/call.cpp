@@ -13,8 +13,9 @@ namespace zor::ksl {
 
 std::string Arguments::unquoted(int number) const { return FUNUNQ((*this)[number]); }
 
-int Arguments::place_among(int number, std::initializer_list<std::string_view> words) const {
-  return FNDLST((*this)[number], words);
+int Arguments::place_among(int number, std::initializer_list<std::string_view> words,
+                           std::size_t significant) const {
+  return FNDLST(trim((*this)[number]).substr(0, significant), words);
 }
 
 std::string quoted_if_needed(std::string text) {

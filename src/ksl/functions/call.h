@@ -78,18 +78,20 @@ class Arguments {
   }
 
   /// The place, from 1, of the word that the argument names or alone abbreviates, as an `Option`;
-  /// `absent` when the argument was not given.
+  /// `absent` when the argument was not given. Only the argument's first `significant` characters
+  /// count.
   template <class Option>
-  [[nodiscard]] std::optional<Option> option(int number,
-                                             std::initializer_list<std::string_view> words,
-                                             Option absent) const {
+  [[nodiscard]] std::optional<Option> option(
+      int number, std::initializer_list<std::string_view> words, Option absent,
+      std::size_t significant = std::string_view::npos) const {
     if (!has(number)) return absent;
-    const int place = place_among(number, words);
+    const int place = place_among(number, words, significant);
     return place > 0 ? std::optional(static_cast<Option>(place)) : std::nullopt;
   }
 
  private:
-  [[nodiscard]] int place_among(int number, std::initializer_list<std::string_view> words) const;
+  [[nodiscard]] int place_among(int number, std::initializer_list<std::string_view> words,
+                                std::size_t significant) const;
 
   std::span<const std::string> words_;
 };

@@ -125,7 +125,7 @@ Status FUNDEL(Object object, std::string_view name) {
 
 Answer delete_object(const Arguments& arguments) {
   const auto object =
-      arguments.option(2, {"-FILE", "-DIRECTORY", "-WORKSPACE", "-DABL"}, Object::file);
+      arguments.option(2, {"-FILE", "-DIRECTORY", "-WORKSPACE", "-DABL"}, Object::file, 10);
   if (!object) return invalid_argument(2);
   const bool is_gone = FUNDEL(*object, arguments.unquoted(1)) == Status::ok;
   return number_of(is_gone ? Outcome::done : Outcome::not_deleted);

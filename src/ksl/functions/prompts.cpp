@@ -52,7 +52,9 @@ Answer query(const Arguments& arguments) { return FUNQRY(arguments[1], arguments
 
 Answer response(const Arguments& arguments) {
   const int last = arguments.count();
-  const bool is_secret = last > 1 && FNDLST(arguments[last], {"-NOECHO"}) > 0;
+  constexpr std::size_t significant = 7;
+  const bool is_secret =
+      last > 1 && FNDLST(trim(arguments[last]).substr(0, significant), {"-NOECHO"}) > 0;
   if (last == 3 && !is_secret) return invalid_argument(3);
   return FUNRSP(arguments[1], last == 2 && is_secret ? "" : arguments[2],
                 is_secret ? Typing::hidden : Typing::shown);

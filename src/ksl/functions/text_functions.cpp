@@ -96,7 +96,7 @@ Answer trim_text(const Arguments& arguments) {
   if (text.empty()) return quoted_blank;
   const auto side = arguments.has(2) && is_blank(arguments[2])
                         ? TrimSide::left
-                        : arguments.option(2, {"-BOTH", "-LEFT", "-RIGHT"}, TrimSide::both);
+                        : arguments.option(2, {"-BOTH", "-LEFT", "-RIGHT"}, TrimSide::both, 6);
   if (!side) return invalid_argument(2);
   const std::string unwanted = arguments.unquoted(3);
   if (unwanted.size() > 1) return invalid_argument(3);

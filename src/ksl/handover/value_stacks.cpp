@@ -47,6 +47,7 @@ ValueStacks ValueStacks::STKRCV() {
 }
 
 void ValueStacks::STKPSH(Stack& stack, std::int32_t pushed) {
+  const TraceLevel level(Module::stacks, "stkpsh", "stkpsh - stack %1% value %2%", stack, pushed);
   if (first_free_ == 0) {
     words_.resize(words_.size() + cell_words);
     first_free_ = cell_count();
@@ -56,12 +57,12 @@ void ValueStacks::STKPSH(Stack& stack, std::int32_t pushed) {
   popped_.erase(cell);
   link(cell) = std::exchange(stack, cell);
   value(cell) = pushed;
-  trace(Module::stacks, "stkpsh - stack %1% value %2%", stack, pushed);
 }
 
 std::int32_t ValueStacks::STKPOP(Stack& stack) {
+  const TraceLevel level(Module::stacks, "stkpop");
   if (STKNUL(stack)) FATAL("empty stack (STKPOP)");
-  const std::int32_t top = STKTOP(stack);
+  const std::int32_t top = value(checked(stack));
   const std::int32_t cell = std::exchange(stack, link(stack));
   link(cell) = std::exchange(first_free_, cell);
   popped_.insert(cell);
@@ -70,18 +71,29 @@ std::int32_t ValueStacks::STKPOP(Stack& stack) {
 }
 
 std::int32_t ValueStacks::STKTOP(Stack stack) const {
+  const TraceLevel level(Module::stacks, "stktop", "stktop - stack %1%", stack);
   if (STKNUL(stack)) FATAL("empty stack (STKTOP)");
-  return value(checked(stack));
+  const std::int32_t top = value(checked(stack));
+  trace(Module::stacks, "value %1%", top);
+  return top;
 }
 
 std::vector<std::int32_t> ValueStacks::STKSCN(Stack stack, Scan direction) const {
-  std::vector<std::int32_t> values;
-  for (; !STKNUL(stack); stack = link(stack)) {
-    if (std::ssize(values) == cell_count()) FATAL(damaged);
-    values.push_back(STKTOP(stack));
-  }
+  // Traced as a caller sees it that starts a scan and then takes its values one by one.
+  { const TraceLevel level(Module::stacks, "stkscn"); }
+  std::vector<std::int32_t> values = values_of(stack);
   if (direction == Scan::from_bottom) std::ranges::reverse(values);
+  for (const std::int32_t next : values) {
+    const TraceLevel level(Module::stacks, "stknxt");
+    trace(Module::stacks, "stknxt %1%", next);
+  }
   return values;
+}
+
+std::size_t ValueStacks::STKSIZ(Stack stack) const {
+  const std::size_t size = values_of(stack).size();
+  const TraceLevel level(Module::stacks, "stksiz", "stksiz - stack %1%, size %2%", stack, size);
+  return size;
 }
 
 void ValueStacks::STKREL(Stack& stack) {
@@ -92,7 +104,7 @@ void ValueStacks::STKREL(Stack& stack) {
 void ValueStacks::STKDMP(std::string_view name, Stack stack) const {
   KSLMSG(Level::enter, "stkdmp - stack %1%", name);
   if (STKNUL(stack)) KSLMSG(Level::trace, "  -- empty stack --");
-  for (const std::int32_t held : STKSCN(stack, Scan::from_top))
+  for (const std::int32_t held : values_of(stack))
     KSLMSG(Level::trace, "  %1,-12%", held);
   KSLMSG(Level::leave, "stkdmp");
 }
@@ -100,6 +112,15 @@ void ValueStacks::STKDMP(std::string_view name, Stack stack) const {
 std::int32_t ValueStacks::checked(std::int32_t cell) const {
   if (cell < 1 || cell > cell_count() || popped_.contains(cell)) FATAL(damaged);
   return cell;
+}
+
+std::vector<std::int32_t> ValueStacks::values_of(Stack stack) const {
+  std::vector<std::int32_t> values;
+  for (; !STKNUL(stack); stack = link(stack)) {
+    if (std::ssize(values) == cell_count()) FATAL(damaged);
+    values.push_back(value(checked(stack)));
+  }
+  return values;
 }
 
 }  // namespace zor::ksl

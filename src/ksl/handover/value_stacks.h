@@ -1,6 +1,7 @@
 // Value stacks: the form in which everything nested travels in the macro environment. All stacks
 // share one table of cells, and a stack is the number of its top cell, so that it fits into a word
-// of a record or of another stack.
+// of a record or of another stack. While the stack trace is on, each operation writes its entry
+// line, the values it handled and its exit line.
 #pragma once
 
 #include <cstddef>
@@ -31,10 +32,9 @@ class ValueStacks {
   [[nodiscard]] std::int32_t STKTOP(Stack stack) const;
 
   enum class Scan { from_top = 0, from_bottom = 1 };
+  /// The whole scan at once: traced as the start of a scan and then one step for each value.
   [[nodiscard]] std::vector<std::int32_t> STKSCN(Stack stack, Scan direction) const;
-  [[nodiscard]] std::size_t STKSIZ(Stack stack) const {
-    return STKSCN(stack, Scan::from_top).size();
-  }
+  [[nodiscard]] std::size_t STKSIZ(Stack stack) const;
   [[nodiscard]] static bool STKNUL(Stack stack) { return stack == 0; }
 
   /// Pops every value.
@@ -55,6 +55,8 @@ class ValueStacks {
   [[nodiscard]] std::int32_t value(std::int32_t cell) const { return words_[2 * cell - 1]; }
 
   [[nodiscard]] std::int32_t checked(std::int32_t cell) const;
+  /// The values from the top down, untraced.
+  [[nodiscard]] std::vector<std::int32_t> values_of(Stack stack) const;
 
   std::vector<std::int32_t> words_;  ///< Link and value of cell 1, of cell 2, and so on.
   std::unordered_set<std::int32_t> popped_;

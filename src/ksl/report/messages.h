@@ -118,6 +118,13 @@ class TraceLevel {
   TraceLevel(Module module, std::string_view routine) : routine_(tracing(module) ? routine : "") {
     if (!routine_.empty()) report(Level::enter, routine_);
   }
+  /// The entry line gives the values the routine is called with; the exit line only its name.
+  template <class... Values>
+  TraceLevel(Module module, std::string_view routine, std::string_view entry,
+             const Values&... values)
+      : routine_(tracing(module) ? routine : "") {
+    if (!routine_.empty()) KSLMSG(Level::enter, entry, values...);
+  }
   TraceLevel(const TraceLevel&) = delete;
   TraceLevel& operator=(const TraceLevel&) = delete;
   ~TraceLevel() {

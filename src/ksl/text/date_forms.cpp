@@ -60,7 +60,8 @@ std::string in_user_format(const ClockTime& moment) {
 }  // namespace
 
 std::optional<DateForm> date_form_named(std::string_view option) {
-  const int form = FNDLST(option, layouts, &DateLayout::option);
+  constexpr std::size_t significant = 8;
+  const int form = FNDLST(trim(option).substr(0, significant), layouts, &DateLayout::option);
   if (form <= 0) return std::nullopt;
   return DateForm{form};
 }

@@ -32,7 +32,8 @@ enum class DateForm {
   user,          ///< As &DATE_FORMAT has set.
 };
 
-/// The form that an option of [DATE] names, such as "-VFULL"; nothing for any other text.
+/// The form that an option of [DATE] names, such as "-VFULL", or alone abbreviates; only its first
+/// eight characters count. Nothing for any other text.
 [[nodiscard]] std::optional<DateForm> date_form_named(std::string_view option);
 
 [[nodiscard]] std::string FUNDAT(DateForm form, const ClockTime& moment = OSTIME());

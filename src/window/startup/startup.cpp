@@ -8,6 +8,7 @@
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "window/canvases/canvas_record.h"
+#include "window/checked_calls/trace.h"
 #include "window/colours/colours.h"
 #include "window/frames/canvas_frames.h"
 #include "window/frames/mdi_frame.h"
@@ -71,6 +72,7 @@ ColourMapDisplay colour_map_display() {
 void allow_headless_start(bool allowed) { headless_allowed = allowed; }
 
 int VKWININIT(int window_type) {
+  trace_call("VKWININIT");
   constexpr int ok = static_cast<int>(StartStatus::ok);
   constexpr int not_started = static_cast<int>(StartStatus::not_started);
   if (!display_ready()) return not_started;
@@ -100,6 +102,7 @@ int VKWININIT(int window_type) {
 }
 
 void VKWINCLOSE(int close) {
+  trace_call("VKWINCLOSE");
   if (close == 0) return;
   set_colour_map_display({});
   set_workstation_canvas(-1);

@@ -109,6 +109,23 @@ TEST_F(DescribeTin, TheMacroVariablesAnswerTheLastTinThatCouldBeRead) {
   EXPECT_THAT(run.err, Not(HasSubstr("exhausted")));
 }
 
+TEST_F(DescribeTin, APathLongerThanTheDescriptionHoldsIsRefused) {
+  // A path cut to fit would name another TIN in the programs that receive the description.
+  const std::string deep = std::string(130, 'd');
+  fs::create_directory(deep);
+  write_tin(deep + "/t", "square");
+  const Outcome run = zorexec({"describe", deep + "/t"});
+  EXPECT_NE(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr("The path of TIN " + deep + "/t is too long"));
+  EXPECT_THAT(run.out, Not(HasSubstr("Triangles")));
+
+  write_tin("square", "square");
+  const Outcome described = run_macro("&describe square\n&severity &error &ignore\n&describe " +
+                                      deep + "/t\n&type %TIN$TIN% %TIN$NNODES%\n");
+  EXPECT_EQ(described.out, "square 4\n") << described;
+  EXPECT_THAT(described.err, HasSubstr("is too long"));
+}
+
 TEST_F(DescribeTin, DamagedFilesAreRefusedAtOpen) {
   const struct {
     const char* kind;

@@ -110,10 +110,11 @@ TEST_F(Choices, AnswersAreOneWordAndSecretsStayOutOfTheWatchFile) {
       {"[RESPONSE 'A b'] [RESPONSE C] [RESPONSE D -noecho] [RESPONSE E]", "'a b' 'a b' secret ' '"},
       {"[QUERY F .TRUE.] [QUERY G .TRUE.] [GETCHAR H] [GETCHAR I y]", ".TRUE. .FALSE. k y"},
       {"[LENGTH [RESPONSE J]] [RESPONSE K d -NOECHO]", "1024 d"},
+      {"[RESPONSE L e -NOECHOING]", "e"},  // seven characters count
       {"[RESPONSE a b c]", invalid("c", "RESPONSE")},
       {"[GETCHAR a bc]", invalid("bc", "GETCHAR")},
   });
-  EXPECT_EQ(terminal.prompts(), "A b: C: D: E: F? G? H: I: J: K: ");
+  EXPECT_EQ(terminal.prompts(), "A b: C: D: E: F? G? H: I: J: K: L: ");
   ASSERT_EQ(MESWAT(WatchAction::close), Status::ok);
   EXPECT_THAT(read_file("w"),
               testing::StartsWith("|>> a b <<|\n|>> 'a b' <<|\n|>> ###### <<|\n|>><<|\n"));

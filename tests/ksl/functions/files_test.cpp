@@ -29,12 +29,14 @@ TEST_F(Files, NothingThatExistsIsReplaced) {
   write_file("a.ksl", "a");
   write_file("b.ksl", "b");
   write_file("d/e", "e");
+  write_file("d2/e", "e");
   expect({
       {"[COPY a.ksl b.ksl] [RENAME a.ksl b.ksl] [COPY none c] [COPY a.ksl c -DRIVES]",
        "102 101 101 0"},
       {"[COPY a.ksl 'c c'] [RENAME 'c c' c] [COPY d d -DIR] [COPY d f -DIR] [RENAME f g -DIR]",
        "0 0 102 0 0"},
       {"[DELETE nosuch] [DELETE d] [DELETE d -WORKSPACE] [DELETE d -DIRECTORY]", "100 100 100 0"},
+      {"[DELETE d2 -DIRECTORYWISE]", "0"},  // ten characters count
       {"[DELETE [VALUE unset_name] -DIRECTORY] [DELETE [UNQUOTE ''] -DIR] [DELETE ' ' -DIR]",
        "100 100 100"},
       {"[COPY a b -X]", invalid("-X", "COPY")},

@@ -27,6 +27,7 @@ TEST_F(Texts, MeasuringSearchingAndCutting) {
       {"[len [Upc abc]] [  subst ab b c]", "3 ac"},
       {"[TRIM '  a  '] [TRIM '  a  ' -r] [TRIM xxaxx -LEFT x] [TRIM '  ']", "a '  a' axx ' '"},
       {"[TRIM abc -both xy]", invalid("xy", "TRIM")},
+      {"[TRIM '  a  ' -RIGHTMOST]", "'  a'"},  // six characters count
       {"[UNQUOTE [QUOTE 'a''b' c]] [LOCASE 'A B']", "'a''b' c 'a b'"},
       {"[FORMAT '%1%|%2,-4%|%3%|%4%|%5%' 007 'a b' 2.5 3000000000 1E-3]",
        "'7| a b|2.500|3000000000|1E-3'"},
@@ -140,6 +141,9 @@ TEST_F(Numbers, EveryFormOfTheDate) {
   }
   expect({{"[LENGTH [DATE]] [LENGTH [DATE -vmsf]]", "8 23"},
           {"[DATE -VMS]", invalid("-VMS", "DATE")},
+          // Only eight characters count, and they must still be a form or abbreviate it alone.
+          {"[LENGTH [DATE -VMSDATEX]] [LENGTH [DATE -defaulted]] [LENGTH [DATE -vmsd]]", "11 8 11"},
+          {"[DATE -FULLNESS]", invalid("-FULLNESS", "DATE")},
           {"[FORMATDATE 20000307 '%B']", "March"},
           {"[FORMATDATE 20000230]", invalid("20000230", "FORMATDATE")}});
 }
