@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,16 +89,18 @@ struct TextSource {
   source.cover = cover;
   source.table = DABOAT(cover, FeatureClass::annotation, subclass);
   // A table that is there but cannot be read is told; the records then keep their own texts.
-  if (!source.table) (void)is_damaged_attribute_table(cover, FeatureClass::annotation, subclass);
+  if (!source.table) {
+    (void)is_damaged_attribute_table(cover, FeatureClass::annotation, subclass);
+    return source;
+  }
   if (!is_blank(text_item)) {
-    if (source.table) source.item = find_item(*source.table, trim_right(text_item));
+    source.item = find_item(*source.table, trim_right(text_item));
     if (!source.item) {
       NONFTL("Text item %1% not found", trim_right(text_item));
       return std::nullopt;
     }
     return source;
   }
-  if (!source.table) return source;
   const auto named = DABEXI(*source.table, "VK_ANNO_ITEM");
   if (named && named->is_text()) {
     source.item_name = named;
@@ -161,12 +164,45 @@ struct TextSource {
   return projected.status == project::TransformStatus::ok ? projected.scale : 1.0;
 }
 
-/// Each point through the display projection; false when one cannot be projected.
-[[nodiscard]] bool project_points(std::vector<Point>& points) {
+/// Moves the text lines onto the part of the placement kept from point `first` (from 0) on, of
+/// `count` points: a line begun before it begins at its start, and the lines that begin after it
+/// are dropped with their texts. False when no line is left.
+[[nodiscard]] bool keep_text_lines(Annotation& note, std::size_t first, std::size_t count) {
+  if (note.part_count <= 0) return true;
+  const auto lines = std::min(static_cast<std::size_t>(note.part_count), note.part_starts.size());
+  std::int32_t kept = 0;
+  for (std::int16_t& start : std::span(note.part_starts).first(lines)) {
+    const auto at = std::abs(static_cast<std::int64_t>(start)) - static_cast<std::int64_t>(first);
+    if (at > static_cast<std::int64_t>(count)) break;
+    const auto moved = static_cast<std::int16_t>(std::max<std::int64_t>(at, 1));
+    start = start < 0 ? static_cast<std::int16_t>(-moved) : moved;
+    ++kept;
+  }
+  note.part_count = kept;
+  return kept > 0;
+}
+
+/// The placement through the display projection as a line, kept from the start of its first
+/// part to that part's end; false when no part of two points is left.
+[[nodiscard]] bool project_placement(Annotation& note) {
   if (!maps::projecting()) return true;
-  return std::all_of(points.begin(), points.end(), [](Point& p) {
-    return maps::TRNPRJ_point(p, maps::Direction::to_display) == 0;
-  });
+  const maps::ProjectedParts projected =
+      maps::TRNPRJ_line(note.points, maps::Direction::to_display);
+  if (projected.parts.empty()) return false;
+  const auto [first, count] = projected.parts.front();
+  note.points.erase(note.points.begin() + static_cast<std::ptrdiff_t>(first + count),
+                    note.points.end());
+  note.points.erase(note.points.begin(), note.points.begin() + static_cast<std::ptrdiff_t>(first));
+  return keep_text_lines(note, first, count);
+}
+
+/// The leader's points through the display projection; false unless they stay one whole part.
+/// A leader of one point is not drawn, and not projected.
+[[nodiscard]] bool project_leader(std::vector<Point>& leader) {
+  if (!maps::projecting() || leader.size() <= 1) return true;
+  const maps::ProjectedParts projected = maps::TRNPRJ_line(leader, maps::Direction::to_display);
+  return projected.parts.size() == 1 && projected.parts[0][0] == 0 &&
+         projected.parts[0][1] == leader.size();
 }
 
 [[nodiscard]] bool level_drawn(const AnnotationDrawing& how, std::int32_t level) {
@@ -205,8 +241,7 @@ void plot(const AnnotationDrawing& how, const Annotation& note) {
   if (!maps::CVIS(labels::ANNCPL(note, 0, 0).box)) return false;
   if (note.symbol < 0 || !level_drawn(how, note.level)) return false;
   note.height *= projection_scale(note);
-  if (!project_points(note.points)) return false;
-  return std::abs(static_cast<std::int64_t>(note.arrow.size())) <= 1 || project_points(note.arrow);
+  return project_placement(note) && project_leader(note.arrow);
 }
 
 /// Ends a subclass's capture on every way out.

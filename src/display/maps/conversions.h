@@ -35,8 +35,10 @@ enum class Direction : int { to_display = 1, to_source = 2 };
 /// projection is defined; the projection's status, 0 when nothing was done.
 [[nodiscard]] int TRNPRJ_point(Point& point, Direction direction);
 [[nodiscard]] int TRNPRJ_box(std::array<double, 4>& box, Direction direction);
-/// The line form: densifies the line in place and answers its parts (first, count) from 0; at most
-/// 16. Without a projection the one part is the whole line.
+/// The line form: projects the line's vertices in place, adding none, and answers its parts
+/// (first, count) from 0, at most 16, each of two vertices or more: a vertex the projection
+/// cannot place, or a crossing of the seam, ends a part. Without a projection the one part is
+/// the whole line.
 struct ProjectedParts {
   int status = 0;
   std::vector<std::array<std::size_t, 2>> parts;

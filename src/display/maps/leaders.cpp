@@ -20,11 +20,11 @@ double leader_length(std::span<const double> xy) {
   return length;
 }
 
-/// Draws the arrow head and pulls the last point back along the last segment into it, so that the
-/// line ends inside the head.
+/// Draws the arrow heads at the ends the arrow symbol names and pulls the last point back along
+/// the last segment, so that the line ends inside a head there.
 void arrow_head(std::span<double> xy, const LeaderSettings& s) {
   if (const auto& arrow = label_calls().arrow)
-    arrow(xy, s.arrow_length, s.arrow_angle, s.arrow_value, s.arrow_symbol, 0);
+    arrow(xy, s.arrow_length, s.arrow_angle, s.arrow_value, s.arrow_work, s.arrow_symbol);
   double a = s.arrow_angle * pi / 180;
   if (a == 0) a = 0.00001;
   double pull = std::cos(a) * s.arrow_length;

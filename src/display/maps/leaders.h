@@ -1,5 +1,5 @@
 // Leader lines: a polyline from a moved symbol back to its place, drawn with the leader's line
-// symbol and, when asked, an arrow head at its last point. The leader settings start all zero, so
+// symbol and, when asked, arrow heads at its ends. The leader settings start all zero, so
 // that no leader is drawn until they are set.
 //
 //   leader_settings().leaders = 1;
@@ -21,10 +21,11 @@ struct LeaderSettings {
   float arrow_length = 0;
   float arrow_angle = 0;  ///< Degrees.
   std::int32_t line_symbol = 0;
-  std::int32_t arrow_value = 0;
-  std::int32_t arrow_symbol = 0;  ///< Below 0: no arrow.
+  std::int32_t arrow_value = 0;   ///< The head's kind: 1 one barb, other two.
+  std::int32_t arrow_symbol = 0;  ///< Below 0: no arrow; else the ends: 0 last, 1 first, 2 both.
   std::int32_t leaders = 0;       ///< 0: no leaders are drawn.
   std::int32_t arrows = 0;        ///< 0: no arrow.
+  std::int32_t arrow_work = 0;    ///< The arrow work area's word: 0 heads of lines, other shaded.
 };
 
 [[nodiscard]] LeaderSettings& leader_settings();

@@ -163,8 +163,9 @@ void CMKDRW(double px, double py, const MarkerLayer& layer) {
   const MarkerTable& t = cmkcmn();
   const double sx = SYMSCL(t.scale_x);
   const double sy = SYMSCL(t.scale_y);
-  if (const auto& load = text_calls().load_font) load(layer[0].as_word());
-  MRKFNT(layer[0].as_word());
+  std::int32_t font = layer[0].as_word();
+  if (const auto& load = text_calls().load_font) font = load(font);
+  MRKFNT(font);
   MRKCLR(ColorRecord{layer[2].as_word(), layer[3].as_word(), layer[4].as_word()});
   MRKSIZ(static_cast<float>(sx * real(5)), static_cast<float>(sy * real(6)));
   MRKANG(static_cast<float>(t.rotation + real(7)));

@@ -20,8 +20,9 @@ struct TextCalls {
   std::function<void(float)> angle;  ///< Angle units.
   std::function<void(float)> slant;  ///< Angle units.
   std::function<void(std::int32_t)> font;
-  /// Makes a font of the font table usable, reporting a failure.
-  std::function<void(std::int32_t)> load_font;
+  /// Makes a font of the font table usable, reporting a failure; the font to use in its place,
+  /// 0 when it cannot be used.
+  std::function<std::int32_t(std::int32_t)> load_font;
   std::function<void(float, float)> gap;
   std::function<void(std::int32_t, float, float)> size;
   std::function<void(const ColorRecord&)> colour;

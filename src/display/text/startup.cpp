@@ -31,7 +31,10 @@ void install_map_text_calls() {
   calls.angle = TXANGL;
   calls.slant = TXSLNT;
   calls.font = TXFONT;
-  calls.load_font = [](std::int32_t font) { FNTGET(font, FontReport::on); };
+  calls.load_font = [](std::int32_t font) {
+    FNTGET(font, FontReport::on);
+    return font;
+  };
   calls.gap = TXGAP;
   calls.size = TXSIZE;
   calls.colour = TXTCLR;

@@ -3,7 +3,9 @@
 #include "display/annotation/annotation_drawing.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "display/annotation/annotation_fixture.h"
+#include "display/maps/maps.h"
 #include "display/maps/overflow_text.h"
 #include "display/maps/symbol_tables.h"
 #include "harness/workspace.h"
@@ -22,6 +25,9 @@
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "project/definition/state.h"
+#include "project/files/projection_file.h"
+#include "project/files/side_setup.h"
 
 namespace zor::drawing::annotation {
 namespace {
@@ -98,6 +104,11 @@ TEST_F(AnnotationDrawingTest, FailuresAreTold) {
   MessageCapture messages;
   EXPECT_EQ(ANNTXT("nowhere", "NAMES", {}), -2);
   EXPECT_EQ(ANNTXT("lots", "STREETS", {}), -1);
+  {
+    auto table = DABCAT("lots", FeatureClass::annotation, "NAMES");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
   EXPECT_EQ(ANNTXT("lots", "NAMES", {.text_item = "LABEL"}), -1);
   const auto said = messages.texts();
   ASSERT_EQ(said.size(), 3U);
@@ -105,6 +116,79 @@ TEST_F(AnnotationDrawingTest, FailuresAreTold) {
   EXPECT_EQ(said[1], "Cannot open annotation file");
   EXPECT_EQ(said[2], "Text item LABEL not found");
   EXPECT_TRUE(texts(records()).empty());
+}
+
+TEST_F(AnnotationDrawingTest, ASubclassWithoutATableIsDrawnWithoutItems) {
+  write_names({ames()});
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {.text_item = "LABEL"}), 0);
+  EXPECT_TRUE(messages.texts().empty());
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_EQ(drawn[0].text, "Ames");
+}
+
+TEST_F(AnnotationDrawingTest, AProjectedPlacementIsDrawnFromItsFirstPart) {
+  // Degrees onto the orthographic map of the sphere of radius R about (0, 0), which has no place
+  // for longitude 120; the map's extent in hundreds of kilometres as the fixture's in units.
+  struct Unprojected {
+    ~Unprojected() { project::prjcmn() = {}; }
+  } const unprojected;
+  project::prjcmn() = {};
+  project::PRJSC1(project::Side::input);
+  project::PRJREG();
+  std::ofstream("degrees.prj") << "PROJECTION GEOGRAPHIC\nUNITS DD\nPARAMETERS\n";
+  std::ofstream("globe.prj") << "PROJECTION ORTHOGRAPHIC\nUNITS METERS\nPARAMETERS\n"
+                                "6370997\n0 0 0\n0 0 0\n0\n0\n";
+  for (const auto& [side, name] : {std::pair{project::Side::input, "degrees.prj"},
+                                   std::pair{project::Side::output, "globe.prj"}}) {
+    ASSERT_EQ(
+        project::PRJSCM(side, project::Load::always, project::DatasetKind::projection_file, name),
+        Status::ok);
+  }
+  constexpr double r = 6370997;
+  constexpr double to_radians = 3.14159265358979323846 / 180;
+  const double x = r * std::cos(7 * to_radians) * std::sin(5 * to_radians) / 1e5;
+  const double y = r * std::sin(7 * to_radians) / 1e5;
+  const Point far{120, 0};
+  struct Case {
+    std::vector<Point> points;
+    std::vector<Point> leader;
+    bool drawn;
+    std::int16_t second_line = 0;  ///< The first point of a second text line "Lee".
+  };
+  const Case cases[] = {
+      {{{5, 7}, {5, 7}, far}, {}, true},
+      {{far, {5, 7}, {5, 7}}, {}, true},
+      {{{5, 7}, far, {5, 7}}, {}, false},        // two parts of one point each: none to draw from
+      {{{5, 7}, {5, 7}}, {{6, 8}, far}, false},  // a leader is projected whole or not drawn
+      // The second text line lies beyond the first part: only the first is drawn.
+      {{{5, 7}, {5, 7}, far, {9, 7}, {9, 7}}, {}, true, 4},
+  };
+  for (const Case& c : cases) {
+    Annotation note = ames();
+    note.points = c.points;
+    note.arrow = c.leader;
+    if (c.second_line != 0) {
+      note.text = "Ames Lee";
+      note.part_count = 2;
+      note.part_starts = {1, c.second_line};
+      note.placements = {1, 1};
+    }
+    write_names({note});
+    maps::MAPEXT(-2e5, -1e5, 22e5, 11e5);
+    ASSERT_EQ(maps::CUNITS(2), maps::Status::ok);
+    MessageCapture messages;
+    EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+    EXPECT_TRUE(messages.texts().empty());
+    const auto drawn = texts(records());
+    fresh_plot();
+    ASSERT_EQ(drawn.size(), c.drawn ? 1U : 0U) << c.points[0].x << " " << c.points[1].x;
+    if (!c.drawn) continue;
+    EXPECT_EQ(drawn[0].text, "Ames");
+    EXPECT_NEAR(drawn[0].x, (x + 2) / 2, 1e-5);
+    EXPECT_NEAR(drawn[0].y, (y + 1) / 2, 1e-5);
+  }
 }
 
 TEST_F(AnnotationDrawingTest, AnItemNamedByTheRecordReplacesItsText) {

@@ -1,5 +1,6 @@
 #include "display/channels/regions/region_drawing.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "transfers/foreign_transfer.h"
 
 namespace zor::channels {
@@ -146,6 +150,50 @@ TEST_F(RegionDrawings, TheRegionRoutinesDrawWhatTheyWriteOnlyWhileTheClassDraws)
   RGTDEL(channel, 4, 7);  // already deleted: nothing to take off
   RGTDRW(channel, RegionDrawing::draw, 0, 0, 0, {});
   EXPECT_THAT(recorder.calls, IsEmpty());
+}
+
+TEST_F(RegionDrawings, ARegionAskedForAgainIsAnsweredFromWhatTheFirstAskingRead) {
+  // Region 2's AREA and PERIMETER written beside the channel; word 2 as the machine stores it.
+  const auto rewrite = [](double area, double perimeter) {
+    auto table = DABOAT("map", FeatureClass::region, "FF01", TableAccess::update);
+    ASSERT_TRUE(table);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABGET(*table, 2, row), ReadStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "AREA"), area), EncodeStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "PERIMETER"), perimeter), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, 2, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  };
+  const auto word_2 = [] {
+    auto table = DABOAT("map", FeatureClass::region, "FF01");
+    Record row = DABIBF(*table);
+    EXPECT_EQ(DABGET(*table, 2, row), ReadStatus::ok);
+    std::int32_t word = 0;
+    std::memcpy(&word, row.data() + 4, 4);
+    return word;
+  };
+  rewrite(12, 400);
+  const std::int32_t first_word = word_2();
+  ASSERT_EQ(RGTSSL(channel, "FF01", "AREA", "PERIMETER"), 0);
+  const RegionSymbol first = RGTGSL(channel, 2);
+  EXPECT_EQ(first.shown.symbol, 12);
+  EXPECT_EQ(first.shown.text, "400.00000");
+  EXPECT_EQ(first.second_word, first_word);
+
+  rewrite(7, 90);
+  ASSERT_NE(word_2(), first_word);
+  const RegionSymbol again = RGTGSL(channel, 2);
+  EXPECT_EQ(again.shown.symbol, 12);
+  EXPECT_EQ(again.shown.text, "400.00000");
+  EXPECT_EQ(again.second_word, first_word);
+  // A selection refused for its subclass keeps the cache; one made reads the region again.
+  EXPECT_EQ(RGTSSL(channel, "FF02", "NONE", "NONE"), -2);
+  EXPECT_EQ(RGTGSL(channel, 2).second_word, first_word);
+  ASSERT_EQ(RGTSSL(channel, "FF01", "AREA", " "), 0);
+  const RegionSymbol afresh = RGTGSL(channel, 2);
+  EXPECT_EQ(afresh.shown.symbol, 7);
+  EXPECT_EQ(afresh.shown.text, "90.00000");
+  EXPECT_EQ(afresh.second_word, word_2());
 }
 
 }  // namespace

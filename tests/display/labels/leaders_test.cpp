@@ -162,6 +162,44 @@ TEST_F(Leaders, FilledHeadsShadeInTheLineColour) {
   EXPECT_NEAR(heads[0][1].first, 10, 1e-5);
 }
 
+TEST_F(Leaders, TheArrowSymbolNamesTheEndsAndTheWorkAreaTheFill) {
+  // A leader along y = 5 in a line symbol of no width, so that nothing is pulled back; heads of
+  // length 1 at 30 degrees: barbs at (10 - cos 30, 5 +- 0.5) and (cos 30, 5 -+ 0.5).
+  constexpr double c = 0.8660254;
+  const PenRun leader{{0, 5}, {10, 5}};
+  struct Case {
+    std::int32_t ends, work;
+    std::vector<PenRun> lines, heads;
+  };
+  const std::vector<Case> cases{
+      {0, 0, {{{10 - c, 5.5}, {10, 5}}, {{10, 5}, {10 - c, 4.5}}, leader}, {}},
+      {1, 0, {{{c, 4.5}, {0, 5}}, {{0, 5}, {c, 5.5}}, leader}, {}},
+      {2, 1, {leader}, {{{10 - c, 5.5}, {10, 5}, {10 - c, 4.5}}, {{c, 4.5}, {0, 5}, {c, 5.5}}}},
+  };
+  for (const Case& want : cases) {
+    SCOPED_TRACE(want.ends);
+    maps::leader_settings().arrow_length = 1;
+    maps::leader_settings().arrow_angle = 30;
+    maps::leader_settings().arrow_value = 2;
+    maps::leader_settings().arrow_symbol = want.ends;
+    maps::leader_settings().arrow_work = want.work;
+    maps::leader_settings().arrows = 1;
+    fill_on_device();
+    std::array<double, 4> xy{0, 5, 10, 5};
+    EXPECT_EQ(maps::LDRLIN(xy), maps::LineStatus::drawn);
+    const auto heads = filled();
+    ASSERT_EQ(heads.size(), want.heads.size());
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+      ASSERT_GE(heads[i].size(), 3U);
+      expect_run(PenRun(heads[i].begin(), heads[i].begin() + 3), want.heads[i]);
+    }
+    const auto got = runs();
+    ASSERT_EQ(got.size(), want.lines.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+      expect_run(got[i], want.lines[i]);
+  }
+}
+
 TEST_F(Leaders, ASymbolWithoutLayersShadesNothing) {
   maps::CSHSYM(77);
   std::array<double, 4> x{0, 1, 1, 0};

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "display/kernel/state.h"
 #include "display/labels/labels_fixture.h"
+#include "display/maps/marker_engine.h"
 #include "display/maps/symbol_tables.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -178,6 +180,23 @@ TEST_F(InstalledFonts, ASymbolOfEveryFontTheCombinedFileHoldsDrawsItsOwnStrokes)
   ASSERT_EQ(fallback.size(), built_in.size());
   for (std::size_t i = 0; i < fallback.size(); ++i)
     expect_run(fallback[i], shifted(built_in, 0, held + 1)[i]);
+}
+
+TEST_F(InstalledFonts, AMarkerLayerOfAFontThatCannotBeReadIsDrawnInTheBuiltInFont) {
+  constexpr int symbol = 4;
+  maps::MarkerTable& t = maps::cmkcmn();
+  t.rows[1] = {.size = {0.6F, 1.1F}, .font = 36, .layer = 1, .character = 65, .owner = symbol};
+  t.count = 1;
+  t.first_row[symbol] = 1;
+  t.scale_x = t.scale_y = 1;
+  maps::CMKSYM(symbol);
+  MessageCapture messages;
+  maps::CMARK(5, 5, 0);
+  EXPECT_EQ(messages.texts(MessageKind::nonftl),
+            std::vector<std::string>{"Cannot read font 36 from VGKFNT.  Using font 0 instead."});
+  EXPECT_EQ(kernel().marker_font, 0);
+  // The built-in A: two strokes.
+  EXPECT_EQ(runs().size(), 2U);
 }
 
 }  // namespace

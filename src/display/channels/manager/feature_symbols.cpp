@@ -160,13 +160,17 @@ void check_items(SymbolSettings& settings, TableHandle table, std::string_view c
   check_item(settings.text, table, "Textitem %1% not found within %2%", cover);
 }
 
+bool selection_refused(TableHandle table, std::string_view symbol, std::string_view text) {
+  // A number with a point names no item: it is refused as a constant, with its message.
+  const bool symbol_item = names_item(trim(symbol), false) && !DECSTR(trim(symbol));
+  return !table && (symbol_item || names_item(trim(text), true));
+}
+
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
                             std::string_view text, ItemWording wording) {
+  if (selection_refused(table, symbol, text)) return -1;
   const auto symbol_given = trim(symbol);
   const auto text_given = trim(text);
-  // A number with a point names no item: it is refused below as a constant, with its message.
-  const bool symbol_item = names_item(symbol_given, false) && !DECSTR(symbol_given);
-  if (!table && (symbol_item || names_item(text_given, true))) return -1;
   settings.forget();
   const auto& texts = texts_of(wording);
   const auto status = select_symbol(settings.symbol, table, symbol_given, texts);

@@ -60,6 +60,11 @@ struct SymbolSettings {
 /// `bare` as "%1% not found" and "%1% not numeric" (polygons, sections, routes, regions).
 enum class ItemWording { by_role, bare };
 
+/// Whether a selection is refused outright, changing nothing: `table` is not open and the symbol
+/// or the text names an item.
+[[nodiscard]] bool selection_refused(TableHandle table, std::string_view symbol,
+                                     std::string_view text);
+
 /// The selection of the symbol and text items from the texts given ("NONE", blank to keep,
 /// an integer constant, an item of `table`; for the text a quoted literal). Answers 0, -1 for a
 /// constant with a point ("Constant must be an integer"), -2 for a character symbol item, -10 and

@@ -382,9 +382,10 @@ std::int32_t RGTSSL(std::int32_t channel, std::string_view subclass, std::string
   auto& channels = region_class();
   if (upper(trim(subclass)) != channels.select(channel).subclass) return bad_channel;
   auto& record = channels.current();
+  const TableHandle table = attribute_table(record.table, record.extra);
+  if (selection_refused(table, symbol, text)) return -1;
   record.cached_id = -1;
-  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text,
-                        ItemWording::bare);
+  return select_symbols(record.symbols, table, symbol, text, ItemWording::bare);
 }
 
 FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number) {

@@ -60,10 +60,11 @@ struct RegionRead {
 /// and nothing changed, when `subclass` is not the channel's.
 [[nodiscard]] std::int32_t RGTSSL(std::int32_t channel, std::string_view subclass,
                                   std::string_view symbol, std::string_view text);
-/// The symbol and text of a region, and word 2 of its attribute record.
+/// The symbol and text of a region, and word 2 of its attribute record (-1 when it was not
+/// read); the last region asked for, or put while the class draws, is answered from the cache.
 struct RegionSymbol {
   FeatureSymbol shown;
-  std::int32_t second_word = 0;
+  std::int32_t second_word = -1;
 };
 [[nodiscard]] RegionSymbol RGTGSL(std::int32_t channel, std::int32_t number);
 /// Computes the symbol and text of a region, and keeps the second word of its attribute record,

@@ -29,6 +29,12 @@ using namespace channel_status;
   return read_attribute_record(record.table, record.extra, record.main_count, number, into);
 }
 
+/// Word 2 of an attribute record; -1 when the record is shorter.
+[[nodiscard]] std::int32_t second_word_of(std::string_view row) {
+  const ItemValue word = DABDEC(row, {5, 4, ItemType::binary});
+  return word ? static_cast<std::int32_t>(word.number) : -1;
+}
+
 [[nodiscard]] RegionRead read_region(std::int32_t channel, std::int32_t number,
                                      std::span<char> into, bool in_step) {
   auto* record = &region_class().select(channel);
@@ -97,7 +103,7 @@ void RGTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   if (!puts_symbols(DrawClass::regions)) return;
   auto& record = region_class().select(channel);
   if (number == record.symbols.cached_feature) return;
-  record.cached_id = static_cast<std::int32_t>(DABDEC(row, {5, 4, ItemType::binary}).number);
+  record.cached_id = second_word_of(row);
   put_symbols(record.symbols, number, row);
 }
 
@@ -105,18 +111,19 @@ RegionSymbol RGTGSL(std::int32_t channel, std::int32_t number) {
   auto& record = region_class().select(channel);
   const auto* words = record.words_of(number);
   const auto default_symbol = words != nullptr ? words->carried : 1;
+  const bool cached = number == record.symbols.cached_feature;
+  // Without an item in force the record is not read, and its word 2 is not known.
+  std::int32_t second_word = -1;
   RegionSymbol answer;
-  std::string row(static_cast<std::size_t>(std::max(record.record_length, 8)), ' ');
-  const bool read = read_attributes(record, number, row) == ReadStatus::ok;
   answer.shown = get_symbols(
       record.symbols, number, default_symbol, record.record_length, [&](std::span<char> into) {
-        if (!read) return -1;
-        std::copy_n(row.begin(), std::min(row.size(), into.size()), into.begin());
+        if (read_attributes(record, number, into) != ReadStatus::ok) return -1;
+        second_word = second_word_of(std::string_view(into.data(), into.size()));
         return 0;
       });
-  if (read) {
-    answer.second_word = static_cast<std::int32_t>(DABDEC(row, {5, 4, ItemType::binary}).number);
-  }
+  if (answer.shown.status < 0) return answer;
+  if (!cached) record.cached_id = second_word;
+  answer.second_word = record.cached_id;
   return answer;
 }
 
