@@ -398,6 +398,27 @@ TEST_F(LibraryDrawing, AScanOfALibraryWithoutDatabaseGivesItsTilesPaths) {
   EXPECT_EQ(names, tiles);
 }
 
+TEST_F(LibraryDrawing, ALayerWhoseTilesCannotBeScannedGivesTheScansFailure) {
+  const MessageCapture messages;
+  ASSERT_EQ(layers::LIBOPN(std::vector<std::string>{"PLAIN"}), layers::OpenStatus::ok);
+  ASSERT_EQ(layers::LEQSEL("PLAIN.PARCELS", 3, "", 1, "OBJECT__ID EQ 11"), 0);
+  ASSERT_EQ(selections::LSLCNTR("PLAIN.PARCELS", 3, "").status, 1);
+  ASSERT_EQ(selections::LSLCPY("PLAIN.PARCELS", 3, "", 2), 0);
+  // The library's INDEX coverage loses its table: no scan of the tiles starts.
+  const auto index = (fixture.plain / "database" / "index").string();
+  ASSERT_EQ(DABERS(DABCOV(DABZOR(index), FeatureClass::polygon)), Status::ok);
+  const std::int32_t no_index = -7;
+  EXPECT_EQ(selections::LSLCPY("PLAIN.PARCELS", 3, "", 3), no_index);
+  EXPECT_EQ(selections::LSLUNI("PLAIN.PARCELS", 3, "", 2, 3), no_index);
+  for (const auto& count :
+       {selections::LSLCNTR("PLAIN.PARCELS", 3, ""), selections::LSLCNT2("PLAIN.PARCELS", 3, "")}) {
+    EXPECT_EQ(std::tuple(count.status, count.first, count.second), std::tuple(-1, 0, 0));
+  }
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              testing::Each(testing::Eq("Unable to access library INDEX coverage.")));
+  EXPECT_TRUE(scan_ended());
+}
+
 TEST_F(LibraryDrawing, AStoredSelectionFileTakesTheScratchFilesPlace) {
   const auto make_file = [](const char* name, int records) {
     auto file = VCREAT(name, -1);

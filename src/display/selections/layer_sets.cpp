@@ -78,21 +78,25 @@ Target resolve(std::string_view name, std::int32_t selection_class, std::string_
 
 std::int32_t current_set() { return VALSEL(SelectionItem::set_number); }
 
-/// `visit` (tile) for each tile of a library layer.
-void for_each_tile(std::string_view name, auto visit) {
-  if (libstaC(name) != 0) return;
+/// `visit` (tile) for each tile of a library layer: 0, or the library scan's failure (below 0).
+std::int32_t for_each_tile(std::string_view name, auto visit) {
+  const auto started = libstaC(name);
+  if (started != 0) return std::min(started, 0);
   for (std::string tile; libnxt2C(1, 0, tile) == 0;)
     visit(std::string_view(tile));
   libendC();
+  return 0;
 }
 
-/// The coverage-level operation on the name, or on each of its tiles.
-void at_coverage_level(const Target& target, auto operation) {
+/// The coverage-level operation on the name, or on each of its tiles: 0, or the library scan's
+/// failure.
+std::int32_t at_coverage_level(const Target& target, auto operation) {
   if (target.reach == Reach::coverage) {
     operation(std::string_view(target.name));
   } else if (target.reach == Reach::tiles || target.reach == Reach::registered) {
-    for_each_tile(target.name, operation);
+    return for_each_tile(target.name, operation);
   }
+  return 0;
 }
 
 void destroy_where(auto wanted) {
@@ -118,11 +122,11 @@ std::int32_t combine_sets(std::string_view name, std::int32_t selection_class,
   if (target.reach != Reach::lists) {
     const auto before = selcmn().messages_on;
     SELGAG(1);
-    at_coverage_level(target, [&](std::string_view each) {
+    const auto scanned = at_coverage_level(target, [&](std::string_view each) {
       static_cast<void>(SELJOIN(each, selection_class, subclass, coverages, current, b, c));
     });
     selcmn().messages_on = before;
-    return 0;
+    return scanned;
   }
   const auto first = current_list(target.name, selection_class, target.subclass, current);
   const auto second = current_list(target.name, selection_class, target.subclass, b);
@@ -138,17 +142,19 @@ std::int32_t combine_sets(std::string_view name, std::int32_t selection_class,
   return 0;
 }
 
-/// The counts of the recorded selection of a coverage, or the sums over the tiles.
+/// The counts of the recorded selection of a coverage, or the sums over the tiles; status -1
+/// alone when the tiles cannot be scanned.
 LayerCount coverage_count(const Target& target, bool exact) {
   LayerCount count{.status = 0};
   std::int32_t totals = 0;
-  at_coverage_level(target, [&](std::string_view each) {
+  const auto scanned = at_coverage_level(target, [&](std::string_view each) {
     const auto found = SELDSC(each, FeatureClass{target.selection_class}, target.subclass);
     if (!found) return;
     count.status = 1;
     count.first += found->selected;
     totals += found->total;
   });
+  if (scanned < 0) return {.status = -1};
   count.second = target.reach == Reach::coverage || exact || totals <= 0 ? totals : -1;
   return count;
 }
@@ -199,10 +205,9 @@ std::int32_t lslcpyC(std::string_view name, std::int32_t selection_class, std::s
   const auto target = resolve(name, selection_class, subclass);
   if (target.reach == Reach::failed) return target.status;
   if (target.reach != Reach::lists) {
-    at_coverage_level(target, [&](std::string_view each) {
+    return at_coverage_level(target, [&](std::string_view each) {
       SELCPY(each, selection_class, subclass, current, b);
     });
-    return 0;
   }
   const auto source = current_list(target.name, selection_class, target.subclass, current);
   if (source < 0) return -11;
@@ -296,9 +301,12 @@ LayerCount lslcntC(std::string_view name, std::int32_t selection_class, std::str
   lslendC();
   const LayerCount none{.status = 0, .first = 0, .second = layer_lists().new_lists_empty ? -1 : 0};
   const auto target = resolve(name, selection_class, subclass);
-  if (target.reach == Reach::failed)
-    return {.status = -1, .first = none.first, .second = none.second};
-  if (target.reach != Reach::lists) return coverage_count(target, false);
+  const LayerCount failed{.status = -1, .first = none.first, .second = none.second};
+  if (target.reach == Reach::failed) return failed;
+  if (target.reach != Reach::lists) {
+    const auto count = coverage_count(target, false);
+    return count.status < 0 ? failed : count;
+  }
   const auto found = S_LSL_Find(target.name, selection_class, target.subclass, current_set());
   if (found < 0) return none;
   const auto& list = list_at(found, "lslcntC");

@@ -17,7 +17,7 @@
 namespace zor::drawing::selections {
 
 /// Copies the layer's selection in the current set into set `b`: 0, -12 while a scan is active,
-/// -11, or the parser's failure.
+/// -11, or the failure of the parser or of the library scan of its tiles.
 [[nodiscard]] std::int32_t lslcpyC(std::string_view name, std::int32_t selection_class,
                                    std::string_view subclass, std::int32_t b);
 /// Makes sure the layer has a selection in set `b`: 0, -12, -11.
@@ -35,7 +35,8 @@ enum class ClearOption : std::int32_t {
 std::int32_t lslclrC(std::int32_t option, std::string_view name, std::int32_t selection_class,
                      std::string_view subclass, std::int32_t c);
 
-/// Set c becomes the current set combined with set b; 0 or the failure.
+/// Set c becomes the current set combined with set b; 0 or the failure, the library scan's of a
+/// layer taken tile by tile among them.
 [[nodiscard]] std::int32_t lsluniC(std::string_view name, std::int32_t selection_class,
                                    std::string_view subclass, std::int32_t b, std::int32_t c);
 [[nodiscard]] std::int32_t lslintC(std::string_view name, std::int32_t selection_class,
@@ -46,7 +47,8 @@ std::int32_t lslclrC(std::int32_t option, std::string_view name, std::int32_t se
                                    std::string_view subclass, std::int32_t b, std::int32_t c);
 
 struct LayerCount {
-  std::int32_t status = 0;  ///< 1 counted, 0 no selection, -1 a name that does not resolve.
+  /// 1 counted, 0 no selection, -1 a name that does not resolve or tiles that cannot be scanned.
+  std::int32_t status = 0;
   std::int32_t first = 0;
   std::int32_t second = 0;
 };

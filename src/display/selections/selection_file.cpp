@@ -49,15 +49,25 @@ bool write_set(VFile file, std::int32_t at, SelectionHeader header, std::int32_t
   return true;
 }
 
+/// A slot whose header cannot be read ends the writing; the sets it and the later slots hold
+/// would otherwise be lost without a word.
+void report_unreadable(std::int32_t slot) {
+  NONFTL("Recorded set %1% cannot be read; it and the sets after it are not saved.", slot);
+}
+
 /// Writes the slots that `wanted` picks from record `first` on, three records to a set.
 std::int32_t write_slots(VFile file, std::int32_t first, auto wanted) {
   auto& state = selcmn();
   std::int32_t written = 0;
   if (!state.scratch) return written;
   for (std::int32_t slot = 1; slot <= state.slot_count; ++slot) {
-    const auto header = recorded_header(slot, "(SELWTF)");
-    if (!header || !wanted(*header)) continue;
-    if (write_set(file, first + 3 * written, *header, slot)) ++written;
+    const auto recorded = read_recorded_slot(slot);
+    if (recorded.state == SlotState::unreadable) {
+      report_unreadable(slot);
+      break;
+    }
+    if (recorded.state == SlotState::deleted || !wanted(recorded.header)) continue;
+    if (write_set(file, first + 3 * written, recorded.header, slot)) ++written;
   }
   return written;
 }
@@ -74,17 +84,25 @@ void write_file(std::string_view name, auto wanted) {
   if (file.close() != Status::ok) NONFTL("Unable to write %1%", name);
 }
 
+enum class Outcome { written, not_written, unreadable };
+
 /// Writes the recorded set of a coverage or table under a set number at `at`.
-bool write_recorded(VFile file, std::int32_t at, std::string_view name,
-                    std::int32_t selection_class, std::string_view subclass,
-                    std::int32_t set_number) {
+Outcome write_recorded(VFile file, std::int32_t at, std::string_view name,
+                       std::int32_t selection_class, std::string_view subclass,
+                       std::int32_t set_number) {
   auto& state = selcmn();
   const auto remembered = state.current_slot;
   const bool found = SELSEK(name, FeatureClass{selection_class}, subclass, set_number).has_value();
   const auto slot = std::exchange(state.current_slot, remembered);
-  if (!found) return false;
-  const auto header = recorded_header(slot, "(SELWT3)");
-  return header && write_set(file, at, *header, slot);
+  if (!found) return Outcome::not_written;
+  const auto recorded = read_recorded_slot(slot);
+  if (recorded.state == SlotState::unreadable) {
+    report_unreadable(slot);
+    return Outcome::unreadable;
+  }
+  return recorded.state == SlotState::recorded && write_set(file, at, recorded.header, slot)
+             ? Outcome::written
+             : Outcome::not_written;
 }
 
 /// Writes the recorded sets of a name under a set number from record `at` on, three records to a
@@ -94,13 +112,17 @@ std::int32_t write_named(VFile file, std::int32_t at, std::string_view name,
                          std::int32_t set_number) {
   if (!selcmn().scratch) return 0;
   const auto library = selection_class == 0 ? 1 : libstaC(name);
-  if (library == 1) return write_recorded(file, at, name, selection_class, subclass, set_number);
+  if (library == 1) {
+    const auto outcome = write_recorded(file, at, name, selection_class, subclass, set_number);
+    return outcome == Outcome::written ? 1 : 0;
+  }
   if (library != 0) return 0;
   std::int32_t written = 0;
   for (std::string tile; libnxtC(tile) == 0;) {
-    if (write_recorded(file, at + 3 * written, tile, selection_class, subclass, set_number)) {
-      ++written;
-    }
+    const auto outcome =
+        write_recorded(file, at + 3 * written, tile, selection_class, subclass, set_number);
+    if (outcome == Outcome::unreadable) break;
+    if (outcome == Outcome::written) ++written;
   }
   libendC();
   return written;
@@ -339,7 +361,7 @@ std::int32_t read_file_sets(VFile file, MergeMode mode, std::optional<Renumberin
   auto old_scratch = std::exchange(state.scratch, Owned<VFile>{});
   auto old_name = std::exchange(state.scratch_name, std::string{});
   const auto old_count = state.slot_count;
-  if (!open_scratch_file()) {
+  if (!open_scratch_file(CreationReport::with_messages)) {
     // The sets recorded so far stay, as does their file.
     state.scratch = std::move(old_scratch);
     state.scratch_name = std::move(old_name);

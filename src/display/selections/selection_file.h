@@ -24,7 +24,8 @@ enum class MergeMode : std::int32_t {
   one_of_them = 5,
 };
 
-/// Writes every recorded set, then the group rules.
+/// Writes every recorded set, then the group rules. A recorded set whose header cannot be read
+/// is reported and ends the sets written, in each writer here.
 void SELWTF(std::string_view file);
 /// Writes the recorded sets of the current set number, then the group rules.
 void SELWTS(std::string_view file);

@@ -38,13 +38,15 @@ void read_slot_bitmap(std::int32_t slot, std::string_view failure) {
   state.bitmap = std::move(bitmap);
 }
 
-bool open_scratch_file() {
+bool open_scratch_file(CreationReport report) {
   auto& state = selcmn();
   if (state.scratch) return true;
   state.scratch_name = SCRNAM();
   state.scratch = VCREAT(state.scratch_name, scratch_file_code);
   if (state.scratch) return true;
-  NONFTL("Cannot create temporary selection file.");
+  if (report == CreationReport::always || state.messages_on) {
+    NONFTL("Cannot create temporary selection file.");
+  }
   state.scratch_name.clear();
   return false;
 }

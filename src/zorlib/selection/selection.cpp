@@ -1,5 +1,7 @@
 #include "zorlib/selection/selection.h"
 
+#include <utility>
+
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -99,13 +101,22 @@ std::optional<SelectionHeader> unpack_selection_header(std::string_view record, 
   return header;
 }
 
-std::optional<SelectionHeader> recorded_header(std::int32_t slot, std::string_view routine) {
+RecordedSlot read_recorded_slot(std::int32_t slot) {
   std::string record;
   const auto status = VREADR(*selcmn().scratch, header_record(slot), record);
-  if (status == RecordStatus::deleted) return std::nullopt;
+  if (status == RecordStatus::deleted) return {};
   auto header = status == RecordStatus::ok ? unpack_selection_header(record) : std::nullopt;
-  if (!header) FATAL("Error in reading selection file. %1%", routine);
-  return header;
+  if (!header) return {.state = SlotState::unreadable};
+  return {.state = SlotState::recorded, .header = std::move(*header)};
+}
+
+std::optional<SelectionHeader> recorded_header(std::int32_t slot, std::string_view routine) {
+  auto recorded = read_recorded_slot(slot);
+  if (recorded.state == SlotState::unreadable) {
+    FATAL("Error in reading selection file. %1%", routine);
+  }
+  if (recorded.state == SlotState::deleted) return std::nullopt;
+  return std::move(recorded.header);
 }
 
 void delete_slot(std::int32_t slot) {

@@ -67,6 +67,14 @@ struct SelectionState {
 /// The reverse; a header without its last word has set number 0. Empty for any other length.
 [[nodiscard]] std::optional<SelectionHeader> unpack_selection_header(
     std::string_view record, std::endian order = std::endian::native);
+/// What the header record of a slot holds.
+enum class SlotState { recorded, deleted, unreadable };
+struct RecordedSlot {
+  SlotState state = SlotState::deleted;
+  SelectionHeader header;  ///< When recorded.
+};
+/// Slot k's header as the scratch file holds it; a slot never written counts as deleted.
+[[nodiscard]] RecordedSlot read_recorded_slot(std::int32_t slot);
 /// Empty for a deleted slot; an unreadable header is FATAL, with `routine` as its value.
 [[nodiscard]] std::optional<SelectionHeader> recorded_header(std::int32_t slot,
                                                              std::string_view routine);

@@ -569,6 +569,29 @@ TEST_F(LayerFiles, PairsComeFirstWithoutGapsThenTheCoverageSets) {
                   fmt::format("10 header {} 1 5 300 - 0", pts()), "11 record 16", "12 record 0"));
 }
 
+// The coverage sets follow the pairs up to a recorded set whose header cannot be read, which is
+// named; the file still ends with the group rules.
+TEST_F(LayerFiles, AnUnreadableRecordedSetEndsTheCoverageSetsOfAFinishedFile) {
+  SELSTA(1);
+  select_points("PTS-ID LE 7");
+  SELWRT();
+  SELSTA(0);
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  ASSERT_EQ(selcmn().slot_count, 2);
+  ASSERT_EQ(VWRITR(*selcmn().scratch, header_record(2), "damaged"), Status::ok);
+  messages.clear();
+  EXPECT_EQ(lslwtsC("saved.sel", 0, "", 0, "", 0), 0);
+  EXPECT_THAT(
+      messages.texts(MessageKind::nonftl),
+      ElementsAre("Recorded set 2 cannot be read; it and the sets after it are not saved."));
+  const auto lines = layout("saved.sel");
+  ASSERT_EQ(lines.size(), 16U) << ::testing::PrintToString(lines);
+  EXPECT_THAT(
+      std::vector(lines.begin() + 9, lines.end()),
+      ElementsAre("9 deleted", fmt::format("10 header {} 1 5 300 - 0", pts()), "11 record 16",
+                  "12 record 0", "13 deleted", "14 record 4", "15 record 392"));
+}
+
 TEST_F(LayerFiles, AFileReadBackRestoresEveryListAndItsCounts) {
   const auto before = lists();
   ASSERT_EQ(lslwtsC("saved.sel", 0, "", 0, "", 0), 0);

@@ -1,6 +1,10 @@
 // Selection files written, read back, merged, and refused when damaged; the group rules with them.
 #include "display/selections/selection_file.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -277,6 +281,102 @@ TEST_F(SelectionFiles, WritingWithNothingRecorded) {
   EXPECT_THAT(records_of("empty.sel", ">"), ElementsAre("1 deleted", "2 rules 0"));
   SELRDF("empty.sel", MergeMode::replace);
   EXPECT_EQ(selcmn().slot_count, 0);
+}
+
+// A recorded set whose header cannot be read ends the sets written, with a word naming it: the
+// sets before it, the end of the sets and the group rules still make a whole file.
+TEST_F(SelectionFiles, AnUnreadableRecordedSetEndsTheSetsOfAFinishedFile) {
+  select(0, "PTS-ID GT 290");
+  select(0, "PTS-ID LE 10");
+  ASSERT_EQ(SELRD2("pts", 2, "", 5), SelectStatus::ok);
+  select(1, "PTS-ID LE 20");
+  ASSERT_EQ(GBYADD("pts", 1, "", "PTS-ID"), GroupStatus::ok);
+  ASSERT_EQ(selcmn().slot_count, 3);
+  ASSERT_EQ(VWRITR(*selcmn().scratch, header_record(2), "damaged"), Status::ok);
+  struct Case {
+    const char* writer;
+    void (*write)(std::string_view);
+  };
+  for (const auto& [writer, write] : {Case{"SELWTF", SELWTF}, Case{"SELWTS", SELWTS}}) {
+    messages.clear();
+    EXPECT_NO_THROW(write("saved.sel")) << writer;
+    EXPECT_THAT(messages.texts(MessageKind::nonftl),
+                ElementsAre("Recorded set 2 cannot be read; it and the sets after it are not "
+                            "saved."))
+        << writer;
+    EXPECT_THAT(
+        messages.texts(MessageKind::inform),
+        ElementsAre("1 selected set(s) written to saved.sel", "1 Group-by rule(s) written to file"))
+        << writer;
+    const auto lines = records_of("saved.sel", ">");
+    ASSERT_EQ(lines.size(), 6U) << writer << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], fmt::format("1 header {} 1 10 300 - 0", key())) << writer;
+    EXPECT_THAT(std::vector(lines.begin() + 3, lines.end()),
+                ElementsAre("4 deleted", "5 rules 1", fmt::format("6 rule {} 1 - PTS-ID 0", key())))
+        << writer;
+  }
+  SELEND();
+  SELINI();
+  SELRDF("saved.sel", MergeMode::replace);
+  EXPECT_EQ(selected_ids(0), range(1, 10));
+  EXPECT_EQ(group_rule_count(), 1);
+}
+
+/// The process may open no more files than it has open now, and `extra` more.
+class OpenFileLimit {
+ public:
+  explicit OpenFileLimit(int extra) {
+    getrlimit(RLIMIT_NOFILE, &before_);
+    const int lowest_free = ::open("/dev/null", O_RDONLY);
+    ::close(lowest_free);
+    rlimit tight = before_;
+    tight.rlim_cur = static_cast<rlim_t>(lowest_free + extra);
+    setrlimit(RLIMIT_NOFILE, &tight);
+  }
+  OpenFileLimit(const OpenFileLimit&) = delete;
+  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+  ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &before_); }
+
+ private:
+  rlimit before_{};
+};
+
+// A reader that cannot make its new scratch file says so only while messages are on; a selection
+// that cannot make one says so always. The recorded sets stay either way.
+TEST_F(SelectionFiles, AScratchFileThatCannotBeMadeIsReportedAsTheMessagesSay) {
+  select(1, "PTS-ID LE 10");
+  SELWTF("saved.sel");
+  struct Case {
+    bool reading;
+    bool messages_on;
+    bool reported;
+  };
+  const Case cases[] = {
+      {true, true, true}, {true, false, false}, {false, true, true}, {false, false, true}};
+  for (const auto& [reading, messages_on, reported] : cases) {
+    SELEND();
+    SELINI();
+    if (reading) select(1, "PTS-ID LE 10");
+    SELGAG(messages_on ? 0 : 1);
+    messages.clear();
+    {
+      // The selection file takes the one file left to open.
+      const OpenFileLimit limit(reading ? 1 : 0);
+      if (reading) {
+        SELRDF("saved.sel", MergeMode::replace);
+      } else {
+        EXPECT_EQ(SELRD2("pts", 1, "", 300), SelectStatus::failed);
+      }
+    }
+    SELGAG(0);
+    const std::vector<std::string> expected =
+        reported ? std::vector<std::string>{"Cannot create temporary selection file."}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(messages.texts(MessageKind::nonftl), expected) << reading << messages_on;
+    if (reading) {
+      EXPECT_EQ(selected_ids(1), range(1, 10)) << messages_on;
+    }
+  }
 }
 
 TEST_F(SelectionFiles, GroupRules) {

@@ -360,10 +360,12 @@ void Sort::copy_single(RunFiles& runs) {
 
 }  // namespace
 
-SortCounts SRTFL2(std::size_t record_words, std::size_t capacity, SortStream& stream,
+SortCounts SRTFL2(std::int32_t record_words, std::size_t capacity, SortStream& stream,
                   const std::string& directory) {
   if (capacity < 5) FATAL("INSUFFICIENT WORK SPACE [<5] (SRTFL2)");
-  Sort sort(record_words, capacity, stream);
+  // Records of no words would be read back from a run file for ever.
+  if (record_words < 1) FATAL("INVALID RECORD LENGTH [<1] (SRTFL2)");
+  Sort sort(static_cast<std::size_t>(record_words), capacity, stream);
   const bool ended = sort.fill();
   SortCounts counts{.records = sort.filled()};
   if (counts.records == 0) return counts;

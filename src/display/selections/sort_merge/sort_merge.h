@@ -33,11 +33,11 @@ struct SortCounts {
   std::int32_t merges = 0;   ///< Merge steps made; 0 when no run file was needed.
 };
 
-/// Sorts the records of `record_words` words that `stream` reads and hands them back in order.
-/// `capacity` records are held at most (at least 5). Records that compare equal come out in no
-/// stated order within a run, and the earliest run first across runs. Run files go beside a work
-/// area in `directory` (blank: the user's private scratch directory); none outlasts the call.
-SortCounts SRTFL2(std::size_t record_words, std::size_t capacity, SortStream& stream,
+/// Sorts the records of `record_words` words (at least 1) that `stream` reads and hands them back
+/// in order. `capacity` records are held at most (at least 5). Records that compare equal come out
+/// in no stated order within a run, and the earliest run first across runs. Run files go beside a
+/// work area in `directory` (blank: the user's private scratch directory); none outlasts the call.
+SortCounts SRTFL2(std::int32_t record_words, std::size_t capacity, SortStream& stream,
                   const std::string& directory = {});
 
 /// The most run files one sort makes.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,28 @@ class Tagged : public SortStream {
  private:
   std::vector<std::int32_t> keys_;
   std::size_t next_ = 0;
+};
+
+/// Records of any length that all compare equal, `count` of them; a sort that hands back more
+/// than it read is stopped by an exception.
+class Blank : public SortStream {
+ public:
+  explicit Blank(int count) : left_(count), count_(count) {}
+  bool read(std::span<std::int32_t> record) override {
+    std::ranges::fill(record, 0);
+    return left_-- > 0;
+  }
+  int compare(std::span<const std::int32_t> /*a*/, std::span<const std::int32_t> /*b*/) override {
+    return 0;
+  }
+  void write(std::span<const std::int32_t> /*record*/) override {
+    if (++written > count_) throw std::runtime_error("more records written than read");
+  }
+  int written = 0;
+
+ private:
+  int left_;
+  int count_;
 };
 
 std::vector<std::int32_t> random_keys(std::size_t count, std::uint32_t seed) {
@@ -167,9 +190,17 @@ TEST(SortMerge, FailuresEndTheProgramAndLeaveNoFile) {
     descending[at] = -static_cast<std::int32_t>(at);
   Keys many(descending);
   EXPECT_THROW(SRTFL2(1, 5, many, workspace.path().string()), CommandAborted);
+  // Records of no words, more than the work area holds, would come back from their run file for
+  // ever.
+  for (const std::int32_t words : {0, -1}) {
+    Blank blank(20);
+    EXPECT_THROW(SRTFL2(words, 5, blank, workspace.path().string()), CommandAborted) << words;
+    EXPECT_EQ(blank.written, 0) << words;
+  }
   EXPECT_THAT(
       capture.texts(MessageKind::fatal),
-      ElementsAre("INSUFFICIENT WORK SPACE [<5] (SRTFL2)", "TOO MANY FILES (TAVIN_FL2GET)"));
+      ElementsAre("INSUFFICIENT WORK SPACE [<5] (SRTFL2)", "TOO MANY FILES (TAVIN_FL2GET)",
+                  "INVALID RECORD LENGTH [<1] (SRTFL2)", "INVALID RECORD LENGTH [<1] (SRTFL2)"));
   EXPECT_THAT(test::names_in(workspace.path()), IsEmpty());
 }
 
