@@ -55,18 +55,20 @@ std::optional<BinaryFile> BOPEN(const std::string& name) {
   return opened;
 }
 
-bool BREAD(BinaryFile& file, std::span<std::int32_t> record) {
+BinaryRead BREAD(BinaryFile& file, std::span<std::int32_t> record) {
   const std::size_t wanted = record.size_bytes();
   std::size_t copied = 0;
   while (copied < wanted) {
-    if (file.used_ >= file.buffer_.size() && !file.refill()) return false;
+    if (file.used_ >= file.buffer_.size() && !file.refill()) {
+      return copied == 0 && !file.failed_ ? BinaryRead::end : BinaryRead::failed;
+    }
     const std::size_t take = std::min(wanted - copied, file.buffer_.size() - file.used_);
     std::memcpy(std::as_writable_bytes(record).data() + copied, file.buffer_.data() + file.used_,
                 take);
     file.used_ += take;
     copied += take;
   }
-  return true;
+  return BinaryRead::record;
 }
 
 Status BWRITE(BinaryFile& file, std::span<const std::int32_t> record) {

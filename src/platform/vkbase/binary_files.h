@@ -3,7 +3,7 @@
 //
 //   auto out = BCREAT(SRTNAM(base, 1));
 //   if (!out || BWRITE(*out, record) != Status::ok || BCLOSE(*out) != Status::ok) ...
-//   auto in = BOPEN(SRTNAM(base, 1));  while (BREAD(*in, record)) ...
+//   auto in = BOPEN(SRTNAM(base, 1));  while (BREAD(*in, record) == BinaryRead::record) ...
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@
 
 namespace zor {
 
+/// What a read of a record found.
+enum class BinaryRead { record, end, failed };
+
 /// One open binary file, read or written from its start, through a buffer of its own.
 class BinaryFile {
  public:
@@ -28,7 +31,7 @@ class BinaryFile {
  private:
   friend std::optional<BinaryFile> BCREAT(const std::string& name);
   friend std::optional<BinaryFile> BOPEN(const std::string& name);
-  friend bool BREAD(BinaryFile& file, std::span<std::int32_t> record);
+  friend BinaryRead BREAD(BinaryFile& file, std::span<std::int32_t> record);
   friend Status BWRITE(BinaryFile& file, std::span<const std::int32_t> record);
   friend Status BCLOSE(BinaryFile& file);
 
@@ -48,8 +51,9 @@ class BinaryFile {
 [[nodiscard]] std::optional<BinaryFile> BCREAT(const std::string& name);
 /// An existing binary file, open for reading from its start.
 [[nodiscard]] std::optional<BinaryFile> BOPEN(const std::string& name);
-/// Fills `record` with the next record; false at the end, where a record cut short also ends.
-[[nodiscard]] bool BREAD(BinaryFile& file, std::span<std::int32_t> record);
+/// Fills `record` with the next record. A record cut short, or a read that fails, is `failed`,
+/// never the end: the file holds more than it gives.
+[[nodiscard]] BinaryRead BREAD(BinaryFile& file, std::span<std::int32_t> record);
 /// Appends `record`.
 Status BWRITE(BinaryFile& file, std::span<const std::int32_t> record);
 /// Writes what is buffered and closes; reads and writes fail from then on.

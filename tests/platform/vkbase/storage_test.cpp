@@ -13,6 +13,7 @@
 #include "harness/damaged_words.h"
 #include "harness/memory_limit.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/binary_files.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/m_files.h"
 #include "platform/vkbase/memory_channels.h"
@@ -453,6 +454,38 @@ TEST(Bitmaps, ReadBackAsWrittenInTheirRecordForm) {
   EXPECT_EQ(BITRDR(*file, 4, *kept), RecordStatus::failed);
   EXPECT_EQ(BITRDR(*file, 5, *kept), RecordStatus::failed);
   EXPECT_EQ(differences(*kept, sparse), "");
+}
+
+TEST(BinaryFiles, ARecordCutShortIsAFailedReadNotTheEnd) {
+  const test::TempWorkspace workspace;
+  auto out = BCREAT("run.0001");
+  ASSERT_TRUE(out);
+  const std::vector<std::int32_t> written{1, 2, 3, -4};
+  ASSERT_EQ(BWRITE(*out, written), Status::ok);
+  ASSERT_EQ(BCLOSE(*out), Status::ok);
+  auto empty = BCREAT("run.0002");
+  ASSERT_TRUE(empty);
+  ASSERT_EQ(BCLOSE(*empty), Status::ok);
+
+  std::vector<std::int32_t> pair(2);
+  auto whole = BOPEN("run.0001");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(BREAD(*whole, pair), BinaryRead::record);
+  EXPECT_THAT(pair, ElementsAre(1, 2));
+  EXPECT_EQ(BREAD(*whole, pair), BinaryRead::record);
+  EXPECT_THAT(pair, ElementsAre(3, -4));
+  EXPECT_EQ(BREAD(*whole, pair), BinaryRead::end);
+
+  auto nothing = BOPEN("run.0002");
+  ASSERT_TRUE(nothing);
+  EXPECT_EQ(BREAD(*nothing, pair), BinaryRead::end);
+
+  // Ten bytes: one whole pair and half of the next.
+  std::filesystem::resize_file("run.0001", 10);
+  auto cut = BOPEN("run.0001");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(BREAD(*cut, pair), BinaryRead::record);
+  EXPECT_EQ(BREAD(*cut, pair), BinaryRead::failed);
 }
 
 TEST(MemoryChannels, SurviveSuspensionAndGiveZerosForUnsetKeys) {

@@ -163,6 +163,15 @@ class SelectionTree {
   std::vector<std::int32_t> store_;
 };
 
+/// The next record of a run file into `record`; false at the run's end. A run file that cannot be
+/// read to its end is FATAL `failure`: its records would otherwise be lost from the output.
+[[nodiscard]] bool read_run(BinaryFile& file, std::span<std::int32_t> record,
+                            std::string_view failure) {
+  const BinaryRead read = BREAD(file, record);
+  if (read == BinaryRead::failed) FATAL(failure);
+  return read == BinaryRead::record;
+}
+
 /// The run file that replacement selection writes, made when the first record of its run comes.
 struct OpenRun {
   std::optional<BinaryFile> file;
@@ -325,7 +334,7 @@ void Sort::merge_group(RunFiles& runs, std::int32_t first, std::int32_t last,
     sources.push_back({run, runs.open(run, "UNABLE TO OPEN RUN FILE (FL2OPN)")});
   const std::size_t count = sources.size();
   auto advance = [&](std::size_t at) {
-    if (BREAD(sources[at].file, places_[at])) return;
+    if (read_run(sources[at].file, places_[at], "UNABLE TO READ RUN FILE (MERGF2)")) return;
     runs.remove(sources[at].run, sources[at].file, "UNABLE TO DELETE RUN FILE (FL2RMV)");
     sources[at].done = true;
   };
@@ -353,7 +362,7 @@ void Sort::merge_group(RunFiles& runs, std::int32_t first, std::int32_t last,
 
 void Sort::copy_single(RunFiles& runs) {
   auto file = runs.open(1, "UNABLE TO OPEN RUN FILE (FL2CPY)");
-  while (BREAD(file, places_[0]))
+  while (read_run(file, places_[0], "UNABLE TO READ RUN FILE (FL2CPY)"))
     stream_.write(places_[0]);
   runs.remove(1, file, "UNABLE TO DELETE RUN FILE (FL2CPY)");
 }

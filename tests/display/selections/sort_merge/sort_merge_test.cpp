@@ -204,5 +204,34 @@ TEST(SortMerge, FailuresEndTheProgramAndLeaveNoFile) {
   EXPECT_THAT(test::names_in(workspace.path()), IsEmpty());
 }
 
+/// Keys whose run files are cut short, past what the sort has buffered of them, as the merge
+/// hands back its first record.
+class CutRuns : public Keys {
+ public:
+  CutRuns(std::vector<std::int32_t> input, std::filesystem::path work)
+      : Keys(std::move(input)), work_(std::move(work)) {}
+  void write(std::span<const std::int32_t> record) override {
+    if (output.empty()) {
+      constexpr std::uintmax_t cut = 300'001;
+      for (const auto& entry : std::filesystem::directory_iterator(work_))
+        if (entry.file_size() > cut) std::filesystem::resize_file(entry.path(), cut);
+    }
+    Keys::write(record);
+  }
+
+ private:
+  std::filesystem::path work_;
+};
+
+TEST(SortMerge, ARunFileThatCannotBeReadToItsEndEndsTheProgram) {
+  const test::TempWorkspace workspace;
+  const MessageCapture capture;
+  CutRuns stream(random_keys(400'000, 7), workspace.path());
+  EXPECT_THROW(SRTFL2(1, 100'000, stream, workspace.path().string()), CommandAborted);
+  EXPECT_LT(stream.output.size(), 400'000U);
+  EXPECT_THAT(capture.texts(MessageKind::fatal), ElementsAre("UNABLE TO READ RUN FILE (MERGF2)"));
+  EXPECT_THAT(test::names_in(workspace.path()), IsEmpty());
+}
+
 }  // namespace
 }  // namespace zor::drawing::selections
