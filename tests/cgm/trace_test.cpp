@@ -464,6 +464,44 @@ TEST_F(CgmTrace, ThePictureAfterOneThatAnElementStoppedIsFound) {
   }
 }
 
+TEST_F(CgmTrace, ACurveThatLandsOnOneDevicePointIsDrawnAsThatPoint) {
+  // The extent (0,0)-(484916000,1) has no size on the device, nor has its tolerance: each curve
+  // of distinct VDC points lands on the centre, (0, 0), as a line of no length there, in the
+  // fill's colours, the edge's or the line's.
+  const std::string character =
+      hex_bytes("3020312041302232254040eeeeeeeeee4461302334254040634d4d4d4d");
+  const std::string text_head =
+      "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 484916000 1; BEGPICBODY; LINECOLR 4; "
+      "FILLCOLR 2; EDGECOLR 3; ";
+  struct Case {
+    std::string file;
+    std::string bytes;
+    std::vector<std::string> points;
+  };
+  const auto at = [](int colour) {
+    return fmt::format("25 polyline colour {} width 0 n 2 (0, 0) (0, 0)", colour);
+  };
+  const Case cases[] = {
+      {"point.cgc", character, {at(1)}},
+      {"point_arc.cgt", text_head + "ELLIPARC 0 0 3 1 1 3 1 0 0 1; ENDPIC; ENDMF;", {at(4)}},
+      {"point_edged.cgt",
+       text_head + "INTSTYLE SOLID; EDGEVIS ON; ELLIPSE 0 0 3 1 1 3; ENDPIC; ENDMF;",
+       {at(2), at(3)}},
+      {"point_empty.cgt",
+       text_head + "INTSTYLE EMPTY; EDGEVIS ON; ELLIPARCCLOSE 0 0 3 1 1 3 1 0 0 1 PIE; ENDPIC; "
+                   "ENDMF;",
+       {at(3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(path(c.file), c.bytes);
+    const auto lines = trace(c.file, {"--trace"});
+    EXPECT_EQ(slot_lines(lines, "25"), c.points);
+    EXPECT_TRUE(slot_lines(lines, "23").empty());
+  }
+  EXPECT_THAT(trace("point.cgc", {"--trace"}), HasSubstr("cgxtrn: class,opcode,offset 4 17 20\n"));
+}
+
 TEST_F(CgmTrace, AColourTablePastTheDeviceColoursKeepsThePictureDrawing) {
   // 254 and 255 are told; 256 and 257 cannot be, which the table reports once. The line in 255
   // is drawn, the one in 257 is refused for its colour alone, the one in 2 is drawn.
