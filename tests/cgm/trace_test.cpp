@@ -424,7 +424,6 @@ TEST_F(CgmTrace, ThePictureAfterOneThatAnElementStoppedIsFound) {
       "0064003200a00062014220c8000000000064003200804028000000000064003200a00040";
   std::string no_op = hex_bytes(binary);
   no_op[37] = '\x01';
-  const std::string pictures[] = {"A", "B"};
   const std::string character = "0 \x1b\\\x1bXT\x1b\\1 A";
   const auto character_picture = [](const std::string& name, std::string_view rest) {
     return "0\"\x1bX" + name + "\x1b\\2%@@cDaR0# @@cDaR" + std::string(rest) + "0$";
@@ -459,15 +458,15 @@ TEST_F(CgmTrace, ThePictureAfterOneThatAnElementStoppedIsFound) {
       EXPECT_EQ(slot_lines(lines, "25").size(), 2U);
       EXPECT_THAT(lines, HasSubstr(line + "20 notice 6 2 1 2\n" + c.stop));
       EXPECT_EQ(slot_lines(lines, "78").size(), 1U);
-      EXPECT_THAT(lines, HasSubstr("\nplay 0\n"));
+      EXPECT_THAT(lines, HasSubstr("\nplay 0\nstopped -2\n"));
     }
   }
 }
 
 TEST_F(CgmTrace, ACurveThatLandsOnOneDevicePointIsDrawnAsThatPoint) {
-  // The extent (0,0)-(484916000,1) has no size on the device, nor has its tolerance: each curve
-  // of distinct VDC points lands on the centre, (0, 0), as a line of no length there, in the
-  // fill's colours, the edge's or the line's.
+  // The extent (0,0)-(484916000,1) is a line on the device, and its tolerance there is 0: each
+  // curve of distinct VDC points lands on its centre, (0, 0), and is drawn as a line of no length
+  // there, in the fill's colours, the edge's or the line's.
   const std::string character =
       hex_bytes("3020312041302232254040eeeeeeeeee4461302334254040634d4d4d4d");
   const std::string text_head =
