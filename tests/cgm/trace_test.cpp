@@ -73,6 +73,14 @@ std::string picture_end(int count) {
                      count);
 }
 
+// The bytes that pairs of hexadecimal digits stand for.
+std::string hex_bytes(std::string_view digits) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16)));
+  return bytes;
+}
+
 TEST_F(CgmTrace, OnePictureGivesTheSameCallsInEveryEncoding) {
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);
@@ -405,6 +413,92 @@ std::vector<std::string> slot_lines(const std::string& trace, std::string_view s
   for (std::string line; std::getline(in, line);)
     if (line.starts_with(slot)) lines.push_back(line.substr(0, width));
   return lines;
+}
+
+TEST_F(CgmTrace, ThePictureAfterOneThatAnElementStoppedIsFound) {
+  // Pictures "A" and "B" of (0,0)-(100,50), each with one line; in A an element that no handler
+  // takes follows the line, with two parameter bytes that read as END METAFILE, or as a NO-OP of
+  // one byte that ends where the next element's coordinates would start a BEGIN PICTURE.
+  const std::string binary =
+      "00220154102200010062014120c8000000000064003200804028000000000064003230e20040402800000000"
+      "0064003200a00062014220c8000000000064003200804028000000000064003200a00040";
+  std::string no_op = hex_bytes(binary);
+  no_op[37] = '\x01';
+  const std::string character = "0 \x1b\\\x1bXT\x1b\\1 A";
+  const auto character_picture = [](const std::string& name, std::string_view rest) {
+    return "0\"\x1bX" + name + "\x1b\\2%@@cDaR0# @@cDaR" + std::string(rest) + "0$";
+  };
+  const std::string text_picture =
+      "BEGPIC '{}'; VDCEXT 0 0 100 50; BEGPICBODY; LINE 0 0 100 50; {}ENDPIC;\n";
+  struct Case {
+    std::string file;
+    std::string bytes;
+    std::string stop;
+  };
+  const Case cases[] = {
+      {"stop.cgb", hex_bytes(binary), "78 report -2 class 3 id 7 offset 34 element 7\n"},
+      {"stop_no_op.cgb", no_op, "78 report -2 class 3 id 7 offset 34 element 7\n"},
+      {"stop.cgc", character + character_picture("A", "3&@A") + character_picture("B", "") + "0!",
+       "78 report -2 class 3 id 7 offset 34 element 7\n"},
+      {"stop.cgt",
+       "BEGMF 'T'; MFVERSION 1;\n" + fmt::format(fmt::runtime(text_picture), "A", "BOGUS 1 2; ") +
+           fmt::format(fmt::runtime(text_picture), "B", "") + "ENDMF;\n",
+       "78 report -2 "},
+  };
+  const std::string line = "25 polyline colour 1 width 0.00075 n 2 (0, 0) (1, 0.5)\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(path(c.file), c.bytes);
+    for (const auto& order : {std::vector<std::string>{"--reports"},
+                              std::vector<std::string>{"--reports", "--play", "1,2"}}) {
+      SCOPED_TRACE(order.size());
+      const auto lines = trace(c.file, order);
+      EXPECT_THAT(slot_lines(lines, "70 name 3"),
+                  testing::ElementsAre("70 name 3 \"A\"", "70 name 3 \"B\""));
+      EXPECT_EQ(slot_lines(lines, "25").size(), 2U);
+      EXPECT_THAT(lines, HasSubstr(line + "20 notice 6 2 1 2\n" + c.stop));
+      EXPECT_EQ(slot_lines(lines, "78").size(), 1U);
+      EXPECT_THAT(lines, HasSubstr("\nplay 0\nstopped -2\n"));
+    }
+  }
+}
+
+TEST_F(CgmTrace, ACurveThatLandsOnOneDevicePointIsDrawnAsThatPoint) {
+  // The extent (0,0)-(484916000,1) is a line on the device, and its tolerance there is 0: each
+  // curve of distinct VDC points lands on its centre, (0, 0), and is drawn as a line of no length
+  // there, in the fill's colours, the edge's or the line's.
+  const std::string character =
+      hex_bytes("3020312041302232254040eeeeeeeeee4461302334254040634d4d4d4d");
+  const std::string text_head =
+      "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 484916000 1; BEGPICBODY; LINECOLR 4; "
+      "FILLCOLR 2; EDGECOLR 3; ";
+  struct Case {
+    std::string file;
+    std::string bytes;
+    std::vector<std::string> points;
+  };
+  const auto at = [](int colour) {
+    return fmt::format("25 polyline colour {} width 0 n 2 (0, 0) (0, 0)", colour);
+  };
+  const Case cases[] = {
+      {"point.cgc", character, {at(1)}},
+      {"point_arc.cgt", text_head + "ELLIPARC 0 0 3 1 1 3 1 0 0 1; ENDPIC; ENDMF;", {at(4)}},
+      {"point_edged.cgt",
+       text_head + "INTSTYLE SOLID; EDGEVIS ON; ELLIPSE 0 0 3 1 1 3; ENDPIC; ENDMF;",
+       {at(2), at(3)}},
+      {"point_empty.cgt",
+       text_head + "INTSTYLE EMPTY; EDGEVIS ON; ELLIPARCCLOSE 0 0 3 1 1 3 1 0 0 1 PIE; ENDPIC; "
+                   "ENDMF;",
+       {at(3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(path(c.file), c.bytes);
+    const auto lines = trace(c.file, {"--trace"});
+    EXPECT_EQ(slot_lines(lines, "25"), c.points);
+    EXPECT_TRUE(slot_lines(lines, "23").empty());
+  }
+  EXPECT_THAT(trace("point.cgc", {"--trace"}), HasSubstr("cgxtrn: class,opcode,offset 4 17 20\n"));
 }
 
 TEST_F(CgmTrace, AColourTablePastTheDeviceColoursKeepsThePictureDrawing) {

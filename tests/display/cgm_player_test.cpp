@@ -120,6 +120,18 @@ TEST(CgmPage, TextIsDrawnWithTheStrokeFontsOfTheBuildTree) {
   EXPECT_THAT(bare.out, testing::HasSubstr("\nresult 10 "));
 }
 
+// An ellipse of distinct points on a picture whose extent has no size on the device lands on one
+// device point: the page draws it there as a dot, a line of no length.
+TEST(CgmPage, ACurveOnOneDevicePointIsDrawnAsADot) {
+  const zor::test::TempWorkspace workspace;
+  write("point.cgm", std::string("0 1 A0\"2%@@\xee\xee\xee\xee\xee"
+                                 "Da0#4%@@cMMMM",
+                                 29));
+  const auto drawn = zor::test::run_program({"cgmpage", "point.cgm"});
+  ASSERT_EQ(drawn.status, 0) << drawn;
+  EXPECT_THAT(drawn.out, testing::HasSubstr("\nUPDLIN 2 0 0 0 0\n"));
+}
+
 TEST(CgmColours, ColoursBecomeComponentRecordsInTheStoredForm) {
   std::array<std::array<float, 3>, 256> table{};
   std::array<bool, 256> recorded{};

@@ -185,5 +185,32 @@ TEST(BackEnd, TheFirstRefusalOfTheSinkEndsTheWalk) {
   }
 }
 
+TEST(BackEnd, OpensAFontOnlyWhenItsEmHasTheFormatsSixteenTo16384Units) {
+  // An em past 32767 units scales advances by a divisor of the wrong sign, so that each glyph's
+  // advance lands far off; the format allows 16 to 16384.
+  const std::pair<std::uint16_t, FontStatus> cases[] = {
+      {0, FontStatus::font_refused},
+      {15, FontStatus::font_refused},
+      {16, FontStatus::ok},
+      {16384, FontStatus::ok},
+      {16385, FontStatus::font_refused},
+      {32768, FontStatus::font_refused},
+      {65535, FontStatus::font_refused},
+  };
+  for (const auto& [units, status] : cases) {
+    SCOPED_TRACE(units);
+    TestFont font;
+    font.units_per_em = units;
+    const auto half = static_cast<std::int16_t>(units / 2);
+    font.glyphs.push_back(square(0, half, static_cast<std::uint16_t>(half)));
+    const MadeA made(font, "em.ttf");
+    EXPECT_EQ(made.opened.result.status, status);
+    if (status != FontStatus::ok) continue;
+    ASSERT_EQ(made.status, FontStatus::ok);
+    // Half an em: 4391 of the 8782 units an em.
+    EXPECT_EQ(made.desc.escapement, 4391);
+  }
+}
+
 }  // namespace
 }  // namespace zor::fonts

@@ -57,6 +57,16 @@ int fill_of(cgx_context& context, std::span<const float> points, Status& status)
 
 std::size_t curve_capacity(const cgx_context& context) { return context.points.size() / 2 - 4; }
 
+// The whole steps of a device tolerance along `length`, at most `most`. A tolerance of 0 (a
+// picture whose extent has no size on the device) takes `most`; a length that is not a number
+// takes none, so that a count is only ever made from a finite step.
+double tolerance_steps(float length, float tolerance, double most) {
+  if (!(tolerance > 0)) return most;
+  const float steps = std::trunc(length / (tolerance * 12));
+  if (std::isnan(steps)) return 0;
+  return std::min(static_cast<double>(steps), most);
+}
+
 Status apply_closed_attributes(cgx_context& context) {
   if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -83,6 +93,20 @@ Status fill_and_edge(cgx_context& context, std::span<const float> points) {
     return Status::ok;
   if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
   return polyline_of(context, points);
+}
+
+// A curve that lands on one device point is drawn as that point, a line of no length: in the
+// fill colours unless the interior is empty, then as its edge when edges are visible.
+Status draw_point(cgx_context& context, const Vector& at, bool open) {
+  const std::array<float, 4> point{at[0], at[1], at[0], at[1]};
+  if (open) return polyline_of(context, point);
+  if (cgx_interior_style(context) != 4) {
+    if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
+    if (const auto s = polyline_of(context, point); s != Status::ok) return s;
+  }
+  if (context.edge_record.visibility != 1) return Status::ok;
+  if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+  return polyline_of(context, point);
 }
 
 }  // namespace
@@ -133,9 +157,16 @@ std::optional<Circle> cgx_circle_3points(const Vector& p1, const Vector& p2, con
 
 std::size_t cgx_arc_points(const CircularArc& arc, float tolerance, std::size_t capacity,
                            std::span<float> buffer) {
+  // A circle that lands on one device point is that point.
+  if (arc.radius == 0) {
+    buffer[0] = arc.centre[0];
+    buffer[1] = arc.centre[1];
+    return 2;
+  }
   const float magnitude = std::fabs(arc.sweep);
-  double g = 2 * std::trunc(magnitude * arc.radius / (tolerance * 12));
-  g = std::max(std::min(g, static_cast<double>(capacity)), 6.0);
+  const auto most = static_cast<double>(capacity);
+  double g = 2 * tolerance_steps(magnitude * arc.radius, tolerance, most);
+  g = std::max(std::min(g, most), 6.0);
   long n = static_cast<long>(g) / 2 - 2;
   n = std::min(n, std::lround(magnitude / normal_turn * 360));
   n = std::max(n, 3L);
@@ -159,6 +190,7 @@ Status cgx_draw_circular(cgx_context& context, const CircularArc& arc) {
   } else if (const auto s = apply_closed_attributes(context); s != Status::ok) {
     return s;
   }
+  if (arc.radius == 0) return draw_point(context, arc.centre, open);
   CircularArc flattened = arc;
   if (arc.id == 12) flattened = {12, arc.centre, arc.radius, {0, 0}, {0, 0}, full_turn, -1};
   const auto floats =
@@ -193,8 +225,8 @@ double segment_limit(const EllipticalArc& arc, const Vector& a, const Vector& b,
   const float sweep = arc.id == 17 ? full_turn : cgx_sweep_angle(arc.start, arc.end);
   const float size = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]);
   const float length = std::fabs(sweep / 2 * half_turn) * size;
-  const double m = std::trunc(length / (tolerance * 12));
-  return std::clamp(m, 3.0, std::max(3.0, static_cast<double>(capacity) - 6));
+  const double most = std::max(3.0, static_cast<double>(capacity) - 6);
+  return std::clamp(tolerance_steps(length, tolerance, most), 3.0, most);
 }
 
 }  // namespace

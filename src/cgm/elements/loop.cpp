@@ -43,6 +43,12 @@ void trace_element(const cgx_context& context) {
   std::fflush(context.trace_stream);
 }
 
+// A stop leaves the read position inside the element that stopped the loop: the next picture is
+// sought from the element after it. A skip that fails shows again at the next header read.
+void step_past_stopped_element(cgx_context& context) {
+  static_cast<void>(cgx_skip_element(context));
+}
+
 }  // namespace
 
 Status cgx_unhandled_element(cgx_context&) { return Status::invalid_opcode; }
@@ -116,14 +122,20 @@ Status cgxtrn(cgx_context& context, LoopMode mode) {
   auto status = Status::ok;
   while (true) {
     status = cgx_read_header(context);
-    if (status != Status::ok) break;
+    if (status != Status::ok) {
+      step_past_stopped_element(context);
+      break;
+    }
     trace_element(context);
     status = class_handler(context.cdopcl)(context);
     // An element that is not interpreted, or refused, leaves data unread, which is no extra data.
     const bool interpreted = status == Status::ok;
     if (status != Status::ok) {
       if (static_cast<int>(status) > 0) status = Status::insufficient_data;
-      if (cgx_status_grade(context, status) > 1) break;
+      if (cgx_status_grade(context, status) > 1) {
+        step_past_stopped_element(context);
+        break;
+      }
       cgx_report_status(context, status);
     }
     const bool check =

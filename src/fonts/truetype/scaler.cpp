@@ -175,8 +175,9 @@ ScalerCode Scaler::tt_scaler_new_font(FontSource& source, std::uint16_t platform
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 32) trap(ScalerCode::table_missing);
     if (field<std::uint32_t>(head, 12) != 0x5F0F3CF5) trap(ScalerCode::bad_font);
     units_per_em_ = field<std::uint16_t>(head, 18);
-    // Nothing can be scaled to an em of no units.
-    if (units_per_em_ == 0) trap(ScalerCode::bad_font);
+    // The format's em is 16 to 16384 units; the scaling divides by it as a signed 16-bit value,
+    // so an em past that range is damage, as an em of no units is.
+    if (units_per_em_ < 16 || units_per_em_ > 16384) trap(ScalerCode::bad_font);
     out.units_per_em = units_per_em_;
     head_flags_ = field<std::uint16_t>(head, 16);
     long_loca_ = field<std::int16_t>(head, 50) != 0;

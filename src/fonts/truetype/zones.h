@@ -22,7 +22,7 @@ enum class [[nodiscard]] ScalerCode : std::uint16_t {
   too_many_points = 5121,     // a glyph's points exceed maxPoints or the glyph zone
   bad_instruction_length = 5122,
   too_many_contours = 5123,  // a glyph's contours exceed maxContours or the glyph zone
-  bad_font = 5125,           // "head" magic wrong, or no units per em
+  bad_font = 5125,           // "head" magic wrong, or units per em outside 16..16384
   no_cmap_subtable = 5126,
   bad_composite = 5127,  // a composite count other than -1, or nesting too deep
   data_refused = 5128,   // a read past a table's or a glyph's end, or refused by the client

@@ -132,7 +132,6 @@ CASES += [
     ("table count 0x8000", patch(ORIGINAL, "head", -tables(ORIGINAL)["head"][0] + 4, ">H", 0x8000),
      {413}, None),
     ("wrong head magic", patch(ORIGINAL, "head", 12, ">I", 0x12345678), {406}, None),
-    ("no units per em", patch(ORIGINAL, "head", 18, ">H", 0), {406}, None),
     ("no horizontal metrics", patch(ORIGINAL, "hhea", 34, ">H", 0), set(), {408}),
     ("loca entries decreasing", loca_decreasing(ORIGINAL), set(), {408, 0}),
     ("loca entries past glyf", loca_past_glyf(ORIGINAL), set(), {408, 0}),
@@ -141,6 +140,9 @@ CASES += [
     ("glyf within the offset table", table_at("glyf", 0)(ORIGINAL), {413}, None),
     ("segCountX2 0xFFFE", seg_count(0xFFFE)(ORIGINAL), set(), {64}),
 ]
+# The format's em is 16 to 16384 units.
+CASES += [(f"{units} units per em", patch(ORIGINAL, "head", 18, ">H", units), {406}, None)
+          for units in (0, 15, 16385, 32768, 65535)]
 CASES += [(f"1000 flipped bits in {table}", flipped(table, 25)(ORIGINAL), None, None)
           for table in ("glyf", "loca", "cmap", "fpgm", "prep")]
 CASES += [
