@@ -14,11 +14,15 @@ namespace {
 /// How much is read ahead at a time: many records, so that each is a view of the window.
 constexpr std::size_t window_size = std::size_t{64} * 1024;
 
-/// Whether cutting the field's data by its formats can find damage: only a binary value, of a
-/// fixed number of bytes, can be cut short; text runs to its delimiter or to the end of the field.
+/// Whether cutting the field's data by its formats can find damage: a binary value, of a fixed
+/// number of bytes, cut short; a field whose values end before its labels do, which a lost unit
+/// terminator gives where there are two labels or more; or a value shorter than its width.
 bool cutting_finds_damage(const FieldDescription& description) {
+  const bool counts_labels = !description.labels.empty() && !description.self_sized;
+  if (counts_labels && description.labels.size() > 1) return true;
   for (std::size_t i = 0; i < description.formats.size(); ++i) {
-    if (description.formats.at(i).type == 'B') return true;
+    const Format format = description.formats.at(i);
+    if (format.type == 'B' || (counts_labels && format.size() > 0)) return true;
   }
   return false;
 }
@@ -123,7 +127,7 @@ void Reader::plan(Layout& layout) {
   layout.in_place = true;
   for (Slot& slot : layout.slots) {
     slot.in_place = Record::in_place(*slot.description, slot.length);
-    // Leaving out a field whose binary values are cut would hide their damage.
+    // Leaving out a field whose values are cut would hide their damage.
     slot.left_out = (slot.in_place > 0 || !cutting_finds_damage(*slot.description)) &&
                     !wanted_.empty() &&
                     std::ranges::find(wanted_, slot.description) == wanted_.end();
@@ -137,7 +141,13 @@ bool Reader::fill(const Layout& layout, std::string_view area) {
   for (const Slot& slot : layout.slots) {
     const std::string_view stored{area.data() + slot.position, slot.length};
     if (slot.left_out && stored.ends_with(field_terminator)) continue;
-    if (!record_.add(*slot.description, stored, slot.in_place)) return false;
+    if (!record_.add(*slot.description, stored, slot.in_place)) {
+      if (const std::string_view label = record_.missing_label(); !label.empty()) {
+        damage_ = fmt::format("record {} ends its field {} before its subfield {}",
+                              position_.records_before + 1, slot.description->tag, label);
+      }
+      return false;
+    }
   }
   record_.finish();
   if (!holds_its_formats()) return false;

@@ -51,8 +51,8 @@ class Reader final : public ModuleFile {
   /// The next data record. Null at the end, and for good at a record that is damaged.
   [[nodiscard]] const Record* read123rec();
   /// From the next record on, leaves out the fields of other tags wherever leaving them out hides no
-  /// damage: where the field's data is whole rounds of fixed widths, or not cut at all, or has no
-  /// binary values, the only ones that cutting finds cut short. For a pass
+  /// damage: where the field's data is whole rounds of fixed widths, or not cut at all, or is text
+  /// of a single label, which cutting cannot find cut short. For a pass
   /// that asks for a few fields only; records then may have no fields. Empty: every field. Reading
   /// the DDR again returns to every field.
   void read_only(std::span<const std::string_view> tags);

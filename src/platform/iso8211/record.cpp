@@ -24,9 +24,16 @@ class Splitter {
     }
   }
 
-  /// False when a binary value is cut short. Labels and formats cycle for as long as there is data,
-  /// also without "*": surplus data is shown, not dropped.
+  /// False when a binary value is cut short, or when the values end before a round of the labels
+  /// does: every subfield of a field is there, an empty one as a bare unit terminator, so a field
+  /// that ends early has lost a terminator, and its later values stand one place on. Then
+  /// `missing_label` is the first label without a value. The dimensions of an array say how many
+  /// values it has. Labels and formats cycle for as long as there is data, also without "*":
+  /// surplus data is shown, not dropped.
   bool values(const FieldDescription& field) {
+    const bool counts_labels = !field.labels.empty() && !field.self_sized;
+    // A field with no data at all shifts nothing: it stands for its first subfield, empty.
+    if (counts_labels && rest_.empty()) return true;
     std::size_t next_format = 0;
     std::size_t next_label = 0;
     for (bool first = true; !ran_out_; first = false) {
@@ -35,6 +42,7 @@ class Splitter {
       if (next_label == 0 && !first && nothing_left_for(size)) break;
       if (size > 0 && rest_.empty()) break;
       if (format.type == 'B' && size > rest_.size() && !reclaim_terminator(size)) return false;
+      if (counts_labels && size > rest_.size()) return misses(field, next_label);
 
       std::string_view label;
       if (!field.labels.empty()) {
@@ -43,10 +51,17 @@ class Splitter {
       }
       out_.add(size > 0 ? fixed(size) : delimited(format.delimiter), label, format);
     }
-    return true;
+    return !counts_labels || next_label == 0 || misses(field, next_label);
   }
 
+  std::string_view missing_label;
+
  private:
+  bool misses(const FieldDescription& field, std::size_t label) {
+    missing_label = field.labels[label];
+    return false;
+  }
+
   /// Between two rounds of the labels; some writers put a unit terminator behind the last value.
   [[nodiscard]] bool nothing_left_for(std::size_t size) const {
     return rest_.empty() || (size != 1 && rest_.size() == 1 && rest_.front() == unit_terminator);
@@ -271,7 +286,10 @@ bool Record::cut(const FieldDescription& description, std::string_view data) {
   const std::size_t first = subfields_.size();
   Splitter splitter(data, subfields_);
   if (description.self_sized) splitter.dimensions();
-  if (!splitter.values(description)) return false;
+  if (!splitter.values(description)) {
+    missing_label_ = splitter.missing_label;
+    return false;
+  }
   if (subfields_.size() == first) {
     const bool labelled = !description.labels.empty();
     subfields_.add(data,

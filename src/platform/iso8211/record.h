@@ -165,12 +165,17 @@ class Record {
   }
   /// As `add`, for data to be cut by the formats.
   [[nodiscard]] bool add_cut(const FieldDescription& description, std::string_view data);
-  /// Cuts `data` into subfields by the formats, at least one. False when a value is cut short.
+  /// Cuts `data` into subfields by the formats, at least one. False when a value is cut short, or
+  /// when the data ends before a subfield of its labels, whose label is then `missing_label()`.
   [[nodiscard]] bool cut(const FieldDescription& description, std::string_view data);
+  /// Where the last `cut` failed, the first label that the data holds no value for; empty where a
+  /// binary value was cut short.
+  [[nodiscard]] std::string_view missing_label() const { return missing_label_; }
   /// Points the fields at their subfields, which no longer move.
   void finish();
 
   LeaderId leader_id_ = LeaderId::own;
+  std::string_view missing_label_;
   std::vector<Field> fields_;
   SubfieldArea subfields_;
   /// Of each field that was cut, its place among the fields and that of its first subfield.

@@ -447,7 +447,7 @@ TEST_F(Modules, IntegerFieldsAreReadToTheLimitsOf64Bits) {
 TEST_F(Modules, RepeatingDataComesFromEveryFieldOfItsTag) {
   InputModule module =
       open({{"FRID", "2600;&F|*MODN!RCID!USAG|(A,I,A)"}, {"SADR", "2600;&S|*X!Y!Z|(3R)"}},
-           {{{"FRID", "LE01|5|L|LE01|6|R"}, {"FRID", "NO01|7"}, {"SADR", "1|2|3|4.5|5|6"}},
+           {{{"FRID", "LE01|5|L|LE01|6|R"}, {"FRID", "NO01|7|"}, {"SADR", "1|2|3|4.5|5|6"}},
             {{"SADR", "1|2|3|4"}}});
   std::vector<Reference> references;
   std::vector<Point> points;
@@ -459,7 +459,9 @@ TEST_F(Modules, RepeatingDataComesFromEveryFieldOfItsTag) {
   EXPECT_TRUE(read_addresses(first, "SADR", points));
   EXPECT_THAT(points, ElementsAre(Point{1, 2}, Point{4.5, 5}));
   EXPECT_EQ(f123_get_sfld(first, "0001", "")->number, 1);
-  EXPECT_FALSE(read_addresses(*module.next(), "SADR", points));
+  // A point without its Z: the values have moved, or some are lost.
+  EXPECT_EQ(module.next(), nullptr);
+  EXPECT_TRUE(module.failed());
 }
 
 TEST_F(Modules, SearchesNeverLeaveTheRecord) {

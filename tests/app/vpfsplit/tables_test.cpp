@@ -319,6 +319,27 @@ TEST_F(Tables, DamagedFilesGiveNoTableOrNoRow) {
   }
 }
 
+// A table is made only from a header that the reader takes back: one that ends in ';'.
+TEST_F(Tables, ATableIsCreatedOnlyFromAHeaderThatItsReaderTakes) {
+  const std::string sound = "L;d;-;ID=I,1,P,id,-,-,-,:;";
+  for (const std::string& text : {sound + " ", sound + "\n", sound.substr(0, sound.size() - 1)}) {
+    SCOPED_TRACE(text);
+    const auto create = [&] {
+      EXPECT_FALSE(vpf_open_table("tb", OpenMode::write, Storage::disk, text));
+    };
+    EXPECT_THAT(diagnostics_of(create),
+                AllOf(HasSubstr("parse_data_def: Bad VPF file."), HasSubstr("<tb>")));
+    EXPECT_FALSE(fs::exists("tb"));
+  }
+  {
+    auto table = vpf_open_table("tb", OpenMode::write, Storage::disk, sound);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->write_next_row({RowField(std::vector{7})}));
+    ASSERT_EQ(vpf_close_table(*table), Status::ok);
+  }
+  EXPECT_EQ(read_table("tb"), (Rows{{7}}));
+}
+
 TEST_F(Tables, NoCountOrLengthInATableTakesMoreMemoryThanTheTableCanJustify) {
   write_table(
       "good/edg", "ID=I,1 NAME=T,* CODE=T,4 C=C,*",

@@ -169,6 +169,35 @@ TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
   }
 }
 
+// A unit terminator lost puts every later value of the field one place on, so the reference
+// would move every coordinate or lose the projection; the field ends before its last subfield.
+TEST_F(HostileImport, RefusesAReferenceWhoseValuesHaveMoved) {
+  const struct {
+    const char* module;
+    std::string from, to;
+    const char *reader, *damage;
+  } damages[] = {
+      {"IREF",
+       "\x1f\x1f"
+       "2-TUPLE",
+       "\x1fX2-TUPLE", " rd_iref: Error Reading Data Record Subfield (rec 1, stat 0).",
+       "Cannot read out/TR01IREF.DDF: record 1 ends its field IREF before its subfield YHRS"},
+      {"XREF", "\x1f\x1fUTM", "\x1fXUTM",
+       " rd_xref: Error Reading Data Record Subfield (rec 1, stat 0).",
+       "Cannot read out/TR01XREF.DDF: record 1 ends its field XREF before its subfield ZONE"},
+  };
+  make_parcels();
+  for (const auto& [module, from, to, reader, damage] : damages) {
+    SCOPED_TRACE(module);
+    const Outcome outcome =
+        import_damaged([&] { patch(fmt::format("out/TR01{}.DDF", module), from, to); });
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr(reader), HasSubstr(damage))) << outcome;
+    EXPECT_FALSE(CEXIST(copy_));
+    EXPECT_TRUE(dabmatC(DABZOR(copy_)).value_or(std::vector<CoverageTable>{}).empty());
+  }
+}
+
 /// How often `text` stands in `said`.
 std::size_t times(const std::string& said, const std::string& text) {
   std::size_t count = 0;
@@ -462,8 +491,9 @@ TEST_F(HostileImport, KeepsTheSectionsAndRoutesOfCompositeRecordsWithStrayMember
 }
 
 /// Keeps the first `count` records of a module of "out/TR01", and says so in the statistics.
-void keep_records(const std::string& module, const std::string& tag, std::size_t count) {
-  rewrite("out/TR01" + module + ".DDF", tag,
+void keep_records(const std::string& module, std::size_t count) {
+  // The fields stay as they are: only records go.
+  rewrite("out/TR01" + module + ".DDF", "",
           [&](std::vector<PlainFields>& records) { records.resize(count); });
   rewrite("out/TR01STAT.DDF", "STAT", [&](std::vector<PlainFields>& records) {
     for (PlainFields& record : records) {
@@ -479,23 +509,21 @@ void keep_records(const std::string& module, const std::string& tag, std::size_t
 
 TEST_F(HostileImport, SaysWhenTheTextsAndTheirPointsDoNotPair) {
   struct Case {
-    std::string module, tag;
+    std::string module;
     std::size_t kept;
     bool imports;
     std::string message;
   };
   const Case cases[] = {
-      {"ATXT", "ATTP", 0, true, " imp_zor_txt: empty ATXT module."},
-      {"ATXT", "ATTP", 1, false,
-       " Module ATXT ends before NL01: the texts and their points do not pair."},
-      {"NL01", "PNTS", 2, false,
-       " Module NL01 ends before ATXT: the texts and their points do not pair."},
+      {"ATXT", 0, true, " imp_zor_txt: empty ATXT module."},
+      {"ATXT", 1, false, " Module ATXT ends before NL01: the texts and their points do not pair."},
+      {"NL01", 2, false, " Module NL01 ends before ATXT: the texts and their points do not pair."},
   };
   make_parcels();
   add_subclasses();
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("{} records of {}", c.kept, c.module));
-    const Outcome outcome = import_damaged([&] { keep_records(c.module, c.tag, c.kept); });
+    const Outcome outcome = import_damaged([&] { keep_records(c.module, c.kept); });
     EXPECT_EQ(outcome.status == 0, c.imports) << outcome;
     EXPECT_THAT(outcome.err, HasSubstr(c.message));
     EXPECT_EQ(CEXIST(copy_), c.imports);

@@ -1,6 +1,7 @@
 #include "e2e/slf/fixture.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "support/text.h"
 
 namespace zor::test::slf {
 namespace {
@@ -84,13 +85,66 @@ TEST_F(SlfImport, ALabelLeavesAnIslandWhetherOrNotThatIsAFeature) {
 }
 
 TEST_F(SlfImport, AFeatureOfSeveralPolygonsKeepsThemAll) {
-  const Pairs flat = {{0, 9000}, {9000, 9000}};
-  const std::vector shapes = {box(0, 0, 900, 900), box(1800, 0, 2700, 900), flat};
+  const std::vector shapes = {box(0, 0, 900, 900), box(1800, 0, 2700, 900),
+                              box(3600, 0, 4500, 900)};
   const Outcome run = import_file(area_file(shapes, {{{3, 'F'}}, {{1, 'F'}, {2, 'D'}}}));
   ASSERT_EQ(run.status, 0) << run;
-  EXPECT_THAT(run.err, HasSubstr(" LABEL ERROR:  Valid label not computed for polygon <2>."));
-  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), testing::Contains(2).Times(2));
+  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), testing::UnorderedElementsAre(0, 1, 2, 2));
   EXPECT_THAT(exported({"--areas", "map"}, "map.hdr"), HasSubstr("  2F     1D     2"));
+}
+
+/// A square of four sides, counter-clockwise from its lower side, around the island of
+/// `island_file`, the fifth segment.
+std::vector<Pairs> square_of_sides() {
+  return {{{0, 0}, {360000, 0}},
+          {{360000, 0}, {360000, 360000}},
+          {{360000, 360000}, {0, 360000}},
+          {{0, 360000}, {0, 0}},
+          box(90000, 90000, 270000, 270000)};
+}
+
+// The label is looked for in the ring that the segments make, whatever their order and sense.
+TEST_F(SlfImport, AnAreaIsTheRingOfItsSegmentsInAnyOrder) {
+  const References orders[] = {
+      {{1, 'F'}, {2, 'F'}, {3, 'F'}, {4, 'F'}}, {{3, 'R'}, {4, 'R'}, {1, 'F'}, {2, 'F'}},
+      {{2, 'R'}, {1, 'R'}, {3, 'F'}, {4, 'F'}}, {{1, 'F'}, {3, 'F'}, {2, 'F'}, {4, 'F'}},
+      {{4, 'R'}, {3, 'R'}, {2, 'R'}, {1, 'R'}},
+  };
+  std::string walked;
+  int run_count = 0;
+  for (References outer : orders) {
+    SCOPED_TRACE(testing::PrintToString(outer));
+    outer.emplace_back(5, 'J');
+    const std::string cover = fmt::format("map{}", ++run_count);
+    const Outcome run = import_file(area_file(square_of_sides(), {outer, {{5, 'F'}}}), cover);
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.err, Not(HasSubstr("LABEL ERROR")));
+    EXPECT_THAT(all_of(LABOPN(cover)), ElementsAre(IsAt(-76.5, 35.9), IsAt(-76.5, 35.7)));
+    EXPECT_THAT(numbers_in(upper(cover) + ".PAT", upper(cover) + "-ID"), ElementsAre(0, 1, 2));
+    const std::string again = exported({"--areas", cover}, cover + ".hdr");
+    EXPECT_EQ(again.substr(304, 12), "     2     5") << again;
+    if (walked.empty()) walked = again;
+    EXPECT_TRUE(again == walked) << "written otherwise than the ring in walking order";
+  }
+}
+
+// On a lattice of sixteenths of a degree every line of the scans from the top of a polygon 2.5
+// degrees high meets a vertex of its left side; the label is then found between two vertices.
+TEST_F(SlfImport, AnAreaWhoseScanLinesAllMeetVerticesGetsItsLabel) {
+  Pairs ring = {{0, 0}, {16, 0}, {16, 40}};
+  for (int y = 40; y >= 0; --y)
+    ring.emplace_back(0, y);
+  const Outcome run = import_file(with(area_file({ring}, {{{1, 'F'}}}), 173, "225.0"));
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, Not(HasSubstr("LABEL ERROR")));
+  const std::vector<Label> labels = all_of(LABOPN("map"));
+  ASSERT_EQ(labels.size(), 1U);
+  EXPECT_EQ(labels[0].point.x, -76.5);
+  EXPECT_THAT(labels[0].point.y, testing::AllOf(testing::Gt(35), testing::Lt(37.5)));
+  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), ElementsAre(0, 1));
+  // Written again on the usual lattice, for the header keyword file cannot give this one.
+  write_file("h.hdr", header_lines);
+  EXPECT_EQ(exported({"--areas", "map"}).substr(304, 12), "     1     1");
 }
 
 TEST_F(SlfImport, ALongSegmentBecomesSeveralArcs) {
@@ -156,6 +210,7 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
   const std::string islands = island_file();
   const std::size_t features = 2 * block;
   const std::string text = fmt::format("{:26}9D010{:6}{:150}", "", 1, "");
+  const std::vector<Pairs> sides = square_of_sides();
   const std::pair<std::string, std::string_view> cases[] = {
       {"", "READ attempted past EOF."},
       {with(roads, 29, "S"),
@@ -194,6 +249,20 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
       {roads + blocks("TXT", text).substr(0, 100), "READ attempted past EOF."},
       {island_file(270000, "  M") + blocks("TXT", text) + blocks("SEG", "x"),
        "Invalid SRQ text record (SEG)"},
+      {area_file(sides, {{{1, 'F'}, {2, 'F'}, {3, 'F'}}}),
+       "the segments of area feature < 1 > do not close a ring"},
+      {area_file(sides, {{{5, 'F'}}, {{3, 'R'}, {4, 'R'}, {1, 'F'}, {3, 'F'}, {5, 'J'}}}),
+       "the segments of area feature < 2 > do not close a ring"},
+      {area_file(sides, {{{1, 'F'}, {2, 'F'}, {3, 'F'}, {4, 'F'}, {5, 'F'}}}),
+       "the segments of area feature < 1 > do not close a ring"},
+      {area_file({{{0, 9000}, {9000, 9000}}}, {{{1, 'F'}}}),
+       "the segments of area feature < 1 > do not close a ring"},
+      {area_file(sides, {{{5, 'F'}}, {{1, 'F'}, {1, 'R'}}}),
+       "polygon < 3 > of area feature < 2 > encloses no area"},
+      {area_file({{{0, 9000}, {9000, 9000}, {0, 9000}}}, {{{1, 'F'}}}),
+       "polygon < 2 > of area feature < 1 > encloses no area"},
+      {area_file(sides, {{{5, 'J'}}}),
+       "polygon < 2 > of area feature < 1 > has islands and no outer ring"},
   };
   write_file("map.hdr", "mine");
   for (const auto& [file, complaint] : cases) {

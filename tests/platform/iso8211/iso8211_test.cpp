@@ -244,7 +244,7 @@ TEST_F(Iso8211, CutsFieldsByTheirFormats) {
   } cases[] = {
       {"1600;&N|P!Q!S|(A(4),I(3),A)", "LE01  7", "P:A(4)=LE01 Q:I(3)=  7 S:A= "},
       {"1600;&N|P!Q!S|(2A,R)", "a||1.5", "P:A=a Q:A= S:R=1.5 "},
-      {"1600;&N|P!Q!S|(A,I,A)", "a|1", "P:A=a Q:I=1 "},
+      {"1600;&N|P!Q!S|(A,I,A)", "a|1|", "P:A=a Q:I=1 S:A= "},
       {"1600;&N|P!Q|(A,I)", "a|1|", "P:A=a Q:I=1 "},
       {"1600;&N|P!Q|(A(,),s(;))", "a|b,2;", "P:A(,)=a|b Q:S(;)=2 "},
       {"1600;&N|P  !Q", "a|b", "P:=a Q:=b "},
@@ -253,7 +253,6 @@ TEST_F(Iso8211, CutsFieldsByTheirFormats) {
       {"2600;&N|*P!Q|(A,I)", "a|1|b|2", "!P:A=a !Q:I=1 !P:A=b !Q:I=2 "},
       {"2600;&N|*X!Y|(B(8))", "abc|", "!X:B(8)=a !Y:B(8)=b !X:B(8)=c !Y:B(8)=| "},
       {"2600;&N|*X!Y|(2B(16))", "abcdefgh", "!X:B(16)=ab !Y:B(16)=cd !X:B(16)=ef !Y:B(16)=gh "},
-      {"2600;&N|*X!Y|(2B(16))", "abcdef", "!X:B(16)=ab !Y:B(16)=cd !X:B(16)=ef "},
       {"1600;&N|P!Q|(A(2),I(1))", "ab1", "P:A(2)=ab Q:I(1)=1 "},
       {"2600;&N|*X|(A(2),2(I(1)))", "ab123", "!X:A(2)=ab !X:I(1)=1 !X:I(1)=2 !X:I(1)=3 "},
       {"2600;&N|R!S*C|(A(1))", "12", "R!C:A(1)=1 S!C:A(1)=2 "},
@@ -283,7 +282,7 @@ TEST_F(Iso8211, AKeyFindsWhatTheTextsFind) {
                                 {"GONE", "1600;&N|P|(A)"}}) +
                            data({{"0001", "1"},
                                  {"PAIR", "abcdefgh"},
-                                 {"TEXT", "a|1"},
+                                 {"TEXT", "a|1|"},
                                  {"ARRY", "1|2|78"},
                                  {"BARE", "12"}}));
   ASSERT_TRUE(reader);
@@ -298,7 +297,7 @@ TEST_F(Iso8211, AKeyFindsWhatTheTextsFind) {
       {"PAIR", "", "ab"},
       {"PAIR", "Z", nullptr},
       {"TEXT", "Q", "1"},
-      {"TEXT", "S", nullptr},  // the data ends before it
+      {"TEXT", "S", ""},
       {"ARRY", "DIMENSION LENGTH", "2"},
       {"ARRY", "", "1"},
       {"BARE", "", "12"},
@@ -464,25 +463,53 @@ TEST_F(Iso8211, RecordsOfOneHeadHaveTheirOwnFieldsAndTheirOwnDamage) {
   }
 }
 
+// Every subfield of a field is there, an empty one as a bare unit terminator: a field whose values
+// end early has lost a terminator or a value, and the values after the loss stand one place on.
+TEST_F(Iso8211, AFieldWhoseValuesEndBeforeItsSubfieldsIsDamage) {
+  const struct {
+    std::string description, stored, damage;
+  } cases[] = {
+      {"1600;&N|P!Q!S|(A,I,A)", "a|1", "its field TEST before its subfield S"},
+      {"1600;&N|P!Q!S|(A,I,A)", "a1|", "its field TEST before its subfield S"},
+      {"1600;&N|P!Q|(A(2),I(2))", "ab1", "its field TEST before its subfield Q"},
+      {"1600;&N|P!Q|(A(2),I(2))", "a", "its field TEST before its subfield P"},
+      {"2600;&N|*P!Q|(A,I)", "a|1|b", "its field TEST before its subfield Q"},
+      {"2600;&N|*X!Y|(2B(16))", "abcdef", "its field TEST before its subfield Y"},
+  };
+  for (const auto& [description, stored, damage] : cases) {
+    const auto reader =
+        open(ddr({{"TEST", description}}) + data({{"0001", "1"}, {"TEST", "x|1|"}}) +
+             data({{"0001", "2"}, {"TEST", stored}}));
+    ASSERT_TRUE(reader) << description;
+    // Whether the pass asks for the field or not.
+    const std::array<std::string_view, 1> wanted{"0001"};
+    reader->read_only(wanted);
+    EXPECT_NE(reader->read123rec(), nullptr) << description;
+    EXPECT_EQ(reader->read123rec(), nullptr) << description << " " << stored;
+    EXPECT_TRUE(reader->failed());
+    EXPECT_EQ(reader->damage(), "record 2 ends " + damage) << description << " " << stored;
+  }
+}
+
 TEST_F(Iso8211, LeavesOutOnlyFieldsThatCannotHideDamage) {
-  // Delimited text cannot be cut short, so ATID is left out whatever its data.
-  const auto reader =
-      open(ddr({{"ATID", "1600;&A|MODN!RCID|(A,I)"}, {"SADR", "2600;&N|*X!Y|(2B(32))"}}) +
-           data({{"0001", "1"}, {"ATID", "AP01|1"}, {"SADR", "abcdefgh"}}) +
-           data({{"0001", "2"}, {"ATID", "AP01"}, {"SADR", "abcdefghijkl"}}) +
-           data({{"0001", "3"}, {"ATID", ""}, {"SADR", "abcdefghij"}}));
+  // Text of one label can be neither cut short nor shifted, so NOTE is left out whatever its data;
+  // SADR only where it is whole rounds, found in place.
+  const auto reader = open(ddr({{"NOTE", "1600;&A|TEXT|(A)"}, {"SADR", "2600;&N|*X!Y|(2B(32))"}}) +
+                           data({{"0001", "1"}, {"NOTE", "a"}, {"SADR", "abcdefgh"}}) +
+                           data({{"0001", "2"}, {"NOTE", "b|c"}, {"SADR", "abcdefghijklmnop"}}) +
+                           data({{"0001", "3"}, {"NOTE", ""}, {"SADR", "abcdefghij"}}));
   const std::array<std::string_view, 1> wanted{"0001"};
   reader->read_only(wanted);
 
   const Record* whole_rounds = reader->read123rec();
   ASSERT_NE(whole_rounds, nullptr);
   EXPECT_EQ(whole_rounds->find("SADR"), nullptr);
-  EXPECT_EQ(whole_rounds->find("ATID"), nullptr);
+  EXPECT_EQ(whole_rounds->find("NOTE"), nullptr);
   EXPECT_EQ(whole_rounds->find("0001")->data, "1");
-  const Record* part_of_a_round = reader->read123rec();
-  ASSERT_NE(part_of_a_round, nullptr);
-  EXPECT_EQ(part_of_a_round->find("ATID"), nullptr);
-  EXPECT_EQ(part_of_a_round->find("SADR")->subfield_count(), 3);
+  const Record* two_rounds = reader->read123rec();
+  ASSERT_NE(two_rounds, nullptr);
+  EXPECT_EQ(two_rounds->find("NOTE"), nullptr);
+  EXPECT_EQ(two_rounds->find("SADR"), nullptr);
   EXPECT_EQ(reader->read123rec(), nullptr);
   EXPECT_TRUE(reader->failed());
 }

@@ -72,17 +72,30 @@ void AreaOutput::add_polygon(std::int32_t feature) {
   if (ring_starts_.size() == 1 && parts_.empty()) return;
   const auto number = static_cast<std::int32_t>(first_polygon + polygons_.size());
   table_.put(number, unchanged, unchanged, number, feature);
+  // A file may list the segments of a ring in any order and sense; the label is looked for in the
+  // ring they make. A polygon without one would keep its row but lose its feature.
+  for (std::size_t i = 0; i < ring_starts_.size(); ++i) {
+    const std::size_t end = i + 1 < ring_starts_.size() ? ring_starts_[i + 1] : parts_.size();
+    if (!close_ring(std::span(parts_).subspan(ring_starts_[i], end - ring_starts_[i]))) {
+      fail("slf_write_area_feature: the segments of area feature < %1% > do not close a ring",
+           feature);
+    }
+  }
   const std::span<const RingPart> parts = kept_parts_.add(parts_);
   rings_.clear();
   for (std::size_t i = 0; i < ring_starts_.size(); ++i) {
     const std::size_t end = i + 1 < ring_starts_.size() ? ring_starts_[i + 1] : parts.size();
     rings_.push_back(parts.subspan(ring_starts_[i], end - ring_starts_[i]));
   }
-  if (auto polygon = label_polygon(feature, kept_rings_.add(rings_))) {
-    polygons_.push_back(*polygon);
-  } else {
-    INFORM(" LABEL ERROR:  Valid label not computed for polygon <%1%>.", number);
+  const auto polygon = label_polygon(feature, kept_rings_.add(rings_));
+  if (!polygon) {
+    fail(rings_.front().empty()
+             ? "slf_write_area_feature: polygon < %2% > of area feature < %1% > has islands and "
+               "no outer ring"
+             : "slf_write_area_feature: polygon < %2% > of area feature < %1% > encloses no area",
+         feature, number);
   }
+  polygons_.push_back(*polygon);
 }
 
 void AreaOutput::close() {

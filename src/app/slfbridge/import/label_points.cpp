@@ -38,6 +38,35 @@ std::optional<Point> first_placement(Rings rings, const Box& box) {
   return std::nullopt;
 }
 
+/// Where every scan from the top met a vertex or ran along an edge: a line between the heights of
+/// two vertices does neither, so it crosses the ring wherever the ring has width. The widest gaps
+/// are tried first; a ring that none of them finds room in encloses nothing.
+std::optional<Point> between_vertex_heights(Rings rings) {
+  constexpr std::size_t most_gaps = 64;
+  std::vector<double> heights;
+  for (const RingPart& part : rings.front()) {
+    for (const Point point : part.points())
+      heights.push_back(point.y);
+  }
+  std::ranges::sort(heights);
+  const auto [end, last] = std::ranges::unique(heights);
+  heights.erase(end, last);
+  std::vector<std::size_t> gaps;
+  for (std::size_t i = 0; i + 1 < heights.size(); ++i)
+    gaps.push_back(i);
+  const auto width = [&](std::size_t gap) { return heights[gap + 1] - heights[gap]; };
+  const std::size_t tried = std::min(gaps.size(), most_gaps);
+  std::ranges::partial_sort(gaps, gaps.begin() + static_cast<std::ptrdiff_t>(tried),
+                            [&](std::size_t a, std::size_t b) { return width(a) > width(b); });
+  for (const std::size_t gap : std::span(gaps).first(tried)) {
+    const double y = heights[gap] + width(gap) / 2;
+    if (const Crossings crossings = scan(rings, y); crossings.is_conclusive()) {
+      return between(crossings, y);
+    }
+  }
+  return std::nullopt;
+}
+
 /// The heights of a later placement: up from the middle, then down and up again in finer steps.
 class ScanHeights {
  public:
@@ -154,7 +183,8 @@ class Settler {
 std::optional<LabelledPolygon> label_polygon(std::int32_t feature, Rings rings) {
   if (rings.front().empty()) return std::nullopt;
   const Box box = box_of(rings.front());
-  const auto label = first_placement(outer_ring(rings), box);
+  auto label = first_placement(outer_ring(rings), box);
+  if (!label) label = between_vertex_heights(outer_ring(rings));
   if (!label) return std::nullopt;
   return LabelledPolygon{feature, rings, box, *label};
 }

@@ -16,8 +16,8 @@ struct LabelledPolygon {
   Point label;
 };
 
-/// The polygon with a first label, for which only the outer ring is looked at. Nothing when no scan
-/// line gives one.
+/// The polygon with a first label, for which only the outer ring is looked at. Nothing when the
+/// outer ring is empty or encloses no area, so that no scan line gives one.
 [[nodiscard]] std::optional<LabelledPolygon> label_polygon(std::int32_t feature, Rings rings);
 
 /// Moves the labels that lie in a nested polygon, taking the polygons in their order, and then

@@ -20,6 +20,11 @@ class RingPart {
 
   [[nodiscard]] std::span<const Point> points() const { return {first_, count_}; }
   [[nodiscard]] bool is_reversed() const { return is_reversed_; }
+  /// Where the ring enters and leaves the part.
+  [[nodiscard]] Point start() const { return is_reversed_ ? first_[count_ - 1] : first_[0]; }
+  [[nodiscard]] Point end() const { return is_reversed_ ? first_[0] : first_[count_ - 1]; }
+  /// The same points, walked the other way.
+  [[nodiscard]] RingPart turned() const { return {points(), !is_reversed_}; }
 
  private:
   const Point* first_;
@@ -34,6 +39,12 @@ using Ring = std::span<const RingPart>;
 using Rings = std::span<const Ring>;
 
 [[nodiscard]] Box box_of(Ring ring);
+
+/// Puts `parts` in an order, each walked in a sense, in which every part begins where the one
+/// before it ends and the last ends where the first begins. Parts in that order already stay as
+/// they are. False when no order closes them into one ring: an end that no other part meets, or
+/// parts that make rings apart.
+[[nodiscard]] bool close_ring(std::span<RingPart> parts);
 
 /// The two leftmost places at which a horizontal line crosses some rings.
 struct Crossings {

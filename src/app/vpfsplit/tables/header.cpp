@@ -118,7 +118,8 @@ std::nullopt_t bad_file() {
 }  // namespace
 
 std::optional<TableHeader> parse_data_def(std::string text) {
-  if (text.empty()) return bad_file();
+  // What a reader of the file would not take: the text it is given ends at the closing semicolon.
+  if (!text.ends_with(';')) return bad_file();
   TableHeader header{marked_order(text.front()), std::move(text)};
   TokenReader in(body_of(header.text));
   header.description = in.token(';').substr(0, description_length);

@@ -51,7 +51,8 @@ struct TableHeader {
   [[nodiscard]] std::int64_t first_row_position() const { return word_size + std::ssize(text); }
 };
 
-/// Parses a header text; none, after a diagnostic, for an unknown type or an impossible count.
+/// Parses a header text; none, after a diagnostic, for a text that does not end in the closing
+/// semicolon, an unknown type or an impossible count.
 [[nodiscard]] std::optional<TableHeader> parse_data_def(std::string text);
 /// Reads and parses the header of a table file.
 [[nodiscard]] std::optional<TableHeader> parse_data_def(File& file);

@@ -43,7 +43,10 @@ std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storag
 
   // A bad header text must not cost the file that the new table would replace.
   auto header = creating ? parse_data_def(std::string(header_text)) : std::nullopt;
-  if (creating && !header) return std::nullopt;
+  if (creating && !header) {
+    diagnose("vpf_open_table: the header text for <{}> is no table header", path);
+    return std::nullopt;
+  }
   auto data = open_with_dot(path, file_mode(mode));
   if (!data) {
     diagnose("vpf_open_table: error opening <{}>", path);
