@@ -12,13 +12,16 @@
 #include "display/images/blocks/block_display.h"
 #include "display/images/blocks/block_drivers.h"
 #include "display/images/colours/colour_allocation.h"
+#include "display/images/colours/shade_bridges.h"
 #include "display/images/drivers/grid_values.h"
 #include "display/images/entries/display_entries.h"
 #include "display/images/placement/placement.h"
 #include "display/images/record/image_record.h"
 #include "display/images/rows/display_rows.h"
 #include "display/images/rows/grid_work.h"
+#include "display/maps/symbol_tables.h"
 #include "display/symbols/colour_models.h"
+#include "display/symbols/shade_symbols.h"
 #include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "platform/vkbase/break_checks.h"
@@ -366,6 +369,51 @@ TEST_F(GridImagesTest, MemoryTableRanges) {
   EXPECT_EQ(cell(0, 0), rgb(200, 0, 0));
   EXPECT_EQ(cell(1, 0), rgb(100, 0, 0));
   EXPECT_EQ(cell(2, 0), rgb(0, 0, 0));
+}
+
+// Only the entries that a memory table shorter than the shade set leaves in use can take the
+// table's device colours.
+TEST_F(GridImagesTest, AShadeSetCutToItsMemoryTableKeepsOnlyTheDeviceColoursInUse) {
+  const auto define = [](int n, const ColorRecord& colour) {
+    ShadeLayer layer = symbols::short_record_layer();
+    layer.type = 8;
+    layer.colour = colour;
+    ASSERT_EQ(cshputC(n, 1, layer), 0);
+  };
+  const ColorRecord red{static_cast<std::int32_t>(0xFFFF0000U), 32000 << 16 | 32000, 0};
+  const ColorRecord device_four{4 << 16, 0, 0};
+  struct Case {
+    std::vector<ColorRecord> symbols;  ///< of shade symbols 1, 2, ...
+    std::int32_t ranges;
+    std::int32_t count;
+    std::vector<std::int32_t> device;
+    bool has;
+  };
+  const Case cases[] = {
+      // Symbol 3, the device colour, lies past the one range: count 2, entries 0 and 1.
+      {{red, red, device_four}, 1, 2, {-1, -1, -1, 4}, false},
+      {{device_four, red, red}, 1, 2, {-1, 4, -1, -1}, true},
+      {{red, red, device_four}, 3, 4, {-1, -1, -1, 4}, true},
+  };
+  make_layer("m", "INTEGER", "VALUES", 2, 1, "1 2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ranges);
+    drawing::maps::reset_symbol_tables();
+    for (std::size_t n = 0; n < c.symbols.size(); ++n)
+      define(static_cast<int>(n) + 1, c.symbols[n]);
+    ASSERT_EQ(imgRangeTableInit(4), 1);
+    for (std::int32_t k = 0; k < c.ranges; ++k)
+      ASSERT_EQ(imgRangeTableAdd(k, static_cast<float>(k) + 0.5F, static_cast<float>(k) + 1, k + 1),
+                1);
+    ImageRecord record;
+    ASSERT_EQ(imgOpen(record, "m", grid_image_type, 1, kind_display, "MEMORYTABLE", "_SHADESET_"),
+              1);
+    EXPECT_EQ(record.colourTable.count, c.count);
+    EXPECT_EQ(record.colourTable.deviceValues, c.device);
+    EXPECT_EQ(record.colourTable.hasDeviceValues, c.has);
+    imgRelease(record);
+  }
+  drawing::maps::reset_symbol_tables();
 }
 
 TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
