@@ -458,27 +458,35 @@ TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
   EXPECT_EQ(cell(1, 0), rgb(0, 0, 0));
 }
 
-/// The block display's steps for one band, each row's conversion counted; a break raised by the
-/// first conversion, when `interrupt` is set, stops the loop after the block in hand.
+/// The block display's steps for one band, each row's conversion and each read of the source
+/// counted; a break raised by the first conversion, when `interrupt` is set, stops the loop after
+/// the block in hand.
 struct CountedBlocks {
   static inline int conversions = 0;
+  static inline int reads = 0;
   static inline bool interrupt = false;
   static inline int (*convert)(ImageRecord&, std::int32_t, std::span<const std::int32_t>) = nullptr;
+  static inline decltype(BlockGeometry::read) read = nullptr;
   static int counted(ImageRecord& record, std::int32_t count,
                      std::span<const std::int32_t> columns) {
     if (++conversions == 1 && interrupt) QBREAK = true;
     return convert(record, count, columns);
   }
+  static int counted_read(ImageRecord& record, std::int32_t column, std::int32_t row,
+                          std::int32_t columns, std::int32_t rows) {
+    ++reads;
+    return read(record, column, row, columns, rows);
+  }
 
   static int draw(std::string_view name, const ImageTransform& m) {
-    conversions = 0;
+    conversions = reads = 0;
     ImageRecord record;
     Placement placed;
     BlockGeometry blocks;
     int status = -1;
     if (imgOpen(record, name, grid_image_type, 1, kind_display, "IDENTITY", "NOMINAL") == 1 &&
-        IMGSCL(m, {0, 0, 99, 99}, placed) == 0 && imgSetDisplayDepth(record) == 1 &&
-        imgSetWindow(record, grid_image_type, placed) == 1 &&
+        imgSetGridIoMode(record) == 1 && IMGSCL(m, {0, 0, 99, 99}, placed) == 0 &&
+        imgSetDisplayDepth(record) == 1 && imgSetWindow(record, grid_image_type, placed) == 1 &&
         imgSetupBlocks(record, grid_image_type, placed.sx, placed.sy, blocks) == 1 &&
         imgAllocResampleArrays(record, 0, placed.sx, placed.sy) == 1 &&
         imgAllocGridBlocks(record, 's') != -1 && imgAllocBlockDisplay(record, 's') != -1 &&
@@ -486,6 +494,8 @@ struct CountedBlocks {
       (void)imgSetBlockStages(record, false, blocks);
       convert = blocks.convert;
       blocks.convert = counted;
+      read = blocks.read;
+      blocks.read = counted_read;
       status = imgDrawGridBlocks(record, blocks, DisplayMode::normal, false);
     }
     imgFreeResampleArrays(record);
@@ -495,17 +505,37 @@ struct CountedBlocks {
   }
 };
 
-TEST_F(GridImagesTest, EachSourceRowIsConvertedOnceAndABreakEndsAfterTheBlockInHand) {
-  // Cells three pixels square: two blocks of 4 x 4 cells, 12 output rows each from 4 source rows.
-  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+TEST_F(GridImagesTest, EachBlockIsReadOnceEachSourceRowConvertedOnceAndABreakEndsTheLoop) {
+  // Cells three pixels square: two blocks of 4 x 4 cells, 12 output rows each from 4 source rows,
+  // each block's cells read in one request, by values or by runs, and drawn as rows draw them.
   const ImageTransform three{3, 0, 0, 3, 1.5, 1.5};
-  ASSERT_EQ(CountedBlocks::draw("v", three), 1);
-  EXPECT_EQ(CountedBlocks::conversions, 8);
-  EXPECT_EQ(at(3 * 7 + 1, 3 * 1 + 1), rgb(105, 105, 105));  // cell (7, 1), in the second block
+  const auto drawn_pixels = [&] {
+    std::vector<window_system::Pixel> all;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 24; ++x)
+        all.push_back(at(x, y));
+    return all;
+  };
+  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  make_layer("r", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  ImageRequest byRows = request("v", "IDENTITY", "NOMINAL");
+  byRows.transform = three;
+  ASSERT_EQ(ROWDSP(byRows), drawn);
+  const auto expected = drawn_pixels();
+  for (const char* name : {"v", "r"}) {
+    SCOPED_TRACE(name);
+    clear();
+    ASSERT_EQ(CountedBlocks::draw(name, three), 1);
+    EXPECT_EQ(CountedBlocks::reads, 2);
+    EXPECT_EQ(CountedBlocks::conversions, 8);
+    EXPECT_EQ(drawn_pixels(), expected);
+    EXPECT_TRUE(blue_outside(0, 0, 24, 12));
+  }
   clear();
   CountedBlocks::interrupt = true;
   EXPECT_EQ(CountedBlocks::draw("v", three), 1);
   CountedBlocks::interrupt = false;
+  EXPECT_EQ(CountedBlocks::reads, 1);
   EXPECT_EQ(CountedBlocks::conversions, 4);
   EXPECT_EQ(at(3 * 2 + 1, 1), rgb(255, 0, 0));  // cell (2, 0) drawn, in the first block
   EXPECT_TRUE(blue_outside(0, 0, 12, 12));
