@@ -3,6 +3,7 @@
 // below is worked out by hand from the placement rules.
 #include "display/annotation/annotation_plotting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -99,6 +100,49 @@ TEST_F(AnnotationTest, ALinePlacedTextFollowsItsLineFromTheStartOrTheAlongOffset
   EXPECT_NEAR(drawn[2].x, page_x(2), 1e-5);
   EXPECT_NEAR(drawn[3].x, page_x(2 + a), 1e-5);
   EXPECT_NEAR(drawn[3].y, page_y(4), 1e-5);
+}
+
+TEST_F(AnnotationTest, ANegativeAlongOffsetCountsBackFromTheOtherEnd) {
+  // "AB" on a line from (0, 2) to (20, 2), characters one map unit wide. Set from the start, the
+  // text begins at the along offset, back from the line's end when negative; set from the end
+  // (code 3), it ends at the offset back from the end, or from the start when negative. On a
+  // line that turns at (10, 2) towards (16, 8), 3 back from its end lies on its last leg.
+  struct Case {
+    std::int16_t code;
+    double along;
+    std::vector<Point> line;
+    double x, y, angle;  ///< where "A" stands
+  };
+  const std::vector<Point> straight{{0, 2}, {0, 2}, {10, 2}, {20, 2}};
+  const std::vector<Point> turning{{0, 2}, {0, 2}, {10, 2}, {16, 8}};
+  const double leg = 3 / std::sqrt(2.0);
+  for (const Case& c : {Case{1, 3, straight, 3, 2, 0}, Case{1, -3, straight, 17, 2, 0},
+                        Case{3, 3, straight, 15, 2, 0}, Case{3, -3, straight, 1, 2, 0},
+                        Case{1, -3, turning, 16 - leg, 8 - leg, 45}}) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " along " << c.along);
+    Annotation note = ames();
+    note.text = "AB";
+    note.points = c.line;
+    note.placements[0] = c.code;
+    note.offset_y = c.along;
+    for (const bool voting : {false, true}) {
+      SCOPED_TRACE(voting ? "SANPLT" : "ANNPLT");
+      if (voting) {
+        SANPLT(PlotMode::draw, annotation_words(note), 0, std::nullopt);
+      } else {
+        ANNPLT(PlotMode::draw, annotation_words(note), std::nullopt);
+      }
+      const auto drawn = texts(records());
+      fresh_plot();
+      // The text is set whole on a line of two points, a character at a time on a longer one.
+      const auto a = std::find_if(drawn.begin(), drawn.end(),
+                                  [](const PlottedText& t) { return t.text.starts_with('A'); });
+      ASSERT_NE(a, drawn.end());
+      EXPECT_NEAR(a->x, page_x(c.x), 1e-5);
+      EXPECT_NEAR(a->y, page_y(c.y), 1e-5);
+      EXPECT_NEAR(std::fmod(a->angle + 360, 360), c.angle, 0.05);
+    }
+  }
 }
 
 TEST_F(AnnotationTest, TheDisplayAngleKeepsLineTextUprightWhateverItsJustification) {
