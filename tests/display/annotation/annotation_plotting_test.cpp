@@ -4,8 +4,10 @@
 #include "display/annotation/annotation_plotting.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -190,13 +192,17 @@ TEST_F(AnnotationTest, SeveralTextLinesTakeTheirOwnPoints) {
   EXPECT_NEAR(drawn[1].y, page_y(3), 1e-5);
 }
 
-TEST_F(AnnotationTest, RecordsThatCountMoreThanTheyHoldDrawNothing) {
+TEST_F(AnnotationTest, RecordsThatCountMoreThanTheyHoldOrHoldNumbersThatCannotBeDrawnDrawNothing) {
   const std::vector<std::int32_t> good = annotation_words(ames());
   struct Damage {
     const char* what;
     std::size_t word;  ///< From 1.
     std::int32_t value;
     std::size_t words;
+  };
+  const auto high_word = [](double v) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v) >> 32U));
   };
   const auto first_point = [](std::int16_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(v));
@@ -206,8 +212,15 @@ TEST_F(AnnotationTest, RecordsThatCountMoreThanTheyHoldDrawNothing) {
         Damage{"nine leader points", 8, 9, good.size()},
         Damage{"21 text lines", 6, 21, good.size()},
         Damage{"first point -32768", 9, first_point(-32768), good.size()},
-        Damage{"first point 999", 9, first_point(999), good.size()},
-        Damage{"too short", 1, 0, 100}}) {
+        Damage{"first point 999", 9, first_point(999), good.size()}, Damage{"too short", 1, 0, 100},
+        // The high words of a height, offsets and a point that cannot be drawn: not a number,
+        // infinite, or beyond a single real (1e300).
+        Damage{"height not a number", 30, high_word(std::numeric_limits<double>::quiet_NaN()),
+               good.size()},
+        Damage{"across offset infinite", 32, high_word(HUGE_VAL), good.size()},
+        Damage{"along offset 1e300", 34, high_word(1e300), good.size()},
+        Damage{"point x not a number", 138, high_word(std::nan("")), good.size()},
+        Damage{"point y -1e39", 140, high_word(-1e39), good.size()}}) {
     SCOPED_TRACE(d.what);
     std::vector<std::int32_t> words = good;
     if (d.word == 9) words[5] = 1;
