@@ -26,8 +26,8 @@ struct NamedColour {
 };
 
 /// The colours of the colour file, read anew; nothing when there is no colour file. A
-/// VKCOLORFILE that cannot be read to its end (a directory, say) is said ("Cannot open VKCOLORFILE %1%", "Default colorfile will be
-/// used.") and the installation's file read instead.
+/// VKCOLORFILE that cannot be read to its end (a directory, say) is said ("Cannot open
+/// VKCOLORFILE %1%", "Default colorfile will be used.") and the installation's file read instead.
 [[nodiscard]] std::optional<std::vector<NamedColour>> colorfile_open();
 /// 1 when VKCOLORFILE is unset or readable; 0 after its two messages when it is not.
 [[nodiscard]] std::int32_t colorfile_check();
