@@ -289,8 +289,9 @@ constexpr std::array<LineCode, 12> line_codes{{
   return {anchor.x - dx, anchor.y - dy};
 }
 
+/// The line from the point `along` from its start, or back from its end when negative.
 [[nodiscard]] std::vector<Point> from_start(const std::vector<Point>& line, double along) {
-  if (along <= 0) return line;
+  if (along == 0) return line;
   const PointAlong p = ALONG(line, along);
   std::vector<Point> out{p.point};
   if (p.before > 0)
@@ -308,10 +309,11 @@ constexpr std::array<LineCode, 12> line_codes{{
   return out;
 }
 
+/// The line reversed from the point `along` back from its end, or from its start when negative.
 [[nodiscard]] std::vector<Point> from_end(const std::vector<Point>& line, double along) {
   std::vector<Point> out;
   std::size_t before = line.size() - 1;
-  if (along > 0) {
+  if (along != 0) {
     const PointAlong p = ALONG(line, -along);
     out.push_back(p.point);
     before = p.before;

@@ -1,5 +1,6 @@
 #include "display/annotation/annotation_record.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,15 @@ void put_character(std::vector<std::int32_t>& words, std::size_t n, char c) {
   return true;
 }
 
+/// The height, offsets, the leader's `leader` points and the points can be placed and drawn.
+[[nodiscard]] bool numbers_fit(const AnnotationRecord& r, std::size_t leader) {
+  return annotation_number_fits(r.height) && annotation_number_fits(r.across) &&
+         annotation_number_fits(r.along) &&
+         std::all_of(r.leader.begin(), r.leader.begin() + static_cast<std::ptrdiff_t>(leader),
+                     annotation_point_fits) &&
+         std::ranges::all_of(r.points, annotation_point_fits);
+}
+
 }  // namespace
 
 std::optional<AnnotationRecord> read_annotation_record(std::span<const std::int32_t> words) {
@@ -118,7 +128,8 @@ std::optional<AnnotationRecord> read_annotation_record(std::span<const std::int3
     const std::size_t at = fixed_words + words_per_point * n;
     r.points.push_back({double_at(words, at), double_at(words, at + 2)});
   }
-  if (!first_points_fit(r)) return std::nullopt;
+  if (!first_points_fit(r) || !numbers_fit(r, static_cast<std::size_t>(std::abs(r.leader_count))))
+    return std::nullopt;
   return r;
 }
 

@@ -4,7 +4,8 @@
 // and 19-28 its placement code (twenty 16-bit values, text line 1 in the low half of word 9),
 // 29-34 height, across and along offsets (doubles, low word first), 35-114 the text four
 // characters to a word (first in the low byte), 115-134 five leader points, 135 alignment, then
-// the points. Counts that the record cannot hold make it unreadable.
+// the points. Counts that the record cannot hold make it unreadable, and so do a height, an
+// offset or a point that is not finite or lies beyond the range of a single real.
 //
 //   const auto words = annotation_words(note);            // as a feature file gives it
 //   if (const auto record = read_annotation_record(words)) ...
@@ -46,7 +47,8 @@ struct AnnotationRecord {
 
 /// The record of `words`; none when it is shorter than its fixed words, its points do not fit
 /// it, or it counts more text lines, characters or leader points than it holds, or a text
-/// line's first point lies outside 1 .. P.
+/// line's first point lies outside 1 .. P, or a number of its height, offsets, leader or points
+/// does not fit what it is drawn in (`annotation_number_fits`).
 [[nodiscard]] std::optional<AnnotationRecord> read_annotation_record(
     std::span<const std::int32_t> words);
 

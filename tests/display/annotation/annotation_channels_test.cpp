@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "display/annotation/annotation_fixture.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/manager/drawing_calls.h"
+#include "harness/sealed_records.h"
+#include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -144,22 +147,30 @@ TEST_F(AnnotationChannels, ANumericAnnoItemIsToldAndPassedOver) {
 }
 
 TEST_F(AnnotationChannels, AnAnnotationWithANumberThatIsNoNumberFailsTheCreation) {
+  // The writer refuses such numbers, so they are put into a sound file in place of marked ones.
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::array<std::function<void(Annotation&)>, 4> spoil{
-      [](Annotation& note) { note.points[0].x = nan; }, [](Annotation& note) { note.height = nan; },
-      [](Annotation& note) { note.offset_y = std::numeric_limits<double>::infinity(); },
-      [](Annotation& note) {
-        note.arrow = {{1, 1}, {nan, 2}};
-      }};
+  const std::array<std::pair<double, double>, 4> spoil{
+      {{5.0625, nan},
+       {1.6875, nan},
+       {0.4375, std::numeric_limits<double>::infinity()},
+       {2.5625, nan}}};
   for (std::size_t n = 0; n < spoil.size(); ++n) {
     {
       auto file = ANNCRE("lots", "NAMES");
       Annotation note;
       note.text = "Ames";
-      note.points = {{5, 7}, {5, 7}};
-      spoil[n](note);
+      note.points = {{5.0625, 7}, {5.0625, 7}};
+      note.height = 1.6875;
+      note.offset_y = 0.4375;
+      note.arrow = {{1, 1}, {2.5625, 2}};
       ASSERT_TRUE(ANNWT(*file, note));
+      ASSERT_EQ(file.close(), Status::ok);
     }
+    const auto path = coverage_file("lots", CoverageFile::annotation, "NAMES");
+    std::string bytes = zor::test::read_file(path);
+    ASSERT_TRUE(zor::test::rewrite_sealed(bytes, 1, zor::test::double_bytes(spoil[n].first),
+                                          zor::test::double_bytes(spoil[n].second)));
+    zor::test::write_file(path, bytes);
     MessageCapture messages;
     EXPECT_EQ(XCTCRE("lots", "NAMES", 0).status, -1) << n;
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read the ANNO file for lots"})

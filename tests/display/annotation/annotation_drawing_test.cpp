@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/overflow_text.h"
 #include "display/maps/symbol_tables.h"
+#include "harness/sealed_records.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
@@ -276,6 +279,50 @@ TEST_F(AnnotationDrawingTest, ADamagedRecordIsToldAndFailsTheDrawing) {
   MessageCapture messages;
   EXPECT_LT(ANNTXT("lots", "NAMES", {}), 0);
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read annotation 2 of lots"});
+}
+
+// A record whose height, offsets, arrow or points cannot be drawn is damage, though its file is
+// sound: the drawing stops at it with its number, and nothing of it reaches the plot.
+TEST_F(AnnotationDrawingTest, ARecordWithNumbersThatCannotBeDrawnIsToldAndFailsTheDrawing) {
+  Annotation marked = ames();
+  marked.text = "Lee";
+  marked.height = 1.6875;
+  marked.offset_x = 0.3125;
+  marked.offset_y = 0.4375;
+  marked.arrow = {{2.5625, 3.5625}, {4.5625, 5.5625}};
+  marked.points = {{5.0625, 7.0625}, {5.0625, 7.0625}};
+  struct Damage {
+    const char* subclass;
+    double stored, value;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Damage& d : {Damage{"HEIGHT", 1.6875, nan}, Damage{"ACROSS", 0.3125, inf},
+                          Damage{"ALONG", 0.4375, -1e300}, Damage{"ARROW", 4.5625, nan},
+                          Damage{"POINTX", 5.0625, 1e39}, Damage{"POINTY", 7.0625, -inf}}) {
+    SCOPED_TRACE(d.subclass);
+    {
+      auto file = ANNCRE("lots", d.subclass);
+      ASSERT_TRUE(file);
+      ASSERT_TRUE(ANNWT(*file, ames()));
+      ASSERT_TRUE(ANNWT(*file, marked));
+      ASSERT_EQ(file.close(), Status::ok);
+    }
+    const std::filesystem::path path = coverage_file("lots", CoverageFile::annotation, d.subclass);
+    std::string bytes = zor::test::read_file(path);
+    ASSERT_TRUE(zor::test::rewrite_sealed(bytes, 2, zor::test::double_bytes(d.stored),
+                                          zor::test::double_bytes(d.value)));
+    zor::test::write_file(path, bytes);
+    {
+      MessageCapture messages;
+      EXPECT_LT(ANNTXT("lots", d.subclass, {}), 0);
+      EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot read annotation 2 of lots"});
+    }
+    const auto drawn = texts(records());
+    ASSERT_EQ(drawn.size(), 1U);
+    EXPECT_EQ(drawn[0].text, "Ames");
+    fresh_plot();
+  }
 }
 
 TEST_F(AnnotationDrawingTest, AnAnnotationFileCutShortIsNamed) {

@@ -3,8 +3,11 @@
 // below is worked out by hand from the placement rules.
 #include "display/annotation/annotation_plotting.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,49 @@ TEST_F(AnnotationTest, ALinePlacedTextFollowsItsLineFromTheStartOrTheAlongOffset
   EXPECT_NEAR(drawn[3].y, page_y(4), 1e-5);
 }
 
+TEST_F(AnnotationTest, ANegativeAlongOffsetCountsBackFromTheOtherEnd) {
+  // "AB" on a line from (0, 2) to (20, 2), characters one map unit wide. Set from the start, the
+  // text begins at the along offset, back from the line's end when negative; set from the end
+  // (code 3), it ends at the offset back from the end, or from the start when negative. On a
+  // line that turns at (10, 2) towards (16, 8), 3 back from its end lies on its last leg.
+  struct Case {
+    std::int16_t code;
+    double along;
+    std::vector<Point> line;
+    double x, y, angle;  ///< where "A" stands
+  };
+  const std::vector<Point> straight{{0, 2}, {0, 2}, {10, 2}, {20, 2}};
+  const std::vector<Point> turning{{0, 2}, {0, 2}, {10, 2}, {16, 8}};
+  const double leg = 3 / std::sqrt(2.0);
+  for (const Case& c : {Case{1, 3, straight, 3, 2, 0}, Case{1, -3, straight, 17, 2, 0},
+                        Case{3, 3, straight, 15, 2, 0}, Case{3, -3, straight, 1, 2, 0},
+                        Case{1, -3, turning, 16 - leg, 8 - leg, 45}}) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " along " << c.along);
+    Annotation note = ames();
+    note.text = "AB";
+    note.points = c.line;
+    note.placements[0] = c.code;
+    note.offset_y = c.along;
+    for (const bool voting : {false, true}) {
+      SCOPED_TRACE(voting ? "SANPLT" : "ANNPLT");
+      if (voting) {
+        SANPLT(PlotMode::draw, annotation_words(note), 0, std::nullopt);
+      } else {
+        ANNPLT(PlotMode::draw, annotation_words(note), std::nullopt);
+      }
+      const auto drawn = texts(records());
+      fresh_plot();
+      // The text is set whole on a line of two points, a character at a time on a longer one.
+      const auto a = std::find_if(drawn.begin(), drawn.end(),
+                                  [](const PlottedText& t) { return t.text.starts_with('A'); });
+      ASSERT_NE(a, drawn.end());
+      EXPECT_NEAR(a->x, page_x(c.x), 1e-5);
+      EXPECT_NEAR(a->y, page_y(c.y), 1e-5);
+      EXPECT_NEAR(std::fmod(a->angle + 360, 360), c.angle, 0.05);
+    }
+  }
+}
+
 TEST_F(AnnotationTest, TheDisplayAngleKeepsLineTextUprightWhateverItsJustification) {
   // "AB" set from the start (code 1) or the end (code 3) of a line running east. On a display
   // turned by 0 the characters stand at 0 degrees; on one turned by 180 at 180, which reads
@@ -146,13 +192,17 @@ TEST_F(AnnotationTest, SeveralTextLinesTakeTheirOwnPoints) {
   EXPECT_NEAR(drawn[1].y, page_y(3), 1e-5);
 }
 
-TEST_F(AnnotationTest, RecordsThatCountMoreThanTheyHoldDrawNothing) {
+TEST_F(AnnotationTest, RecordsThatCountMoreThanTheyHoldOrHoldNumbersThatCannotBeDrawnDrawNothing) {
   const std::vector<std::int32_t> good = annotation_words(ames());
   struct Damage {
     const char* what;
     std::size_t word;  ///< From 1.
     std::int32_t value;
     std::size_t words;
+  };
+  const auto high_word = [](double v) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v) >> 32U));
   };
   const auto first_point = [](std::int16_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(v));
@@ -162,8 +212,15 @@ TEST_F(AnnotationTest, RecordsThatCountMoreThanTheyHoldDrawNothing) {
         Damage{"nine leader points", 8, 9, good.size()},
         Damage{"21 text lines", 6, 21, good.size()},
         Damage{"first point -32768", 9, first_point(-32768), good.size()},
-        Damage{"first point 999", 9, first_point(999), good.size()},
-        Damage{"too short", 1, 0, 100}}) {
+        Damage{"first point 999", 9, first_point(999), good.size()}, Damage{"too short", 1, 0, 100},
+        // The high words of a height, offsets and a point that cannot be drawn: not a number,
+        // infinite, or beyond a single real (1e300).
+        Damage{"height not a number", 30, high_word(std::numeric_limits<double>::quiet_NaN()),
+               good.size()},
+        Damage{"across offset infinite", 32, high_word(HUGE_VAL), good.size()},
+        Damage{"along offset 1e300", 34, high_word(1e300), good.size()},
+        Damage{"point x not a number", 138, high_word(std::nan("")), good.size()},
+        Damage{"point y -1e39", 140, high_word(-1e39), good.size()}}) {
     SCOPED_TRACE(d.what);
     std::vector<std::int32_t> words = good;
     if (d.word == 9) words[5] = 1;

@@ -12,13 +12,16 @@
 #include "display/images/blocks/block_display.h"
 #include "display/images/blocks/block_drivers.h"
 #include "display/images/colours/colour_allocation.h"
+#include "display/images/colours/shade_bridges.h"
 #include "display/images/drivers/grid_values.h"
 #include "display/images/entries/display_entries.h"
 #include "display/images/placement/placement.h"
 #include "display/images/record/image_record.h"
 #include "display/images/rows/display_rows.h"
 #include "display/images/rows/grid_work.h"
+#include "display/maps/symbol_tables.h"
 #include "display/symbols/colour_models.h"
+#include "display/symbols/shade_symbols.h"
 #include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "platform/vkbase/break_checks.h"
@@ -368,6 +371,51 @@ TEST_F(GridImagesTest, MemoryTableRanges) {
   EXPECT_EQ(cell(2, 0), rgb(0, 0, 0));
 }
 
+// Only the entries that a memory table shorter than the shade set leaves in use can take the
+// table's device colours.
+TEST_F(GridImagesTest, AShadeSetCutToItsMemoryTableKeepsOnlyTheDeviceColoursInUse) {
+  const auto define = [](int n, const ColorRecord& colour) {
+    ShadeLayer layer = symbols::short_record_layer();
+    layer.type = 8;
+    layer.colour = colour;
+    ASSERT_EQ(cshputC(n, 1, layer), 0);
+  };
+  const ColorRecord red{static_cast<std::int32_t>(0xFFFF0000U), 32000 << 16 | 32000, 0};
+  const ColorRecord device_four{4 << 16, 0, 0};
+  struct Case {
+    std::vector<ColorRecord> symbols;  ///< of shade symbols 1, 2, ...
+    std::int32_t ranges;
+    std::int32_t count;
+    std::vector<std::int32_t> device;
+    bool has;
+  };
+  const Case cases[] = {
+      // Symbol 3, the device colour, lies past the one range: count 2, entries 0 and 1.
+      {{red, red, device_four}, 1, 2, {-1, -1, -1, 4}, false},
+      {{device_four, red, red}, 1, 2, {-1, 4, -1, -1}, true},
+      {{red, red, device_four}, 3, 4, {-1, -1, -1, 4}, true},
+  };
+  make_layer("m", "INTEGER", "VALUES", 2, 1, "1 2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ranges);
+    drawing::maps::reset_symbol_tables();
+    for (std::size_t n = 0; n < c.symbols.size(); ++n)
+      define(static_cast<int>(n) + 1, c.symbols[n]);
+    ASSERT_EQ(imgRangeTableInit(4), 1);
+    for (std::int32_t k = 0; k < c.ranges; ++k)
+      ASSERT_EQ(imgRangeTableAdd(k, static_cast<float>(k) + 0.5F, static_cast<float>(k) + 1, k + 1),
+                1);
+    ImageRecord record;
+    ASSERT_EQ(imgOpen(record, "m", grid_image_type, 1, kind_display, "MEMORYTABLE", "_SHADESET_"),
+              1);
+    EXPECT_EQ(record.colourTable.count, c.count);
+    EXPECT_EQ(record.colourTable.deviceValues, c.device);
+    EXPECT_EQ(record.colourTable.hasDeviceValues, c.has);
+    imgRelease(record);
+  }
+  drawing::maps::reset_symbol_tables();
+}
+
 TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
   make_layer("a", "INTEGER", "VALUES", 2, 1, "10 0");
   make_layer("b", "INTEGER", "VALUES", 2, 1, "20 120");
@@ -410,27 +458,35 @@ TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
   EXPECT_EQ(cell(1, 0), rgb(0, 0, 0));
 }
 
-/// The block display's steps for one band, each row's conversion counted; a break raised by the
-/// first conversion, when `interrupt` is set, stops the loop after the block in hand.
+/// The block display's steps for one band, each row's conversion and each read of the source
+/// counted; a break raised by the first conversion, when `interrupt` is set, stops the loop after
+/// the block in hand.
 struct CountedBlocks {
   static inline int conversions = 0;
+  static inline int reads = 0;
   static inline bool interrupt = false;
   static inline int (*convert)(ImageRecord&, std::int32_t, std::span<const std::int32_t>) = nullptr;
+  static inline decltype(BlockGeometry::read) read = nullptr;
   static int counted(ImageRecord& record, std::int32_t count,
                      std::span<const std::int32_t> columns) {
     if (++conversions == 1 && interrupt) QBREAK = true;
     return convert(record, count, columns);
   }
+  static int counted_read(ImageRecord& record, std::int32_t column, std::int32_t row,
+                          std::int32_t columns, std::int32_t rows) {
+    ++reads;
+    return read(record, column, row, columns, rows);
+  }
 
   static int draw(std::string_view name, const ImageTransform& m) {
-    conversions = 0;
+    conversions = reads = 0;
     ImageRecord record;
     Placement placed;
     BlockGeometry blocks;
     int status = -1;
     if (imgOpen(record, name, grid_image_type, 1, kind_display, "IDENTITY", "NOMINAL") == 1 &&
-        IMGSCL(m, {0, 0, 99, 99}, placed) == 0 && imgSetDisplayDepth(record) == 1 &&
-        imgSetWindow(record, grid_image_type, placed) == 1 &&
+        imgSetGridIoMode(record) == 1 && IMGSCL(m, {0, 0, 99, 99}, placed) == 0 &&
+        imgSetDisplayDepth(record) == 1 && imgSetWindow(record, grid_image_type, placed) == 1 &&
         imgSetupBlocks(record, grid_image_type, placed.sx, placed.sy, blocks) == 1 &&
         imgAllocResampleArrays(record, 0, placed.sx, placed.sy) == 1 &&
         imgAllocGridBlocks(record, 's') != -1 && imgAllocBlockDisplay(record, 's') != -1 &&
@@ -438,6 +494,8 @@ struct CountedBlocks {
       (void)imgSetBlockStages(record, false, blocks);
       convert = blocks.convert;
       blocks.convert = counted;
+      read = blocks.read;
+      blocks.read = counted_read;
       status = imgDrawGridBlocks(record, blocks, DisplayMode::normal, false);
     }
     imgFreeResampleArrays(record);
@@ -447,17 +505,37 @@ struct CountedBlocks {
   }
 };
 
-TEST_F(GridImagesTest, EachSourceRowIsConvertedOnceAndABreakEndsAfterTheBlockInHand) {
-  // Cells three pixels square: two blocks of 4 x 4 cells, 12 output rows each from 4 source rows.
-  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+TEST_F(GridImagesTest, EachBlockIsReadOnceEachSourceRowConvertedOnceAndABreakEndsTheLoop) {
+  // Cells three pixels square: two blocks of 4 x 4 cells, 12 output rows each from 4 source rows,
+  // each block's cells read in one request, by values or by runs, and drawn as rows draw them.
   const ImageTransform three{3, 0, 0, 3, 1.5, 1.5};
-  ASSERT_EQ(CountedBlocks::draw("v", three), 1);
-  EXPECT_EQ(CountedBlocks::conversions, 8);
-  EXPECT_EQ(at(3 * 7 + 1, 3 * 1 + 1), rgb(105, 105, 105));  // cell (7, 1), in the second block
+  const auto drawn_pixels = [&] {
+    std::vector<window_system::Pixel> all;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 24; ++x)
+        all.push_back(at(x, y));
+    return all;
+  };
+  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  make_layer("r", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  ImageRequest byRows = request("v", "IDENTITY", "NOMINAL");
+  byRows.transform = three;
+  ASSERT_EQ(ROWDSP(byRows), drawn);
+  const auto expected = drawn_pixels();
+  for (const char* name : {"v", "r"}) {
+    SCOPED_TRACE(name);
+    clear();
+    ASSERT_EQ(CountedBlocks::draw(name, three), 1);
+    EXPECT_EQ(CountedBlocks::reads, 2);
+    EXPECT_EQ(CountedBlocks::conversions, 8);
+    EXPECT_EQ(drawn_pixels(), expected);
+    EXPECT_TRUE(blue_outside(0, 0, 24, 12));
+  }
   clear();
   CountedBlocks::interrupt = true;
   EXPECT_EQ(CountedBlocks::draw("v", three), 1);
   CountedBlocks::interrupt = false;
+  EXPECT_EQ(CountedBlocks::reads, 1);
   EXPECT_EQ(CountedBlocks::conversions, 4);
   EXPECT_EQ(at(3 * 2 + 1, 1), rgb(255, 0, 0));  // cell (2, 0) drawn, in the first block
   EXPECT_TRUE(blue_outside(0, 0, 12, 12));

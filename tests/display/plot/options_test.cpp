@@ -128,7 +128,7 @@ symbols::ColourFields fields(std::int16_t index, std::int16_t c, std::int16_t m,
 TEST_F(ColourFile, NamesLookUpWithoutCaseOrSeparators) {
   ColorRecord record{};
   ASSERT_EQ(colorfile_lookup("fire-red", 50, record), 0);
-  EXPECT_EQ(symbols::ColourFields::of(record), fields(-1, 0, 32000, 32000, 0, 16000));
+  EXPECT_EQ(symbols::ColourFields::of(record), fields(-1, 0, 16000, 16000, 0, 16000));
   EXPECT_EQ(colour_name_of(fields(-1, 0, 32000, 32000, 0, 0).record()).name, "Fire Red");
   EXPECT_EQ(colorfile_lookup("Silver", 50, record), 2);
   // A mixture that is not finite is a line that names no colour; a large one is saturated.

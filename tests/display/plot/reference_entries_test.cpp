@@ -1,14 +1,17 @@
 #include "display/plot/options/reference_entries.h"
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/plot/options/keywords.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
 #include "support/text.h"
 
 namespace zor::drawing::plot {
@@ -106,6 +109,58 @@ TEST_F(ReferenceEntries, PrinterModelLinesArePadded) {
   EXPECT_EQ(line, "Times   ");
   EXPECT_EQ(MDLSEC("*FONT", at, line, 8), 2);
   MDLCLS();
+}
+
+// A colour looked up at an intensity is specified and described as that colour at that intensity.
+TEST_F(ReferenceEntries, AColourLookedUpIsSpecifiedByItsNameAtItsIntensity) {
+  zor::test::write_file("colours.txt", "0 100 100 0 'Red'\n0 20 100 0 Gold\n");
+  ::setenv("VKCOLORFILE", "colours.txt", 1);
+  struct Case {
+    std::string_view name;
+    float intensity;
+    std::string_view spec, description;
+  };
+  for (const Case& c :
+       {Case{"red", 50, "''Red',SPOT,50.000'",
+             "Color: C-0.000% M-100.000% Y-100.000% K-0.000% (Red) SPOT 50%"},
+        Case{"red", 100, "''Red',SPOT,100.000'",
+             "Color: C-0.000% M-100.000% Y-100.000% K-0.000% (Red) SPOT 100%"},
+        Case{"GOLD  ", 50, "''Gold',SPOT,50.000'",
+             "Color: C-0.000% M-20.000% Y-100.000% K-0.000% (Gold) SPOT 50%"},
+        Case{"gold", -25, "''Gold',SPOT,25.000,MASK'",
+             "Color: C-0.000% M-20.000% Y-100.000% K-0.000% (Gold) SPOT 25% MASK"},
+        Case{"gold", 0, "'Gold'", "Color: C-0.000% M-20.000% Y-100.000% K-0.000% (Gold)"}}) {
+    SCOPED_TRACE(testing::Message() << c.name << " at " << c.intensity);
+    ColorRecord record{};
+    ASSERT_EQ(CLFLUK(c.name, c.intensity, record), 0);
+    std::string text;
+    CLFSPC(record, text, 64);
+    EXPECT_EQ(trim_right(text), c.spec);
+    CLFDSC(record, text, 80);
+    EXPECT_EQ(trim_right(text), c.description);
+  }
+  ::unsetenv("VKCOLORFILE");
+}
+
+// A colour file that opens but cannot be read, as a directory does, is told like one that does
+// not open, and the installation's colour file serves in its place.
+TEST_F(ReferenceEntries, AColourFileThatCannotBeReadIsNamed) {
+  std::filesystem::create_directory("colours.d");
+  ::setenv("VKCOLORFILE", "colours.d", 1);
+  const std::vector<std::string> told{"Cannot open VKCOLORFILE colours.d",
+                                      "Default colorfile will be used."};
+  {
+    MessageCapture messages;
+    EXPECT_EQ(CLFCHK(), 0);
+    EXPECT_EQ(messages.texts(), told);
+  }
+  {
+    MessageCapture messages;
+    ColorRecord record{};
+    EXPECT_EQ(CLFLUK("Red", 100, record), 0);
+    EXPECT_EQ(messages.texts(), told);
+  }
+  ::unsetenv("VKCOLORFILE");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "e2e/sdts_export/fixture.h"
+#include "harness/sealed_records.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 
 namespace zor::test {
 namespace {
@@ -103,15 +105,20 @@ std::vector<Refusal> refusals() {
              put(PRFCRE<PointSummary>("wells"), 1, {.position = 1});
            },
        .options = {"--points", "wells"}},
-      // A text holds the arrow's points, where nothing else would refuse a damaged one.
-      {"ArrowOfNoNumber", " Annotation 1 of NOTES has an arrow point that is not a number.",
+      // An arrow point that is not a number, in a sound file: the text is damage.
+      {"ArrowOfNoNumber", "/parcels/notes.txt is damaged.",
        [] {
          add_subclasses();
          put(ANNOPN("parcels", "NOTES", FeatureAccess::update), 1,
              Annotation{.id = 1,
                         .text = "disputed",
-                        .arrow = {{500100, std::numeric_limits<double>::quiet_NaN()}},
+                        .arrow = {{500100, 4000077.5}},
                         .points = {{500100, 4000050}}});
+         const std::string file = coverage_file("parcels", CoverageFile::annotation, "NOTES");
+         std::string bytes = read_file(file);
+         ASSERT_TRUE(rewrite_sealed(bytes, 1, double_bytes(4000077.5),
+                                    double_bytes(std::numeric_limits<double>::quiet_NaN())));
+         write_file(file, bytes);
        }},
       {"ToleranceOfNoNumber", " Value nan does not fit subfield WEED",
        [] {

@@ -194,6 +194,13 @@ TEST_F(FeatureFiles, AnnotationKeepsItsWholeHead) {
   EXPECT_FALSE(ANNWT(*notes, {.text = std::string(321, 'x'), .arrow = {{1, 1}}}));
   EXPECT_FALSE(ANNWT(*notes, {.arrow = Line(6)}));
   EXPECT_FALSE(ANNWT(*notes, {.points = Line(521)}));
+  // Nor does it write numbers that cannot be drawn: not a number, infinite, beyond a single real.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Annotation& damaged :
+       {Annotation{.height = nan}, Annotation{.offset_x = -inf}, Annotation{.offset_y = 1e39},
+        Annotation{.arrow = {{0, 0}, {nan, 1}}}, Annotation{.points = {{1, 1}, {1, inf}}}})
+    EXPECT_FALSE(ANNWT(*notes, damaged));
   ASSERT_EQ(notes.close(), Status::ok);
 
   long_text.id = 2;

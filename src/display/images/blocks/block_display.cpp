@@ -68,41 +68,10 @@ void pack(ImageRecord& record, std::span<const std::int32_t> row, std::int32_t i
   if (record.pack != nullptr) record.pack(row, block_row(record, i), n);
 }
 
-/// The cells of a rectangle of the source as the grid's readers give them.
-int read_source(ImageRecord& record, std::int32_t column, std::int32_t row, std::int32_t columns,
-                std::int32_t rows, bool threeBand) {
-  if (record.imageType == adrg_image_type)
-    return threeBand ? imgReadAdrgBlockRgb(record, column, row, columns, rows)
-                     : imgReadAdrgBlock(record, column, row, columns, rows);
-  const bool deep = record.bitsPerSample > 8;
-  const bool runs = record.gridState->runIo;
-  if (threeBand)
-    return deep ? imgReadGridRectRgb32(record, column, row, columns, rows)
-                : imgReadGridRectRgb8(record, column, row, columns, rows);
-  if (runs)
-    return deep ? imgReadGridRectRuns32(record, column, row, columns, rows)
-                : imgReadGridRectRuns8(record, column, row, columns, rows);
-  return deep ? imgReadGridRect32(record, column, row, columns, rows)
-              : imgReadGridRect8(record, column, row, columns, rows);
-}
-
-/// A grid's source is read a row at a time, so that the rows the output skips are never read; an
-/// ADRG image's is read as its tiles, the whole rectangle at once.
-bool read_by_rows(const ImageRecord& record) { return record.imageType != adrg_image_type; }
-
-/// Reads what the block needs before its rows are converted: the whole rectangle, unless it is
-/// read by rows; -1 when the cells cannot be read.
-int read_whole(ImageRecord& record, const Source& s, bool threeBand) {
-  if (read_by_rows(record)) return 1;
-  return read_source(record, s.column, s.row, s.columns, s.rows, threeBand);
-}
-
-/// Reads source row `s` when the source is read by rows: the row of the cells read that holds
-/// it, or -1 when it cannot be read.
-std::int32_t read_row(ImageRecord& record, const Source& source, std::int32_t s, bool threeBand) {
-  if (!read_by_rows(record)) return s;
-  return read_source(record, source.column, source.row + s, source.columns, 1, threeBand) == -1 ? -1
-                                                                                                : 0;
+/// The block's source rectangle in one request; -1 when its cells cannot be read.
+int read_block(ImageRecord& record, const BlockGeometry& blocks, const Source& s) {
+  if (blocks.read == nullptr) return -1;
+  return blocks.read(record, s.column, s.row, s.columns, s.rows);
 }
 
 /// Rectangle row `s` as the record's sample row; in run mode its runs expanded to the output
@@ -148,7 +117,7 @@ std::optional<std::vector<std::int32_t>> convert_rows(ImageRecord& record,
   GridWindowState& g = *record.gridState;
   const Source source = source_of(record, block);
   if (g.valueBlock.rows < block.height || g.valueBlock.columns < block.width ||
-      read_whole(record, source, false) == -1)
+      read_block(record, blocks, source) == -1)
     return std::nullopt;
   record.outputColumns = block.width;
   std::vector<std::uint32_t> expanded32(source.offsets.size());
@@ -161,10 +130,8 @@ std::optional<std::vector<std::int32_t>> convert_rows(ImageRecord& record,
   for (std::int32_t i = 0; i < block.height; ++i) {
     const std::int32_t s = source_row(record, block, source, i);
     if (s != previous) {
-      const std::int32_t at = read_row(record, source, s, false);
-      if (at == -1) return std::nullopt;
       std::span<const std::int32_t> columns;
-      point_samples(record, source, at, expanded32, expanded8, columns, identity);
+      point_samples(record, source, s, expanded32, expanded8, columns, identity);
       record.indexRow = g.valueBlock.row(i).first(static_cast<std::size_t>(block.width));
       if (values)
         (void)(record.bitsPerSample > 8 ? imgRectRaw32 : imgRectRaw8)(record, block.width, columns);
@@ -235,7 +202,7 @@ int draw_block_rgb(ImageRecord& record, const BlockGeometry& blocks, const Block
       std::any_of(
           g.bandValueBlocks.begin(), g.bandValueBlocks.end(),
           [&](const auto& b) { return b.rows < block.height || b.columns < block.width; }) ||
-      read_whole(record, source, true) == -1)
+      read_block(record, blocks, source) == -1)
     return -1;
   if (!record.quantise || record.quantiseRow == nullptr) return 0;
   record.outputColumns = block.width;
@@ -245,13 +212,11 @@ int draw_block_rgb(ImageRecord& record, const BlockGeometry& blocks, const Block
   for (std::int32_t i = 0; i < block.height; ++i) {
     const std::int32_t s = source_row(record, block, source, i);
     if (s != previous) {
-      const std::int32_t at = read_row(record, source, s, true);
-      if (at == -1) return -1;
       for (std::size_t b = 0; b < 3; ++b) {
         if (deep)
-          record.planes32[b] = g.bandSampleBlocks32[b].row(at);
+          record.planes32[b] = g.bandSampleBlocks32[b].row(s);
         else
-          record.planes8[b] = g.bandSampleBlocks8[b].row(at);
+          record.planes8[b] = g.bandSampleBlocks8[b].row(s);
         record.bandIndexRows[b] = g.bandValueBlocks[b].row(i).first(width);
       }
       (void)blocks.convert(record, block.width, source.offsets);
@@ -336,6 +301,15 @@ int setup_area(ImageRecord& record, double sx, double sy, const Area& area, Bloc
   return 1;
 }
 
+/// The rectangle reader of one band: ADRG tiles, or a grid's values or runs by depth.
+auto one_band_reader(const ImageRecord& record) -> decltype(BlockGeometry::read) {
+  if (record.imageType == adrg_image_type) return imgReadAdrgBlock;
+  const bool deep = record.bitsPerSample > 8;
+  if (record.gridState && record.gridState->runIo)
+    return deep ? imgReadGridRectRuns32 : imgReadGridRectRuns8;
+  return deep ? imgReadGridRect32 : imgReadGridRect8;
+}
+
 }  // namespace
 
 int imgSetupBlocks(ImageRecord& record, std::int32_t /*imageType*/, double sx, double sy,
@@ -358,6 +332,7 @@ int imgSetupBlocksRect(ImageRecord& record, std::int32_t /*imageType*/, double s
 
 int imgSetBlockStages(ImageRecord& record, bool transparent, BlockGeometry& blocks) {
   blocks.transparent = transparent;
+  blocks.read = one_band_reader(record);
   const bool deep16 = record.bitsPerSample > 8 && record.bitsPerSample <= 16;
   const bool deep32 = record.bitsPerSample > 16;
   if (record.bitsPerSample == 1 && transparent)
@@ -370,6 +345,9 @@ int imgSetBlockStages(ImageRecord& record, bool transparent, BlockGeometry& bloc
 }
 
 int imgSetBlockStagesRgb(ImageRecord& record, BlockGeometry& blocks) {
+  blocks.read = record.imageType == adrg_image_type ? imgReadAdrgBlockRgb
+                : record.bitsPerSample > 8          ? imgReadGridRectRgb32
+                                                    : imgReadGridRectRgb8;
   blocks.convert = record.bitsPerSample > 16  ? imgRectPlanes32
                    : record.bitsPerSample > 8 ? imgRectPlanes16
                                               : imgRectPlanes8;

@@ -26,6 +26,10 @@ struct BlockGeometry {
   std::int32_t columnStart = 0, rowStart = 0;  ///< of the area within the placed output
   /// How a row of a block converts: `count` output columns from source offsets `columns`.
   int (*convert)(ImageRecord&, std::int32_t count, std::span<const std::int32_t> columns) = nullptr;
+  /// How a block's source cells are read, in one request for the rectangle of `columns` x `rows`
+  /// cells from (`column`, `row`): 1, or -1 when they cannot be read.
+  int (*read)(ImageRecord&, std::int32_t column, std::int32_t row, std::int32_t columns,
+              std::int32_t rows) = nullptr;
   bool transparent = false;
 };
 
@@ -38,7 +42,7 @@ struct BlockGeometry {
 [[nodiscard]] int imgSetupBlocksRect(ImageRecord& record, std::int32_t imageType, double sx,
                                      double sy, std::int32_t x, std::int32_t y, std::int32_t width,
                                      std::int32_t height, BlockGeometry& blocks);
-/// The convert step of one band (`transparent`: the values themselves) or of three; 1.
+/// The convert and read steps of one band (`transparent`: the values themselves) or of three; 1.
 int imgSetBlockStages(ImageRecord& record, bool transparent, BlockGeometry& blocks);
 int imgSetBlockStagesRgb(ImageRecord& record, BlockGeometry& blocks);
 

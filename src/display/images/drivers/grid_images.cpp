@@ -114,6 +114,15 @@ void set_up_remap(GridWindowState& g, std::string_view layer, const gridio::Grid
   if (is_remap_channel(g.remapKind)) take_remap(remap);
 }
 
+/// Whether an entry in use, one of the first `count`, takes a device colour.
+void note_device_values(ColourTable& table) {
+  const auto used =
+      std::min(table.deviceValues.size(), static_cast<std::size_t>(std::max(table.count, 0)));
+  table.hasDeviceValues = std::any_of(
+      table.deviceValues.begin(), table.deviceValues.begin() + static_cast<std::ptrdiff_t>(used),
+      [](int v) { return v >= 0; });
+}
+
 void install_colours(ColourTable& table, GridColourMap& map) {
   table.count = map.entries();
   table.minValue = map.minimum;
@@ -124,9 +133,8 @@ void install_colours(ColourTable& table, GridColourMap& map) {
   table.red = std::move(map.red);
   table.green = std::move(map.green);
   table.blue = std::move(map.blue);
-  table.hasDeviceValues =
-      std::any_of(map.deviceValues.begin(), map.deviceValues.end(), [](int v) { return v >= 0; });
   table.deviceValues = std::move(map.deviceValues);
+  note_device_values(table);
 }
 
 /// The shade set's colours; with a memory table shorter than the map, the map follows the table.
@@ -142,6 +150,7 @@ int shade_set_colours(ImageRecord& record) {
     record.colourTable.count = held + 1;
     record.colourTable.minValue = low;
     record.colourTable.maxValue = low + held - 1;
+    note_device_values(record.colourTable);
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 #include "display/plot/options/colour_file.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include <fmt/format.h>
@@ -11,6 +11,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/system.h"
+#include "support/file.h"
 #include "support/text.h"
 
 namespace zor::drawing::plot {
@@ -31,16 +32,24 @@ std::optional<NamedColour> colour_line(std::string_view line) {
   return c;
 }
 
+/// The colours of the file; none when it cannot be opened or read to its end, as for a
+/// directory, since a read that fails is not the end of the file.
 std::optional<std::vector<NamedColour>> read_colours(const std::string& path) {
-  std::ifstream in{path};
-  if (!in) return std::nullopt;
+  const auto bytes = read_whole_file(path);
+  if (!bytes) return std::nullopt;
   std::vector<NamedColour> colours;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (auto c = colour_line(std::string_view(line).substr(0, 255))) colours.push_back(*c);
+  for (std::string_view line : split(*bytes, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (auto c = colour_line(line.substr(0, 255))) colours.push_back(*c);
   }
   return colours;
+}
+
+/// The part of each component that a spot intensity in percent leaves: a masking colour's is
+/// its size, a knockout's is whole, and a process colour (0) keeps its components.
+double tint_factor(float intensity) {
+  const double s = std::min(std::abs(static_cast<double>(intensity)), 100.0);
+  return s > 0 ? s / 100 : 1.0;
 }
 
 /// Percent of a record component, limited to what 16 bits hold.
@@ -96,7 +105,7 @@ std::optional<std::vector<NamedColour>> colorfile_open() {
 
 std::int32_t colorfile_check() {
   const auto named = VELK_getenv("VKCOLORFILE");
-  if (!named || std::ifstream{*named}) return 1;
+  if (!named || read_colours(*named)) return 1;
   NONFTL("Cannot open VKCOLORFILE %1%", *named);
   NONFTL("Default colorfile will be used.");
   return 0;
@@ -107,11 +116,17 @@ std::int32_t colorfile_lookup(std::string_view name, float intensity, ColorRecor
   if (!colours) return 1;
   for (const NamedColour& c : *colours) {
     if (!colour_names_equal(c.name, name)) continue;
+    // The components are those of the colour at the intensity, as a record of a spot colour
+    // carries them and as its specification and description divide them back.
+    const double factor = tint_factor(intensity);
+    const auto tinted = [&](float percent) {
+      return component(static_cast<float>(percent * factor));
+    };
     const symbols::ColourFields f{-1,
-                                  component(c.cmyk[0]),
-                                  component(c.cmyk[1]),
-                                  component(c.cmyk[2]),
-                                  component(c.cmyk[3]),
+                                  tinted(c.cmyk[0]),
+                                  tinted(c.cmyk[1]),
+                                  tinted(c.cmyk[2]),
+                                  tinted(c.cmyk[3]),
                                   component(intensity)};
     record = f.record();
     return 0;

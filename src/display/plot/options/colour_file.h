@@ -25,15 +25,17 @@ struct NamedColour {
   std::string name;
 };
 
-/// The colours of the colour file, read anew; nothing when there is no colour file. An
-/// unreadable VKCOLORFILE is said ("Cannot open VKCOLORFILE %1%", "Default colorfile will be
-/// used.") and the installation's file read instead.
+/// The colours of the colour file, read anew; nothing when there is no colour file. A
+/// VKCOLORFILE that cannot be read to its end (a directory, say) is said ("Cannot open
+/// VKCOLORFILE %1%", "Default colorfile will be used.") and the installation's file read instead.
 [[nodiscard]] std::optional<std::vector<NamedColour>> colorfile_open();
 /// 1 when VKCOLORFILE is unset or readable; 0 after its two messages when it is not.
 [[nodiscard]] std::int32_t colorfile_check();
 
-/// The record of a named colour at `intensity` percent: 0 found, 1 no colour file, 2 no such
-/// name; `record` is written only when found.
+/// The record of a named colour at `intensity` percent, each component that part of the
+/// colour's own (a masking colour's negative intensity counts by its size, a knockout's above 100
+/// as 100, a process colour's 0 as 100): 0 found, 1 no colour file, 2 no such name; `record` is
+/// written only when found.
 [[nodiscard]] std::int32_t colorfile_lookup(std::string_view name, float intensity,
                                             ColorRecord& record);
 /// The name of the first colour within 0.01 of each percentage.

@@ -1,5 +1,6 @@
 #include "platform/vkfeat/features/record_packing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdlib>
@@ -296,6 +297,14 @@ void transfer(auto& io, Is<Centroid> auto& centroid) {
   io.elements(centroid.labels);
 }
 
+/// An annotation's height, offsets, arrow and points all fit what it is drawn in.
+bool annotation_numbers_fit(const Annotation& note) {
+  return annotation_number_fits(note.height) && annotation_number_fits(note.offset_x) &&
+         annotation_number_fits(note.offset_y) &&
+         std::ranges::all_of(note.arrow, annotation_point_fits) &&
+         std::ranges::all_of(note.points, annotation_point_fits);
+}
+
 void transfer(auto& io, Is<Annotation> auto& note) {
   io(note.id, note.level, note.gap, note.symbol);
   io.count(note.points, 0, Annotation::max_points);
@@ -319,6 +328,7 @@ void transfer(auto& io, Is<Annotation> auto& note) {
 
   io(note.alignment, note.spare);
   io.elements(note.points);
+  io.require(annotation_numbers_fit(note));
 }
 
 void transfer(auto& io, Is<Link> auto& link) { io(link.from, link.to); }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,16 @@ struct Annotation {
 
   friend bool operator==(const Annotation&, const Annotation&) = default;
 };
+
+/// Whether a height, an offset or a coordinate of an annotation can be placed and drawn: finite,
+/// and within the range of a single real, in which its text is sized and plotted. Any other is
+/// damage.
+[[nodiscard]] inline bool annotation_number_fits(double value) {
+  return std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max();
+}
+[[nodiscard]] inline bool annotation_point_fits(Point p) {
+  return annotation_number_fits(p.x) && annotation_number_fits(p.y);
+}
 
 /// A displacement to be applied when the coverage is adjusted.
 struct Link {
