@@ -537,6 +537,38 @@ TEST_F(MenusOnX, ARangeMessageTellsTheLimitsAsTheyStandAndALogicalBeginsAtOnce) 
   EXPECT_EQ(printed_after(at(25, 3), "done"), "done 1.6\n");
 }
 
+// Help asked for (the right button) on a field whose source does not parse as the arguments of
+// its GET function leaves on the message line, below the two rows, what the function's own
+// parser says of it.
+TEST_F(MenusOnX, AFieldsPopupWhoseSourceDoesNotParseSaysWhatItsParserSays) {
+  std::filesystem::create_directory("ws");
+  write_file("p.menu",
+             "7\nCover %cv\nPick  %pk\n%cv INPUT cv 50 COVERAGE ws -SQUARE\n"
+             "%pk INPUT pk 50 CHOICE -FILE\n");
+  start("&terminal 9999\n&trace& menu on\n&menu p.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  const auto shows_message = [&](std::string_view text) {
+    const auto shot = server_.screenshot();
+    for (int y = row(2) + 8; y < row(2) + 24; y += 4)
+      for (int x = 0; x < 24; x += 6)
+        if (reads(shot, form->left + x, form->top + y, text, false)) return true;
+    return false;
+  };
+  for (const auto& [row_number, message] :
+       {std::pair{1, "KSL ERROR - Argument  >> -SQUARE <<  invalid, function GETCOVER"},
+        std::pair{2, "KSL ERROR - Argument >> -FILE << invalid, function GETCHOICE"}}) {
+    ASSERT_TRUE(answered([&, n = row_number] {
+      EXPECT_EQ(tool({"xdotool", "mousemove", std::to_string(form->left + box_left + 20),
+                      std::to_string(form->top + row(n)), "click", "3"}),
+                0);
+    }));
+    EXPECT_TRUE(shows_message(message)) << message;
+    EXPECT_FALSE(shows_message("Error activating popup")) << row_number;
+  }
+}
+
 // A FILE list follows the directory its source names: with none yet a message and one blank
 // entry, then a.txt and b.txt of the first (not c.dat), x.txt of the second.
 TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
