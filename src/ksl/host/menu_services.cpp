@@ -59,7 +59,11 @@ FieldChoice choose(std::string_view source, std::string_view line, int left, int
   using enum FieldChoice::Outcome;
   const auto* found = std::ranges::find(popup_functions, source, &PopupFunction::source);
   if (found == popup_functions.end()) return {.outcome = failed};
-  const std::vector<std::string> words = source_words(line);
+  // A source is read as its function reads its arguments: a symbol range keeps its commas.
+  const FunctionDefinition* definition = definition_of(found->function);
+  const bool keeps_commas = definition && definition->splitting == Splitting::commas_kept;
+  const std::vector<std::string> words =
+      source_words(line, keeps_commas ? Commas::kept : Commas::part);
   const FieldPopup popup({left, bottom});
   const Answer answer = kslsvr_choose(found->function, Arguments(words));
   if (answer) return {.text = *answer};

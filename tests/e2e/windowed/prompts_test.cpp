@@ -261,6 +261,39 @@ TEST_P(Prompts, AFieldsPopupStandsUnderTheFieldAndPutsThePickInItAsChosen) {
   EXPECT_EQ(finished(), 0);
 }
 
+// Over a SYMBOL field the popup is the symbol chooser (below). It reads the source as
+// [GETSYMBOL] reads its arguments, so its list holds the four numbers of the range 1-3,7 (the
+// fourth entry, 7, spans the 15 rows from 6 + 15 * 3) and no prompt stands above it. It offers
+// "none" where the source asks for it but never "other": its one button stands at column
+// 32 / 2 - 2 = 14 of the row under the list, where with "other" too "none" stood at column 8 and
+// "other" at 18.
+TEST_P(Prompts, AFieldsSymbolChooserKeepsItsRangeAndOffersNoOther) {
+  write_file("s.menu", "7\nMark %sym\n%sym INPUT sy 6 SYMBOL -MARKER -NONE -OTHER -RANGE 1-3,7\n");
+  start("&terminal 9999\n&trace& menu on\n&menu s.menu\n");
+  ASSERT_TRUE(until([&] { return errors().find("fm2begin - done") != std::string::npos; },
+                    std::chrono::minutes(1)));
+  const auto form = window("Form");
+  ASSERT_TRUE(form);
+  server_.run({"xdotool", "mousemove", std::to_string(form->x + column_left(6) + 20),
+               std::to_string(form->y + row_top(1) + row_height / 2), "click", "3"});
+  const auto chooser = answering("Symbols");
+  ASSERT_TRUE(chooser);
+  const auto shot = server_.screenshot();
+  constexpr testing::Rgb white{255, 255, 255};
+  constexpr int button_top = 111;
+  const auto edge_at = [&](int column) {
+    return shot.at(chooser->x + column_left(column), chooser->y + button_top + 9) == white;
+  };
+  EXPECT_TRUE(edge_at(14));
+  EXPECT_FALSE(edge_at(8));
+  EXPECT_FALSE(edge_at(18));
+  int seven = 0;
+  for (int y = 6 + 15 * 3; y < 6 + 15 * 4; ++y)
+    for (int x = 4; x < 20; ++x)
+      seven += shot.at(chooser->x + x, chooser->y + y) == testing::Rgb{0, 0, 0} ? 1 : 0;
+  EXPECT_GT(seven, 0);
+}
+
 TEST_P(Prompts, AButtonRunsItsLineAndItsFormStaysUntilItsMenuEnds) {
   write_file("b.menu",
              "7\nGo %say     %done\n%say BUTTON Say &type said\n%done BUTTON Done &return\n");
