@@ -113,6 +113,9 @@ struct FunctionDefinition {
   int most_arguments;
   Splitting splitting;
   FunctionBody* body;  ///< Only called with a number of arguments in that range.
+  /// Of a function that offers a list to choose from: its body before `EVLHLP` made the answer one
+  /// word, which a form field's popup runs to take the answer as it was chosen.
+  FunctionBody* chooser = nullptr;
 };
 
 using FunctionFamily = std::span<const FunctionDefinition>;
@@ -153,6 +156,14 @@ Answer EVLHLP(const Arguments& arguments) {
   const MessagesShown shown;
   Answer answer = body(arguments);
   return answer ? quoted_as_typed(std::move(*answer)) : answer;
+}
+
+/// The row of a function that offers a list to choose from: a call runs `body` through `EVLHLP`,
+/// a form field's popup runs it as it stands.
+template <FunctionBody* body>
+[[nodiscard]] constexpr FunctionDefinition choosing(Function function, int least, int most,
+                                                    Splitting splitting) {
+  return {function, least, most, splitting, EVLHLP<body>, body};
 }
 
 /// Sets a variable on behalf of a choice or a form, without the value's trailing blanks.

@@ -462,7 +462,7 @@ using enum Splitting;
 constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::exists, 1, 5, commas_separate, fun_exists},
     {Function::filelist, 3, 5, commas_separate, FUNFLS},
-    {Function::getfile, 0, any_number, commas_separate, EVLHLP<FUNFIL>},
+    choosing<FUNFIL>(Function::getfile, 0, any_number, commas_separate),
     {Function::listfile, 2, 5, commas_separate, FUNLSF},
 });
 

@@ -114,8 +114,10 @@ std::string_view argument_at_fault(FunctionStatus status, const Arguments& argum
   return {};
 }
 
+enum class Usage { shown, left_out };
+
 void report_failure(FunctionStatus status, Function function, std::string_view typed_name,
-                    const Arguments& arguments) {
+                    const Arguments& arguments, Usage usage = Usage::shown) {
   if (status == FunctionStatus::reported || status == FunctionStatus::silent) return;
   if (function == Function::show) {
     complain("Argument %1% >> %2% << invalid, function %3%", static_cast<int>(status), arguments[1],
@@ -124,7 +126,7 @@ void report_failure(FunctionStatus status, Function function, std::string_view t
   }
   const Complaint& complaint = complaint_about(status);
   complain(complaint.message, FUNNAM(function), argument_at_fault(status, arguments), typed_name);
-  if (complaint.shows_usage) KSLUSG(function);
+  if (complaint.shows_usage && usage == Usage::shown) KSLUSG(function);
 }
 
 }  // namespace
@@ -143,16 +145,35 @@ const FunctionDefinition* definition_of(Function function) {
   return code < by_code.size() ? by_code[code] : nullptr;
 }
 
+namespace {
+
+Answer run_body(const FunctionDefinition& definition, FunctionBody* body,
+                const Arguments& arguments) {
+  if (arguments.count() < definition.least_arguments ||
+      arguments.count() > definition.most_arguments) {
+    return FunctionStatus::argument_count;
+  }
+  Answer answer = body(arguments);
+  if (answer && answer->size() > result_capacity) return FunctionStatus::too_long;
+  return answer;
+}
+
+}  // namespace
+
 Answer kslsvr_dispatch(Function function, const Arguments& arguments) {
   if (function == Function::ambiguous) return FunctionStatus::ambiguous_name;
   const FunctionDefinition* definition = definition_of(function);
   if (!definition) return FunctionStatus::unknown_name;
-  if (arguments.count() < definition->least_arguments ||
-      arguments.count() > definition->most_arguments) {
-    return FunctionStatus::argument_count;
-  }
-  Answer answer = definition->body(arguments);
-  if (answer && answer->size() > result_capacity) return FunctionStatus::too_long;
+  return run_body(*definition, definition->body, arguments);
+}
+
+Answer kslsvr_choose(Function function, const Arguments& arguments) {
+  const FunctionDefinition* definition = definition_of(function);
+  if (!definition || !definition->chooser) return FunctionStatus::unknown_name;
+  Answer answer = run_body(*definition, definition->chooser, arguments);
+  // What a form's message line can show is the one line that says what is wrong.
+  if (!answer)
+    report_failure(answer.error(), function, FUNNAM(function), arguments, Usage::left_out);
   return answer;
 }
 

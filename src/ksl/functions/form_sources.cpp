@@ -144,8 +144,8 @@ std::optional<std::vector<std::string>> source_tokens(std::string_view line, std
   return std::vector<std::string>(views->begin(), views->end());
 }
 
-std::vector<std::string> source_words(std::string_view line) {
-  return source_tokens(line, std::numeric_limits<std::size_t>::max())
+std::vector<std::string> source_words(std::string_view line, Commas commas) {
+  return source_tokens(line, std::numeric_limits<std::size_t>::max(), commas)
       .value_or(std::vector<std::string>());
 }
 

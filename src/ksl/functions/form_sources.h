@@ -33,7 +33,8 @@ enum class Commas { part = 0, kept = 1 };
                                                                     Commas commas = Commas::part);
 
 /// The words of a source line, as `source_tokens` parts them, however many there are.
-[[nodiscard]] std::vector<std::string> source_words(std::string_view line);
+[[nodiscard]] std::vector<std::string> source_words(std::string_view line,
+                                                    Commas commas = Commas::part);
 
 struct FileSource : FileChoice {
   bool is_sorted = false;

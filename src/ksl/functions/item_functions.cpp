@@ -335,8 +335,8 @@ Answer FUNSOR(const Arguments& arguments) {
 using enum Splitting;
 
 constexpr auto definitions = std::to_array<FunctionDefinition>({
-    {Function::getitem, 0, any_number, commas_separate, EVLHLP<FUNITM>},
-    {Function::getunique, 0, any_number, commas_separate, EVLHLP<FUNUNI>},
+    choosing<FUNITM>(Function::getitem, 0, any_number, commas_separate),
+    choosing<FUNUNI>(Function::getunique, 0, any_number, commas_separate),
     {Function::iteminfo, 3, 4, commas_separate, FUNITI},
     {Function::listitem, 2, any_number, commas_separate, FUNITL},
     {Function::listunique, 3, any_number, commas_separate, FUNLUN},

@@ -179,6 +179,37 @@ int coverage_word_number(DatasetCode code) {
   }
 }
 
+constexpr auto library_kind_words = std::to_array<std::string_view>(
+    {"library", "tile", "layer", "point layer", "line layer", "polygon layer", "node layer",
+     "tic layer", "annotation layer", "section layer", "route layer", "link layer", "network layer",
+     "linked layer", "library object"});
+
+/// The same words for what a managed database holds: its databases and their libraries.
+constexpr auto database_kind_words = [] {
+  auto words = library_kind_words;
+  words.front() = "database";
+  words[1] = "library";
+  words.back() = "database object";
+  return words;
+}();
+
+/// The place, from 1, of an object code's word among `library_kind_words` or
+/// `database_kind_words`; `first` is the kind of the first word (a library, or a database), the
+/// next kind gives the second.
+int object_word_number(DatasetCode code, int first) {
+  if (code.kind == first || code.kind == first + 1) return code.kind - first + 1;
+  // A layer, of a map library or of a managed one, by the kind of coverage it is.
+  const int layer =
+      code.kind > through_database ? code.kind - through_database : code.kind - through_library;
+  switch (layer) {
+    case kinds::coverage: return 3;
+    case kinds::feature_class:
+    case kinds::any_class: return code.sub_kind + 3;
+    case kinds::network: return code.sub_kind + 9;
+    default: return static_cast<int>(library_kind_words.size());
+  }
+}
+
 template <std::size_t size>
 std::string word_at(const std::array<std::string_view, size>& words, int number) {
   return std::string(words[static_cast<std::size_t>(std::clamp(number, 1, int{size})) - 1]);
@@ -319,6 +350,16 @@ std::string form_source_kind(int kind, std::string_view line) {
     const auto request = FUNSCV(line);
     if (!request) return {};
     return word_at(coverage_kind_words, coverage_word_number(request->code));
+  }
+  if (kind == source::library) {
+    const auto request = FUNSLB(line);
+    if (!request) return {};
+    return word_at(library_kind_words, object_word_number(request->code, kinds::library));
+  }
+  if (kind == source::database) {
+    const auto request = FUNSDB(line);
+    if (!request) return {};
+    return word_at(database_kind_words, object_word_number(request->code, kinds::managed_database));
   }
   return {};
 }

@@ -29,8 +29,9 @@ namespace zor::ksl {
 /// is none.
 [[nodiscard]] std::optional<int> form_source_date(int kind, std::string_view line);
 
-/// The word for the kind of object the line asks for, as the error text of a FILE or COVERAGE
-/// field names it ("directory", "line coverage"); empty when the line names none.
+/// The word for the kind of object the line asks for, as the error text of a FILE, COVERAGE,
+/// LIBRARY or DATABASE field names it ("directory", "line coverage", "tile"); empty when the line
+/// names none.
 [[nodiscard]] std::string form_source_kind(int kind, std::string_view line);
 
 /// The symbols a SYMBOL source asks for.

@@ -8,6 +8,7 @@
 
 #include "ksl/functions/call.h"
 #include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/choices/value_lists.h"
 #include "ksl/functions/dispatcher.h"
 #include "ksl/functions/form_sources.h"
@@ -48,21 +49,25 @@ constexpr auto popup_functions = std::to_array<PopupFunction>({
     {"LAYERCOLS", Function::getlayercols},
 });
 
-std::optional<std::string> choose(std::string_view source, std::span<const std::string> arguments,
-                                  std::string& failure) {
+/// Whether the message a failure of a GET function left names what is wrong with the source: a
+/// word of its line, or the list it asks for.
+bool says_what_is_wrong(FunctionStatus status) {
+  return static_cast<int>(status) > 0 || status == FunctionStatus::argument_count;
+}
+
+FieldChoice choose(std::string_view source, std::string_view line, int left, int bottom) {
+  using enum FieldChoice::Outcome;
   const auto* found = std::ranges::find(popup_functions, source, &PopupFunction::source);
-  if (found == popup_functions.end()) {
-    failure = "absent";
-    return std::nullopt;
-  }
-  std::vector<std::string> words;
-  for (const std::string& argument : arguments) {
-    for (std::string& word : source_words(argument))
-      words.push_back(std::move(word));
-  }
-  const Answer answer = kslsvr_dispatch(found->function, Arguments(words));
-  if (!answer) return std::nullopt;
-  return *answer;
+  if (found == popup_functions.end()) return {.outcome = failed};
+  // A source is read as its function reads its arguments: a symbol range keeps its commas.
+  const FunctionDefinition* definition = definition_of(found->function);
+  const bool keeps_commas = definition && definition->splitting == Splitting::commas_kept;
+  const std::vector<std::string> words =
+      source_words(line, keeps_commas ? Commas::kept : Commas::part);
+  const FieldPopup popup({left, bottom});
+  const Answer answer = kslsvr_choose(found->function, Arguments(words));
+  if (answer) return {.text = *answer};
+  return {.outcome = says_what_is_wrong(answer.error()) ? refused : failed};
 }
 
 std::optional<SourceMenu> source_menu() {

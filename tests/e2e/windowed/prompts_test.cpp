@@ -7,11 +7,15 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +25,13 @@ namespace zor::test {
 namespace {
 
 using ::testing::HasSubstr;
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
 
 constexpr int cell_width = 8;
 constexpr int row_height = 23;
@@ -193,6 +204,94 @@ TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
   }
   EXPECT_EQ(output_with("got"), "files done\ncolours done\ngot b.txt blue\n");
   EXPECT_EQ(finished(), 0);
+}
+
+// Help asked for on a field with a choice source (its right button) pops the source's list up
+// with its top left at the field's bottom left: the field stands at column 6 of row 1, so the
+// list at (column_left(6), row_top(1) + row_height) of the form. It offers "_none_" where the
+// source asks for it and never "_other_", so its entries are _none_, red, dark blue, green. A
+// pick goes into the field as it was chosen; "_none_" and Cancel leave the value it had. The
+// menu trace tells when the form waits, and the list is found by its size, 326 by 216 pixels.
+TEST_P(Prompts, AFieldsPopupStandsUnderTheFieldAndPutsThePickInItAsChosen) {
+  write_file("c.menu",
+             "7\nPick %col          %ok\n"
+             "%col INPUT cl 12 CHOICE red 'dark blue' green -NONE -OTHER\n"
+             "%ok BUTTON OK &return\n");
+  struct Case {
+    std::vector<std::string> keys;
+    std::string_view value;
+  };
+  const std::vector<Case> cases = {
+      {{"End", "Up", "Return"}, "dark blue"}, {{"Home", "Return"}, "green"}, {{"Escape"}, "green"}};
+  std::string macro = "&terminal 9999\n&trace& menu on\n";
+  for (std::size_t n = 0; n < cases.size(); ++n)
+    macro +=
+        fmt::format("&s cl green\n&menu c.menu\n&listvar &file v{0}.txt cl\n&type done {0}\n", n);
+  start(macro);
+  constexpr auto deadline = std::chrono::minutes(1);
+  const auto waits = [&] {
+    const std::string trace = errors();
+    return occurrences(trace, "fm2begin - done") + occurrences(trace, "fm2mng - done, status is 1");
+  };
+  const auto next_wait = [&](std::size_t before) {
+    return until([&] { return waits() > before; }, deadline);
+  };
+  std::size_t seen = 0;
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    ASSERT_TRUE(next_wait(seen)) << n;
+    seen = waits();
+    const auto form = window("Form");
+    ASSERT_TRUE(form) << n;
+    server_.run({"xdotool", "mousemove", std::to_string(form->x + column_left(6) + 30),
+                 std::to_string(form->y + row_top(1) + row_height / 2), "click", "3"});
+    std::optional<Rect> popup;
+    ASSERT_TRUE(until([&] { return (popup = sized_now(326, 216)).has_value(); }, deadline)) << n;
+    EXPECT_EQ(popup->x, form->x + column_left(6)) << n;
+    EXPECT_EQ(popup->y, form->y + row_top(1) + row_height) << n;
+    ASSERT_TRUE(until([&] { return has_keyboard(*popup); }, deadline)) << n;
+    for (const std::string& key : cases[n].keys)
+      server_.run({"xdotool", "key", key});
+    ASSERT_TRUE(next_wait(seen)) << n;
+    seen = waits();
+    click(*form, column_left(20) + 12, row_top(1) + row_height / 2);
+    const std::string done = fmt::format("done {}\n", n);
+    EXPECT_THAT(output_with(done, 600), HasSubstr(done));
+    EXPECT_EQ(read_file(fmt::format("v{}.txt", n)), fmt::format("CL {}\n", cases[n].value)) << n;
+  }
+  EXPECT_EQ(finished(), 0);
+}
+
+// Over a SYMBOL field the popup is the symbol chooser (below). It reads the source as
+// [GETSYMBOL] reads its arguments, so its list holds the four numbers of the range 1-3,7 (the
+// fourth entry, 7, spans the 15 rows from 6 + 15 * 3) and no prompt stands above it. It offers
+// "none" where the source asks for it but never "other": its one button stands at column
+// 32 / 2 - 2 = 14 of the row under the list, where with "other" too "none" stood at column 8 and
+// "other" at 18.
+TEST_P(Prompts, AFieldsSymbolChooserKeepsItsRangeAndOffersNoOther) {
+  write_file("s.menu", "7\nMark %sym\n%sym INPUT sy 6 SYMBOL -MARKER -NONE -OTHER -RANGE 1-3,7\n");
+  start("&terminal 9999\n&trace& menu on\n&menu s.menu\n");
+  ASSERT_TRUE(until([&] { return errors().find("fm2begin - done") != std::string::npos; },
+                    std::chrono::minutes(1)));
+  const auto form = window("Form");
+  ASSERT_TRUE(form);
+  server_.run({"xdotool", "mousemove", std::to_string(form->x + column_left(6) + 20),
+               std::to_string(form->y + row_top(1) + row_height / 2), "click", "3"});
+  const auto chooser = answering("Symbols");
+  ASSERT_TRUE(chooser);
+  const auto shot = server_.screenshot();
+  constexpr testing::Rgb white{255, 255, 255};
+  constexpr int button_top = 111;
+  const auto edge_at = [&](int column) {
+    return shot.at(chooser->x + column_left(column), chooser->y + button_top + 9) == white;
+  };
+  EXPECT_TRUE(edge_at(14));
+  EXPECT_FALSE(edge_at(8));
+  EXPECT_FALSE(edge_at(18));
+  int seven = 0;
+  for (int y = 6 + 15 * 3; y < 6 + 15 * 4; ++y)
+    for (int x = 4; x < 20; ++x)
+      seven += shot.at(chooser->x + x, chooser->y + y) == testing::Rgb{0, 0, 0} ? 1 : 0;
+  EXPECT_GT(seven, 0);
 }
 
 TEST_P(Prompts, AButtonRunsItsLineAndItsFormStaysUntilItsMenuEnds) {

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -33,6 +34,16 @@ using zor::testing::XServer;
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
+
+/// Asks `done` every 100 ms until it holds, at most for `limit`; whether it came to hold.
+inline bool until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  for (const auto end = std::chrono::steady_clock::now() + limit;
+       std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  return done();
+}
 
 class Windowed : public ::testing::Test {
  protected:
@@ -89,24 +100,49 @@ class Windowed : public ::testing::Test {
     return std::nullopt;
   }
 
+  /// The window of that size on the screen now: for windows without a title.
+  [[nodiscard]] std::optional<Rect> sized_now(int width, int height) const {
+    const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
+    const std::string tree = server_.output_of({"xwininfo", "-root", "-tree"});
+    const auto at = tree.find(size);
+    if (at == std::string::npos) return std::nullopt;
+    // The size is followed by the place relative to the parent, then on the screen.
+    std::istringstream place(tree.substr(tree.find(' ', at + size.size()) + 1));
+    Rect rect{.width = width, .height = height};
+    char sign = 0;
+    place >> sign >> rect.x >> sign >> rect.y;
+    return rect;
+  }
+
   /// The window of that size once it is on the screen, within thirty seconds: for windows
   /// without a title.
   [[nodiscard]] std::optional<Rect> window_sized(int width, int height) const {
-    const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
     for (int attempt = 0; attempt < 300; ++attempt) {
-      const std::string tree = server_.output_of({"xwininfo", "-root", "-tree"});
-      if (const auto at = tree.find(size); at != std::string::npos) {
-        // The size is followed by the place relative to the parent, then on the screen.
-        std::istringstream place(tree.substr(tree.find(' ', at + size.size()) + 1));
-        Rect rect{.width = width, .height = height};
-        char sign = 0;
-        place >> sign >> rect.x >> sign >> rect.y;
+      if (const auto rect = sized_now(width, height)) {
         std::this_thread::sleep_for(milliseconds(300));
         return rect;
       }
       std::this_thread::sleep_for(milliseconds(100));
     }
     return std::nullopt;
+  }
+
+  /// Whether the window that has the keyboard lies at `place` of the screen.
+  [[nodiscard]] bool has_keyboard(const Rect& place) const {
+    std::istringstream shell(
+        server_.output_of({"xdotool", "getwindowfocus", "getwindowgeometry", "--shell"}));
+    Rect focused;
+    for (std::string line; std::getline(shell, line);) {
+      const auto value = [&](std::string_view key, int& into) {
+        if (line.starts_with(key)) into = std::stoi(line.substr(key.size()));
+      };
+      value("X=", focused.x);
+      value("Y=", focused.y);
+      value("WIDTH=", focused.width);
+      value("HEIGHT=", focused.height);
+    }
+    return focused.x == place.x && focused.y == place.y && focused.width == place.width &&
+           focused.height == place.height;
   }
 
   /// Clicks until the macro prints `text`: a click sent before the program waits for one is

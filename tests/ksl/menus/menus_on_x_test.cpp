@@ -237,6 +237,9 @@ class MenusOnX : public ::testing::Test {
     return dark;
   }
 
+  /// Whether the message line under the `rows` rows of `form` says `text`.
+  bool says(const Place& form, int rows, std::string_view text);
+
   /// Closes the window as a user does; judged by what the macro does next.
   void close(const std::string& title) { (void)tool({"wmctrl", "-c", title}); }
 
@@ -502,6 +505,14 @@ bool reads(const testing::Screenshot& shot, int x, int y, std::string_view text,
   return false;
 }
 
+bool MenusOnX::says(const Place& form, int rows, std::string_view text) {
+  const auto shot = server_.screenshot();
+  for (int y = row(rows) + 8; y < row(rows) + 24; y += 4)
+    for (int x = 0; x < 24; x += 6)
+      if (reads(shot, form.left + x, form.top + y, text, false)) return true;
+  return false;
+}
+
 // The range message of a REAL field gives its limits as they stand, and a logical value begins at
 // its first character: " y" is refused, and the field hands back nothing.
 TEST_F(MenusOnX, ARangeMessageTellsTheLimitsAsTheyStandAndALogicalBeginsAtOnce) {
@@ -535,6 +546,46 @@ TEST_F(MenusOnX, ARangeMessageTellsTheLimitsAsTheyStandAndALogicalBeginsAtOnce) 
   type(" y");
   ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
   EXPECT_EQ(printed_after(at(25, 3), "done"), "done 1.6\n");
+}
+
+// Help asked for (the right button) on a field whose source does not parse as the arguments of
+// its GET function leaves on the message line, below the two rows, what the function's own
+// parser says of it.
+TEST_F(MenusOnX, AFieldsPopupWhoseSourceDoesNotParseSaysWhatItsParserSays) {
+  std::filesystem::create_directory("ws");
+  write_file("p.menu",
+             "7\nCover %cv\nPick  %pk\n%cv INPUT cv 50 COVERAGE ws -SQUARE\n"
+             "%pk INPUT pk 50 CHOICE -FILE\n");
+  start("&terminal 9999\n&trace& menu on\n&menu p.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  const auto shows_message = [&](std::string_view text) { return says(*form, 2, text); };
+  for (const auto& [row_number, message] :
+       {std::pair{1, "KSL ERROR - Argument  >> -SQUARE <<  invalid, function GETCOVER"},
+        std::pair{2, "KSL ERROR - Argument >> -FILE << invalid, function GETCHOICE"}}) {
+    ASSERT_TRUE(answered([&, n = row_number] {
+      EXPECT_EQ(tool({"xdotool", "mousemove", std::to_string(form->left + box_left + 20),
+                      std::to_string(form->top + row(n)), "click", "3"}),
+                0);
+    }));
+    EXPECT_TRUE(shows_message(message)) << message;
+    EXPECT_FALSE(shows_message("Error activating popup")) << row_number;
+  }
+}
+
+// A LIBRARY input that refuses what was typed says what kind of object its source asks for.
+TEST_F(MenusOnX, ALibraryInputNamesTheObjectItAsksFor) {
+  write_file("t.menu", "7\nTile %tl\n%tl INPUT tl 30 LIBRARY -TILE towns\n");
+  start("&terminal 9999\n&trace& menu on\n&menu t.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  ASSERT_TRUE(answered([&] { click(form->left + box_left + 20, form->top + row(1)); }));
+  type("north");
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  EXPECT_TRUE(says(*form, 1, "Invalid tile"));
+  EXPECT_FALSE(says(*form, 1, "Invalid library object"));
 }
 
 // A FILE list follows the directory its source names: with none yet a message and one blank

@@ -513,6 +513,36 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   EXPECT_EQ(ksl::FLDVLD(form, field_named("PRS"), "High").list_index, 2);
 }
 
+// The error text of a LIBRARY or DATABASE input names the kind of object its source asks for:
+// what a map library holds, and what a managed database holds.
+TEST_F(WindowedMenus, LibraryAndDatabaseInputsNameTheKindTheyAskFor) {
+  const auto cases = std::to_array<std::pair<std::string_view, std::string_view>>({
+      {"LIBRARY -LIBRARY", "Invalid library"},
+      {"LIBRARY -TILE towns", "Invalid tile"},
+      {"LIBRARY -LAYER towns", "Invalid layer"},
+      {"LIBRARY -LAYER towns -POLYGON", "Invalid polygon layer"},
+      {"LIBRARY -LAYER towns -ANNOTATIONS", "Invalid annotation layer"},
+      {"LIBRARY -LAYER towns -LINK", "Invalid linked layer"},
+      {"DATABASE -DATABASE", "Invalid database"},
+      {"DATABASE -LIBRARY parcels", "Invalid library"},
+      {"DATABASE -LAYER parcels -LINE", "Invalid line layer"},
+      {"DATABASE -QLDABLTABLE parcels", "Invalid database object"},
+      {"DATABASE -QLCONNECT", "Invalid database object"},
+  });
+  std::string screen = "7\n", fields;
+  for (std::size_t n = 1; n <= cases.size(); ++n) {
+    screen += fmt::format("F{0} %f{0}\n", n);
+    fields += fmt::format("%f{0} INPUT v{0} 20 {1}\n", n, cases[n - 1].first);
+  }
+  const int id = load(screen + fields, ksl::MenuType::form, "objects.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  for (std::size_t n = 1; n <= cases.size(); ++n) {
+    ksl::FL2HLP(1, field_named(fmt::format("F{}", n)));
+    EXPECT_EQ(message_line(id), cases[n - 1].second) << cases[n - 1].first;
+  }
+}
+
 TEST_F(WindowedMenus, SymbolSourcesGiveTheirNumbersAndOptions) {
   const int symbols = ksl::FMSYM(2, "1-3,7", 1, 3, "Pick a marker");
   ASSERT_EQ(ksl::SM2MNI(symbols, 7, "T1"), 0);

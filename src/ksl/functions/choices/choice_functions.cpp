@@ -55,18 +55,18 @@ Answer choose_symbol(const Arguments& arguments) {
 using enum Splitting;
 
 constexpr auto definitions = std::to_array<FunctionDefinition>({
-    {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
-    {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNACV>>},
-    {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose_object<FUNADB, FUNDBE>>},
-    {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<FUNDATALAYERS>},
-    {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<FUNLAYERS>},
-    {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAGR>>},
-    {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAIM>>},
-    {Function::getlayercols, 1, 1, commas_separate, EVLHLP<FUNLAYERCOLS>},
-    {Function::getlibrary, 0, any_number, commas_separate, EVLHLP<choose_object<FUNALB, FUNLIB>>},
-    {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNASK>>},
-    {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose_symbol>},
-    {Function::gettin, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNATN>>},
+    choosing<choose_given>(Function::getchoice, 1, any_number, commas_separate),
+    choosing<choose_dataset<FUNACV>>(Function::getcover, 0, any_number, commas_separate),
+    choosing<choose_object<FUNADB, FUNDBE>>(Function::getdatabase, 0, any_number, commas_separate),
+    choosing<FUNDATALAYERS>(Function::getdatalayer, 1, 1, commas_separate),
+    choosing<FUNLAYERS>(Function::getdeflayers, 0, any_number, commas_separate),
+    choosing<choose_dataset<FUNAGR>>(Function::getgrid, 0, any_number, commas_separate),
+    choosing<choose_dataset<FUNAIM>>(Function::getimage, 0, any_number, commas_separate),
+    choosing<FUNLAYERCOLS>(Function::getlayercols, 1, 1, commas_separate),
+    choosing<choose_object<FUNALB, FUNLIB>>(Function::getlibrary, 0, any_number, commas_separate),
+    choosing<choose_dataset<FUNASK>>(Function::getstack, 0, any_number, commas_separate),
+    choosing<choose_symbol>(Function::getsymbol, 0, any_number, commas_kept),
+    choosing<choose_dataset<FUNATN>>(Function::gettin, 0, any_number, commas_separate),
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ksl/functions/choices/choice_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -16,7 +17,18 @@ namespace {
 
 constexpr std::size_t narrowest_pop_up = 7;
 
+/// Where the pop-ups of the field being helped stand; nothing outside a field's popup.
+std::optional<PopupCorner> field_corner;
+
 }  // namespace
+
+FieldPopup::FieldPopup(PopupCorner corner) { field_corner = corner; }
+FieldPopup::~FieldPopup() { field_corner.reset(); }
+
+ChoiceFlags offered(ChoiceFlags flags) {
+  if (field_corner) flags.other = false;
+  return flags;
+}
 
 std::optional<std::string> typed_choice(const ChoiceOffer& offer) {
   const std::string question =
@@ -48,9 +60,12 @@ Result<Choice, FunctionStatus> offer_choices(const ChoiceOffer& offer) {
   if (offer.flags.sort) FUNSRT();
   const std::string title = I18NSUB(TextOwner::macros, CHRUNQ(offer.prompt));
   const std::size_t width = std::max(std::min(choice_width(), offer.widest), narrowest_pop_up);
+  const ChoiceFlags flags = offered(offer.flags);
+  const std::array<int, 4> placement =
+      field_corner ? std::array{field_corner->x, field_corner->y, 0, 0} : std::array<int, 4>{};
   for (;;) {
     const int count = static_cast<int>(choice_list().size());
-    const int selection = SMGPOP(count, static_cast<int>(width), offer.flags, {}, title);
+    const int selection = SMGPOP(count, static_cast<int>(width), flags, placement, title);
     if (selection > 0 && selection <= count) return Choice{CHLGET(selection), selection};
     if (selection != wants_to_type) return Choice{};
     if (auto answer = typed_choice(offer)) return Choice{std::move(*answer)};

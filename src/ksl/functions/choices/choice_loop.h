@@ -49,6 +49,26 @@ struct Choice {
   int entry = 0;          ///< Of the choice list; 0 unless one was picked.
 };
 
+/// Screen pixels.
+struct PopupCorner {
+  int x = 0;
+  int y = 0;
+};
+
+/// While it lives, the pop-ups of the GET functions are those of a form field: each stands with
+/// its top left at `corner` and never offers to type another answer, which the user types into
+/// the field itself.
+class FieldPopup {
+ public:
+  explicit FieldPopup(PopupCorner corner);
+  ~FieldPopup();
+  FieldPopup(const FieldPopup&) = delete;
+  FieldPopup& operator=(const FieldPopup&) = delete;
+};
+
+/// The flags as the pop-up shown now takes them: without "other" over a form field.
+[[nodiscard]] ChoiceFlags offered(ChoiceFlags flags);
+
 /// Asks for a typed answer until one passes the offer's test: nothing for a blank line.
 [[nodiscard]] std::optional<std::string> typed_choice(const ChoiceOffer& offer);
 

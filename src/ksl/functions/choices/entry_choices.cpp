@@ -195,7 +195,8 @@ namespace {
 /// chooser offered to type another.
 std::string chosen_by_sight(const SymbolRequest& request, const ChoiceOffer& offer) {
   const int shows_numbers = request.numbered ? 1 : 2;
-  const int flags = (request.flags.none ? 1 : 0) + (request.flags.other ? 2 : 0);
+  const ChoiceFlags offers = offered(request.flags);
+  const int flags = (offers.none ? 1 : 0) + (offers.other ? 2 : 0);
   const std::string title = I18NSUB(TextOwner::macros, CHRUNQ(request.prompt));
   for (;;) {
     const SymbolChoice choice = SM2SYM(request.kind, request.range, shows_numbers, flags, title);

@@ -33,6 +33,17 @@ struct SymbolSource {
   int option = 2;
 };
 
+/// What the chooser behind a field's popup gave.
+struct FieldChoice {
+  enum class Outcome {
+    chosen,
+    refused,  ///< the line or its list is wrong, and the last message held says how
+    failed,   ///< the chooser could not run
+  };
+  Outcome outcome = Outcome::chosen;
+  std::string text;  ///< as it was chosen, to go into the field as it stands; empty for none
+};
+
 struct InterpreterServices {
   /// The attribute word of the thread that shows `menu_id`; 0 for none.
   std::function<int(int menu_id)> thread_attribute;
@@ -56,10 +67,9 @@ struct InterpreterServices {
   /// The screen menu of the current input source; nothing when it shows none.
   std::function<std::optional<SourceMenu>()> source_menu;
   /// The chooser of a popup source (its keyword without the dash, upper case, as "FILE") over its
-  /// parsed arguments: the chosen text, nothing when none was chosen; a source without a chooser
-  /// gives "absent" in `failure`.
-  std::function<std::optional<std::string>(
-      std::string_view source, std::span<const std::string> arguments, std::string& failure)>
+  /// substituted line, as the GET function of the source offers it but with its top left at
+  /// (left, bottom) screen pixels and without offering to type another answer.
+  std::function<FieldChoice(std::string_view source, std::string_view line, int left, int bottom)>
       choose;
   /// Builds the list of a choice source (`FieldWord::value_type` below 0) from its substituted line
   /// into the choice list, parsing the line as the GET function of that source does.

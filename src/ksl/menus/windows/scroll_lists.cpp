@@ -320,25 +320,25 @@ PopupAnswer FL2POP(int field) {
       FATAL("Bad FLDTY2");
     }
     window::FOCUSFIELD(FORMID(), field, 1);
+    const window::FieldPosition corner = window::GETFIELDPOS(FORMID(), field);
     const auto& services = interpreter_services();
-    std::string failure;
     if (!texts->retrieving.empty()) FL2MSG(texts->retrieving);
-    const std::array<std::string, 1> arguments{line.text};
     // The symbol chooser is a form of its own, shown through the form block.
     const int form_id = FORMID();
     const bool chooses_symbol = texts->source == symbol_list;
     if (chooses_symbol) FMSAVE(form_id);
-    const auto chosen =
-        services.choose ? services.choose(texts->keyword, arguments, failure) : std::nullopt;
+    const FieldChoice chosen =
+        services.choose ? services.choose(texts->keyword, line.text, corner.left, corner.bottom)
+                        : FieldChoice{.outcome = FieldChoice::Outcome::failed};
     if (chooses_symbol) {
       FORMID() = form_id;
       FMLOAD(form_id);
     }
     FL2MSG(" ");
-    if (chosen) {
-      answer = {*chosen, 0};
-    } else {
-      FL2MSG("Error activating popup");
+    switch (chosen.outcome) {
+      case FieldChoice::Outcome::chosen: answer = {chosen.text, 0}; break;
+      case FieldChoice::Outcome::refused: FL2MSG(last_message()); break;
+      case FieldChoice::Outcome::failed: FL2MSG("Error activating popup"); break;
     }
   }
   trace(Module::menus, "fl2pop - done, status is %1%", answer.status);
