@@ -390,6 +390,12 @@ TEST_F(Moss, ABadFileLeavesNoCoverage) {
            {line + header(5, "A\x01B", 1) + "       1.00       1.00\n", "line",
             "Error reading header for arc #5 at line 4."},
            {header(4, "", 1), "point", "The MOSS file does not have a valid point format"},
+           // Finite coordinates whose measures are not.
+           {header(-4, "", 2) + " -1.0E+308       1.0 0\n  1.0E+308       1.0 0\n", "line",
+            "The measures of feature #4 are too large to be stored."},
+           {header(-4, "", 4) + " -1.0E+200       1.0 0\n  1.0E+200       1.0 0\n" +
+                "  1.0E+200  1.0E+200 0\n -1.0E+200       1.0 0\n",
+            "poly", "The measures of feature #4 are too large to be stored."},
        }) {
     const Outcome run = import(c.text, c.feature_class);
     EXPECT_EQ(run.status, 1);
