@@ -1,5 +1,6 @@
 #include "app/mossbridge/attribute_table.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/mossbridge/format.h"
@@ -33,8 +34,10 @@ Status AttributeTable::put(std::int32_t number, const Row& row) {
   const auto set = [this](const ItemDescriptor& item, auto value) {
     return record_.set(item, value) == EncodeStatus::ok;
   };
-  if ((area_ && !set(*area_, row.area)) || !set(length_, row.length) || !set(number_, number) ||
-      !set(id_, row.id) || !set(name_, row.name)) {
+  // Huge coordinates may have measures beyond any number.
+  const bool finite = std::isfinite(row.area) && std::isfinite(row.length);
+  if (!finite || (area_ && !set(*area_, row.area)) || !set(length_, row.length) ||
+      !set(number_, number) || !set(id_, row.id) || !set(name_, row.name)) {
     NONFTL("The measures of feature #%1% are too large to be stored.", row.id);
     return Status::failed;
   }

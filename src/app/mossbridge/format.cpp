@@ -185,7 +185,8 @@ Result<Header, File::Read> MossReader::read_header() {
   release();
   if (read != File::Read::ok) return read;
   Header header;
-  if (header_format().read(record_, header.id, header.name, header.count) != Status::ok) {
+  if (header_format().read(record_, header.id, header.name, header.count) != Status::ok ||
+      std::ranges::any_of(header.name, is_control)) {
     return File::Read::failed;
   }
   header.form = header.id < 0 ? Form::geographic : Form::planar;
@@ -337,7 +338,7 @@ std::span<char> MossWriter::begin(std::int32_t id, std::string_view name, std::s
   header_format().append(text_, form_ == Form::planar ? id : -id, name, count);
   const auto header = std::span(text_).subspan(feature_start_);
   fits_ = header.front() != overflow_mark && header.back() != overflow_mark;
-  std::ranges::replace(header, '\n', ' ');  // one in the name would split the record
+  std::ranges::replace_if(header, is_control, ' ');  // a newline in the name would split the record
   text_ += '\n';
 
   // Every record ends in blanks and a newline, so all of them are laid out in blanks at once.

@@ -48,7 +48,8 @@ class MossReader {
   /// Reads the file of `unit`, which stays open while this reads.
   explicit MossReader(Unit unit) : file_(file_of(unit)) {}
 
-  /// The error is `File::Read::end` where the file ends, as it may, between features.
+  /// The error is `File::Read::end` where the file ends, as it may, between features. A name
+  /// holding a control byte is no header.
   Result<Header, File::Read> read_header();
 
   /// The next record as a point. Nothing when the record is missing or is no pair of numbers.
@@ -115,7 +116,8 @@ class MossReader {
 };
 
 /// Writes whole features, which it hands to the file a good many at a time, and the last of them
-/// at `flush`. One with a number that does not fit its columns fails, and is not written.
+/// at `flush`. One with a number that does not fit its columns fails, and is not written. Control
+/// bytes in a name are written as blanks.
 class MossWriter {
  public:
   MossWriter(Unit unit, Form form) : unit_(unit), form_(form) {}

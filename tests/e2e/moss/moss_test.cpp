@@ -354,14 +354,16 @@ TEST_F(Moss, PointsAreNamedDirectlyOrThroughALookupTable) {
     Record row = DABIBF(*table);
     for (const int id : {5, 6}) {
       ASSERT_EQ(row.set(*DABEXI(*table, "COV-ID"), id), EncodeStatus::ok);
-      ASSERT_EQ(row.set(*DABEXI(*table, "DATA"), id == 5 ? "water" : "oil"), EncodeStatus::ok);
+      // A name with bytes that no name holds is written with blanks in their place.
+      ASSERT_EQ(row.set(*DABEXI(*table, "DATA"), id == 5 ? "water" : "o\ti\x7fl"),
+                EncodeStatus::ok);
       ASSERT_EQ(DABPUT(*table, id - 4, row), Status::ok);
     }
   }
   const Outcome run = run_export("point", {"--item", "COV-ID", "--lookup", "kinds"});
   EXPECT_THAT(test::lines_of(run.err), ElementsAre(HasSubstr("negative coordinates")));
   EXPECT_EQ(test::read_file("Out.moss"),
-            planar(1, "water", {{77.12, 35.5}}) + planar(2, "oil", {{123.45, 1}}));
+            planar(1, "water", {{77.12, 35.5}}) + planar(2, "o i l", {{123.45, 1}}));
 }
 
 TEST_F(Moss, ABadFileLeavesNoCoverage) {
@@ -384,7 +386,16 @@ TEST_F(Moss, ABadFileLeavesNoCoverage) {
            // A record that ends before its fields at the end of the file was cut there.
            {header(4, "", 3) + "1\n", "poly", "Error reading point 1 for polygon #4 at line 2."},
            {"letters\n", "poly", "Error reading header for polygon #1 at line 1."},
+           // No name holds a control byte.
+           {line + header(5, "A\x01B", 1) + "       1.00       1.00\n", "line",
+            "Error reading header for arc #5 at line 4."},
            {header(4, "", 1), "point", "The MOSS file does not have a valid point format"},
+           // Finite coordinates whose measures are not.
+           {header(-4, "", 2) + " -1.0E+308       1.0 0\n  1.0E+308       1.0 0\n", "line",
+            "The measures of feature #4 are too large to be stored."},
+           {header(-4, "", 4) + " -1.0E+200       1.0 0\n  1.0E+200       1.0 0\n" +
+                "  1.0E+200  1.0E+200 0\n -1.0E+200       1.0 0\n",
+            "poly", "The measures of feature #4 are too large to be stored."},
        }) {
     const Outcome run = import(c.text, c.feature_class);
     EXPECT_EQ(run.status, 1);
