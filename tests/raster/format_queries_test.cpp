@@ -1,7 +1,10 @@
 #include "raster/queries/format_queries.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,60 @@ TEST(FormatQueries, AnswerForTiffImages) {
   test::write_file("rows.tif", bytes);
   EXPECT_EQ(tifReadBands("rows.tif"), 1);
   EXPECT_FALSE(tifReadSize("rows.tif"));
+}
+
+/// A little-endian directory of ImageWidth 300, ImageLength 200 and one more entry as given, its
+/// value held in the entry.
+std::string tiff_with(std::uint16_t tag, TiffType type, std::uint32_t count, std::uint32_t value) {
+  std::string bytes = "II";
+  ByteWriter out(bytes, std::endian::little);
+  out.write(std::uint16_t{42});
+  out.write(std::uint32_t{8});
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t count, value;
+  };
+  std::vector<Entry> entries = {{256, 4, 1, 300}, {257, 4, 1, 200}};
+  std::erase_if(entries, [tag](const Entry& entry) { return entry.tag == tag; });
+  entries.push_back({tag, std::uint16_t(type), count, value});
+  std::ranges::sort(entries, {}, &Entry::tag);
+  out.write(std::uint16_t(entries.size()));
+  for (const auto& entry : entries) {
+    out.write(entry.tag);
+    out.write(entry.type);
+    out.write(entry.count);
+    out.write(entry.value);
+  }
+  out.write(std::uint32_t{0});
+  return bytes;
+}
+
+TEST(FormatQueries, TiffSizesAndBandsAreOneShortOrLong) {
+  const test::TempWorkspace workspace;
+  struct Case {
+    std::uint16_t tag;
+    TiffType type;
+    std::uint32_t count, value;
+    bool sized;
+    std::optional<std::int32_t> bands;
+  };
+  // "20" as text, two values where one belongs, a pixel of no samples.
+  const Case cases[] = {
+      {257, TiffType::short_, 1, 200, true, 1},
+      {257, TiffType::ascii, 4, 0x3032, false, 1},
+      {256, TiffType::rational, 1, 300, false, 1},
+      {257, TiffType::short_, 2, 200, false, 1},
+      {277, TiffType::short_, 1, 3, true, 3},
+      {277, TiffType::long_, 1, 4, true, 4},
+      {277, TiffType::short_, 1, 0, true, std::nullopt},
+      {277, TiffType::ascii, 2, '3', true, std::nullopt},
+      {277, TiffType::short_, 2, 0x00030003, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    test::write_file("tags.tif", tiff_with(c.tag, c.type, c.count, c.value));
+    EXPECT_EQ(same(tifReadSize("tags.tif"), 200, 300), c.sized) << c.tag << " " << c.count;
+    EXPECT_EQ(tifReadBands("tags.tif"), c.bands) << c.tag << " " << c.count;
+  }
 }
 
 std::string bmp_with(std::uint16_t bits, std::uint32_t compression) {

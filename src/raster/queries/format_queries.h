@@ -40,10 +40,10 @@ namespace zor::raster {
 /// A bitmap header places nothing.
 [[nodiscard]] inline std::optional<World> bmpReadWorld(std::string_view) { return std::nullopt; }
 
-/// ImageLength and ImageWidth of the first directory; nothing when either is missing, 0, or
-/// beyond a 32-bit signed count.
+/// ImageLength and ImageWidth of the first directory; nothing when either is missing, is not one
+/// SHORT or LONG, is 0, or is beyond a 32-bit signed count.
 [[nodiscard]] std::optional<ImageSize> tifReadSize(std::string_view path);
-/// SamplesPerPixel, 1 when it is missing.
+/// SamplesPerPixel, 1 when it is missing; nothing when it is 0 or not one SHORT or LONG.
 [[nodiscard]] std::optional<std::int32_t> tifReadBands(std::string_view path);
 /// How the first directory's image is compressed: Compression, 1 (none) when it is missing, and
 /// T6Options, 0 when it is missing.
