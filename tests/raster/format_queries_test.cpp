@@ -10,6 +10,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -160,6 +161,14 @@ TEST(FormatQueries, AnswerForBitmapImages) {
   for (const auto& [bits, compression, name] : cases) {
     test::write_file("rle.bmp", bmp_with(bits, compression));
     EXPECT_EQ(bmpCompressionName("rle.bmp"), name) << bits << " " << compression;
+  }
+  // Pixels of 16 and 32 bits are their own colours; those of 1 to 8 bits index a palette.
+  for (const std::uint16_t bits : {1, 4, 8, 16, 32}) {
+    const std::size_t palette = bits <= 8 ? 4u << bits : 0;
+    test::write_file("deep.bmp",
+                     test::bmp_header_bytes(40, 2, 2, bits) + std::string(palette + 16, 'x'));
+    EXPECT_EQ(bmpReadBands("deep.bmp"), 1) << bits;
+    EXPECT_EQ(bmpHasColormap("deep.bmp"), bits <= 8) << bits;
   }
   EXPECT_FALSE(bmpReadSize("absent.bmp"));
   EXPECT_FALSE(bmpReadWorld("pic.bmp"));

@@ -108,7 +108,8 @@ std::optional<std::string> bmpCompressionName(std::string_view path) {
 std::optional<bool> bmpHasColormap(std::string_view path) {
   const auto header = bmp_header(path);
   if (!header || (header->planes != 1 && header->planes != 3)) return std::nullopt;
-  return header->planes == 1;
+  // Pixels of 16 or 32 bits hold their colours themselves: only shallower ones index a palette.
+  return header->planes == 1 && header->bits <= 8;
 }
 
 std::optional<ImageSize> tifReadSize(std::string_view path) {

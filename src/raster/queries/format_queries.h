@@ -35,7 +35,8 @@ namespace zor::raster {
 [[nodiscard]] std::optional<std::int32_t> bmpReadBands(std::string_view path);
 /// Empty for no compression, else the run-length form; nothing for any other compression.
 [[nodiscard]] std::optional<std::string> bmpCompressionName(std::string_view path);
-/// Whether the image has a palette: a one-band image has, a three-band one has not.
+/// Whether the image has a palette: a one-band image of at most 8 bits has; a three-band one and
+/// one of 16 or 32 bits have not.
 [[nodiscard]] std::optional<bool> bmpHasColormap(std::string_view path);
 /// A bitmap header places nothing.
 [[nodiscard]] inline std::optional<World> bmpReadWorld(std::string_view) { return std::nullopt; }
