@@ -275,7 +275,7 @@ ImageAnswer<ImageSize> gridReadSize(std::string_view path) {
   return ImageAnswer<ImageSize>::of(1, {*rows, *columns});
 }
 
-/// A band for each layer of a stack; a grid has one.
+/// A band for each layer of a stack; a grid has one. A stack of no layers has no image.
 ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
   if (!gridio::GenStackExists(path)) {
     if (!gridio::CellLyrExists(gridio::ParseEvalueExp(path).grid))
@@ -283,7 +283,7 @@ ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
     return ImageAnswer<std::int32_t>::of(1, 1);
   }
   const auto layers = gridio::GenStackNamesRead(path);
-  if (!layers) return ImageAnswer<std::int32_t>::failed();
+  if (!layers || layers->empty()) return ImageAnswer<std::int32_t>::failed();
   return ImageAnswer<std::int32_t>::of(1, static_cast<std::int32_t>(layers->size()));
 }
 
