@@ -1,6 +1,7 @@
 #include <limits>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
@@ -66,6 +67,22 @@ TEST(Adrg, TransmittalHeadersGiveTilesWithoutPlacement) {
   EXPECT_EQ(general->upper_left_x, -999'999);
   EXPECT_EQ(general->lower_right_y, -999'999);
   EXPECT_FALSE(adrgReadLayout("ABCDEF01.CPH", 7, 9));
+}
+
+TEST(Adrg, AnImageOfNoTilesIsRefusedWithItsName) {
+  const test::TempWorkspace workspace;
+  for (const auto& [rows, columns] : {std::pair{"0", "3"}, {"2", "0"}}) {
+    make_adrg({"gen", "ZEROZZ01.GEN", "453000.00", "0100000.00", rows, columns, "ZEROZZ01"});
+    test::write_file("ZEROZZ01.IMG", "");
+    const auto outcome = test::run_program({"rasterinfo", "13", "ZEROZZ01.IMG"});
+    EXPECT_TRUE(outcome.out.starts_with("size -1\nbands 1 3\nworld -1\nextent -1\n")) << outcome;
+    EXPECT_THAT(outcome.err,
+                testing::HasSubstr("Invalid image size in ADRG header of ZEROZZ01.IMG"))
+        << outcome;
+    EXPECT_THAT(outcome.err,
+                testing::HasSubstr("Invalid map placement in ADRG header of ZEROZZ01.IMG"))
+        << outcome;
+  }
 }
 
 TEST(Adrg, WidthAcrossTheDateLineStaysPositive) {

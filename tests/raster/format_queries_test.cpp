@@ -1,12 +1,16 @@
 #include "raster/queries/format_queries.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "raster/fixtures/header_bytes.h"
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -68,6 +72,60 @@ TEST(FormatQueries, AnswerForTiffImages) {
   EXPECT_FALSE(tifReadSize("rows.tif"));
 }
 
+/// A little-endian directory of ImageWidth 300, ImageLength 200 and one more entry as given, its
+/// value held in the entry.
+std::string tiff_with(std::uint16_t tag, TiffType type, std::uint32_t count, std::uint32_t value) {
+  std::string bytes = "II";
+  ByteWriter out(bytes, std::endian::little);
+  out.write(std::uint16_t{42});
+  out.write(std::uint32_t{8});
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t count, value;
+  };
+  std::vector<Entry> entries = {{256, 4, 1, 300}, {257, 4, 1, 200}};
+  std::erase_if(entries, [tag](const Entry& entry) { return entry.tag == tag; });
+  entries.push_back({tag, std::uint16_t(type), count, value});
+  std::ranges::sort(entries, {}, &Entry::tag);
+  out.write(std::uint16_t(entries.size()));
+  for (const auto& entry : entries) {
+    out.write(entry.tag);
+    out.write(entry.type);
+    out.write(entry.count);
+    out.write(entry.value);
+  }
+  out.write(std::uint32_t{0});
+  return bytes;
+}
+
+TEST(FormatQueries, TiffSizesAndBandsAreOneShortOrLong) {
+  const test::TempWorkspace workspace;
+  struct Case {
+    std::uint16_t tag;
+    TiffType type;
+    std::uint32_t count, value;
+    bool sized;
+    std::optional<std::int32_t> bands;
+  };
+  // "20" as text, two values where one belongs, a pixel of no samples.
+  const Case cases[] = {
+      {257, TiffType::short_, 1, 200, true, 1},
+      {257, TiffType::ascii, 4, 0x3032, false, 1},
+      {256, TiffType::rational, 1, 300, false, 1},
+      {257, TiffType::short_, 2, 200, false, 1},
+      {277, TiffType::short_, 1, 3, true, 3},
+      {277, TiffType::long_, 1, 4, true, 4},
+      {277, TiffType::short_, 1, 0, true, std::nullopt},
+      {277, TiffType::ascii, 2, '3', true, std::nullopt},
+      {277, TiffType::short_, 2, 0x00030003, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    test::write_file("tags.tif", tiff_with(c.tag, c.type, c.count, c.value));
+    EXPECT_EQ(same(tifReadSize("tags.tif"), 200, 300), c.sized) << c.tag << " " << c.count;
+    EXPECT_EQ(tifReadBands("tags.tif"), c.bands) << c.tag << " " << c.count;
+  }
+}
+
 std::string bmp_with(std::uint16_t bits, std::uint32_t compression) {
   std::string bytes = "BM";
   ByteWriter out(bytes, std::endian::little);
@@ -103,6 +161,14 @@ TEST(FormatQueries, AnswerForBitmapImages) {
   for (const auto& [bits, compression, name] : cases) {
     test::write_file("rle.bmp", bmp_with(bits, compression));
     EXPECT_EQ(bmpCompressionName("rle.bmp"), name) << bits << " " << compression;
+  }
+  // Pixels of 16 and 32 bits are their own colours; those of 1 to 8 bits index a palette.
+  for (const std::uint16_t bits : {1, 4, 8, 16, 32}) {
+    const std::size_t palette = bits <= 8 ? 4u << bits : 0;
+    test::write_file("deep.bmp",
+                     test::bmp_header_bytes(40, 2, 2, bits) + std::string(palette + 16, 'x'));
+    EXPECT_EQ(bmpReadBands("deep.bmp"), 1) << bits;
+    EXPECT_EQ(bmpHasColormap("deep.bmp"), bits <= 8) << bits;
   }
   EXPECT_FALSE(bmpReadSize("absent.bmp"));
   EXPECT_FALSE(bmpReadWorld("pic.bmp"));

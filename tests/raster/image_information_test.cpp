@@ -132,6 +132,10 @@ TEST(ImageInformation, GridsAndStacksArePlacedByTheirHeaders) {
     EXPECT_EQ(IMGWLD(10, c.name), c.world) << c.name;
   }
   EXPECT_EQ(IMGBOX(10, "g"), (Box{1000, 2000, 1040, 2030}));
+  // A stack of no layers has no size and no bands.
+  test::write_file("stk/stack.lst", "");
+  EXPECT_FALSE(IMGSIZE_F(10, "stk"));
+  EXPECT_FALSE(IMGBANDS_F(10, "stk"));
   test::write_file("g/cell.hdr", "TYPE INTEGER\n");
   const test::Outcome damaged = rasterinfo(ImageType::grid, "g");
   EXPECT_THAT(damaged.out + damaged.err, testing::HasSubstr("Unable to read Grid header"));

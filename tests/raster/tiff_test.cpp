@@ -207,9 +207,6 @@ TEST(Tiff, PlacesImagesByTheirGeoreferencingTags) {
         {{Tag{34264, TiffType::double_, 16,
               doubles({1, 0.5, 0, 100, -0.5, -1, 0, 200, 0, 0, 0, 0, 0, 0, 0, 1}, order)}},
          {1, -0.5, 0.5, -1, 100, 200}},
-        // Model tags of another type or with too few values count as absent.
-        {{Tag{33550, TiffType::long_, 3, words({30, 30, 0}, order)}}, imgDefaultWorld(200)},
-        {{Tag{33922, TiffType::double_, 3, doubles({0, 0, 0}, order)}}, imgDefaultWorld(200)},
         {{Tag{282, TiffType::rational, 1, words({300, 1}, order)}},
          {1.0 / 300, 0, 0, -1.0 / 300, 0, 0}},
         {{Tag{282, TiffType::rational, 1, words({0, 1}, order)},
@@ -222,11 +219,21 @@ TEST(Tiff, PlacesImagesByTheirGeoreferencingTags) {
       EXPECT_EQ(tifReadWorld("geo.tif"), world) << number++;
     }
     // Tags that place the image nowhere are no world: a corner not finite, a tiepoint without a
-    // scale (cells of no size), a scale of 0.
+    // scale (cells of no size), a scale of 0; and so are model tags that cannot be read, of
+    // another type, with too few values or with more than the file holds, beside sound ones too.
     const std::vector<Tag> nowhere_cases[] = {
         {infinite_text, tiepoint, scale},
         {tiepoint},
-        {Tag{33550, TiffType::double_, 3, doubles({30, 0, 0}, order)}}};
+        {Tag{33550, TiffType::double_, 3, doubles({30, 0, 0}, order)}},
+        {Tag{33550, TiffType::long_, 3, words({30, 30, 0}, order)}},
+        {Tag{33922, TiffType::double_, 3, doubles({0, 0, 0}, order)}},
+        {Tag{33922, TiffType::long_, 6, words({0, 0, 0, 500000, 4000000, 0}, order)}, scale},
+        {Tag{33922, TiffType::double_, 5, doubles({0, 0, 0, 500000, 4000000}, order)}, scale},
+        {Tag{33922, TiffType::double_, 1u << 30, doubles({0, 0, 0, 500000, 4000000, 0}, order)},
+         scale},
+        {Tag{34264, TiffType::double_, 15,
+             doubles({1, 0.5, 0, 100, -0.5, -1, 0, 200, 0, 0, 0, 0, 0, 0, 0}, order)},
+         tiepoint, scale}};
     for (const auto& tags : nowhere_cases) {
       test::write_file("geo.tif", scripted(order, tags));
       EXPECT_EQ(tifReadWorld("geo.tif"), std::nullopt) << number++;

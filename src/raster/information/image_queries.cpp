@@ -185,9 +185,9 @@ ImageAnswer<ImageSize> adrgReadSize(std::string_view path) {
   }
   constexpr std::int64_t tile = 128;
   const auto rows = general->tile_rows * tile, columns = general->tile_columns * tile;
-  if (rows > std::numeric_limits<std::int32_t>::max() ||
+  if (rows < 1 || columns < 1 || rows > std::numeric_limits<std::int32_t>::max() ||
       columns > std::numeric_limits<std::int32_t>::max()) {
-    return ImageAnswer<ImageSize>::failed();
+    return unreadable<ImageSize>(fmt::format("Invalid image size in ADRG header of {}\n", path));
   }
   return ImageAnswer<ImageSize>::of(1, {std::int32_t(rows), std::int32_t(columns)});
 }
@@ -204,7 +204,11 @@ ImageAnswer<World> adrgReadWorld(std::string_view path) {
     return ImageAnswer<World>::failed();
   }
   if (*kind == AdrgKind::cph || *kind == AdrgKind::legend) return ImageAnswer<World>::empty();
-  return ImageAnswer<World>::from(adrg_world(*general), 1);
+  const auto world = adrg_world(*general);
+  if (!world) {
+    return unreadable<World>(fmt::format("Invalid map placement in ADRG header of {}\n", path));
+  }
+  return ImageAnswer<World>::of(1, *world);
 }
 
 ImageAnswer<ImageSize> tiff_size(std::string_view path) {
@@ -271,7 +275,7 @@ ImageAnswer<ImageSize> gridReadSize(std::string_view path) {
   return ImageAnswer<ImageSize>::of(1, {*rows, *columns});
 }
 
-/// A band for each layer of a stack; a grid has one.
+/// A band for each layer of a stack; a grid has one. A stack of no layers has no image.
 ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
   if (!gridio::GenStackExists(path)) {
     if (!gridio::CellLyrExists(gridio::ParseEvalueExp(path).grid))
@@ -279,7 +283,7 @@ ImageAnswer<std::int32_t> gridReadBands(std::string_view path) {
     return ImageAnswer<std::int32_t>::of(1, 1);
   }
   const auto layers = gridio::GenStackNamesRead(path);
-  if (!layers) return ImageAnswer<std::int32_t>::failed();
+  if (!layers || layers->empty()) return ImageAnswer<std::int32_t>::failed();
   return ImageAnswer<std::int32_t>::of(1, static_cast<std::int32_t>(layers->size()));
 }
 

@@ -108,29 +108,34 @@ std::optional<std::string> bmpCompressionName(std::string_view path) {
 std::optional<bool> bmpHasColormap(std::string_view path) {
   const auto header = bmp_header(path);
   if (!header || (header->planes != 1 && header->planes != 3)) return std::nullopt;
-  return header->planes == 1;
+  // Pixels of 16 or 32 bits hold their colours themselves: only shallower ones index a palette.
+  return header->planes == 1 && header->bits <= 8;
 }
 
 std::optional<ImageSize> tifReadSize(std::string_view path) {
   return with_first_directory<ImageSize>(
       path, [](TiffHandle& tiff, TiffDirectoryId first) -> std::optional<ImageSize> {
-        const auto rows = tifReadTag(tiff, first, image_length);
-        const auto columns = tifReadTag(tiff, first, image_width);
+        const auto rows = tifReadCount(tiff, first, image_length).value;
+        const auto columns = tifReadCount(tiff, first, image_width).value;
         constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
         // An image of no rows or columns is as damaged as one too large to count.
-        if (!rows || !columns || rows->value == 0 || columns->value == 0 || rows->value > largest ||
-            columns->value > largest) {
+        if (!rows || !columns || *rows == 0 || *columns == 0 || *rows > largest ||
+            *columns > largest) {
           return std::nullopt;
         }
-        return ImageSize{std::int32_t(rows->value), std::int32_t(columns->value)};
+        return ImageSize{std::int32_t(*rows), std::int32_t(*columns)};
       });
 }
 
 std::optional<std::int32_t> tifReadBands(std::string_view path) {
-  return with_first_directory<std::int32_t>(path, [](TiffHandle& tiff, TiffDirectoryId first) {
-    const auto bands = tifReadTag(tiff, first, samples_per_pixel);
-    return std::optional<std::int32_t>(bands ? std::int32_t(bands->value) : 1);
-  });
+  return with_first_directory<std::int32_t>(
+      path, [](TiffHandle& tiff, TiffDirectoryId first) -> std::optional<std::int32_t> {
+        const auto bands = tifReadCount(tiff, first, samples_per_pixel);
+        if (!bands.present) return 1;
+        // A pixel of no samples, or of more than a SHORT counts, is damage.
+        if (!bands.value || *bands.value == 0 || *bands.value > 0xFFFF) return std::nullopt;
+        return std::int32_t(*bands.value);
+      });
 }
 
 std::optional<TiffCompression> tifReadCompression(std::string_view path) {

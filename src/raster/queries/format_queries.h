@@ -35,15 +35,16 @@ namespace zor::raster {
 [[nodiscard]] std::optional<std::int32_t> bmpReadBands(std::string_view path);
 /// Empty for no compression, else the run-length form; nothing for any other compression.
 [[nodiscard]] std::optional<std::string> bmpCompressionName(std::string_view path);
-/// Whether the image has a palette: a one-band image has, a three-band one has not.
+/// Whether the image has a palette: a one-band image of at most 8 bits has; a three-band one and
+/// one of 16 or 32 bits have not.
 [[nodiscard]] std::optional<bool> bmpHasColormap(std::string_view path);
 /// A bitmap header places nothing.
 [[nodiscard]] inline std::optional<World> bmpReadWorld(std::string_view) { return std::nullopt; }
 
-/// ImageLength and ImageWidth of the first directory; nothing when either is missing, 0, or
-/// beyond a 32-bit signed count.
+/// ImageLength and ImageWidth of the first directory; nothing when either is missing, is not one
+/// SHORT or LONG, is 0, or is beyond a 32-bit signed count.
 [[nodiscard]] std::optional<ImageSize> tifReadSize(std::string_view path);
-/// SamplesPerPixel, 1 when it is missing.
+/// SamplesPerPixel, 1 when it is missing; nothing when it is 0 or not one SHORT or LONG.
 [[nodiscard]] std::optional<std::int32_t> tifReadBands(std::string_view path);
 /// How the first directory's image is compressed: Compression, 1 (none) when it is missing, and
 /// T6Options, 0 when it is missing.

@@ -15,24 +15,24 @@ constexpr std::uint16_t x_resolution_tag = 282, y_resolution_tag = 283;
 constexpr std::uint16_t x_position_tag = 286, y_position_tag = 287;
 constexpr std::uint16_t image_length_tag = 257;
 
-/// The first `wanted` DOUBLE values of a tag, or nothing when it holds fewer or another type.
-std::optional<std::vector<double>> doubles(TiffHandle& tiff, TiffDirectoryId directory,
-                                           std::uint16_t tag, std::uint32_t wanted) {
-  const auto entry = tifReadTag(tiff, directory, tag);
-  if (!entry || entry->count < wanted) return std::nullopt;
-  const auto* held = tiff.directory(directory);
-  for (const auto& candidate : held->entries) {
-    if (candidate.tag != tag) continue;
-    if (candidate.type != std::uint16_t(TiffType::double_)) return std::nullopt;
-    break;
+/// The first `wanted` DOUBLE values of a tag; `absent` without the tag, `damaged` when it is of
+/// another type, holds fewer, or counts more than its file holds.
+Result<std::vector<double>, TagWorld> doubles(TiffHandle& tiff, TiffDirectoryId directory,
+                                              std::uint16_t tag, std::uint32_t wanted) {
+  const auto* entry = tifFindEntry(tiff, directory, tag);
+  if (!entry) return TagWorld::absent;
+  constexpr std::uint32_t size = 8;
+  if (entry->type != std::uint16_t(TiffType::double_) || entry->count < wanted ||
+      std::uint64_t{entry->count} * size > tiff.file().size()) {
+    return TagWorld::damaged;
   }
-  std::string bytes(wanted * 8, '\0');
+  std::string bytes(wanted * size, '\0');
   if (tifReadTagData(tiff, directory, tag, 0, bytes, wanted, TiffAccess::values) != 1) {
-    return std::nullopt;
+    return TagWorld::damaged;
   }
   std::vector<double> values(wanted);
   for (std::uint32_t i = 0; i < wanted; ++i) {
-    values[i] = load<double>(bytes.data() + 8 * i, std::endian::native);
+    values[i] = load<double>(bytes.data() + size * i, std::endian::native);
   }
   return values;
 }
@@ -77,13 +77,19 @@ std::optional<World> tifWorldFromText(TiffHandle& tiff, TiffDirectoryId director
   return scan_reals<6>(text);
 }
 
-std::optional<World> tifWorldFromModel(TiffHandle& tiff, TiffDirectoryId directory) {
-  if (const auto m = doubles(tiff, directory, model_transformation_tag, 16)) {
-    const auto& matrix = *m;
-    return World{matrix[0], matrix[4], matrix[1], matrix[5], matrix[3], matrix[7]};
+Result<World, TagWorld> tifWorldFromModel(TiffHandle& tiff, TiffDirectoryId directory) {
+  const auto matrix = doubles(tiff, directory, model_transformation_tag, 16);
+  if (matrix) {
+    const auto& m = *matrix;
+    return World{m[0], m[4], m[1], m[5], m[3], m[7]};
   }
+  const auto tiepoint = doubles(tiff, directory, model_tiepoint_tag, 6);
   const auto scale = doubles(tiff, directory, model_pixel_scale_tag, 3);
-  if (const auto tiepoint = doubles(tiff, directory, model_tiepoint_tag, 6)) {
+  // A tag that cannot be read leaves the placement unknown, whatever the others say.
+  for (const auto error : {matrix.error(), tiepoint.error(), scale.error()}) {
+    if (error == TagWorld::damaged) return TagWorld::damaged;
+  }
+  if (tiepoint) {
     const auto& t = *tiepoint;
     if (scale) {
       const auto& s = *scale;
@@ -92,7 +98,7 @@ std::optional<World> tifWorldFromModel(TiffHandle& tiff, TiffDirectoryId directo
     return World{0, 0, 0, 0, t[3] - t[0], t[4] + t[1]};
   }
   if (scale) return World{(*scale)[0], 0, 0, -(*scale)[1], 0, 0};
-  return std::nullopt;
+  return TagWorld::absent;
 }
 
 World tifWorldFromResolution(TiffHandle& tiff, TiffDirectoryId directory) {
@@ -126,11 +132,16 @@ std::optional<World> tifReadWorld(std::string_view path) {
   const auto first = tifReadDirectory(*tiff);
   if (!first) return std::nullopt;
   auto world = tifWorldFromText(*tiff, *first);
-  if (!world) world = tifWorldFromModel(*tiff, *first);
-  if (!world) world = tifWorldFromResolution(*tiff, *first);
+  bool damaged = false;
+  if (!world) {
+    const auto model = tifWorldFromModel(*tiff, *first);
+    damaged = model.error() == TagWorld::damaged;
+    if (model) world = *model;
+  }
+  if (!world && !damaged) world = tifWorldFromResolution(*tiff, *first);
   static_cast<void>(tifClose(*tiff, true));
   // Tags that place the image nowhere are damage, not a placement to fall back from.
-  if (!places_image(*world)) return std::nullopt;
+  if (!world || !places_image(*world)) return std::nullopt;
   return world;
 }
 

@@ -134,6 +134,21 @@ std::optional<TiffTag> tifReadTag(TiffHandle& tiff, TiffDirectoryId directory, s
   return TiffTag{entry->count, entry->value};
 }
 
+const TiffEntry* tifFindEntry(const TiffHandle& tiff, TiffDirectoryId directory,
+                              std::uint16_t tag) {
+  const auto* held = tiff.directory(directory);
+  return held ? find_entry(*held, tag) : nullptr;
+}
+
+TiffCount tifReadCount(const TiffHandle& tiff, TiffDirectoryId directory, std::uint16_t tag) {
+  const auto* entry = tifFindEntry(tiff, directory, tag);
+  if (!entry) return {};
+  const bool count = entry->type == std::uint16_t(TiffType::short_) ||
+                     entry->type == std::uint16_t(TiffType::long_);
+  if (!count || entry->count != 1) return {true, std::nullopt};
+  return {true, entry->value};
+}
+
 std::optional<TiffEntry> tifGetEntry(const TiffHandle& tiff, TiffDirectoryId directory,
                                      std::size_t index) {
   const auto* held = tiff.directory(directory);

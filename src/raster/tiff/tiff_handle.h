@@ -139,6 +139,20 @@ class TiffHandle {
 [[nodiscard]] std::optional<TiffTag> tifReadTag(TiffHandle& tiff, TiffDirectoryId directory,
                                                 std::uint16_t tag);
 
+/// The first entry with `tag`, or null when it is absent or the directory is not this handle's.
+[[nodiscard]] const TiffEntry* tifFindEntry(const TiffHandle& tiff, TiffDirectoryId directory,
+                                            std::uint16_t tag);
+
+/// What a tag of one count holds, as ImageLength, ImageWidth or SamplesPerPixel do.
+struct TiffCount {
+  bool present = false;
+  /// The count, when it is one SHORT or LONG; nothing when the tag is of another type or holds
+  /// another number of values, which is damage.
+  std::optional<std::uint32_t> value;
+};
+[[nodiscard]] TiffCount tifReadCount(const TiffHandle& tiff, TiffDirectoryId directory,
+                                     std::uint16_t tag);
+
 /// The entry at `index` from 0, or nothing.
 [[nodiscard]] std::optional<TiffEntry> tifGetEntry(const TiffHandle& tiff,
                                                    TiffDirectoryId directory, std::size_t index);

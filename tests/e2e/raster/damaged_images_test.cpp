@@ -213,12 +213,21 @@ TEST(DamagedImages, PixelsInsideTheHeadersOrOfNoSizeAreRefused) {
   }
   for (const Refusal& c : cases)
     expect_refused(c);
-  // A TIFF of no columns.
-  write_file("empty.tif", with_first_value(made_by({"pnmtotiff", "grey.pgm"}), 256, 0));
-  const Outcome described = zorexec({"describe", "empty.tif"});
-  EXPECT_EQ(described.status, 1) << described;
-  EXPECT_THAT(described.err, HasSubstr("Unable to describe image empty.tif")) << described;
-  EXPECT_THAT(described.out, Not(HasSubstr("Number of Columns"))) << described;
+  // A TIFF of no columns, one whose rows are given as text, one of pixels of no samples.
+  const std::string grey = made_by({"pnmtotiff", "grey.pgm"});
+  std::string text_rows = grey;
+  store(text_rows.data() + entry_of(grey, 257) + 2, std::uint16_t{2},  // ASCII
+        std::endian::little);
+  for (const auto& [name, bytes] : {std::pair{"empty.tif", with_first_value(grey, 256, 0)},
+                                    {"text.tif", text_rows},
+                                    {"nosamples.tif", with_first_value(grey, 277, 0)}}) {
+    write_file(name, bytes);
+    const Outcome described = zorexec({"describe", name});
+    EXPECT_EQ(described.status, 1) << described;
+    EXPECT_THAT(described.err, HasSubstr(fmt::format("Unable to describe image {}", name)))
+        << described;
+    EXPECT_THAT(described.out, Not(HasSubstr("Number of Columns"))) << described;
+  }
 }
 
 // What the raster plot cannot draw is refused in one message that names the file and what is
