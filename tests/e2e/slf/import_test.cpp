@@ -243,6 +243,10 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
       {with(roads, features + 9, "100000"), "< 100000 > does not fit"},
       {with(roads, features + 15, "X"), "Unknown SLF feature type < X >"},
       {with(roads, features + 15, "A"), "Error reading SLF feature < 0 >"},
+      {with(roads, features + 19, "\n"),
+       "Column 2 of feature 10 holds the byte 0x0A, which no text has\n"
+       "Error reading SLF feature < 0 >"},
+      {with(roads, features + 62, "\x01"), "Column 45 of feature 10 holds the byte 0x01"},
       {roads.substr(0, features + 1000), "Error skipping SLF features."},
       {with(islands, features + 301, "X"), "illegal segment direction"},
       {with(islands, features + 302, "999999"), "segment id 999999 not\nfound in segment list"},

@@ -17,6 +17,14 @@ void slf_read_feature(Stream& in, Feature& feature) {
   feature.kind = FeatureKind{slf_read_chars(in, 1).front()};
   const std::size_t groups = checked_count(slf_read_int(in, width::group_count));
   feature.attributes = slf_read_chars(in, groups * width::attribute_group);
+  // The columns up to the code are kept as texts: the first feature's common part in the header
+  // file, every code in its table.
+  const std::string_view texts =
+      std::string_view(feature.attributes).substr(0, feature_code_columns.last);
+  if (const auto at = control_character_in(texts)) {
+    fail_stream("Column %1% of feature %2% holds the byte %3%, which no text has", *at + 1,
+                feature.id, byte_text(texts[*at]));
+  }
   feature.segments.clear();
   for (auto left = checked_count(slf_read_int(in, width::segment_count)); left > 0; --left) {
     const Direction direction{slf_read_chars(in, 1).front()};
