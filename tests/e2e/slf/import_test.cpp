@@ -242,7 +242,9 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
       {roads.substr(0, features), "Error reading SLF feature < 0 >"},
       {with(roads, features + 9, "100000"), "< 100000 > does not fit"},
       {with(roads, features + 15, "X"), "Unknown SLF feature type < X >"},
-      {with(roads, features + 15, "A"), "Error reading SLF feature < 0 >"},
+      {with(roads, features + 15, "A"),
+       "The DSI record counts no area features, but feature 10 is one\n"
+       "Error reading SLF feature < 0 >"},
       {with(roads, features + 19, "\n"),
        "Column 2 of feature 10 holds the byte 0x0A, which no text has\n"
        "Error reading SLF feature < 0 >"},

@@ -61,7 +61,12 @@ FeaturesRead read_features(Stream& in, const Header& header, Theme theme, const 
     if (std::ranges::find(kinds, feature.kind) == kinds.end()) {
       fail("Unknown SLF feature type < %1% >", static_cast<char>(feature.kind));
     }
-    if (!tables.contains(feature.kind)) fail_to_read(before);
+    if (!tables.contains(feature.kind)) {
+      // The header's counts decide which tables there are.
+      INFORM("The DSI record counts no %1% features, but feature %2% is one",
+             kind_name(feature.kind), feature.id);
+      fail_to_read(before);
+    }
     tables.at(feature.kind).add(feature);
     ++read.counts.of(feature.kind);
     if (feature.kind == FeatureKind::area) areas->slf_write_area_feature(feature);
