@@ -303,13 +303,17 @@ TEST_F(SlfImport, WhatExistsStaysUntouched) {
   const std::string points = header({.points = 1, .segments = 1}) +
                              blocks("SEG", segment(1, {}, {{0, 0}})) +
                              blocks("FEA", feature(1, 'P', "", {{1, 'F'}}));
+  // Their tables are named after the coverages, and a table name has at most 32 characters.
+  const std::string long_name =
+      fmt::format("DABL file name <{}_P.XCODE> is longer than 32 characters", std::string(25, 'C'));
   draw("taken", {rectangle(0, 0, 1, 1)});
   draw("twin_p", {rectangle(0, 0, 1, 1)});
   make_table("MAP.ACODE", {{"MINE", ItemType::character, 4, 4}}, {{"kept"}});
   const std::tuple<std::string, std::string, std::string_view> cases[] = {
       {points, "taken", "Coverage already exists: < taken >"},
       {points, "twin", "Error creating point coverage"},
-      {road_file(), "map", "dabl/MAP.ACODE"}};
+      {road_file(), "map", "dabl/MAP.ACODE"},
+      {points, std::string(25, 'c'), long_name}};
   for (const auto& [file, cover, complaint] : cases) {
     const Outcome run = import_file(file, cover);
     EXPECT_EQ(run.status, 1);
