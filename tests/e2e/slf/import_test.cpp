@@ -242,7 +242,13 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
       {roads.substr(0, features), "Error reading SLF feature < 0 >"},
       {with(roads, features + 9, "100000"), "< 100000 > does not fit"},
       {with(roads, features + 15, "X"), "Unknown SLF feature type < X >"},
-      {with(roads, features + 15, "A"), "Error reading SLF feature < 0 >"},
+      {with(roads, features + 15, "A"),
+       "The DSI record counts no area features, but feature 10 is one\n"
+       "Error reading SLF feature < 0 >"},
+      {with(roads, features + 19, "\n"),
+       "Column 2 of feature 10 holds the byte 0x0A, which no text has\n"
+       "Error reading SLF feature < 0 >"},
+      {with(roads, features + 62, "\x01"), "Column 45 of feature 10 holds the byte 0x01"},
       {roads.substr(0, features + 1000), "Error skipping SLF features."},
       {with(islands, features + 301, "X"), "illegal segment direction"},
       {with(islands, features + 302, "999999"), "segment id 999999 not\nfound in segment list"},
@@ -297,13 +303,17 @@ TEST_F(SlfImport, WhatExistsStaysUntouched) {
   const std::string points = header({.points = 1, .segments = 1}) +
                              blocks("SEG", segment(1, {}, {{0, 0}})) +
                              blocks("FEA", feature(1, 'P', "", {{1, 'F'}}));
+  // Their tables are named after the coverages, and a table name has at most 32 characters.
+  const std::string long_name =
+      fmt::format("DABL file name <{}_P.XCODE> is longer than 32 characters", std::string(25, 'C'));
   draw("taken", {rectangle(0, 0, 1, 1)});
   draw("twin_p", {rectangle(0, 0, 1, 1)});
   make_table("MAP.ACODE", {{"MINE", ItemType::character, 4, 4}}, {{"kept"}});
   const std::tuple<std::string, std::string, std::string_view> cases[] = {
       {points, "taken", "Coverage already exists: < taken >"},
       {points, "twin", "Error creating point coverage"},
-      {road_file(), "map", "dabl/MAP.ACODE"}};
+      {road_file(), "map", "dabl/MAP.ACODE"},
+      {points, std::string(25, 'c'), long_name}};
   for (const auto& [file, cover, complaint] : cases) {
     const Outcome run = import_file(file, cover);
     EXPECT_EQ(run.status, 1);

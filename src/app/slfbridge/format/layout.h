@@ -83,6 +83,12 @@ inline constexpr Columns feature_code_columns{41, 45};
 
 enum class FeatureKind : char { point = 'P', line = 'L', area = 'A' };
 
+/// As the messages name the kind.
+[[nodiscard]] constexpr std::string_view kind_name(FeatureKind kind) {
+  if (kind == FeatureKind::point) return "point";
+  return kind == FeatureKind::line ? "line" : "area";
+}
+
 /// The tables of a coverage that carry the features of one kind, by their extensions.
 struct KindTables {
   std::string_view codes;  ///< A row for each feature.

@@ -17,6 +17,14 @@ void slf_read_feature(Stream& in, Feature& feature) {
   feature.kind = FeatureKind{slf_read_chars(in, 1).front()};
   const std::size_t groups = checked_count(slf_read_int(in, width::group_count));
   feature.attributes = slf_read_chars(in, groups * width::attribute_group);
+  // The columns up to the code are kept as texts: the first feature's common part in the header
+  // file, every code in its table.
+  const std::string_view texts =
+      std::string_view(feature.attributes).substr(0, feature_code_columns.last);
+  if (const auto at = control_character_in(texts)) {
+    fail_stream("Column %1% of feature %2% holds the byte %3%, which no text has", *at + 1,
+                feature.id, byte_text(texts[*at]));
+  }
   feature.segments.clear();
   for (auto left = checked_count(slf_read_int(in, width::segment_count)); left > 0; --left) {
     const Direction direction{slf_read_chars(in, 1).front()};
@@ -53,7 +61,12 @@ FeaturesRead read_features(Stream& in, const Header& header, Theme theme, const 
     if (std::ranges::find(kinds, feature.kind) == kinds.end()) {
       fail("Unknown SLF feature type < %1% >", static_cast<char>(feature.kind));
     }
-    if (!tables.contains(feature.kind)) fail_to_read(before);
+    if (!tables.contains(feature.kind)) {
+      // The header's counts decide which tables there are.
+      INFORM("The DSI record counts no %1% features, but feature %2% is one",
+             kind_name(feature.kind), feature.id);
+      fail_to_read(before);
+    }
     tables.at(feature.kind).add(feature);
     ++read.counts.of(feature.kind);
     if (feature.kind == FeatureKind::area) areas->slf_write_area_feature(feature);

@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <array>
 
-#include <fmt/format.h>
-
 namespace zor::slf {
 namespace {
 
 constexpr std::size_t section_tag_width = 4;
 
 /// A control character in the texts of the record is damage, which would go on into the header
-/// file or shift the sections that follow. Bytes above 127 are letters of some writer's own.
+/// file or shift the sections that follow.
 void check_characters(std::string_view text, std::size_t first_column) {
-  const auto* odd = std::ranges::find_if(text, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < ' ' || byte == '\x7f';
-  });
-  if (odd != text.end()) {
+  if (const auto at = control_character_in(text)) {
     fail_stream("Column %1% of the DSI record holds the byte %2%, which no text has",
-                first_column + static_cast<std::size_t>(odd - text.begin()),
-                fmt::format("0x{:02X}", static_cast<unsigned char>(*odd)));
+                first_column + *at, byte_text(text[*at]));
   }
 }
 

@@ -50,12 +50,10 @@ void print_summary(const Header& header) {
 /// The counts of what was read, once it has been: the header's counts of each kind only decide
 /// which tables are made, and a header that miscounts is named.
 void print_counts(std::string_view slf_file, const Header& header, const Counts& read) {
-  constexpr std::array<std::pair<FeatureKind, std::string_view>, 3> kinds{
-      {{FeatureKind::point, "point"}, {FeatureKind::line, "line"}, {FeatureKind::area, "area"}}};
-  for (const auto& [kind, name] : kinds) {
+  for (const FeatureKind kind : {FeatureKind::point, FeatureKind::line, FeatureKind::area}) {
     if (header.counts.of(kind) != read.of(kind)) {
       INFORM("Header of %1% counts %2% %3% features; the file holds %4%", slf_file,
-             header.counts.of(kind), name, read.of(kind));
+             header.counts.of(kind), kind_name(kind), read.of(kind));
     }
   }
   INFORM("\nTotal Segments: %1%", read.segments);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/vkbase/files.h"
 
 namespace zor::slf {
@@ -52,6 +54,18 @@ void next_text_block(Stream& in) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> control_character_in(std::string_view text) {
+  const auto* odd = std::ranges::find_if(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < ' ' || byte == '\x7f';
+  });
+  return odd == text.end() ? std::nullopt : std::optional(odd - text.begin());
+}
+
+std::string byte_text(char byte) {
+  return fmt::format("0x{:02X}", static_cast<unsigned char>(byte));
+}
 
 std::optional<Stream> slf_stream_open(std::string_view path) {
   auto file = open_file(path, File::Mode::read);

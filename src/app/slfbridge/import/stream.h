@@ -54,6 +54,12 @@ template <class... Values>
   throw UnreadableFile{};
 }
 
+/// Where `text` holds its first control character, which no text of the file has: bytes above 127
+/// are letters of some writer's own.
+[[nodiscard]] std::optional<std::size_t> control_character_in(std::string_view text);
+/// A byte as the messages show it: "0x0A".
+[[nodiscard]] std::string byte_text(char byte);
+
 /// Nothing, and a message, when the file cannot be opened.
 [[nodiscard]] std::optional<Stream> slf_stream_open(std::string_view path);
 

@@ -2,11 +2,16 @@
 
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::slf {
 namespace {
 
 [[noreturn]] void fail_to_create(const TableName& name) {
+  // The tables are named after the coverage, which may be too long for some of them.
+  if (std::ssize(name.name) > max_table_name_length) {
+    INFORM("DABL file name <%1%> is longer than %2% characters", name.name, max_table_name_length);
+  }
   fail("Error creating %1%/%2%", name.directory, name.name);
 }
 
