@@ -338,6 +338,20 @@ TEST_F(Tables, ATableIsCreatedOnlyFromAHeaderThatItsReaderTakes) {
     ASSERT_EQ(vpf_close_table(*table), Status::ok);
   }
   EXPECT_EQ(read_table("tb"), (Rows{{7}}));
+
+  // Nor without its index: the table that it would replace stays, and a new name stays free.
+  for (const std::string name : {"old", "new"}) {
+    if (name == "old") write_table("old/edg", "NAME=T,*", {{"old"}});
+    fs::remove(name + "/edx");
+    fs::create_directories(name + "/edx");
+    const test::Snapshot before = test::snapshot();
+    const auto create = [&] {
+      EXPECT_FALSE(
+          vpf_open_table(name + "/edg", OpenMode::write, Storage::disk, header_text("NAME=T,*")));
+    };
+    EXPECT_THAT(diagnostics_of(create), HasSubstr("error opening <" + name + "/edx>"));
+    EXPECT_EQ(test::snapshot(), before) << name;
+  }
 }
 
 TEST_F(Tables, NoCountOrLengthInATableTakesMoreMemoryThanTheTableCanJustify) {
