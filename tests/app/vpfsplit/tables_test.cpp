@@ -567,6 +567,25 @@ TEST_F(Tables, DefinitionFiles) {
   ASSERT_EQ(add_null_values("nulls", *table), Status::ok);
   EXPECT_EQ(column_null_value(table->header(), 0), RowField(std::vector{-99}));
   EXPECT_EQ(column_null_value(table->header(), 1), RowField("n/a"));
+  EXPECT_THAT(diagnostics_of([&] { EXPECT_EQ(add_null_values("none", *table), Status::failed); }),
+              HasSubstr("error opening <none>"));
+}
+
+// Fields that cannot be filled are named; the others are filled all the same.
+TEST_F(Tables, NewFieldsStartAsNulls) {
+  const auto one = col_malloc_init('R', 0);
+  EXPECT_TRUE(one->count_raised);
+  EXPECT_EQ(one->field, RowField(std::vector{null_double}));
+
+  Table table = create("new", "I=I,2 V=T,* T=T,3");
+  TableRow row = row_alloc(table).row;
+  row[1] = ""s;
+  const std::string told = diagnostics_of([&] {
+    EXPECT_EQ(row_init(table, row), Status::failed);
+    EXPECT_EQ(col_init(3, 'I', row), Status::failed);
+  });
+  EXPECT_THAT(told, AllOf(HasSubstr("field 1 is a variable-length column"), HasSubstr("field 3")));
+  EXPECT_EQ(row, (TableRow{std::vector{null_int, null_int}, ""s, "   "s}));
 }
 
 TEST_F(Tables, Names) {

@@ -62,7 +62,10 @@ std::optional<std::string> read_text_defstr(File& file) {
 
 Status add_null_values(std::string_view path, Table& table) {
   auto file = open_with_dot(path, File::Mode::read);
-  if (!file) return Status::failed;
+  if (!file) {
+    diagnose("add_null_values: error opening <{}>", path);
+    return Status::failed;
+  }
   while (const auto line = get_line(*file)) {
     if (trim_left_white(*line).empty()) continue;
     TokenReader in(*line);

@@ -114,7 +114,11 @@ NewRow row_alloc(const Table& table) { return new_row(table, zero_field); }
 Status col_init(std::size_t field, char letter, TableRow& row) {
   const auto type = checked_type(letter, "col_init");
   if (!type) return Status::failed;
-  const std::size_t count = element_count(row.at(field), *type);
+  if (field >= row.size()) {
+    diagnose("col_init: the row has no field {}", field);
+    return Status::failed;
+  }
+  const std::size_t count = element_count(row[field], *type);
   if (count == 0) {
     diagnose("col_init: field {} is a variable-length column and cannot be initialised", field);
     return Status::failed;
