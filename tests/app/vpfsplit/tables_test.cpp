@@ -571,6 +571,38 @@ TEST_F(Tables, DefinitionFiles) {
               HasSubstr("error opening <none>"));
 }
 
+// Stored, they would be nothing like the text, or no finite number, which no reader of the table
+// takes for a coordinate.
+TEST_F(Tables, NumbersThatAColumnCannotHoldAreRefused) {
+  Table table = create("num", "F=F,1 R=R,1 C=C,1 Y=Y,*");
+  TableRow row = row_alloc_nulls(table).row;
+  // Nulls are NaN patterns in a row, which equal nothing.
+  const auto seen = [](TableRow fields) {
+    std::ranges::for_each(fields, [](RowField& field) { field = with_caller_nulls(field); });
+    return fields;
+  };
+  const TableRow nulls = seen(row);
+  for (const auto& [field, text] :
+       std::vector<std::pair<std::size_t, std::string>>{{0, "1e39"},
+                                                        {0, "-inf"},
+                                                        {1, "1e999"},
+                                                        {1, "-1e999"},
+                                                        {1, "inf"},
+                                                        {1, "1e-999"},
+                                                        {2, "1^3.5e38"},
+                                                        {3, "1^2^3|4^5^1e400"}}) {
+    SCOPED_TRACE(text);
+    EXPECT_THAT(
+        diagnostics_of([&] { EXPECT_EQ(init_vpf_field(table, row, field, text), Status::failed); }),
+        HasSubstr("<" + text + "> holds a number that column"));
+    EXPECT_EQ(seen(row), nulls);
+  }
+  ASSERT_EQ(init_vpf_field(table, row, 0, "3.4e38"), Status::ok);
+  ASSERT_EQ(init_vpf_field(table, row, 1, "-1.7e308"), Status::ok);
+  EXPECT_EQ(row[0], RowField(std::vector{3.4e38F}));
+  EXPECT_EQ(row[1], RowField(std::vector{-1.7e308}));
+}
+
 // Fields that cannot be filled are named; the others are filled all the same.
 TEST_F(Tables, NewFieldsStartAsNulls) {
   const auto one = col_malloc_init('R', 0);

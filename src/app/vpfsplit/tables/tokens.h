@@ -36,6 +36,8 @@ namespace zor::vpf {
 /// out of range becomes the nearest one that is not.
 [[nodiscard]] std::int32_t leading_integer(std::string_view text);
 [[nodiscard]] double leading_number(std::string_view text);
+/// The same, or none when the number is infinite or too large or too small for a double to hold.
+[[nodiscard]] std::optional<double> leading_number_in_range(std::string_view text);
 
 /// Cuts a text into tokens. A token may follow a '#' comment, may be quoted, and is empty when it
 /// is "-". Past the end of the text every token is empty.
