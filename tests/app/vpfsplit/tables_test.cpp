@@ -601,6 +601,13 @@ TEST_F(Tables, NumbersThatAColumnCannotHoldAreRefused) {
   ASSERT_EQ(init_vpf_field(table, row, 1, "-1.7e308"), Status::ok);
   EXPECT_EQ(row[0], RowField(std::vector{3.4e38F}));
   EXPECT_EQ(row[1], RowField(std::vector{-1.7e308}));
+
+  for (const std::string text : {"F,1e39", "R, -1e999"}) {
+    write_file("nulls", text);
+    EXPECT_THAT(diagnostics_of([&] { EXPECT_EQ(add_null_values("nulls", table), Status::failed); }),
+                HasSubstr("is no number that column"));
+  }
+  EXPECT_EQ(column_null_value(table.header(), 0), RowField(std::vector{null_float}));
 }
 
 // Fields that cannot be filled are named; the others are filled all the same.

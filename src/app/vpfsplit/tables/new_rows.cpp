@@ -1,7 +1,6 @@
 #include "app/vpfsplit/tables/new_rows.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -64,15 +63,6 @@ TripletId triplet_from(std::string_view token) {
   return triplet;
 }
 
-/// The value of one axis; none for a number that the type cannot hold, which would otherwise be
-/// stored as nothing like what the text says.
-template <std::floating_point T>
-std::optional<T> axis_value(std::string_view token) {
-  const auto value = leading_number_in_range(token);
-  if (!value || std::abs(*value) > std::numeric_limits<T>::max()) return std::nullopt;
-  return static_cast<T>(*value);
-}
-
 /// Fails for a number that the column cannot hold.
 bool append_element(const std::string& token, ColumnType type, RowField& field) {
   bool held = true;
@@ -90,7 +80,7 @@ bool append_element(const std::string& token, ColumnType type, RowField& field) 
                    TokenReader axes(token);
                    for (std::size_t axis = 0; axis < values_per_element(type) && held; ++axis) {
                      const auto value = token.empty() ? std::numeric_limits<T>::max()
-                                                      : axis_value<T>(axes.token('^'));
+                                                      : leading_number_as<T>(axes.token('^'));
                      held = value.has_value();
                      values.push_back(value.value_or(0));
                    }
