@@ -338,6 +338,20 @@ TEST_F(Tables, ATableIsCreatedOnlyFromAHeaderThatItsReaderTakes) {
     ASSERT_EQ(vpf_close_table(*table), Status::ok);
   }
   EXPECT_EQ(read_table("tb"), (Rows{{7}}));
+
+  // Nor without its index: the table that it would replace stays, and a new name stays free.
+  for (const std::string name : {"old", "new"}) {
+    if (name == "old") write_table("old/edg", "NAME=T,*", {{"old"}});
+    fs::remove(name + "/edx");
+    fs::create_directories(name + "/edx");
+    const test::Snapshot before = test::snapshot();
+    const auto create = [&] {
+      EXPECT_FALSE(
+          vpf_open_table(name + "/edg", OpenMode::write, Storage::disk, header_text("NAME=T,*")));
+    };
+    EXPECT_THAT(diagnostics_of(create), HasSubstr("error opening <" + name + "/edx>"));
+    EXPECT_EQ(test::snapshot(), before) << name;
+  }
 }
 
 TEST_F(Tables, NoCountOrLengthInATableTakesMoreMemoryThanTheTableCanJustify) {
@@ -553,6 +567,64 @@ TEST_F(Tables, DefinitionFiles) {
   ASSERT_EQ(add_null_values("nulls", *table), Status::ok);
   EXPECT_EQ(column_null_value(table->header(), 0), RowField(std::vector{-99}));
   EXPECT_EQ(column_null_value(table->header(), 1), RowField("n/a"));
+  EXPECT_THAT(diagnostics_of([&] { EXPECT_EQ(add_null_values("none", *table), Status::failed); }),
+              HasSubstr("error opening <none>"));
+}
+
+// Stored, they would be nothing like the text, or no finite number, which no reader of the table
+// takes for a coordinate.
+TEST_F(Tables, NumbersThatAColumnCannotHoldAreRefused) {
+  Table table = create("num", "F=F,1 R=R,1 C=C,1 Y=Y,*");
+  TableRow row = row_alloc_nulls(table).row;
+  // Nulls are NaN patterns in a row, which equal nothing.
+  const auto seen = [](TableRow fields) {
+    std::ranges::for_each(fields, [](RowField& field) { field = with_caller_nulls(field); });
+    return fields;
+  };
+  const TableRow nulls = seen(row);
+  for (const auto& [field, text] :
+       std::vector<std::pair<std::size_t, std::string>>{{0, "1e39"},
+                                                        {0, "-inf"},
+                                                        {1, "1e999"},
+                                                        {1, "-1e999"},
+                                                        {1, "inf"},
+                                                        {1, "1e-999"},
+                                                        {2, "1^3.5e38"},
+                                                        {3, "1^2^3|4^5^1e400"}}) {
+    SCOPED_TRACE(text);
+    EXPECT_THAT(
+        diagnostics_of([&] { EXPECT_EQ(init_vpf_field(table, row, field, text), Status::failed); }),
+        HasSubstr("<" + text + "> holds a number that column"));
+    EXPECT_EQ(seen(row), nulls);
+  }
+  ASSERT_EQ(init_vpf_field(table, row, 0, "3.4e38"), Status::ok);
+  ASSERT_EQ(init_vpf_field(table, row, 1, "-1.7e308"), Status::ok);
+  EXPECT_EQ(row[0], RowField(std::vector{3.4e38F}));
+  EXPECT_EQ(row[1], RowField(std::vector{-1.7e308}));
+
+  for (const std::string text : {"F,1e39", "R, -1e999"}) {
+    write_file("nulls", text);
+    EXPECT_THAT(diagnostics_of([&] { EXPECT_EQ(add_null_values("nulls", table), Status::failed); }),
+                HasSubstr("is no number that column"));
+  }
+  EXPECT_EQ(column_null_value(table.header(), 0), RowField(std::vector{null_float}));
+}
+
+// Fields that cannot be filled are named; the others are filled all the same.
+TEST_F(Tables, NewFieldsStartAsNulls) {
+  const auto one = col_malloc_init('R', 0);
+  EXPECT_TRUE(one->count_raised);
+  EXPECT_EQ(one->field, RowField(std::vector{null_double}));
+
+  Table table = create("new", "I=I,2 V=T,* T=T,3");
+  TableRow row = row_alloc(table).row;
+  row[1] = ""s;
+  const std::string told = diagnostics_of([&] {
+    EXPECT_EQ(row_init(table, row), Status::failed);
+    EXPECT_EQ(col_init(3, 'I', row), Status::failed);
+  });
+  EXPECT_THAT(told, AllOf(HasSubstr("field 1 is a variable-length column"), HasSubstr("field 3")));
+  EXPECT_EQ(row, (TableRow{std::vector{null_int, null_int}, ""s, "   "s}));
 }
 
 TEST_F(Tables, Names) {

@@ -27,17 +27,25 @@ bool append_continued(std::string_view piece, std::string& line) {
   return false;
 }
 
+template <class T>
+std::optional<RowField> in_vector(std::optional<T> value) {
+  if (!value) return std::nullopt;
+  return std::vector{*value};
+}
+
 std::optional<RowField> null_value_from(const std::string& text, ColumnType type) {
   const std::int32_t integer = char_position(text, '*') ? variable : leading_integer(text);
   switch (type) {
-    case ColumnType::float32: return std::vector{static_cast<float>(leading_number(text))};
-    case ColumnType::float64: return std::vector{leading_number(text)};
+    case ColumnType::float32: return in_vector(leading_number_as<float>(text));
+    case ColumnType::float64: return in_vector(leading_number_as<double>(text));
     case ColumnType::int32: return std::vector{integer};
     case ColumnType::int16: return std::vector{static_cast<std::int16_t>(integer)};
     case ColumnType::text: return text;
     default: return std::nullopt;
   }
 }
+
+bool is_real(ColumnType type) { return type == ColumnType::float32 || type == ColumnType::float64; }
 
 }  // namespace
 
@@ -62,7 +70,10 @@ std::optional<std::string> read_text_defstr(File& file) {
 
 Status add_null_values(std::string_view path, Table& table) {
   auto file = open_with_dot(path, File::Mode::read);
-  if (!file) return Status::failed;
+  if (!file) {
+    diagnose("add_null_values: error opening <{}>", path);
+    return Status::failed;
+  }
   while (const auto line = get_line(*file)) {
     if (trim_left_white(*line).empty()) continue;
     TokenReader in(*line);
@@ -73,7 +84,12 @@ Status add_null_values(std::string_view path, Table& table) {
       return Status::failed;
     }
     const ColumnType type = table.columns()[*field].type;
-    auto value = null_value_from(in.token('\n'), type);
+    const std::string text = in.token('\n');
+    auto value = null_value_from(text, type);
+    if (!value && is_real(type)) {
+      diagnose("add_null_values: <{}> is no number that column {} can hold", text, name);
+      return Status::failed;
+    }
     if (!value) {
       diagnose("add_null_values: column definition < {} > not supported", type_letter(type));
       return Status::failed;

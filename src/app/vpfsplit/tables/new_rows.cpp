@@ -1,6 +1,7 @@
 #include "app/vpfsplit/tables/new_rows.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -62,28 +63,33 @@ TripletId triplet_from(std::string_view token) {
   return triplet;
 }
 
-void append_element(const std::string& token, ColumnType type, RowField& field) {
-  const auto append = Overloaded{
-      [](NoData) {},
-      [&](std::string& dates) { dates += date_from(token); },
-      [&](std::vector<std::int16_t>& values) {
-        values.push_back(static_cast<std::int16_t>(leading_integer(token)));
-      },
-      [&](std::vector<std::int32_t>& values) {
-        values.push_back(token.empty() ? null_int : leading_integer(token));
-      },
-      [&](std::vector<TripletId>& values) { values.push_back(triplet_from(token)); },
-      [&]<std::floating_point T>(std::vector<T>& values) {
-        TokenReader axes(token);
-        for (std::size_t axis = 0; axis < values_per_element(type); ++axis) {
-          values.push_back(token.empty() ? std::numeric_limits<T>::max()
-                                         : static_cast<T>(leading_number(axes.token('^'))));
-        }
-      }};
+/// Fails for a number that the column cannot hold.
+bool append_element(const std::string& token, ColumnType type, RowField& field) {
+  bool held = true;
+  const auto append =
+      Overloaded{[](NoData) {},
+                 [&](std::string& dates) { dates += date_from(token); },
+                 [&](std::vector<std::int16_t>& values) {
+                   values.push_back(static_cast<std::int16_t>(leading_integer(token)));
+                 },
+                 [&](std::vector<std::int32_t>& values) {
+                   values.push_back(token.empty() ? null_int : leading_integer(token));
+                 },
+                 [&](std::vector<TripletId>& values) { values.push_back(triplet_from(token)); },
+                 [&]<std::floating_point T>(std::vector<T>& values) {
+                   TokenReader axes(token);
+                   for (std::size_t axis = 0; axis < values_per_element(type) && held; ++axis) {
+                     const auto value = token.empty() ? std::numeric_limits<T>::max()
+                                                      : leading_number_as<T>(axes.token('^'));
+                     held = value.has_value();
+                     values.push_back(value.value_or(0));
+                   }
+                 }};
   std::visit(append, field);
+  return held;
 }
 
-RowField field_from(std::string_view text, const ColumnDef& column) {
+std::optional<RowField> field_from(std::string_view text, const ColumnDef& column) {
   const bool varies = column.count == variable;
   if (column.type == ColumnType::text) {
     return std::string(varies ? text : text.substr(0, static_cast<std::size_t>(column.count)));
@@ -92,7 +98,11 @@ RowField field_from(std::string_view text, const ColumnDef& column) {
   RowField field = zero_field(column.type, 0);
   TokenReader elements(text);
   for (std::int64_t i = 0; i < count; ++i) {
-    append_element(elements.token('|'), column.type, field);
+    if (!append_element(elements.token('|'), column.type, field)) {
+      diagnose("init_vpf_field: <{}> holds a number that column {} of type {} cannot hold", text,
+               column.name, type_letter(column.type));
+      return std::nullopt;
+    }
   }
   return field;
 }
@@ -114,7 +124,11 @@ NewRow row_alloc(const Table& table) { return new_row(table, zero_field); }
 Status col_init(std::size_t field, char letter, TableRow& row) {
   const auto type = checked_type(letter, "col_init");
   if (!type) return Status::failed;
-  const std::size_t count = element_count(row.at(field), *type);
+  if (field >= row.size()) {
+    diagnose("col_init: the row has no field {}", field);
+    return Status::failed;
+  }
+  const std::size_t count = element_count(row[field], *type);
   if (count == 0) {
     diagnose("col_init: field {} is a variable-length column and cannot be initialised", field);
     return Status::failed;
@@ -137,7 +151,9 @@ Status init_vpf_field(const Table& table, TableRow& row, std::size_t field, std:
     vpf_diagnostic(" init_vpf_field: No such data type in VPF");
     return Status::failed;
   }
-  return put_table_element(field, row, table, field_from(text, table.columns()[field]));
+  auto value = field_from(text, table.columns()[field]);
+  if (!value) return Status::failed;
+  return put_table_element(field, row, table, std::move(*value));
 }
 
 Status init_vpf_col(const Table& table, TableRow& row, std::string_view column,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <utility>
 
@@ -34,6 +35,14 @@ void wait_for_return() {
   if (::poll(&input, 1, ::isatty(STDIN_FILENO) ? -1 : 0) > 0) std::getchar();
 }
 
+/// A file that is to be written anew, opened without emptying it yet: the other file of the table
+/// may still fail to open, and that must cost neither the old table nor a name that was free.
+/// `created` tells whether the file is new.
+Result<File, std::error_code> open_anew(std::string_view path, bool& created) {
+  created = !file_exists(path);
+  return open_with_dot(path, created ? File::Mode::create : File::Mode::update);
+}
+
 }  // namespace
 
 std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storage storage,
@@ -47,7 +56,8 @@ std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storag
     diagnose("vpf_open_table: the header text for <{}> is no table header", path);
     return std::nullopt;
   }
-  auto data = open_with_dot(path, file_mode(mode));
+  bool created = false;
+  auto data = creating ? open_anew(path, created) : open_with_dot(path, file_mode(mode));
   if (!data) {
     diagnose("vpf_open_table: error opening <{}>", path);
     return std::nullopt;
@@ -59,7 +69,9 @@ std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storag
   if (!header) return std::nullopt;
 
   Table table(std::move(*data), std::move(*header), mode);
-  if ((creating ? table.begin_new_files() : table.find_rows()) != Status::ok) return std::nullopt;
+  if ((creating ? table.begin_new_files(created) : table.find_rows()) != Status::ok) {
+    return std::nullopt;
+  }
   if (!creating && storage == Storage::memory && table.load_into_memory() != Status::ok) {
     return std::nullopt;
   }
@@ -121,19 +133,24 @@ void Table::set_null_value(std::size_t field, RowField value) {
   header_.columns.at(field).null_value = std::move(value);
 }
 
-Status Table::begin_new_files() {
+Status Table::begin_new_files(bool data_created) {
   if (header_.has_index()) {
     const std::string index_path = index_file_path(path_);
+    bool index_created = false;
     // The index of a table whose name ends in 'x' would be the table itself.
     if (!is_same_file(index_path, path_)) {
-      if (auto index = open_with_dot(index_path, File::Mode::truncate)) {
-        index_file_.emplace(std::move(*index));
-      }
+      if (auto index = open_anew(index_path, index_created)) index_file_.emplace(std::move(*index));
     }
     if (!index_file_) {
       diagnose("vpf_open_table: error opening <{}>", index_path);
+      std::error_code ignored;
+      if (data_created) std::filesystem::remove(path_, ignored);
       return Status::failed;
     }
+  }
+  if ((index_file_ && index_file_->resize(0) != Status::ok) || data_->resize(0) != Status::ok) {
+    diagnose("vpf_open_table: error writing <{}>", path_);
+    return Status::failed;
   }
   changed_ = true;
   ByteWriter out(buffer_, header_.byte_order);

@@ -105,7 +105,9 @@ class Table {
   template <class Unpack>
   Status read_stored_row(std::int32_t number, Unpack unpack);
 
-  Status begin_new_files();
+  /// Empties the new table's files once both are open; removes the data file, when it is new,
+  /// if the index cannot be opened.
+  Status begin_new_files(bool data_created);
   Status find_rows();
   Status load_into_memory();
 

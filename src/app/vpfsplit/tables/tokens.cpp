@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace zor::vpf {
@@ -46,6 +47,14 @@ double leading_number(std::string_view text) {
   text = number_start(text);
   double value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::optional<double> leading_number_in_range(std::string_view text) {
+  text = number_start(text);
+  double value = 0;
+  const auto outcome = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (outcome.ec == std::errc::result_out_of_range || std::isinf(value)) return std::nullopt;
   return value;
 }
 

@@ -2,8 +2,11 @@
 // headers and field values are written in.
 #pragma once
 
+#include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +39,15 @@ namespace zor::vpf {
 /// out of range becomes the nearest one that is not.
 [[nodiscard]] std::int32_t leading_integer(std::string_view text);
 [[nodiscard]] double leading_number(std::string_view text);
+/// The same, or none when the number is infinite or too large or too small for a double to hold.
+[[nodiscard]] std::optional<double> leading_number_in_range(std::string_view text);
+/// The same as a `T`, or none when the number is beyond what a `T` holds.
+template <std::floating_point T>
+[[nodiscard]] std::optional<T> leading_number_as(std::string_view text) {
+  const auto value = leading_number_in_range(text);
+  if (!value || std::abs(*value) > std::numeric_limits<T>::max()) return std::nullopt;
+  return static_cast<T>(*value);
+}
 
 /// Cuts a text into tokens. A token may follow a '#' comment, may be quoted, and is empty when it
 /// is "-". Past the end of the text every token is empty.
