@@ -4,6 +4,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
+#include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
 #include "zorlib/arguments/sub_program.h"
 
@@ -107,6 +108,19 @@ TEST_F(Protocol, TheDebugFileBeatsTheCommandLineOnce) {
   EXPECT_EQ(ARGEXE("anything"), ProgramStatus::ok);
   EXPECT_THAT(test::names_in(), ElementsAre("seen"));
   adebug().clear();
+}
+
+// A debug file without a base name cannot serve this run, and must not stop the next one.
+TEST_F(Protocol, ADebugFileWithoutABaseNameIsRemoved) {
+  for (const char* held : {"", "   \n"}) {
+    test::write_file(std::string(debug_ipc_file), held);
+    EXPECT_THAT(test::run_program({"protocol_probe", "ByHand"}).err,
+                HasSubstr("Could not open IPC file sent from ZOREXEC"));
+    EXPECT_FALSE(std::filesystem::exists(debug_ipc_file));
+    test::write_file(by_hand_.arguments, argument_file(end_normally));
+    EXPECT_EQ(test::run_program({"protocol_probe", "ByHand"}).err, "");
+    EXPECT_EQ(test::read_file(by_hand_.result), "AOK             \n");
+  }
 }
 
 TEST_F(Protocol, FailuresEndInAResultWordAndExitValueZero) {
