@@ -2,11 +2,17 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/line_input.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
+#include "platform/vkfeat/selection_slots.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
 #include "zorlib/arguments/sub_program.h"
+#include "zorlib/commands/command_decoder.h"
+#include "zorlib/libraries/table_specification.h"
+#include "zorlib/selection/selection.h"
 
 namespace zor {
 namespace {
@@ -108,6 +114,15 @@ TEST_F(Protocol, TheDebugFileBeatsTheCommandLineOnce) {
   EXPECT_EQ(ARGEXE("anything"), ProgramStatus::ok);
   EXPECT_THAT(test::names_in(), ElementsAre("seen"));
   adebug().clear();
+}
+
+TEST_F(Protocol, StartUpFillsTheSlotsThroughWhichTheLibrariesCallTheRuntime) {
+  EXPECT_EQ(CALL_GetCall(exit_slot), &AEXIT);
+  EXPECT_EQ(CALL_GetCall(command_line_slot), &CLIGLN);
+  EXPECT_EQ(CALL_GetCall(managed_table_slot), &TABSPEC_SPLIT_F);
+  EXPECT_EQ(CALL_GetCall(selection_value_slot), &VALSEL);
+  EXPECT_EQ(CALL_GetCall(selection_set_slot), &SELSTA);
+  EXPECT_EQ(CALL_GetCall(table_selection_slot), &SELGIB);
 }
 
 // A debug file without a base name cannot serve this run, and must not stop the next one.
