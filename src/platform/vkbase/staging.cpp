@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/process.h"
 #include "support/file.h"
 #include "support/interrupt.h"
@@ -173,6 +174,24 @@ bool rename_into_place(const std::vector<Noted>& noted, int owner) {
     }
   }
   return renamed;
+}
+
+/// The first of the run's own names that its hidden entry could not be renamed to: a directory
+/// takes the place only of nothing or of an empty directory, a file that of anything but a
+/// directory. Found before the first rename, so that none is put in place when one cannot be.
+std::optional<std::string> first_name_taken(const std::vector<Noted>& noted, int owner) {
+  for (const Noted& entry : noted) {
+    if (entry.kind == Kind::replaced_under) continue;
+    std::error_code ignored;
+    const fs::file_status hidden = fs::symlink_status(hidden_of(entry.path, owner), ignored);
+    const fs::file_status own = fs::symlink_status(entry.path, ignored);
+    if (!fs::exists(hidden) || !fs::exists(own)) continue;
+    const bool taken = fs::is_directory(hidden)
+                           ? !fs::is_directory(own) || !fs::is_empty(entry.path, ignored)
+                           : fs::is_directory(own);
+    if (taken) return entry.path;
+  }
+  return std::nullopt;
 }
 
 /// Removes under each tree in which a gone run replaced files the replacements that it left
@@ -363,6 +382,12 @@ Status finish_staged_run(bool succeeded) {
     fs::remove(pending, ignored);
     return Status::ok;
   }
+  if (const auto taken = first_name_taken(noted, owner)) {
+    NONFTL("Cannot put %1% in place: something else has that name.", *taken);
+    remove_hidden(noted, owner);
+    fs::remove(pending, ignored);
+    return Status::failed;
+  }
   // From here a run that is killed is finished by the next one.
   const std::string renaming = journal_of(owner, renaming_ending);
   std::error_code error;
@@ -373,6 +398,8 @@ Status finish_staged_run(bool succeeded) {
     return Status::failed;
   }
   const bool renamed = rename_into_place(noted, owner);
+  // What could not be renamed would otherwise stay hidden for good, since its journal goes.
+  if (!renamed) remove_hidden(noted, owner);
   fs::remove(renaming, ignored);
   return status_of(renamed);
 }

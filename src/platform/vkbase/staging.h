@@ -78,7 +78,8 @@ void set_staged_list_settler(StagedListSettler settler);
 [[nodiscard]] std::optional<std::string> stage_list(std::string_view path);
 
 /// The owner of the run renames what it staged into place when `succeeded`, and removes it
-/// otherwise. Any other process leaves that to the owner.
+/// otherwise. Any other process leaves that to the owner. When something else has the name of an
+/// entry, and the entry could not take its place, nothing is put in place and the run fails.
 Status finish_staged_run(bool succeeded);
 
 }  // namespace zor

@@ -18,12 +18,15 @@ std::string base_name;
 
 std::string take_debug_base_name() {
   const auto unit = AOPEN(debug_ipc_file);
+  if (!unit) FATAL("Could not open IPC file sent from ZOREXEC");
   std::string_view record;
-  if (!unit || read_record(*unit, record) != File::Read::ok || is_blank(record)) {
-    FATAL("Could not open IPC file sent from ZOREXEC");
-  }
+  const bool read = read_record(*unit, record) == File::Read::ok && !is_blank(record);
+  std::string name(read ? trim(record) : std::string_view());
+  // Once read, the file has served, whatever it held: left in place, it would stop every
+  // program started here after this one.
   static_cast<void>(ADELET(debug_ipc_file));
-  return std::string(trim(record));
+  if (!read) FATAL("Could not open IPC file sent from ZOREXEC");
+  return name;
 }
 
 std::string find_base_name() {

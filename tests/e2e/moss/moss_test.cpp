@@ -412,6 +412,15 @@ TEST_F(Moss, ABadFileLeavesNoCoverage) {
   EXPECT_EQ(test::snapshot(), before);
 }
 
+// The coverage and its table come into sight together or not at all.
+TEST_F(Moss, ATableDirectoryThatCannotBeMadeLeavesNoCoverage) {
+  test::write_file("dabl", "");
+  const Outcome run = import(planar(7, "A", rectangle), "poly");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("dabl in place: something else has that name."));
+  EXPECT_THAT(test::names_in(), ElementsAre("In.moss", "dabl"));
+}
+
 TEST_F(Moss, ANumberTooWideForItsColumnsFailsTheExport) {
   std::string many;
   for (int i = 0; i < 10000; ++i)

@@ -2,10 +2,17 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/line_input.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
+#include "platform/vkfeat/selection_slots.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
 #include "zorlib/arguments/sub_program.h"
+#include "zorlib/commands/command_decoder.h"
+#include "zorlib/libraries/table_specification.h"
+#include "zorlib/selection/selection.h"
 
 namespace zor {
 namespace {
@@ -107,6 +114,28 @@ TEST_F(Protocol, TheDebugFileBeatsTheCommandLineOnce) {
   EXPECT_EQ(ARGEXE("anything"), ProgramStatus::ok);
   EXPECT_THAT(test::names_in(), ElementsAre("seen"));
   adebug().clear();
+}
+
+TEST_F(Protocol, StartUpFillsTheSlotsThroughWhichTheLibrariesCallTheRuntime) {
+  EXPECT_EQ(CALL_GetCall(exit_slot), &AEXIT);
+  EXPECT_EQ(CALL_GetCall(command_line_slot), &CLIGLN);
+  EXPECT_EQ(CALL_GetCall(managed_table_slot), &TABSPEC_SPLIT_F);
+  EXPECT_EQ(CALL_GetCall(selection_value_slot), &VALSEL);
+  EXPECT_EQ(CALL_GetCall(selection_set_slot), &SELSTA);
+  EXPECT_EQ(CALL_GetCall(table_selection_slot), &SELGIB);
+}
+
+// A debug file without a base name cannot serve this run, and must not stop the next one.
+TEST_F(Protocol, ADebugFileWithoutABaseNameIsRemoved) {
+  for (const char* held : {"", "   \n"}) {
+    test::write_file(std::string(debug_ipc_file), held);
+    EXPECT_THAT(test::run_program({"protocol_probe", "ByHand"}).err,
+                HasSubstr("Could not open IPC file sent from ZOREXEC"));
+    EXPECT_FALSE(std::filesystem::exists(debug_ipc_file));
+    test::write_file(by_hand_.arguments, argument_file(end_normally));
+    EXPECT_EQ(test::run_program({"protocol_probe", "ByHand"}).err, "");
+    EXPECT_EQ(test::read_file(by_hand_.result), "AOK             \n");
+  }
 }
 
 TEST_F(Protocol, FailuresEndInAResultWordAndExitValueZero) {
