@@ -1,5 +1,6 @@
 #include "raster/bmp/bmp_headers.h"
 
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(BmpHeaders, RefusesDamagedHeaders) {
   const test::TempWorkspace workspace;
   const std::pair<const char*, std::string> cases[] = {
       {"not BM", "XY" + header_bytes(40, 4, 4, 8).substr(2)},
-      {"height -5", header_bytes(40, 4, -5, 8)},
+      {"height -2^31", header_bytes(40, 4, std::numeric_limits<std::int32_t>::min(), 8)},
       {"width -1", header_bytes(40, -1, 4, 8)},
       {"info size 5", header_bytes(5, 4, 4, 8)},
       {"info past the end", header_bytes(40, 4, 4, 8).substr(0, 53)},

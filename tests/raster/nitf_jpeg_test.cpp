@@ -80,6 +80,52 @@ TEST(NitfJpeg, DecodesOneBlockAsDjpegDoes) {
   }
 }
 
+// A block wider and taller than the image holds pad columns and rows, which are not delivered; a
+// row that is not the image's, or that the stream does not hold, is refused.
+TEST(NitfJpeg, DeliversTheImagesColumnsOfAPaddedBlockAndOnlyRowsItHolds) {
+  const test::TempWorkspace workspace;
+  test::write_file("pic.ppm", picture(3, 2));
+  test::write_file("pic.jpg", run({"cjpeg", "pic.ppm"}));
+  const std::string decoded = samples_of(run({"djpeg", "pic.jpg"}));
+  make_nitf(R"("out": "pic.ntf", "rows": 12, "cols": 12, "nppbh": 16, "nppbv": 16, "bands": 3,
+               "ic": "C3", "comrat": "00.0", "irep": "YCbCr601", "mode": "P",
+               "data_file": "pic.jpg")");
+  NitfFile nitf;
+  NitfImageSubheader image;
+  ASSERT_EQ(nitfOpen("pic.ntf", NitfMode::read, nitf), Status::ok);
+  ASSERT_EQ(nitfReadImageSubheader(0, nitf, image), Status::ok);
+  ASSERT_EQ(nitfJpegStart(nitf, image, 0), Status::ok);
+  std::vector<std::uint8_t> row(36);
+  for (int r = 0; r < 12; ++r) {
+    ASSERT_EQ(nitfReadRows(nitf, image, {{0, 1, 2}, 3}, r, row), Status::ok) << r;
+    for (int c = 0; c < 12; ++c)
+      for (int b = 0; b < 3; ++b)
+        ASSERT_EQ(row[std::size_t(b * 12 + c)],
+                  static_cast<std::uint8_t>(decoded[std::size_t((r * 16 + c) * 3 + b)]))
+            << r << " " << c << " " << b;
+  }
+  for (const int r : {-1, 12})
+    EXPECT_EQ(nitfReadRows(nitf, image, {{0, 1, 2}, 3}, r, row), Status::failed) << r;
+  nitfJpegEnd();
+
+  // A stream of 8 rows in an image of 16.
+  std::string half = "P5\n16 8\n255\n";
+  for (int pixel = 0; pixel < 128; ++pixel)
+    half += char(pixel * 2);
+  test::write_file("half.pgm", half);
+  test::write_file("half.jpg", run({"cjpeg", "half.pgm"}));
+  make_nitf(R"("out": "half.ntf", "rows": 16, "cols": 16, "ic": "C3", "comrat": "00.0",
+               "irep": "MONO", "data_file": "half.jpg")");
+  NitfFile short_nitf;
+  ASSERT_EQ(nitfOpen("half.ntf", NitfMode::read, short_nitf), Status::ok);
+  ASSERT_EQ(nitfReadImageSubheader(0, short_nitf, image), Status::ok);
+  ASSERT_EQ(nitfJpegStart(short_nitf, image, 0), Status::ok);
+  std::vector<std::uint8_t> grey(16);
+  EXPECT_EQ(nitfReadRows(short_nitf, image, {{0, 0, 0}, 1}, 7, grey), Status::ok);
+  EXPECT_EQ(nitfReadRows(short_nitf, image, {{0, 0, 0}, 1}, 8, grey), Status::failed);
+  nitfJpegEnd();
+}
+
 TEST(NitfJpeg, DefaultQuantisationTableStandsInForTheStreams) {
   const test::TempWorkspace workspace;
   // Table 2 in zigzag order, put in natural order through the zigzag index of each position.

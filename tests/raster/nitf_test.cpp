@@ -76,6 +76,38 @@ TEST(NitfFiles, WritesTheHeaderItReads) {
   ASSERT_TRUE(image_bytes);
   EXPECT_EQ(*image_bytes,
             test::read_file("pic.ntf").substr(std::size_t(nitf.header.hl), image_bytes->size()));
+  header = nitf.header;
+  header.groups[4].subheader_lengths[0] = -1;
+  EXPECT_FALSE(nitf_header_bytes(header));
+
+  // What is written for each code reads back as it was: the geolocation and compression rate
+  // stand where the reader looks for them.
+  const std::pair<const char*, const char*> codes[] = {{"N", "NC"}, {"n", "NC"}, {"G", "C3"},
+                                                       {"N", "nc"}, {"N", "c3"}, {"U", "nm"}};
+  for (const auto& [icords, ic] : codes) {
+    auto changed = image;
+    changed.icords = icords;
+    changed.ic = ic;
+    changed.igeolo = std::string(60, 'g');
+    changed.comrat = "00.2";
+    NitfFile out;
+    ASSERT_EQ(nitfOpen("out.ntf", NitfMode::write, out), Status::ok);
+    const auto written = nitf_image_subheader_bytes(changed);
+    ASSERT_TRUE(written) << icords << ic;
+    out.header = nitf.header;
+    out.header.groups[0].subheader_lengths[0] = std::int64_t(written->size());
+    out.header.groups[4] = {};
+    out.header.hl = std::int64_t(nitf_header_bytes(out.header)->size());
+    ASSERT_EQ(nitfWriteHeader(out), Status::ok);
+    ASSERT_EQ(nitfWriteImageSubheader(0, out, changed), Status::ok);
+    ASSERT_EQ(nitfClose(out), Status::ok);
+    NitfFile in;
+    ASSERT_EQ(nitfOpen("out.ntf", NitfMode::read, in), Status::ok) << icords << ic;
+    NitfImageSubheader back;
+    ASSERT_EQ(nitfReadImageSubheader(0, in, back), Status::ok) << icords << ic;
+    EXPECT_EQ(nitf_image_subheader_bytes(back), written) << icords << ic;
+    EXPECT_EQ(back.imode, image.imode) << icords << ic;
+  }
 }
 
 TEST(NitfBlocks, DeliversEveryInterleaveAndDepth) {

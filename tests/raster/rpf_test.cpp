@@ -58,6 +58,8 @@ TEST(RpfFrames, ReadsTheSectionsAndDecodesColourRows) {
   ASSERT_EQ(rpfReadCodeRow(nitf, frame, 0, 3, codes), Status::ok);
   EXPECT_EQ(codes[0], 0x123);
   EXPECT_EQ(codes[1], 0x456);
+  // A row beyond the frame is in no code row of it.
+  EXPECT_EQ(rpfReadCodeRow(nitf, frame, 0, 1536, codes), Status::failed);
 
   std::vector<std::uint8_t> planes(3 * 1536);
   for (const int row : {0, 3, 255, 260, 600, 1535}) {

@@ -247,9 +247,9 @@ BitmapFile read_bmp(std::string_view path) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(row_bytes) *
                                   static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
-    // The file holds the bottom row first.
     const std::uint64_t at =
-        header->data_offset + static_cast<std::uint64_t>(height - 1 - y) * row_bytes;
+        header->data_offset +
+        static_cast<std::uint64_t>(raster::bmp_stored_row(*header, y)) * row_bytes;
     const auto row =
         std::span(bytes).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes),
                                  static_cast<std::size_t>(row_bytes));

@@ -50,7 +50,9 @@ ColourType colour_of(const ImageFacts& facts, ImageType type) {
   if (facts.colour_map == Tristate::yes) return ColourType::pseudocolour;
   if (facts.colour_map != Tristate::no) return ColourType::unknown;
   if (facts.depth == 1) return ColourType::monochrome;
-  if (type == ImageType::graphics_file || (type == ImageType::sun_raster && facts.depth >= 24)) {
+  // A bitmap pixel of 16 or 32 bits holds its colour itself, as a deep Sun raster pixel does.
+  if (type == ImageType::graphics_file || (type == ImageType::sun_raster && facts.depth >= 24) ||
+      (type == ImageType::bmp && facts.depth >= 16)) {
     return ColourType::true_colour;
   }
   return ColourType::grayscale;

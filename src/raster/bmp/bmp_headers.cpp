@@ -102,12 +102,21 @@ std::optional<BmpHeader> bmpReadHeader(File& file) {
   } else {
     unpack_info(fields, info, header);
   }
-  if (header.width < 0 || header.height < 0) return std::nullopt;
+  if (header.width < 0 || header.height == std::numeric_limits<std::int32_t>::min())
+    return std::nullopt;
+  if (header.height < 0) {
+    header.height = -header.height;
+    header.top_down = true;
+  }
   if (header.bits == 24) {
     header.planes = 3;
     header.bits = 8;
   }
   return header;
+}
+
+std::int64_t bmp_stored_row(const BmpHeader& header, std::int64_t row) {
+  return header.top_down ? row : std::int64_t{header.height} - 1 - row;
 }
 
 std::uint32_t bmp_palette_entries(const BmpHeader& header) {

@@ -44,6 +44,8 @@ struct BmpHeader {
   std::int32_t y_pixels_per_metre = 0;
   std::uint32_t colours_used = 0;
   std::uint32_t important_colours = 0;
+  /// The rows are stored from the top down: the information header gave the height negated.
+  bool top_down = false;
 };
 
 /// One palette colour; 12-byte headers store it without `reserved`.
@@ -55,14 +57,18 @@ struct BmpColour {
 };
 
 /// The header of `file`. Nothing for a file shorter than its headers, one that does not begin
-/// with "BM", an information header shorter than 12 bytes, or a negative width or height.
-/// Fields that a short information header lacks are 0.
+/// with "BM", an information header shorter than 12 bytes, a negative width, or a height that
+/// cannot be negated. A negative height is that of an image stored from the top down: the record
+/// holds its size and `top_down`. Fields that a short information header lacks are 0.
 [[nodiscard]] std::optional<BmpHeader> bmpReadHeader(File& file);
 
 /// How an image is not what its header says: sizes, planes or a depth that no image has, or plain
 /// rows that the file does not hold, or compressed ones of more than `bmp_compressed_pixels`.
 enum class BmpDamage { none, header, short_file };
 inline constexpr std::int64_t bmp_compressed_pixels = std::int64_t{1} << 28;
+
+/// Where image row `row`, counted from the top, is stored, counted from the file's first row.
+[[nodiscard]] std::int64_t bmp_stored_row(const BmpHeader& header, std::int64_t row);
 
 /// The palette entries read for an image of one plane of up to 8 bits: the colours used, at most
 /// 256, or 2^bits when none are set; none for other images.

@@ -130,6 +130,8 @@ std::optional<std::string> nitf_header_bytes(const Header& header) {
     out.number(std::int64_t(group.count()), count_width);
     if (group.data_lengths.size() != group.count()) ok = false;
     for (std::size_t at = 0; at < group.count() && ok; ++at) {
+      // A negative length is one the reader refuses.
+      if (group.subheader_lengths[at] < 0 || group.data_lengths[at] < 0) ok = false;
       out.number(group.subheader_lengths[at], group_widths[kind].subheader);
       out.number(group.data_lengths[at], group_widths[kind].data);
     }

@@ -74,7 +74,8 @@ Status nitfClose(NitfFile& nitf);
 /// Reads the header at the start of the file. A profile other than "NITF02.00", a negative count,
 /// or a length field that cannot hold a length fails.
 [[nodiscard]] Status nitfReadHeader(NitfFile& nitf);
-/// Writes the header at the start of the file; fails when a value does not fit its field.
+/// Writes the header at the start of the file; fails when a value does not fit its field or a
+/// segment length is negative.
 [[nodiscard]] Status nitfWriteHeader(NitfFile& nitf);
 /// The header's bytes, as `nitfWriteHeader` writes them.
 [[nodiscard]] std::optional<std::string> nitf_header_bytes(const NitfFileHeader& header);

@@ -302,6 +302,27 @@ bool begin_stream(NitfDecoder& state, const NitfImageSubheader& image) {
   });
 }
 
+/// Row `row` (from 0) of a JPEG image of one block, as planes of NCOLS samples: the block, and so
+/// its stream, may be wider than the image, its pad columns not delivered.
+Status read_jpeg_image_row(const NitfImageSubheader& image, const NitfBands& bands,
+                           std::int64_t row, std::span<std::uint8_t> out) {
+  const auto& state = decoder();
+  if (!state || !state->started || row < 0 || row >= image.nrows || image.ncols < 1 ||
+      (bands.count != 1 && bands.count != 3)) {
+    return Status::failed;
+  }
+  const auto width = std::size_t(state->codec.output_width);
+  const auto columns = std::size_t(image.ncols);
+  if (width < columns || out.size() < std::size_t(bands.count) * columns) return Status::failed;
+  static thread_local std::vector<std::uint8_t> decoded;
+  decoded.assign(std::size_t(bands.count) * width, 0);
+  if (nitfReadJpegRow(image, bands, row + 1, decoded) != Status::ok) return Status::failed;
+  for (std::size_t k = 0; k < std::size_t(bands.count); ++k)
+    std::copy_n(decoded.begin() + std::ptrdiff_t(k * width), columns,
+                out.begin() + std::ptrdiff_t(k * columns));
+  return Status::ok;
+}
+
 }  // namespace
 
 int nitf_sample_bytes(const NitfImageSubheader& image) {
@@ -348,7 +369,7 @@ Status nitfReadRows(NitfFile& nitf, const NitfImageSubheader& image, const NitfB
   if (code == "NC" || code == "NM") {
     read = nitfReadUncompressedRow(nitf, image, bands, row, out);
   } else if (code == "C3" || code == "M3") {
-    if (image.nbpr == 1 && image.nbpc == 1) read = nitfReadJpegRow(image, bands, row + 1, out);
+    if (image.nbpr == 1 && image.nbpc == 1) read = read_jpeg_image_row(image, bands, row, out);
   } else if (code == "C1") {
     std::fputs("BI-LEVEL Compression is not supported!\n", stdout);
   } else if (code == "C2") {
@@ -382,8 +403,10 @@ Status nitfJpegBegin(const NitfImageSubheader& image) {
 
 Status nitfJpegReadRow(const NitfBands& bands, std::int64_t row, std::span<std::uint8_t> out) {
   auto& state = decoder();
-  if (!state || !state->started) return Status::failed;
+  if (!state || !state->started || row < 1) return Status::failed;
   auto& codec = state->codec;
+  // A row beyond the stream's last is none of its rows.
+  if (row > std::int64_t(codec.output_height)) return Status::failed;
   const int components = codec.output_components;
   const auto width = std::size_t(codec.output_width);
   if (bands.count != 1 && bands.count != 3) return Status::failed;

@@ -46,7 +46,8 @@ struct NitfBands {
 /// Ends the stream being decoded and begins the next one, which follows it in the file.
 [[nodiscard]] Status nitfJpegBegin(const NitfImageSubheader& image);
 /// Decodes forward to `row` (from 1) of the current stream and delivers its wanted bands as
-/// planes of the stream's width; a row at or before the last gives the last again.
+/// planes of the stream's width; a row at or before the last gives the last again. Fails for a
+/// row beyond the stream's height.
 [[nodiscard]] Status nitfJpegReadRow(const NitfBands& bands, std::int64_t row,
                                      std::span<std::uint8_t> out);
 /// The same for 8-bit images only.

@@ -200,12 +200,13 @@ std::optional<std::string> nitf_image_subheader_bytes(const Image& image) {
   nitf::write_texts<Image>(out, image, image_kind);
   nitf::write_numbers<Image>(out, image, image_depth);
   nitf::write_texts<Image>(out, image, image_place);
-  if (image.icords != "N") out.text(image.igeolo, 60);
+  // The fields that depend on a code are written where the reader looks for them.
+  if (has_geolocation(image.icords)) out.text(image.igeolo, 60);
   out.number(image.nicom, 1);
   for (const auto& comment : image.icom)
     out.text(comment, 80);
   out.text(image.ic, 2);
-  if (image.ic != "NC" && image.ic != "NM") out.text(image.comrat, 4);
+  if (has_rate(image.ic)) out.text(image.comrat, 4);
   out.number(image.nbands, 1);
   for (const auto& band : image.bands) {
     nitf::write_texts<NitfBand>(out, band, band_texts);

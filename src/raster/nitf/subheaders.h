@@ -59,6 +59,8 @@ struct NitfImageSubheader {
 [[nodiscard]] Status nitfReadImageSubheader(std::int64_t index, NitfFile& nitf,
                                             NitfImageSubheader& image);
 /// Writes it at the place of image segment `index`; fails when a value does not fit its field.
+/// IGEOLO and COMRAT are written where the reader reads them: for the ICORDS and IC codes that
+/// have them.
 [[nodiscard]] Status nitfWriteImageSubheader(std::int64_t index, NitfFile& nitf,
                                              const NitfImageSubheader& image);
 [[nodiscard]] std::optional<std::string> nitf_image_subheader_bytes(

@@ -180,7 +180,7 @@ Status rpfReadCodeRow(NitfFile& nitf, const RpfFrame& frame, int subframe, int r
                       std::span<std::uint16_t, 64> codes) {
   const auto spatial = frame.location_of(spatial_data_id);
   if (!nitf.file || !spatial || subframe < 0 || subframe >= rpf_subframes * rpf_subframes ||
-      row < 0) {
+      row < 0 || row >= rpf_frame_pixels) {
     return Status::failed;
   }
   std::array<char, code_row_bytes> bytes;

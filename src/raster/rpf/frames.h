@@ -143,7 +143,7 @@ struct RpfBands {
   int count = 1;
 };
 
-/// The 64 codes of the code row of frame row `row` in subframe `subframe` (0 to 35).
+/// The 64 codes of the code row of frame row `row` (0 to 1535) in subframe `subframe` (0 to 35).
 [[nodiscard]] Status rpfReadCodeRow(NitfFile& nitf, const RpfFrame& frame, int subframe, int row,
                                     std::span<std::uint16_t, 64> codes);
 /// A CADRG row as `bands.count` planes of 1536 bytes.

@@ -91,7 +91,7 @@ std::optional<BitmapPicture> xl_ReadBitmapFile(const DrawingContext& context,
   for (int stored = 0; stored < height; ++stored) {
     if (file.read_at(first + row_bytes * static_cast<std::uint64_t>(stored), row) != File::Read::ok)
       return std::nullopt;
-    const int y = height - 1 - stored;  // bottom row first
+    const auto y = static_cast<int>(raster::bmp_stored_row(*header, stored));
     for (int x = 0; x < width; ++x) {
       ws::Pixel pixel = 0;
       if (!pixel_of(row, x, bits, *palette, pixel)) return std::nullopt;

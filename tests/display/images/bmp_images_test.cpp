@@ -9,6 +9,7 @@
 #include "display/images/entries/display_entries.h"
 #include "harness/program.h"
 #include "platform/vkbase/messages.h"
+#include "support/bytes.h"
 
 namespace zor::images {
 namespace {
@@ -39,6 +40,26 @@ void write_bmp(const std::string& name, Picture picture, int bits) {
   const auto made = test::run_program(
       {"sh", "-c", fmt::format("ppmtobmp -bpp {0} {1}.ppm > {1}.bmp", bits, name)});
   ASSERT_EQ(made.status, 0) << made;
+}
+
+/// The file stored from the top down, as the information header's negated height says.
+void turn_top_down(const std::string& name) {
+  std::string bytes = test::read_file(name);
+  ByteReader in(bytes, std::endian::little);
+  in.seek(10);
+  const auto offset = in.read<std::uint32_t>();
+  in.seek(18);
+  const auto columns = in.read<std::int32_t>(), rows = in.read<std::int32_t>();
+  in.skip(2);
+  const auto bits = in.read<std::uint16_t>();
+  const std::size_t row_bytes = (std::size_t(bits) * std::size_t(columns) + 31) / 32 * 4;
+  std::string turned = bytes.substr(0, offset);
+  for (std::int32_t r = rows - 1; r >= 0; --r)
+    turned += bytes.substr(offset + std::size_t(r) * row_bytes, row_bytes);
+  std::string negated;
+  ByteWriter(negated, std::endian::little).write(-rows);
+  turned.replace(22, 4, negated);
+  test::write_file(name, turned);
 }
 
 class BmpImagesTest : public CanvasFixture {
@@ -85,6 +106,22 @@ TEST_F(BmpImagesTest, EachDepthShowsItsPicture) {
       expect_picture(picture, first, name);
     }
   }
+}
+
+TEST_F(BmpImagesTest, AFileStoredFromTheTopDownShowsItsPictureTheRightWayUp) {
+  write_bmp("rich", rich, 24);
+  write_bmp("sixteen", sixteen, 4);
+  turn_top_down("rich.bmp");
+  turn_top_down("sixteen.bmp");
+  ImageRequest r = request("rich.bmp");
+  r.threeBand = true;
+  r.bandParameters = {1, 2, 3};
+  ASSERT_EQ(IMGDSP(r), drawn);
+  expect_picture(rich, 0, "24 bits");
+  CanvasFixture::TearDown();
+  CanvasFixture::SetUp();
+  ASSERT_EQ(IMGDSP(request("sixteen.bmp", 3)), drawn);
+  expect_picture(sixteen, 3, "4 bits");
 }
 
 TEST_F(BmpImagesTest, OneBandOfTwentyFourBitsIsTheRedByte) {

@@ -86,6 +86,29 @@ TEST(DescribeImage, TheDescribeVerbPrintsTheReportOfAnImage) {
   EXPECT_THAT(missing.err, testing::HasSubstr("Coverage nothing not found"));
 }
 
+// A bitmap stored from the top down has a negated height; one of 16 or 32 bits a pixel holds its
+// colours in its pixels, with no palette.
+TEST(DescribeImage, ABitmapFromTheTopDownOrOfColoursInItsPixelsIsDescribedAsItIs) {
+  const TempWorkspace workspace;
+  const std::string few = "P5\n3 2\n255\n" + std::string("\0\x40\x80\xc0\xff\x20", 6);
+  write_file("few.pgm", few);
+  std::string bottom_up = run({"ppmtobmp", "-bpp", "8", "few.pgm"});
+  const std::size_t pixels = bottom_up.size() - 8;
+  std::string top_down =
+      bottom_up.substr(0, pixels) + bottom_up.substr(pixels + 4) + bottom_up.substr(pixels, 4);
+  top_down.replace(22, 4, std::string("\xfe\xff\xff\xff", 4));
+  write_file("down.bmp", top_down);
+  ASSERT_EQ(run({"bmptopnm", "down.bmp"}), few);
+  write_file("deep16.bmp", bmp_header_bytes(40, 3, 2, 16) + std::string(16, '\x11'));
+  write_file("deep32.bmp", bmp_header_bytes(40, 3, 2, 32) + std::string(24, '\x11'));
+  const Outcome described = run_macro(
+      "&describe down.bmp\n&type %IMG$NCOLS% %IMG$NROWS% %IMG$TYPE%\n"
+      "&describe deep16.bmp\n&type %IMG$DEPTH% %IMG$NBANDS% %IMG$TYPE% %IMG$COLORMAP%\n"
+      "&describe deep32.bmp\n&type %IMG$DEPTH% %IMG$TYPE%\n");
+  EXPECT_EQ(described.status, 0) << described;
+  EXPECT_EQ(described.out, "3 2 PSEUDOCOLOR\n16 1 TRUECOLOR .FALSE.\n32 TRUECOLOR\n") << described;
+}
+
 TEST(DescribeImage, ANameThatIsNoDatasetIsSaidAndTheMacroGoesOn) {
   const TempWorkspace workspace;
   write_file("pic.ppm", picture(1));

@@ -21,6 +21,7 @@ struct BmpState : DriverState {
   File file;
   std::uint64_t dataOffset = 0;
   std::int32_t planes = 1;
+  raster::BmpHeader header;
 };
 
 std::optional<raster::BmpHeader>& saved_header() {
@@ -61,6 +62,7 @@ std::optional<raster::BmpHeader> open_header(ImageRecord& record, std::string_vi
   auto state = std::make_unique<BmpState>(std::move(*file));
   state->dataOffset = h.data_offset;
   state->planes = h.planes;
+  state->header = h;
   record.driver = std::move(state);
   return header;
 }
@@ -161,7 +163,7 @@ int imgBmpReadRow(ImageRecord& record, std::int32_t row) {
   const auto [first, length] = window_bytes(record);
   if (length < 0 || static_cast<std::size_t>(length) > record.rowBuffer.size()) return -1;
   const std::uint64_t at = state->dataOffset +
-                           static_cast<std::uint64_t>(record.rows - 1 - row) *
+                           static_cast<std::uint64_t>(raster::bmp_stored_row(state->header, row)) *
                                static_cast<std::uint64_t>(record.rowBytes) +
                            static_cast<std::uint64_t>(first);
   const auto bytes = std::span<char>(reinterpret_cast<char*>(record.rowBuffer.data()),
