@@ -127,7 +127,7 @@ TEST_F(ProjectionFile, AMissingFileIsUnknownAndABadOneIsReportedToo) {
 }
 
 TEST_F(ProjectionFile, AFileThatCannotBeReadSaysWhy) {
-  const std::pair<std::string_view, std::string_view> cut_short[] = {
+  const std::pair<std::string, std::string_view> cut_short[] = {
       {"", "PROJECT ERROR : The file is empty"},
       {"\n\n", "PROJECT ERROR : Line 2 - The file ends before PARAMETERS"},
       {"PROJECTION UTM\nZONE 17\n", "PROJECT ERROR : Line 2 - The file ends before PARAMETERS"},
@@ -137,6 +137,9 @@ TEST_F(ProjectionFile, AFileThatCannotBeReadSaysWhy) {
        "PROJECT ERROR : The input ends before the line of the LANDSAT vehicle ID (1,2,3,4,5)"},
       {"PROJECTION UPS\nPARAMETERS\n",
        "PROJECT ERROR : The input ends before the line of the Pole < NORTHPOLE | SOUTHPOLE >"},
+      // The line reader would cut off the 18 and leave zone 17.
+      {"PROJECTION UTM\nZONE 17" + std::string(1100, ' ') + "18\nPARAMETERS\n",
+       "PROJECT ERROR : Line 2 - The line is longer than 1024 characters"},
   };
   for (const auto& [text, message] : cut_short) {
     messages_.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "project/files/parser.h"
 #include "support/rollback.h"
 #include "support/text.h"
+#include "zorlib/commands/line_interpreter.h"
 #include "zorlib/files/formatted_files.h"
 
 namespace zor::project {
@@ -168,8 +170,24 @@ std::optional<std::string_view> conflict_on_reading(const Definition& d) {
   return spheroid_conflict(read_so_far, magnitude(d.spheroid));
 }
 
+/// Whether no line of the file is longer than the line reader takes: it would cut the rest off
+/// unseen. The reading proper reports a file that cannot be read.
+bool has_whole_lines(const std::string& path) {
+  auto file = open_file(path, File::Mode::read);
+  if (!file) return true;
+  std::string_view line;
+  for (std::int64_t number = 1; file->read_line(line) == File::Read::ok; ++number) {
+    if (trim_right(line).size() > command_line_width) {
+      INFORM("PROJECT ERROR : Line %1% - The line is longer than %2% characters", number,
+             command_line_width);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool parse_file(const std::string& path, Definition& definition) {
-  if (RDFILE(path) != Status::ok) return false;
+  if (!has_whole_lines(path) || RDFILE(path) != Status::ok) return false;
   const Rollback back_to_the_user(RDKSL);
   return PRJPRS(definition, ParseMode::file) == Status::ok;
 }
