@@ -126,6 +126,59 @@ TEST_F(ProjectionFile, AMissingFileIsUnknownAndABadOneIsReportedToo) {
                           "PROJECT error for given.prj defaulting to Projection UNKNOWN"));
 }
 
+TEST_F(ProjectionFile, AFileThatCannotBeReadSaysWhy) {
+  const std::pair<std::string, std::string_view> cut_short[] = {
+      {"", "PROJECT ERROR : The file is empty"},
+      {"\n\n", "PROJECT ERROR : Line 2 - The file ends before PARAMETERS"},
+      {"PROJECTION UTM\nZONE 17\n", "PROJECT ERROR : Line 2 - The file ends before PARAMETERS"},
+      {"PROJECTION MERCATOR\nPARAMETERS\n10 0 0\n",
+       "PROJECT ERROR : The input ends before the line of the latitude of true scale"},
+      {"PROJECTION SPACE_OBLIQUE_MERCATOR\nPARAMETERS\n",
+       "PROJECT ERROR : The input ends before the line of the LANDSAT vehicle ID (1,2,3,4,5)"},
+      {"PROJECTION UPS\nPARAMETERS\n",
+       "PROJECT ERROR : The input ends before the line of the Pole < NORTHPOLE | SOUTHPOLE >"},
+      // The line reader would cut off the 18 and leave zone 17.
+      {"PROJECTION UTM\nZONE 17" + std::string(1100, ' ') + "18\nPARAMETERS\n",
+       "PROJECT ERROR : Line 2 - The line is longer than 1024 characters"},
+  };
+  for (const auto& [text, message] : cut_short) {
+    messages_.clear();
+    test::write_file("cut.prj", text);
+    Definition definition{.projection = Code::utm};
+    EXPECT_EQ(PRJGET("cut.prj", plain_file, definition), Status::failed) << text;
+    EXPECT_EQ(definition, Definition{});
+    EXPECT_THAT(messages_.texts(),
+                ElementsAre(message, "PROJECT error for cut.prj defaulting to Projection UNKNOWN"));
+  }
+
+  messages_.clear();
+  std::filesystem::create_directory("folder.prj");
+  Definition definition;
+  EXPECT_EQ(PRJGET("folder.prj", plain_file, definition), Status::failed);
+  EXPECT_THAT(messages_.texts(),
+              ElementsAre(HasSubstr("folder.prj is not a file"),
+                          "PROJECT error for folder.prj defaulting to Projection UNKNOWN"));
+}
+
+TEST_F(ProjectionFile, AWrittenFileReadsBackToTheSameProjection) {
+  const Definition definitions[] = {
+      {.projection = Code::old_equidistant,
+       .parameters = {0, 0, 300000, 400000, -1000000, 250000, 1000, 2000, 1}},
+      {.projection = Code::utm,
+       .zone = 17,
+       .units = Units::user,
+       .units_factor = 2.5e-12,
+       .parameters = {0, 0, 1}},
+      {.projection = Code::mercator, .parameters = {0, 0, 1, 0, 0, 0, 4e-11, -1e-300}},
+  };
+  for (const Definition& definition : definitions) {
+    const Definition back = read_back(definition);
+    EXPECT_EQ(back.projection, definition.projection) << test::read_file("written.prj");
+    EXPECT_EQ(back.units_factor, definition.units_factor);
+    EXPECT_EQ(back.parameters, definition.parameters);
+  }
+}
+
 TEST_F(ProjectionFile, EveryKeywordSurvivesWritingAndReading) {
   const Definition definition = parsed(
       "* a comment//proj albers/units 0.3048/zunits CUBITS/datum nad83 cnt/xshift 10.5/yshift -2/"
@@ -251,11 +304,40 @@ TEST_F(ProjectionFile, AFailedWriteLeavesTheOldFile) {
       {.projection = Code::mercator, .parameters = {0, 0, 0, 0, 0, 0, -infinity}},
       {.projection = Code::utm, .zone = 17, .densify = true, .densify_distance = nan},
       {.projection = Code::utm, .zone = 17, .datum = Datum::user_defined},
+      // Nor may it hold what its reader refuses.
+      {.projection = Code::mercator, .parameters = {0, 0, 0, 0, 3e13}},
+      {.projection = Code::cassini, .parameters = {0, 0, 1e10}},
+      {.projection = Code::transverse},
+      {.projection = Code::mercator, .parameters = {0, 0, 0, 0, 0, 900000}},
+      {.projection = Code::sinusoidal, .parameters = {-1}},
+      {.projection = Code::equidistant_conic},
+      {.projection = Code::none},
   };
   prjcmn().datum(Side::output).shift = {1, 2, nan};
   for (const Definition& definition : refused) {
+    messages_.clear();
     EXPECT_EQ(prjcrsC("old.prj", plain_file, definition), Status::failed);
     EXPECT_EQ(test::snapshot(), (test::Snapshot{{"old.prj", "as it was"}}));
+    EXPECT_THAT(messages_.texts(), Not(IsEmpty())) << static_cast<int>(definition.projection);
+  }
+}
+
+TEST_F(ProjectionFile, AFileThatWillNotReadBackIsWrittenWithAWarning) {
+  const Definition definitions[] = {
+      {.projection = Code::utm,
+       .zone = 17,
+       .spheroid = Spheroid::clarke1866,
+       .datum = Datum::nad83},
+      {.projection = Code::utm, .zone = 17, .spheroid = Spheroid::bessel, .datum = Datum::nad27},
+      {.projection = Code::new_zealand_grid, .spheroid = Spheroid::airy},
+  };
+  for (const Definition& definition : definitions) {
+    messages_.clear();
+    EXPECT_EQ(prjcrsC("written.prj", plain_file, definition), Status::ok);
+    EXPECT_THAT(messages_.texts(MessageKind::warn),
+                ElementsAre(HasSubstr("written.prj will not read back: ")));
+    Definition back;
+    EXPECT_EQ(prjgtsC("written.prj", plain_file, back), Status::failed);
   }
 }
 
@@ -280,6 +362,18 @@ TEST_F(ProjectionFile, AtTheTerminalErrorsAreForgivenAndShowAnswers) {
   EXPECT_EQ(VALPRJ(Side::output, SideItem::zone), 62);
   EXPECT_EQ(PRJRLN(), DMSRAD(90000));
   EXPECT_EQ(PRJGDR(), Side::input);
+}
+
+TEST_F(ProjectionFile, ParameterLinesSetTheirDefaultsBeforeTheChoice) {
+  Definition oblique{.projection = Code::oblique_mercator, .parameters = {0, 0, 0.5}};
+  Definition landsat{.projection = Code::space_oblique_mercator};
+  for (Definition* definition : {&oblique, &landsat}) {
+    const ScriptedTerminal user(as_lines("PARAMETERS/9/QUIT"));
+    EXPECT_EQ(PRJPRS(*definition, ParseMode::editing), Status::failed);
+  }
+  EXPECT_EQ(oblique.parameters[2], 1);
+  EXPECT_EQ(landsat.parameters[2], 1);
+  EXPECT_EQ(landsat.parameters[3], 1);
 }
 
 TEST_F(ProjectionFile, AFailedDefinitionLeavesTheSideAsItWas) {
@@ -347,6 +441,11 @@ TEST_F(ProjectionFile, TheCommandGivesACoverageItsProjectionOrChangesNothing) {
   ASSERT_EQ(run.status, 0) << run;
   EXPECT_THAT(trimmed_lines("roads/prj.adf"),
               Contains("Datum USER_DEFINED 1.000 2.000 3.000 0.0000 0.0000 0.0000 0.0000"));
+
+  test::write_file("empty", "");
+  const auto empty = test::zorexec({"projection", "roads", "empty"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_THAT(empty.err, HasSubstr("The file is empty"));
 
   const test::Snapshot before = test::snapshot();
   EXPECT_EQ(test::zorexec({"projection", "roads", "bad"}).status, 1);

@@ -33,7 +33,7 @@ Status ParameterForm::exchange(const Field& field) {
       break;
     case Kind::radius:
       if (PRPVAL(field.prompt, value, channel_) != Status::ok) return Status::failed;
-      if (is_reading() && value < 0) {
+      if (is_checking() && value < 0) {
         NONFTL("The %1% must not be negative.", field.prompt);
         return Status::failed;
       }
@@ -44,7 +44,7 @@ Status ParameterForm::exchange(const Field& field) {
       break;
     case Kind::fixed: value = field.value; break;
   }
-  return status_of(!is_reading() || is_within_limit(field));
+  return status_of(!is_checking() || is_within_limit(field));
 }
 
 bool ParameterForm::is_within_limit(const Field& field) {
@@ -98,6 +98,7 @@ std::optional<int> ParameterForm::integer(std::string_view prompt, int stored) {
   if (PRPWRD(prompt, CHRINT(stored), channel_) != Status::ok) return std::nullopt;
   if (!is_reading()) return stored;
   const auto answer = PRSINT(From::new_line);
+  if (answer.error() == TokenStatus::end_of_input) report_end_of_input(prompt, channel_);
   return answer ? std::optional(*answer) : std::nullopt;
 }
 
@@ -106,6 +107,7 @@ std::optional<TokenCode> ParameterForm::keyword(std::string_view prompt, TokenCo
   if (PRPWRD(prompt, stored_text, channel_) != Status::ok) return std::nullopt;
   if (!is_reading()) return stored;
   const auto answer = PRSTOK(From::new_line);
+  if (answer.error() == TokenStatus::end_of_input) report_end_of_input(prompt, channel_);
   return answer ? std::optional(*answer) : std::nullopt;
 }
 

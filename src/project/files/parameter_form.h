@@ -84,6 +84,9 @@ class ParameterForm {
   [[nodiscard]] Definition& definition() { return definition_; }
   [[nodiscard]] double& operator[](Slot slot) { return definition_.parameters[slot]; }
   [[nodiscard]] bool is_reading() const { return channel_.mode == ParameterMode::read; }
+  /// Whether values are held to what the reader takes: when they are read, and when they are
+  /// written for a reader to take back.
+  [[nodiscard]] bool is_checking() const { return channel_.mode != ParameterMode::show; }
 
   [[nodiscard]] bool fill(std::initializer_list<Field> fields);
 

@@ -158,6 +158,7 @@ bool ordinal(Form& form, std::string_view prompt, Slot slot, int highest,
 }
 
 bool PRPSOM(Form& form) {
+  form.default_to_one(path);
   if (!ordinal(form, "LANDSAT vehicle ID (1,2,3,4,5)", vehicle, 5,
                "%1% is an illegal vehicle ID.")) {
     return false;
@@ -204,10 +205,11 @@ bool wide_false_origin(Form& form) {
 bool PRPOBM(Form& form) {
   constexpr std::string_view centre_scale = "Scale factor at the projection's center";
   constexpr Field centre = angle("Latitude  of the projection's center (DMS)", latitude);
+  if (!form.fill({preset(scale, 1)})) return false;
   const int type = form.choose({two_types, by_azimuth, {0, 1}, "Illegal projection type.", false});
   if (type == 1) {
     return form.fill(
-               {preset(scale, 1), factor(centre_scale, scale), centre,
+               {factor(centre_scale, scale), centre,
                 angle("Longitude of 1st point on the central line (DMS)", first_longitude),
                 angle("Latitude  of 1st point on the central line (DMS)", first_latitude),
                 angle("Longitude of 2nd point on the central line (DMS)", second_longitude),
@@ -215,7 +217,7 @@ bool PRPOBM(Form& form) {
            wide_false_origin(form);
   }
   return type == 2 &&
-         form.fill({preset(scale, 1), number(centre_scale, scale),
+         form.fill({number(centre_scale, scale),
                     angle("Longitude of the projection's center (DMS)", longitude), centre,
                     number("Azimuth at the projection's center", azimuth)}) &&
          wide_false_origin(form);
@@ -416,7 +418,7 @@ bool PRPSCN(Form& form) {
 bool PRPEDC(Form& form) {
   static_assert(false_easting == standard_slot::false_easting);
   return count_parallels(form) && parallels(form) &&
-         (!form.is_reading() || check_parallels(form)) && origin(form) &&
+         (!form.is_checking() || check_parallels(form)) && origin(form) &&
          standard::wide_false_origin(form);
 }
 

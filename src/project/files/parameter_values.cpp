@@ -1,6 +1,8 @@
 #include "project/files/parameter_values.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -30,16 +32,28 @@ Status put(std::string_view prompt, std::string_view value, ParameterChannel cha
   return write_record(channel.unit, padded(MESSUB("%2% /* %1%", prompt, value), width));
 }
 
-/// A file never holds a number that is not finite: no reader would take it back.
-bool is_writable(double value, ParameterChannel channel) {
-  return channel.mode != ParameterMode::write || std::isfinite(value);
+/// A file never holds what its reader would not take back: a number that is not finite, or an
+/// angle of more whole degrees than the reader counts.
+bool is_writable(std::string_view prompt, double value, ParameterChannel channel,
+                 double most_degrees = std::numeric_limits<double>::infinity()) {
+  if (channel.mode != ParameterMode::write) return true;
+  if (std::isfinite(value) && std::abs(value) <= most_degrees) return true;
+  NONFTL("The %1% cannot be written to a projection file.", trim_right(prompt));
+  return false;
+}
+
+/// The whole degrees of an angle parameter of `projection`.
+double whole_degrees(ProjectionCode projection, double angle) {
+  const double packed = has_radian_parameters(projection) ? RADDMS(std::abs(angle)) : angle;
+  return std::trunc(std::abs(packed) / 10000);
 }
 
 /// Begins a new line and looks at its first token.
-TokenCode ask(std::string_view prompt, std::string_view current) {
+TokenCode ask(std::string_view prompt, std::string_view current, ParameterChannel channel) {
   KSLPRM(MESSUB("%1,49% [ %2,-13% ] ", prompt, current));
   const TokenCode code = PRSLOK(From::new_line);
   if (code == token::end_of_line) PRSCLK();
+  if (code == token::end_of_input) report_end_of_input(prompt, channel);
   return code;
 }
 
@@ -73,9 +87,9 @@ std::optional<double> read_degrees_minutes_seconds() {
 Status exchange_number(std::string_view prompt, double& value, int places,
                        ParameterChannel channel) {
   const std::string text = number_text(value, places);
-  if (!is_writable(value, channel)) return Status::failed;
+  if (!is_writable(prompt, value, channel)) return Status::failed;
   if (channel.mode != ParameterMode::read) return put(prompt, text, channel, number_line_width);
-  const TokenCode first = ask(prompt, text);
+  const TokenCode first = ask(prompt, text, channel);
   KSLPRM(prompt);
   if (first == token::end_of_line) return Status::ok;
   if (first == token::end_of_input) return Status::failed;
@@ -86,17 +100,29 @@ Status exchange_number(std::string_view prompt, double& value, int places,
 
 }  // namespace
 
+void report_end_of_input(std::string_view prompt, ParameterChannel channel) {
+  if (!channel.is_file) return;
+  INFORM("PROJECT ERROR : The input ends before the line of the %1%", trim_right(prompt));
+}
+
 std::string number_text(double value, int places) {
   constexpr double huge = 1e13;
-  return std::abs(value) < huge ? CHRNUM(value, places) : fmt::format("{:.16E}", value);
+  // A value too small for the places would read back as 0, which some lines refuse.
+  const bool fits =
+      std::abs(value) < huge && (value == 0 || std::abs(value) >= std::pow(10, -places));
+  return fits ? CHRNUM(value, places) : fmt::format("{:.16E}", value);
 }
 
 Status PRPANG(std::string_view prompt, ProjectionCode projection, double& value,
               ParameterChannel channel) {
   const std::string text = ANGTXT(projection, value);
-  if (!is_writable(value, channel)) return Status::failed;
+  constexpr double most_degrees = std::numeric_limits<std::int32_t>::max();
+  if (!is_writable(prompt, std::isfinite(value) ? whole_degrees(projection, value) : value, channel,
+                   most_degrees)) {
+    return Status::failed;
+  }
   if (channel.mode != ParameterMode::read) return put(prompt, text, channel, angle_line_width);
-  const TokenCode first = ask(prompt, text);
+  const TokenCode first = ask(prompt, text, channel);
   if (first == token::end_of_line) return Status::ok;
   if (first == token::end_of_input) return Status::failed;
   const auto packed = first == token::real ? pack_degrees(*PRSDBL(From::same_line))

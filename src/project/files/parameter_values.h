@@ -16,7 +16,8 @@ enum class ParameterMode { read = 1, show = 2, write = 3 };
 /// Where the lines come from or go.
 struct ParameterChannel {
   ParameterMode mode = ParameterMode::read;
-  Unit unit{};  ///< To write to.
+  Unit unit{};           ///< To write to.
+  bool is_file = false;  ///< Whether the lines read come from a file, which may be cut short.
 };
 
 // In each of these an empty line keeps the value, and so does a failure.
@@ -33,6 +34,9 @@ struct ParameterChannel {
 /// Lists or writes a choice. For reading it only sets the prompt: the caller knows the answers.
 [[nodiscard]] Status PRPWRD(std::string_view prompt, std::string_view choice,
                             ParameterChannel channel);
+
+/// Says that a file ended where the line of `prompt` was to come.
+void report_end_of_input(std::string_view prompt, ParameterChannel channel);
 
 /// A number that reads back as a real: with `places` decimals, or an exponent if it is huge.
 [[nodiscard]] std::string number_text(double value, int places);

@@ -81,8 +81,9 @@ std::optional<Spheroid> spheroid_of_grid(Code projection) {
   return std::nullopt;
 }
 
-/// Why `definition` cannot be put on `spheroid`, if it cannot.
-std::optional<std::string_view> conflict(const Definition& definition, Spheroid spheroid) {
+}  // namespace
+
+std::optional<std::string_view> spheroid_conflict(const Definition& definition, Spheroid spheroid) {
   if (definition.datum == Datum::nad27 && spheroid != Spheroid::clarke1866) {
     return "CLARKE1866 spheroid is required for NAD27 datum";
   }
@@ -94,6 +95,8 @@ std::optional<std::string_view> conflict(const Definition& definition, Spheroid 
              ? "AIRY spheroid is required for GREATBRITAIN_GRID"
              : "INT1909 spheroid is required for NEWZEALAND_GRID";
 }
+
+namespace {
 
 Line misuse(std::string_view message) {
   INFORM(message);
@@ -185,7 +188,7 @@ class Parser {
     for (;;) {
       const auto keyword = PRSTOK(From::new_line);
       ++line_number_;
-      if (keyword.error() == TokenStatus::end_of_input) return Status::failed;
+      if (keyword.error() == TokenStatus::end_of_input) return ended_early();
       const TokenCode code = keyword.value_or(token::word);
       if (code == token::end_of_line || code == word::comment) continue;
       if (code == word::quit || code == word::end) return Status::failed;
@@ -213,6 +216,18 @@ class Parser {
     }
     INFORM("PROJECT ERROR : Line %1% - Unexpected text after the values", line_number_);
     return Line::rejected;
+  }
+
+  /// At the terminal the end of the input is the user's answer; a file has been cut short.
+  Status ended_early() const {
+    if (mode_ == ParseMode::file) {
+      if (line_number_ == 1) {
+        INFORM("PROJECT ERROR : The file is empty");
+      } else {
+        INFORM("PROJECT ERROR : Line %1% - The file ends before PARAMETERS", line_number_ - 1);
+      }
+    }
+    return Status::failed;
   }
 
   void begin() {
@@ -341,7 +356,7 @@ class Parser {
     const auto axes = word::spheroids.contains(code) ? keyword_axes(chosen) : std::nullopt;
     if (!axes) return misuse("incorrect SPHEROID option");
     set_axes(*axes);
-    if (const auto reason = conflict(definition_, chosen)) {
+    if (const auto reason = spheroid_conflict(definition_, chosen)) {
       NONFTL(*reason);
       return Line::rejected;
     }
@@ -447,7 +462,8 @@ class Parser {
       INFORM("The PROJECTION is not defined");
       return Line::closed;
     }
-    const Status read = PRJPAR(definition_, {ParameterMode::read});
+    const Status read =
+        PRJPAR(definition_, {.mode = ParameterMode::read, .is_file = mode_ == ParseMode::file});
     KSLPRM(program_.empty() ? program_ : program_.front() + lower(program_.substr(1)));
     if (read != Status::ok) return Line::rejected;
     settle_spheroid();

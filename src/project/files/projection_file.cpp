@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "project/files/parser.h"
 #include "support/rollback.h"
 #include "support/text.h"
+#include "zorlib/commands/line_interpreter.h"
 #include "zorlib/files/formatted_files.h"
 
 namespace zor::project {
@@ -42,18 +44,19 @@ class KeywordLines {
   void add(std::string line) { lines_.push_back(std::move(line)); }
 
   void add(std::string_view keyword, std::string_view value) {
-    if (is_blank(value)) is_complete_ = false;
+    if (is_blank(value)) lacks(keyword);
     add(MESFUL("%1,13% %2%", keyword, value));
   }
 
   /// A line of its own pattern, incomplete when one of its values could not be put into words.
   template <class... Values>
-  void add_filled(std::string_view pattern, const Values&... values) {
-    if ((is_blank(values) || ...)) is_complete_ = false;
+  void add_filled(std::string_view keyword, std::string_view pattern, const Values&... values) {
+    if ((is_blank(values) || ...)) lacks(keyword);
     add(MESFUL(pattern, values...));
   }
 
-  [[nodiscard]] bool is_complete() const { return is_complete_; }
+  /// The keyword of the first line that lacks its value.
+  [[nodiscard]] std::optional<std::string_view> first_lacking() const { return first_lacking_; }
 
   [[nodiscard]] bool write_to(Unit file) const {
     return std::ranges::all_of(lines_, [&](const std::string& line) {
@@ -63,8 +66,12 @@ class KeywordLines {
   }
 
  private:
+  void lacks(std::string_view keyword) {
+    if (!first_lacking_) first_lacking_ = keyword;
+  }
+
   std::vector<std::string> lines_;
-  bool is_complete_ = true;
+  std::optional<std::string_view> first_lacking_;
 };
 
 bool has_zone_line(const Definition& d) {
@@ -92,9 +99,9 @@ std::optional<std::string_view> datum_words(Datum datum) {
 void add_datum(KeywordLines& lines, Datum datum) {
   if (datum == Datum::user_defined) {
     const auto [dx, dy, dz, rx, ry, rz, scale] = prjcmn().datum(Side::output).shift;
-    lines.add_filled("%1% %2% %3% %4% %5% %6% %7% %8% %9%", "Datum", "USER_DEFINED", number(dx, 3),
-                     number(dy, 3), number(dz, 3), number(rx, 4), number(ry, 4), number(rz, 4),
-                     number(scale, 4));
+    lines.add_filled("Datum", "%1% %2% %3% %4% %5% %6% %7% %8% %9%", "Datum", "USER_DEFINED",
+                     number(dx, 3), number(dy, 3), number(dz, 3), number(rx, 4), number(ry, 4),
+                     number(rz, 4), number(scale, 4));
   } else if (const auto words = datum_words(datum)) {
     lines.add("Datum", *words);
   }
@@ -117,10 +124,19 @@ std::string z_units_words(const Definition& d) {
   return std::string(keyword ? keyword.text : "");
 }
 
+/// The word that the reader takes back to the same projection: the keyword of the old equidistant
+/// conic is that of the equidistant conic, which the reader takes it for.
+std::string_view projection_word(ProjectionCode projection) {
+  if (projection == ProjectionCode::old_equidistant) return "OLD___EQUIDISTANT";
+  // The keyword of a negative code would be that of another projection.
+  if (projection < ProjectionCode::geographic) return {};
+  return PRJTXT(projection).text;
+}
+
 KeywordLines keyword_lines(const Definition& d) {
   const double semi_major = d.parameters[axis_slot::semi_major];
   KeywordLines lines;
-  lines.add("Projection", PRJTXT(d.projection).text);
+  lines.add("Projection", projection_word(d.projection));
   if (has_zone_line(d)) {
     const bool is_fips = d.zone >= fips_zone_offset;
     lines.add(is_fips ? "Fipszone" : "Zone", std::to_string(d.zone - is_fips * fips_zone_offset));
@@ -140,14 +156,38 @@ KeywordLines keyword_lines(const Definition& d) {
   if (semi_major <= 0) {
     lines.add("Parameters");
   } else {
-    lines.add_filled("Parameters %1%  %2%", number(semi_major),
+    lines.add_filled("Parameters", "Parameters %1%  %2%", number(semi_major),
                      number(d.parameters[axis_slot::shape]));
   }
   return lines;
 }
 
+/// What the reader would refuse on the Spheroid line, after the lines that come before it.
+std::optional<std::string_view> conflict_on_reading(const Definition& d) {
+  if (d.parameters[axis_slot::semi_major] > 0) return std::nullopt;
+  Definition read_so_far{.projection = d.projection};
+  if (d.spheroid != Spheroid::sphere) read_so_far.datum = d.datum;
+  return spheroid_conflict(read_so_far, magnitude(d.spheroid));
+}
+
+/// Whether no line of the file is longer than the line reader takes: it would cut the rest off
+/// unseen. The reading proper reports a file that cannot be read.
+bool has_whole_lines(const std::string& path) {
+  auto file = open_file(path, File::Mode::read);
+  if (!file) return true;
+  std::string_view line;
+  for (std::int64_t number = 1; file->read_line(line) == File::Read::ok; ++number) {
+    if (trim_right(line).size() > command_line_width) {
+      INFORM("PROJECT ERROR : Line %1% - The line is longer than %2% characters", number,
+             command_line_width);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool parse_file(const std::string& path, Definition& definition) {
-  if (RDFILE(path) != Status::ok) return false;
+  if (!has_whole_lines(path) || RDFILE(path) != Status::ok) return false;
   const Rollback back_to_the_user(RDKSL);
   return PRJPRS(definition, ParseMode::file) == Status::ok;
 }
@@ -173,7 +213,14 @@ std::string projection_file_path(std::string_view name, DatasetKind kind) {
 Status PRJGET(std::string_view name, DatasetKind kind, Definition& definition) {
   definition = {};
   const std::string path = projection_file_path(name, kind);
-  if (!aexistC(path) || parse_file(path, definition)) return Status::ok;
+  // Only a name that leads nowhere means that there is no projection; a directory in the file's
+  // place is a mistake.
+  if (!mexistC(path)) return Status::ok;
+  if (!aexistC(path)) {
+    INFORM("PROJECT ERROR : %1% is not a file", path);
+  } else if (parse_file(path, definition)) {
+    return Status::ok;
+  }
   NONFTL("PROJECT error for %1% defaulting to Projection UNKNOWN", name);
   definition = {};
   return Status::failed;
@@ -181,14 +228,31 @@ Status PRJGET(std::string_view name, DatasetKind kind, Definition& definition) {
 
 Status PRJCRE(std::string_view name, DatasetKind kind, Definition& definition) {
   if (PRJUCK(definition.projection, definition.units) != Status::ok) return Status::failed;
-  if (!PRJTXT(definition.spheroid) || !PRJTXT(definition.quadrant)) return Status::failed;
   const KeywordLines lines = keyword_lines(definition);
-  if (!lines.is_complete()) return Status::failed;
+  const auto lacking = !PRJTXT(definition.spheroid)   ? "Spheroid"
+                       : !PRJTXT(definition.quadrant) ? "Quadrant"
+                                                      : lines.first_lacking();
+  if (lacking) {
+    NONFTL("The %1% of the definition cannot be written to a projection file.", *lacking);
+    return Status::failed;
+  }
+  const std::string path = projection_file_path(name, kind);
+  // No file can hold both, and a caller may have nothing better to write.
+  if (const auto reason = conflict_on_reading(definition)) {
+    WARN("The projection file %1% will not read back: %2%", path, *reason);
+  }
 
-  auto file = ACREAT(projection_file_path(name, kind));
+  auto file = ACREAT(path);
+  if (!file) {
+    NONFTL("Cannot create the projection file %1%.", path);
+    return Status::failed;
+  }
+  // The parameter lines report what they cannot hold.
   Definition copy = definition;
-  if (!file || !lines.write_to(*file) ||
-      PRJPAR(copy, {ParameterMode::write, *file}) != Status::ok || ACLOSE(file) != Status::ok) {
+  const bool written = lines.write_to(*file);
+  if (written && PRJPAR(copy, {ParameterMode::write, *file}) != Status::ok) return Status::failed;
+  if (!written || ACLOSE(file) != Status::ok) {
+    NONFTL("Cannot write the projection file %1%.", path);
     return Status::failed;
   }
   if (has_zone_line(definition) && definition.zone >= fips_zone_offset) {
