@@ -1,5 +1,6 @@
 #include "e2e/slf/fixture.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::test::slf {
@@ -152,6 +153,15 @@ TEST_F(SlfExport, CoordinatesOutOfReachAreReported) {
   EXPECT_THAT(roads_with("DSPG-ORIGIN 35000000N 079000000W"), HasSubstr("Segment 2: the point"));
   EXPECT_EQ(roads_with("DSPG-ORIGIN 35200000N 077000000W").substr(block + 28, 12), "180000 30000");
   EXPECT_THAT(last.err, HasSubstr("3 points lie west or south of the origin"));
+
+  // The header record gives the extent as angles, which a boundary beyond the globe has not.
+  for (const Box& boundary :
+       {Box{-181, 35, -76, 36}, Box{-77, 35, -76, 91}, Box{-1e300, 35, -76, 36}}) {
+    ASSERT_EQ(BOXSET("roads", boundary), Status::ok);
+    EXPECT_THAT(exported({"--lines", "roads"}),
+                HasSubstr("roads lie beyond 180 degrees of longitude or 90 of latitude. (SAVBND)"))
+        << boundary.xmin << " " << boundary.ymax;
+  }
 }
 
 TEST_F(SlfExport, EachCornerHasItsOwnHemisphere) {

@@ -1,11 +1,14 @@
 #include "app/slfbridge/export/export.h"
 
+#include <cmath>
+
 #include "app/slfbridge/export/block_writer.h"
 #include "app/slfbridge/export/feature_blocks.h"
 #include "app/slfbridge/export/header_file.h"
 #include "app/slfbridge/export/index.h"
 #include "app/slfbridge/export/segment_blocks.h"
 #include "app/slfbridge/export/text_blocks.h"
+#include "app/slfbridge/format/coordinates.h"
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
@@ -73,6 +76,14 @@ Sources choose_sources(const ExportRequest& request) {
   return sources;
 }
 
+/// The header record gives the extent as angles; a boundary beyond the globe would make a file that
+/// no reader takes.
+bool is_on_the_globe(const Box& box) {
+  return std::abs(box.xmin) <= longitude.most_degrees &&
+         std::abs(box.xmax) <= longitude.most_degrees &&
+         std::abs(box.ymin) <= latitude.most_degrees && std::abs(box.ymax) <= latitude.most_degrees;
+}
+
 /// The extent of all the coverages given.
 Box SAVBND(const Sources& sources) {
   Box extent;
@@ -80,6 +91,10 @@ Box SAVBND(const Sources& sources) {
     auto box = BOXGET(cover);
     if (box && box->empty()) box = BOXCOV(cover);
     if (!box) fail_in("SAVBND", " Cannot read BNDs for %1%.", cover);
+    if (!box->empty() && !is_on_the_globe(*box)) {
+      fail_in("SAVBND", " The BNDs of %1% lie beyond 180 degrees of longitude or 90 of latitude.",
+              cover);
+    }
     extent.add(*box);
   }
   return extent.empty() ? Box{0, 0, 0, 0} : extent;
