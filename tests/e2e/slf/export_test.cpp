@@ -138,6 +138,20 @@ TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, {{"2", "1000000"}});
   EXPECT_THAT(exported(both), HasSubstr("Segment 2: feature ID 1000000 is too large"));
 
+  // An id that no four-byte integer holds names no arc, and no feature of SLF can have it.
+  const ItemDefinition wide_id{"FEAT-ID", ItemType::integer, 12, 12};
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), wide_id}, {{"2", "5000000000"}});
+  EXPECT_THAT(exported(both),
+              HasSubstr("The FEAT-ID 5000000000 in ROADS.AJOIN is too large for SLF. (S2FLIN)"));
+  replace_table("ROADS.AJOIN", {{"ROADS-ID", ItemType::integer, 12, 12}, number("FEAT-ID")},
+                {{"5000000000", "10"}, {"2", "10"}});
+  EXPECT_THAT(exported(both), HasSubstr("     2 1    10C"));
+  ASSERT_EQ(DABERS(DABPTH("ROADS.AJOIN")), Status::ok);
+  replace_table("ROADS.ACODE", {wide_id, text("FEACODE")},
+                {{"5000000000", "1N050"}, {"2", "1N050"}});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("     2L 7"));
+  replace_table("ROADS.ACODE", {number("FEAT-ID"), text("FEACODE")}, {{"10", "1N050"}});
+
   Rows many;
   for (int id = 2; id <= 101; ++id)
     many.push_back({"2", std::to_string(id)});
