@@ -362,7 +362,18 @@ TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), text("FEAT-ID")}, {{"1", "10"}, {"2", "x"}});
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Unable to read ROADS.AJOIN. (S2FLIN)"));
 
+  // An attribute table that is there but cannot be read is no reason to pass a coverage over.
   make_points({3, 4});
+  make_lines("lots", {{1, rectangle(-77, 35, -76.75, 36)}}, {Label::at(3, 0, {-76.9, 35.1})});
+  make_codes("LOTS.PCODE", {3});
+  for (const auto* table : {"WELLS.PAT", "LOTS.PAT"}) {
+    const std::string rows = table_file(table, ".dat");
+    const std::string kept = read_file(rows);
+    std::filesystem::resize_file(rows, 20);
+    EXPECT_THAT(exported({"--points", "wells", "--lines", "roads", "--areas", "lots"}),
+                HasSubstr(fmt::format("Unable to open DABL file {}.", table)));
+    write_file(rows, kept);
+  }
   ASSERT_EQ(LABCRE("wells").close(), Status::ok);
   EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("Unable to read label 1"));
   ASSERT_EQ(ARCCRE("roads").close(), Status::ok);

@@ -48,12 +48,21 @@ bool offers(std::string_view cover, FeatureKind kind, std::string_view announcem
   return true;
 }
 
+/// Whether `cover` has an attribute table of `kind`. One that is there and cannot be opened fails
+/// the conversion rather than have the coverage passed over.
+bool has_table(std::string_view cover, TableKind kind) {
+  if (ATTEXI(cover, kind)) return true;
+  const TableName table = DABNAM(DABZOR(cover), kind);
+  if (table_exists(table) && !DABOPN(table)) fail("Unable to open DABL file %1%.", table.name);
+  return false;
+}
+
 Sources choose_sources(const ExportRequest& request) {
   constexpr std::string_view lines_announced = " Line features will be converted from %1%.";
   Sources sources = existing_coverages(request);
   if (const std::string& cover = sources.area_cover; !cover.empty()) {
-    if (!ATTEXI(cover, TableKind::polygon)) fail(" PAT does not exist for %1%.", cover);
-    if (!ATTEXI(cover, TableKind::arc)) {
+    if (!has_table(cover, TableKind::polygon)) fail(" PAT does not exist for %1%.", cover);
+    if (!has_table(cover, TableKind::arc)) {
       fail(" Polygon cover %1% must be built as a NET coverage.", cover);
     }
     sources.areas =
@@ -63,11 +72,11 @@ Sources choose_sources(const ExportRequest& request) {
   }
   if (const std::string& cover = sources.line_cover; !cover.empty()) {
     sources.lines =
-        ATTEXI(cover, TableKind::arc) && offers(cover, FeatureKind::line, lines_announced);
+        has_table(cover, TableKind::arc) && offers(cover, FeatureKind::line, lines_announced);
   }
   if (const std::string& cover = sources.point_cover; !cover.empty()) {
     sources.points =
-        ATTEXI(cover, TableKind::point) &&
+        has_table(cover, TableKind::point) &&
         offers(cover, FeatureKind::point, " Point features will be converted from %1%.");
   }
   if (!sources.points && !sources.lines && !sources.uses_area_arcs()) {
