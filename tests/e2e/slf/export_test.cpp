@@ -1,5 +1,6 @@
 #include "e2e/slf/fixture.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::test::slf {
@@ -137,6 +138,20 @@ TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, {{"2", "1000000"}});
   EXPECT_THAT(exported(both), HasSubstr("Segment 2: feature ID 1000000 is too large"));
 
+  // An id that no four-byte integer holds names no arc, and no feature of SLF can have it.
+  const ItemDefinition wide_id{"FEAT-ID", ItemType::integer, 12, 12};
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), wide_id}, {{"2", "5000000000"}});
+  EXPECT_THAT(exported(both),
+              HasSubstr("The FEAT-ID 5000000000 in ROADS.AJOIN is too large for SLF. (S2FLIN)"));
+  replace_table("ROADS.AJOIN", {{"ROADS-ID", ItemType::integer, 12, 12}, number("FEAT-ID")},
+                {{"5000000000", "10"}, {"2", "10"}});
+  EXPECT_THAT(exported(both), HasSubstr("     2 1    10C"));
+  ASSERT_EQ(DABERS(DABPTH("ROADS.AJOIN")), Status::ok);
+  replace_table("ROADS.ACODE", {wide_id, text("FEACODE")},
+                {{"5000000000", "1N050"}, {"2", "1N050"}});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("     2L 7"));
+  replace_table("ROADS.ACODE", {number("FEAT-ID"), text("FEACODE")}, {{"10", "1N050"}});
+
   Rows many;
   for (int id = 2; id <= 101; ++id)
     many.push_back({"2", std::to_string(id)});
@@ -152,6 +167,15 @@ TEST_F(SlfExport, CoordinatesOutOfReachAreReported) {
   EXPECT_THAT(roads_with("DSPG-ORIGIN 35000000N 079000000W"), HasSubstr("Segment 2: the point"));
   EXPECT_EQ(roads_with("DSPG-ORIGIN 35200000N 077000000W").substr(block + 28, 12), "180000 30000");
   EXPECT_THAT(last.err, HasSubstr("3 points lie west or south of the origin"));
+
+  // The header record gives the extent as angles, which a boundary beyond the globe has not.
+  for (const Box& boundary :
+       {Box{-181, 35, -76, 36}, Box{-77, 35, -76, 91}, Box{-1e300, 35, -76, 36}}) {
+    ASSERT_EQ(BOXSET("roads", boundary), Status::ok);
+    EXPECT_THAT(exported({"--lines", "roads"}),
+                HasSubstr("roads lie beyond 180 degrees of longitude or 90 of latitude. (SAVBND)"))
+        << boundary.xmin << " " << boundary.ymax;
+  }
 }
 
 TEST_F(SlfExport, EachCornerHasItsOwnHemisphere) {
@@ -338,7 +362,18 @@ TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), text("FEAT-ID")}, {{"1", "10"}, {"2", "x"}});
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Unable to read ROADS.AJOIN. (S2FLIN)"));
 
+  // An attribute table that is there but cannot be read is no reason to pass a coverage over.
   make_points({3, 4});
+  make_lines("lots", {{1, rectangle(-77, 35, -76.75, 36)}}, {Label::at(3, 0, {-76.9, 35.1})});
+  make_codes("LOTS.PCODE", {3});
+  for (const auto* table : {"WELLS.PAT", "LOTS.PAT"}) {
+    const std::string rows = table_file(table, ".dat");
+    const std::string kept = read_file(rows);
+    std::filesystem::resize_file(rows, 20);
+    EXPECT_THAT(exported({"--points", "wells", "--lines", "roads", "--areas", "lots"}),
+                HasSubstr(fmt::format("Unable to open DABL file {}.", table)));
+    write_file(rows, kept);
+  }
   ASSERT_EQ(LABCRE("wells").close(), Status::ok);
   EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("Unable to read label 1"));
   ASSERT_EQ(ARCCRE("roads").close(), Status::ok);

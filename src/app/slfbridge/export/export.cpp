@@ -1,11 +1,14 @@
 #include "app/slfbridge/export/export.h"
 
+#include <cmath>
+
 #include "app/slfbridge/export/block_writer.h"
 #include "app/slfbridge/export/feature_blocks.h"
 #include "app/slfbridge/export/header_file.h"
 #include "app/slfbridge/export/index.h"
 #include "app/slfbridge/export/segment_blocks.h"
 #include "app/slfbridge/export/text_blocks.h"
+#include "app/slfbridge/format/coordinates.h"
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
@@ -45,12 +48,21 @@ bool offers(std::string_view cover, FeatureKind kind, std::string_view announcem
   return true;
 }
 
+/// Whether `cover` has an attribute table of `kind`. One that is there and cannot be opened fails
+/// the conversion rather than have the coverage passed over.
+bool has_table(std::string_view cover, TableKind kind) {
+  if (ATTEXI(cover, kind)) return true;
+  const TableName table = DABNAM(DABZOR(cover), kind);
+  if (table_exists(table) && !DABOPN(table)) fail("Unable to open DABL file %1%.", table.name);
+  return false;
+}
+
 Sources choose_sources(const ExportRequest& request) {
   constexpr std::string_view lines_announced = " Line features will be converted from %1%.";
   Sources sources = existing_coverages(request);
   if (const std::string& cover = sources.area_cover; !cover.empty()) {
-    if (!ATTEXI(cover, TableKind::polygon)) fail(" PAT does not exist for %1%.", cover);
-    if (!ATTEXI(cover, TableKind::arc)) {
+    if (!has_table(cover, TableKind::polygon)) fail(" PAT does not exist for %1%.", cover);
+    if (!has_table(cover, TableKind::arc)) {
       fail(" Polygon cover %1% must be built as a NET coverage.", cover);
     }
     sources.areas =
@@ -60,17 +72,25 @@ Sources choose_sources(const ExportRequest& request) {
   }
   if (const std::string& cover = sources.line_cover; !cover.empty()) {
     sources.lines =
-        ATTEXI(cover, TableKind::arc) && offers(cover, FeatureKind::line, lines_announced);
+        has_table(cover, TableKind::arc) && offers(cover, FeatureKind::line, lines_announced);
   }
   if (const std::string& cover = sources.point_cover; !cover.empty()) {
     sources.points =
-        ATTEXI(cover, TableKind::point) &&
+        has_table(cover, TableKind::point) &&
         offers(cover, FeatureKind::point, " Point features will be converted from %1%.");
   }
   if (!sources.points && !sources.lines && !sources.uses_area_arcs()) {
     fail(" No feature information was found.");
   }
   return sources;
+}
+
+/// The header record gives the extent as angles; a boundary beyond the globe would make a file that
+/// no reader takes.
+bool is_on_the_globe(const Box& box) {
+  return std::abs(box.xmin) <= longitude.most_degrees &&
+         std::abs(box.xmax) <= longitude.most_degrees &&
+         std::abs(box.ymin) <= latitude.most_degrees && std::abs(box.ymax) <= latitude.most_degrees;
 }
 
 /// The extent of all the coverages given.
@@ -80,6 +100,10 @@ Box SAVBND(const Sources& sources) {
     auto box = BOXGET(cover);
     if (box && box->empty()) box = BOXCOV(cover);
     if (!box) fail_in("SAVBND", " Cannot read BNDs for %1%.", cover);
+    if (!box->empty() && !is_on_the_globe(*box)) {
+      fail_in("SAVBND", " The BNDs of %1% lie beyond 180 degrees of longitude or 90 of latitude.",
+              cover);
+    }
     extent.add(*box);
   }
   return extent.empty() ? Box{0, 0, 0, 0} : extent;

@@ -198,7 +198,8 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
   std::int64_t written = 0;
   while (table.next()) {
     const auto row = static_cast<std::size_t>(table.row_number());
-    const Id feature = row <= known.size() ? known[row - 1] : table.id(id_item);
+    const Id feature =
+        row <= known.size() ? known[row - 1] : table.id_in_reach(id_item).value_or(0);
     const std::string_view code = trim_right(table.text(code_item).substr(0, code_width));
     const auto uses = index_.F2SGET(feature);
     if (code.empty() || uses.empty()) continue;

@@ -29,11 +29,18 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
   if (!is_joined) membership.row_features.assign(table.size(), 0);
   while (table.next()) {
     // Without a join table, the feature is the member's own id.
-    const Id member_id = table.id(user_id);
-    if (!is_joined)
-      membership.row_features[static_cast<std::size_t>(table.row_number()) - 1] = member_id;
-    Member member{member_id, is_joined ? table.id(feature) : member_id};
-    if (!existing.contains(member.user_id)) continue;
+    const std::optional<Id> member_id = table.id_in_reach(user_id);
+    if (!is_joined) {
+      membership.row_features[static_cast<std::size_t>(table.row_number()) - 1] =
+          member_id.value_or(0);
+    }
+    if (!member_id || !existing.contains(*member_id)) continue;
+    const std::optional<Id> feature_id = is_joined ? table.id_in_reach(feature) : member_id;
+    if (!feature_id && (kind == FeatureKind::point || table.number(feature) > 0)) {
+      fail_in(routine, "The FEAT-ID %1% in %2% is too large for SLF.", trim(table.text(feature)),
+              table.name());
+    }
+    Member member{*member_id, feature_id.value_or(0)};
     if (member.feature <= 0 && kind != FeatureKind::point) continue;
     if (sequence) member.sequence = table.number(*sequence);
     if (direction) member.direction = padded(trim(table.text(*direction)), 1).front();

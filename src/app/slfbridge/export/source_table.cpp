@@ -75,16 +75,22 @@ std::optional<Id> SourceTable::plain_id(const ItemDescriptor& item) const {
   }
 }
 
-Id SourceTable::decoded_id(const ItemDescriptor& item) const {
+std::optional<Id> SourceTable::reachable_id(const ItemDescriptor& item) const {
+  constexpr auto reach = std::numeric_limits<std::uint32_t>::max();
   // Most ids are decoded here, without the detour through a double.
   if (const auto plain = plain_id(item)) {
-    if (std::abs(*plain) > std::numeric_limits<std::uint32_t>::max()) fail_to_read();
-    return *plain;
+    return std::abs(*plain) > reach ? std::nullopt : plain;
   }
   const double value = number(item);
-  if (std::abs(value) > std::numeric_limits<std::uint32_t>::max()) fail_to_read();
+  if (std::abs(value) > reach) return std::nullopt;
   if (const auto whole = exact_whole(value)) return *whole;
   return std::llround(value);
+}
+
+Id SourceTable::decoded_id(const ItemDescriptor& item) const {
+  const auto id = reachable_id(item);
+  if (!id) fail_to_read();
+  return *id;
 }
 
 void SourceTable::fail_to_read() const { fail_in(routine_, unreadable_, name_.name); }

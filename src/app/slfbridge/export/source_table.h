@@ -37,15 +37,16 @@ class SourceTable {
 
   // The values of the current row. A character item may spell a number.
   [[nodiscard]] double number(const ItemDescriptor& item) const;
-  /// Rounded, halves away from zero.
+  /// Rounded, halves away from zero. A value that no four-byte integer holds fails.
   [[nodiscard]] Id id(const ItemDescriptor& item) const {
-    // Most ids are four-byte binary integers, which are read as they stand.
-    const std::string_view row = row_.bytes();
-    if (item.type == ItemType::binary && item.width == 4 && item.position >= 1 &&
-        static_cast<std::size_t>(item.position) - 1 + 4 <= row.size()) {
-      return load<std::int32_t>(row.data() + (item.position - 1), std::endian::native);
-    }
+    if (const auto binary = binary_id(item)) return *binary;
     return decoded_id(item);
+  }
+  /// As `id`, but none for a value that no four-byte integer holds: no point, arc or polygon has
+  /// such an id, and no SLF feature.
+  [[nodiscard]] std::optional<Id> id_in_reach(const ItemDescriptor& item) const {
+    if (const auto binary = binary_id(item)) return *binary;
+    return reachable_id(item);
   }
   [[nodiscard]] std::string_view text(const ItemDescriptor& item) const { return row_.text(item); }
   /// The bytes of the current row; every row of a table has as many.
@@ -61,9 +62,20 @@ class SourceTable {
 
  private:
   [[noreturn]] void fail_to_read() const;
+  /// Most ids are four-byte binary integers, which are read as they stand.
+  [[nodiscard]] std::optional<Id> binary_id(const ItemDescriptor& item) const {
+    const std::string_view row = row_.bytes();
+    if (item.type == ItemType::binary && item.width == 4 && item.position >= 1 &&
+        static_cast<std::size_t>(item.position) - 1 + 4 <= row.size()) {
+      return load<std::int32_t>(row.data() + (item.position - 1), std::endian::native);
+    }
+    return std::nullopt;
+  }
   /// The id of an item that holds a whole number as a binary integer or as plain digits; none for
   /// any other, which takes the road of every number.
   [[nodiscard]] std::optional<Id> plain_id(const ItemDescriptor& item) const;
+  /// `id_in_reach` of any item.
+  [[nodiscard]] std::optional<Id> reachable_id(const ItemDescriptor& item) const;
   /// `id` of any item.
   [[nodiscard]] Id decoded_id(const ItemDescriptor& item) const;
 
