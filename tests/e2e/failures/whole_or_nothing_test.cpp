@@ -458,6 +458,8 @@ TEST_F(WholeOrNothing, AnSdtsModuleWhoseRecordsCannotBeTakenAsTheyStandIsRefused
        "out/LK01IREF.DDF: the scale factor SFAX is 0.", true},
       {"IREF", "\0370.000001000000000\0376", "\0371.00000000000E999\0376",
        "out/LK01IREF.DDF: SFAY is no finite number: <1.00000000000E999>.", true},
+      {"IREF", "\0370.000010000000000\0370.", "\0371.00000000000E305\0370.",
+       " rd_spdm: record 1 of out/LK01SPDM.DDF has a domain address that can not be read."},
   };
   lakes_transfer();
   for (const auto& [module, from, to, message, described] : cases) {

@@ -87,12 +87,10 @@ bool read_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::Reco
     NONFTL(" Chain %1% refers to a polygon or node that the transfer does not have.", chain.id);
     return false;
   }
-  if (!read_addresses(record, "SADR", chain.points)) {
+  if (!read_addresses(record, "SADR", chain.points) || !job.ground(chain.points)) {
     NONFTL(" Chain %1% has an unreadable spatial address.", chain.id);
     return false;
   }
-  for (Point& point : chain.points)
-    point = job.decode(point);
   return true;
 }
 

@@ -325,7 +325,8 @@ class AreaPointReader {
   /// a place, in no polygon of the transfer, or with a user id too large.
   std::optional<Label> label_of(const iso8211::Record& record) {
     if (!take_number(record)) return std::nullopt;
-    if (!read_addresses(record, "SADR", addresses_) || addresses_.empty()) {
+    if (!read_addresses(record, "SADR", addresses_) || addresses_.empty() ||
+        !job_->ground(std::span(addresses_).first(1))) {
       NONFTL(" Area point %1% has no readable spatial address.", current_);
       return std::nullopt;
     }
@@ -341,7 +342,7 @@ class AreaPointReader {
       NONFTL(" Area point %1% has the user id %2%, which is too large.", current_, user_id);
       return std::nullopt;
     }
-    return Label::at(static_cast<std::int32_t>(user_id), polygon, job_->decode(addresses_.front()));
+    return Label::at(static_cast<std::int32_t>(user_id), polygon, addresses_.front());
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ struct EntityPoint {
 bool read_point(const ImportJob& job, const iso8211::Record& record, EntityPoint& point,
                 std::vector<Point>& addresses) {
   point.id = integer_of(record, "PNTS", "RCID").value_or(0);
-  if (!read_addresses(record, "SADR", addresses) || addresses.empty()) {
+  if (!read_addresses(record, "SADR", addresses) || addresses.empty() ||
+      !job.ground(std::span(addresses).first(1))) {
     NONFTL(" Entity point %1% has no readable spatial address.", point.id);
     return false;
   }
@@ -47,7 +49,7 @@ bool read_point(const ImportJob& job, const iso8211::Record& record, EntityPoint
     NONFTL(" Entity point id %1% can not be a user id.", point.id);
     return false;
   }
-  point.point = job.decode(addresses.front());
+  point.point = addresses.front();
   return true;
 }
 
