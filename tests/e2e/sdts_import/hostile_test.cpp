@@ -100,6 +100,28 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
       {"area points whose record numbers go back",
        [] { patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     1\x1E"); },
        " Error reading NA module invalid record sequent at 1."},
+      {"an item definition in bytes that no name has",
+       [] {
+         patch("out/TR01AIDF.DDF",
+               "\x1F"
+               "CLASS\x1F"
+               "3\x1F",
+               "\x1F"
+               "CL\xFFSS\x1F"
+               "3\x1F");
+       },
+       " rd_aidf: record 15 of out/TR01AIDF.DDF holds bytes that no name has in ITM_NAME."},
+      {"an item definition that no table can hold",
+       [] {
+         patch("out/TR01AIDF.DDF",
+               "\x1F"
+               "CLASS\x1F"
+               "3\x1F",
+               "\x1F"
+               "CLASS\x1F"
+               "0\x1F");
+       },
+       " rd_aidf: record 15 of out/TR01AIDF.DDF defines the item <CLASS> as no table can hold it."},
       {"a catalogue that points out of the transfer",
        [] {
          std::filesystem::copy_file("out/TR01LE01.DDF", "TR01L.DDF");
