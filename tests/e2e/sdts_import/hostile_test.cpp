@@ -122,6 +122,16 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
                "0\x1F");
        },
        " rd_aidf: record 15 of out/TR01AIDF.DDF defines the item <CLASS> as no table can hold it."},
+      {"arc attributes that end before the arcs, as the statistics say",
+       [] {
+         const std::string file = "out/TR01APLE.DDF";
+         const std::string bytes = read_file(file);
+         // The records after the first share its leader: each begins with its id.
+         write_file(file, bytes.substr(0, bytes.find("     3\x1E"
+                                                     "APLE")));
+         patch("out/TR01STAT.DDF", "APLE\x1F     3\x1F", "APLE\x1F     2\x1F");
+       },
+       " out/TR01APLE.DDF ends before the attribute record of AAT 3."},
       {"a catalogue that points out of the transfer",
        [] {
          std::filesystem::copy_file("out/TR01LE01.DDF", "TR01L.DDF");

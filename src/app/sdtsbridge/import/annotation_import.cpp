@@ -200,7 +200,7 @@ class Subclasses {
     if (integer_of(point, "ATID", "RCID") != *number) {
       INFORM(" TXT and TAT record number mismatch.");
     }
-    current_table_->next(point);
+    if (!current_table_->next(point)) return Status::failed;
     if (!put(current_table_->row(), current_table_->table(), item_prefix() + "#", *number)) {
       return Status::failed;
     }

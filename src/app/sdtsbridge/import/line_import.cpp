@@ -197,7 +197,7 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   std::int64_t count = 0;
   while (const iso8211::Record* record = lines->next()) {
     if (!read_own_chain(job, keys, *record, chain)) return Status::failed;
-    if (*attributes) (*attributes)->next(*record);
+    if (*attributes && !(*attributes)->next(*record)) return Status::failed;
     const std::int64_t user_id =
         (*attributes ? (*attributes)->user_id() : std::nullopt).value_or(chain.id);
     // The points move into the arc and back, so that their memory serves every chain.

@@ -145,7 +145,7 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Polygon %1% is not among the polygons of the coverage.", id);
       return Status::failed;
     }
-    table.next(*record);
+    if (!table.next(*record)) return Status::failed;
     const auto number = static_cast<std::int32_t>(id);
     ids[static_cast<std::size_t>(id)] = table.user_id().value_or(id);
     if (!items.put(table.row(), (*summaries)[static_cast<std::size_t>(id) - 1], number) ||
@@ -245,7 +245,7 @@ Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Node %1% is not among the nodes of the transfer.", id);
       return Status::failed;
     }
-    table.next(*record);
+    if (!table.next(*record)) return Status::failed;
     const auto number = static_cast<std::int32_t>(id);
     if (!put(table.row(), table.table(), "ARC#", job.node_arcs.of(id)) ||
         !put(table.row(), table.table(), job.number_item(), number) ||

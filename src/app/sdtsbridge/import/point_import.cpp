@@ -88,7 +88,7 @@ Status imp_zor_pntlab(ImportJob& job, InputModule& points, std::string_view modu
   while (const iso8211::Record* record = points.next()) {
     if (!read_point(job, *record, point, addresses)) return Status::failed;
     OwnAttributes* table = *attributes ? &**attributes : nullptr;
-    if (table != nullptr) table->next(*record);
+    if (table != nullptr && !table->next(*record)) return Status::failed;
     const std::optional<std::int32_t> user_id = own_user_id(table, point);
     if (!user_id) return Status::failed;
     const Result<std::int32_t> number = LABWT(*labels, Label::at(*user_id, 0, point.point));

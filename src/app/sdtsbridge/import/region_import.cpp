@@ -243,7 +243,7 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   std::int32_t next_member = 1;
   while (const iso8211::Record* record = module->next()) {
     const std::int64_t region = integer_of(*record, "COMP", "RCID").value_or(0);
-    if (own) own->next(*record);
+    if (own && !own->next(*record)) return Status::failed;
     member_polygons(job, *record, polygon_module, composite.name, references, polygons);
     if (polygons.empty()) continue;
     if (write_region_members(job, members, subclass, region, polygons, next_member) != Status::ok) {
