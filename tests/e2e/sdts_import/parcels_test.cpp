@@ -282,6 +282,12 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   EXPECT_EQ(all_of(TICOPN("pits")).size(), 4U);
   EXPECT_EQ(BOXGET("pits"), BOXGET("copy"));
 
+  // The totals count the entity points of our own transfer also when they make no coverage.
+  const Outcome area = import("area");
+  ASSERT_EQ(area.status, 0) << area;
+  EXPECT_THAT(lines_of(area.err),
+              testing::IsSupersetOf({" Total Features:     10", "   Point:         2"}));
+
   const Outcome again = import("other", {"--points", "pits"});
   EXPECT_NE(again.status, 0);
   EXPECT_THAT(again.err, HasSubstr(" Coverage "));

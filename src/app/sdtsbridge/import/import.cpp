@@ -271,6 +271,11 @@ Status run_import(const ImportRequest& request) {
   created->commit();
   const bool points_made = job.point_cover.empty() || read_point_coverage(job) == Status::ok;
 
+  // Our own transfers count their entity points also when no coverage is made of them.
+  const ModuleEntry* points = find_mod_type(job.transfer, "NE");
+  if (job.transfer.is_own() && !job.point_count && points != nullptr) {
+    job.point_count = points->record_count;
+  }
   imp_totals(job);
   if (f123_force_close() != Status::ok || !points_made) return Status::failed;
   if (request.verbose) INFORM("\n End sdtsimport. ");
