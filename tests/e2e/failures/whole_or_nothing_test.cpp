@@ -480,6 +480,17 @@ TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {
                  "NE module not in transfer, point coverage not created.");
 }
 
+// A file where the workspace's table directory belongs is no table directory: an import refuses it
+// before it makes anything, where it would have made a coverage whose tables it could not put in
+// place.
+TEST_F(WholeOrNothing, AFileWhereTheTableDirectoryBelongsIsRefused) {
+  lakes_transfer();
+  fs::remove_all("lakes");
+  fs::remove_all("dabl");
+  write_file("dabl", "");
+  expect_refused({"sdts", "import", "out/LK01", "copy"}, " Can not import coverage. ");
+}
+
 // An empty directory where the workspace's table directory belongs, left by hand or by a tool
 // that copies directories, is made the table directory; a failed run leaves it empty.
 TEST_F(WholeOrNothing, AnEmptyTableDirectoryIsMadeTheWorkspacesOwn) {

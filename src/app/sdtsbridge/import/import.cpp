@@ -247,8 +247,12 @@ Status run_import(const ImportRequest& request) {
   job.skip_dictionary = request.skip_dictionary;
   job.transfer.verbose = request.verbose;
 
-  if (check_names(job) != Status::ok || open_layer(job, request) != Status::ok)
+  if (check_names(job) != Status::ok) return Status::failed;
+  if (CREIFT(job.cover) != Status::ok) {
+    INFORM(" Can not import coverage. ");
     return Status::failed;
+  }
+  if (open_layer(job, request) != Status::ok) return Status::failed;
   imp_precision(job);
   std::optional<Rollback> created = create_in(job.cover, job.precision);
   if (!created) {
