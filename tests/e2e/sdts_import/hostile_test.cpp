@@ -94,6 +94,8 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
       {"a chain that names node -5",
        [] { patch("out/TR01LE01.DDF", "\x1ENO01     1\x1E", "\x1ENO01    -5\x1E"); },
        "polygon or node that the transfer does not have"},
+      {"two chains of one id", [] { patch("out/TR01LE01.DDF", "LE01     2", "LE01     1"); },
+       " Chain 1 is record 2 of its module: our chains are numbered in their order."},
       {"an area point in a polygon that the transfer lacks",
        [] { patch("out/TR01NA01.DDF", "PC01     2", "PC01    99"); },
        " Area point 1 names polygon 99, which the transfer does not have."},
