@@ -458,6 +458,8 @@ TEST_F(WholeOrNothing, AnSdtsModuleWhoseRecordsCannotBeTakenAsTheyStandIsRefused
        "out/LK01IREF.DDF: the scale factor SFAX is 0.", true},
       {"IREF", "\0370.000001000000000\0376", "\0371.00000000000E999\0376",
        "out/LK01IREF.DDF: SFAY is no finite number: <1.00000000000E999>.", true},
+      {"IREF", "\0370.000010000000000\0370.", "\0371.00000000000E305\0370.",
+       " rd_spdm: record 1 of out/LK01SPDM.DDF has a domain address that can not be read."},
   };
   lakes_transfer();
   for (const auto& [module, from, to, message, described] : cases) {
@@ -476,6 +478,17 @@ TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {
   fs::remove("out/README");
   expect_refused({"sdts", "import", "out/LK01", "cov", "--points", "pts"},
                  "NE module not in transfer, point coverage not created.");
+}
+
+// A file where the workspace's table directory belongs is no table directory: an import refuses it
+// before it makes anything, where it would have made a coverage whose tables it could not put in
+// place.
+TEST_F(WholeOrNothing, AFileWhereTheTableDirectoryBelongsIsRefused) {
+  lakes_transfer();
+  fs::remove_all("lakes");
+  fs::remove_all("dabl");
+  write_file("dabl", "");
+  expect_refused({"sdts", "import", "out/LK01", "copy"}, " Can not import coverage. ");
 }
 
 // An empty directory where the workspace's table directory belongs, left by hand or by a tool

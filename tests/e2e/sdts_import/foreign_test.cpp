@@ -416,7 +416,7 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
 }
 
 TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3Transfer) {
-  write_transfer(1000, {{"FF09", "Composite", 1, "PARCELS"}, {"AHDR", "Attribute Primary", 2}});
+  write_transfer(1000, {{"FF09", "Composite", 2, "PARCELS"}, {"AHDR", "Attribute Primary", 2}});
   write_module("IDEN",
                {{"IDEN", "1600;&IDENTIFICATION|MODN!RCID!TITL!DAST!SCAL!COMT|(A,I,2A,I,A)"},
                 {"CONF", "1600;&CONFORMANCE|FFYN!EXSP!FTLV|(A,2I)"}},
@@ -425,7 +425,9 @@ TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3T
                {{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
                 {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
                 {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}},
-               {{{"COMP", "FF09|1|FF"}, {"ATID", "AHDR|2"}, {"FRID", "LE01|1"}}});
+               // A record without members refers to nothing in the layer.
+               {{{"COMP", "FF09|1|FF"}, {"ATID", "AHDR|1"}},
+                {{"COMP", "FF09|2|FF"}, {"ATID", "AHDR|2"}, {"FRID", "LE01|1"}}});
   write_module("AHDR",
                {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
                 {"ATTP", "1600;&ATTRIBUTES|BANNER|(A)"}},

@@ -94,12 +94,46 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
       {"a chain that names node -5",
        [] { patch("out/TR01LE01.DDF", "\x1ENO01     1\x1E", "\x1ENO01    -5\x1E"); },
        "polygon or node that the transfer does not have"},
+      {"two chains of one id", [] { patch("out/TR01LE01.DDF", "LE01     2", "LE01     1"); },
+       " Chain 1 is record 2 of its module: our chains are numbered in their order."},
       {"an area point in a polygon that the transfer lacks",
        [] { patch("out/TR01NA01.DDF", "PC01     2", "PC01    99"); },
        " Area point 1 names polygon 99, which the transfer does not have."},
       {"area points whose record numbers go back",
        [] { patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     1\x1E"); },
        " Error reading NA module invalid record sequent at 1."},
+      {"an item definition in bytes that no name has",
+       [] {
+         patch("out/TR01AIDF.DDF",
+               "\x1F"
+               "CLASS\x1F"
+               "3\x1F",
+               "\x1F"
+               "CL\xFFSS\x1F"
+               "3\x1F");
+       },
+       " rd_aidf: record 15 of out/TR01AIDF.DDF holds bytes that no name has in ITM_NAME."},
+      {"an item definition that no table can hold",
+       [] {
+         patch("out/TR01AIDF.DDF",
+               "\x1F"
+               "CLASS\x1F"
+               "3\x1F",
+               "\x1F"
+               "CLASS\x1F"
+               "0\x1F");
+       },
+       " rd_aidf: record 15 of out/TR01AIDF.DDF defines the item <CLASS> as no table can hold it."},
+      {"arc attributes that end before the arcs, as the statistics say",
+       [] {
+         const std::string file = "out/TR01APLE.DDF";
+         const std::string bytes = read_file(file);
+         // The records after the first share its leader: each begins with its id.
+         write_file(file, bytes.substr(0, bytes.find("     3\x1E"
+                                                     "APLE")));
+         patch("out/TR01STAT.DDF", "APLE\x1F     3\x1F", "APLE\x1F     2\x1F");
+       },
+       " out/TR01APLE.DDF ends before the attribute record of AAT 3."},
       {"a catalogue that points out of the transfer",
        [] {
          std::filesystem::copy_file("out/TR01LE01.DDF", "TR01L.DDF");

@@ -263,6 +263,36 @@ TEST_F(SdtsImport, FollowsRelatesThatGoRoundInACircle) {
   EXPECT_EQ(row.text(round.item), "C2");
 }
 
+// A relate from a feature attribute table keeps the item it was made on: the tables of our own
+// transfers have no MODN_ID to relate on.
+TEST_F(SdtsImport, RelatesAFeatureTableOnItsOwnKey) {
+  make_parcels();
+  fill_table("PARCELS.ZONES",
+             {{"OWNER", ItemType::character, 12, 12}, {"ZONE", ItemType::character, 4, 4}},
+             {{"Ames", "R1"}, {"Birch", "C2"}});
+  ASSERT_EQ(
+      relputC(
+          {.name = "ZONES", .table = "!PARCELS.ZONES", .item = "OWNER", .relate_item = "OWNER"}),
+      Status::ok);
+  ASSERT_EQ(relsavC("parcels.rel"), Status::ok);
+  fill_table("PARCELS.RELX",
+             {{"RELATION", ItemType::character, 8, 8},
+              {"FROM_TABLE", ItemType::character, 128, 128},
+              {"TO_TABLE", ItemType::character, 128, 128}},
+             {{"ZONES", "!PARCELS.PAT", "!PARCELS.ZONES"}});
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+
+  reliniC();
+  ASSERT_EQ(relsetC("copy.rel"), Status::ok);
+  const Table parcels = DABOPN(DABPTH("COPY.PAT"));
+  Record row = DABIBF(*parcels);
+  ASSERT_EQ(DABGET(*parcels, 3, row), ReadStatus::ok);
+  const ItemLookup zone = DABEX2(*parcels, "ZONES//ZONE");
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(row.text(zone.item), "C2");
+}
+
 TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   make_parcels();
   make_wells();
@@ -281,6 +311,12 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   EXPECT_THAT(numbers_in("PITS.PAT", "DEPTH"), ElementsAre(12.5, 40));
   EXPECT_EQ(all_of(TICOPN("pits")).size(), 4U);
   EXPECT_EQ(BOXGET("pits"), BOXGET("copy"));
+
+  // The totals count the entity points of our own transfer also when they make no coverage.
+  const Outcome area = import("area");
+  ASSERT_EQ(area.status, 0) << area;
+  EXPECT_THAT(lines_of(area.err),
+              testing::IsSupersetOf({" Total Features:     10", "   Point:         2"}));
 
   const Outcome again = import("other", {"--points", "pits"});
   EXPECT_NE(again.status, 0);

@@ -117,11 +117,14 @@ void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
 bool read_points(const ImportJob& job, const iso8211::Record& record, Annotation& annotation,
                  std::vector<Point>& scratch) {
   annotation.points.clear();
-  if (!read_addresses(record, "SADR", scratch) || scratch.empty()) return false;
-  annotation.points.push_back(job.decode(scratch.front()));
+  if (!read_addresses(record, "SADR", scratch) || scratch.empty() ||
+      !job.ground(std::span(scratch).first(1))) {
+    return false;
+  }
+  annotation.points.push_back(scratch.front());
   static_cast<void>(read_addresses(record, "OSAD", scratch));
-  for (const Point point : scratch)
-    annotation.points.push_back(job.decode(point));
+  if (!job.ground(scratch)) return false;
+  annotation.points.insert(annotation.points.end(), scratch.begin(), scratch.end());
   cut_to(annotation.points, Annotation::max_points, "points",
          integer_of(record, "PNTS", "RCID").value_or(0));
   return true;
@@ -197,7 +200,7 @@ class Subclasses {
     if (integer_of(point, "ATID", "RCID") != *number) {
       INFORM(" TXT and TAT record number mismatch.");
     }
-    current_table_->next(point);
+    if (!current_table_->next(point)) return Status::failed;
     if (!put(current_table_->row(), current_table_->table(), item_prefix() + "#", *number)) {
       return Status::failed;
     }

@@ -109,6 +109,19 @@ std::optional<std::string> secondary_reached(ImportJob& job, std::string_view mo
   return extension;
 }
 
+/// The item on which a cross-reference of our own transfer relates its tables: the one that its
+/// comment names, as the relate had it, else MODN_ID.
+std::string_view relate_key(const CrossReference& row) {
+  return row.comment.empty() ? record_key : std::string_view(row.comment);
+}
+
+/// Relates two tables of the coverage on the key of the cross-reference between their modules.
+void relate_on_key(ImportJob& job, std::string_view cover, std::string_view from,
+                   std::string_view to, const CrossReference& row) {
+  const std::string_view key = relate_key(row);
+  job.transfer.relates.relx_put_pair({cover, from, key}, {cover, to, key});
+}
+
 void catx_relput_chain(ImportJob& job, std::string_view cover, std::string_view from_extension,
                        std::string_view from_module, bool own_key, Visited& visited) {
   for (const CrossReference* row : job.transfer.cross_references.from(from_module)) {
@@ -116,7 +129,7 @@ void catx_relput_chain(ImportJob& job, std::string_view cover, std::string_view 
     const std::optional<std::string> extension =
         secondary_reached(job, next, cover, own_key, visited);
     if (!extension) continue;
-    job.transfer.relates.relx_modn(cover, from_extension, *extension);
+    relate_on_key(job, cover, from_extension, *extension, *row);
     catx_relput_chain(job, cover, *extension, next, own_key, visited);
   }
 }
@@ -241,7 +254,7 @@ Status catx_relput_fat(ImportJob& job, std::string_view cover, FeatureClass feat
           own_key ? std::nullopt : std::optional<std::string_view>(job.transfer.source.name);
       job.transfer.relates.relx_fid_dabl(cover, feature_class, {}, source);
     } else {
-      job.transfer.relates.relx_modn(cover, features, *extension);
+      relate_on_key(job, cover, features, *extension, *row);
     }
     catx_relput_chain(job, cover, *extension, next, own_key, visited);
   }
@@ -269,9 +282,11 @@ void relate_secondary(ImportJob& job, std::string_view cover, const ModuleEntry&
   for (const CrossReference* row : transfer.cross_references.from(entry.name)) {
     const std::optional<std::string> other = table_extension(job, row->second_name);
     if (!other || !dabl_tbl_exists(cover, *other)) continue;
-    const std::string key =
-        transfer.is_own() && !row->comment.empty() ? row->comment : std::string(record_key);
-    transfer.relates.relx_put_pair({cover, std::string(extension), key}, {cover, *other, key});
+    if (transfer.is_own()) {
+      relate_on_key(job, cover, extension, *other, *row);
+    } else {
+      transfer.relates.relx_modn(cover, extension, *other);
+    }
   }
 }
 

@@ -89,8 +89,7 @@ Result<CompositeRows> CompositeRows::begin(ImportJob& job, InputModule& composit
 
 Record* CompositeRows::row(const iso8211::Record& record, std::int64_t id) {
   if (own_) {
-    own_->next(record);
-    return &own_->row();
+    return own_->next(record) ? &own_->row() : nullptr;
   }
   const Result<std::int64_t> modn_id = foreign_.modn_id(record, id);
   if (!modn_id) return nullptr;

@@ -247,8 +247,12 @@ Status run_import(const ImportRequest& request) {
   job.skip_dictionary = request.skip_dictionary;
   job.transfer.verbose = request.verbose;
 
-  if (check_names(job) != Status::ok || open_layer(job, request) != Status::ok)
+  if (check_names(job) != Status::ok) return Status::failed;
+  if (CREIFT(job.cover) != Status::ok) {
+    INFORM(" Can not import coverage. ");
     return Status::failed;
+  }
+  if (open_layer(job, request) != Status::ok) return Status::failed;
   imp_precision(job);
   std::optional<Rollback> created = create_in(job.cover, job.precision);
   if (!created) {
@@ -271,6 +275,11 @@ Status run_import(const ImportRequest& request) {
   created->commit();
   const bool points_made = job.point_cover.empty() || read_point_coverage(job) == Status::ok;
 
+  // Our own transfers count their entity points also when no coverage is made of them.
+  const ModuleEntry* points = find_mod_type(job.transfer, "NE");
+  if (job.transfer.is_own() && !job.point_count && points != nullptr) {
+    job.point_count = points->record_count;
+  }
   imp_totals(job);
   if (f123_force_close() != Status::ok || !points_made) return Status::failed;
   if (request.verbose) INFORM("\n End sdtsimport. ");

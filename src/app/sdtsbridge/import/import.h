@@ -19,9 +19,8 @@ struct ImportRequest {
   bool verbose = false;  ///< Progress texts; a failed import then leaves what it made.
 };
 
-/// Succeeds only when every coverage asked for has been made. A coverage that is not made leaves
-/// nothing of itself, unless the import was verbose; the area coverage stays when only the point
-/// coverage fails.
+/// Succeeds only when every coverage asked for has been made. A failed import leaves nothing, also
+/// not the area coverage when only the point coverage fails, unless the import was verbose.
 Status sdts_import(const ImportRequest& request);
 
 }  // namespace zor::sdts

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/import/item_definitions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/transfer/catalog.h"
@@ -24,20 +26,32 @@ namespace {
 /// A logical number of -1 marks an item that redefines others.
 constexpr std::int64_t redefined_mark = -1;
 
-std::optional<StoredItem> stored_item(const iso8211::Record& record) {
+constexpr auto name_labels = std::to_array<std::string_view>(
+    {"DABL_NAME", "MODN_NAME", "SUBFLD_NAME", "ITM_NAME", "ALT_NAME"});
+
+/// The definition that a record of AIDF holds. Nothing, after a message naming the module and the
+/// record, for one that no table can have: our export writes none such, so it is damage.
+std::optional<StoredItem> stored_item(const InputModule& module, const iso8211::Record& record) {
+  const std::int64_t place = module.records_read();
   const auto text = [&](std::string_view label) {
     return std::string(trim(text_of(record, "ATTP", label)));
   };
+  for (const std::string_view label : name_labels) {
+    if (is_name_text(text(label))) continue;
+    NONFTL(" rd_aidf: record %1% of %2% holds bytes that no name has in %3%.", place, module.path(),
+           label);
+    return std::nullopt;
+  }
+  bool in_range = true;
   const auto number = [&](std::string_view label, std::int64_t otherwise = -1) {
     const std::int64_t value = integer_of(record, "ATTP", label).value_or(otherwise);
+    in_range = in_range && value >= -1 && value <= max_record_length;
     return static_cast<int>(std::clamp<std::int64_t>(value, -1, max_record_length));
   };
   const std::int64_t type_code = integer_of(record, "ATTP", "ITM_TYPE").value_or(0);
-  if (type_code < 1 || type_code > 6) return std::nullopt;
-
   ItemDefinition item{
       .name = text("ITM_NAME"),
-      .type = static_cast<ItemType>(type_code),
+      .type = static_cast<ItemType>(std::clamp<std::int64_t>(type_code, 1, 6)),
       .width = number("WIDTH", 0),
       .output_width = number("OUT_WIDTH", 0),
       .decimals = number("DECIMAL_PL"),
@@ -52,8 +66,11 @@ std::optional<StoredItem> stored_item(const iso8211::Record& record) {
       .occurrence_count = number("OCCUR_CNT"),
       .indexed = text("ITM_INDEX") == "Y",
   };
-  if (item.name.empty() || !item_width_ok(item.type, item.width) || item.output_width < 0 ||
+  if (!in_range || type_code < 1 || type_code > 6 || item.name.empty() ||
+      !item_width_ok(item.type, item.width) || item.output_width < 0 ||
       (item.redefined && item.position < 1)) {
+    NONFTL(" rd_aidf: record %1% of %2% defines the item <%3%> as no table can hold it.", place,
+           module.path(), item.name);
     return std::nullopt;
   }
   return StoredItem{upper(text("DABL_NAME")), upper(text("MODN_NAME")), text("SUBFLD_NAME"),
@@ -74,12 +91,8 @@ Status rd_aidf(ImportJob& job) {
   if (transfer.verbose) INFORM(" Reading module AIDF.");
 
   while (const iso8211::Record* record = module->next()) {
-    std::optional<StoredItem> row = stored_item(*record);
-    if (!row) {
-      INFORM(" rd_aidf: item definition %1% is not usable; it is left out.",
-             text_of(*record, "ATTP", "ITM_NAME"));
-      continue;
-    }
+    std::optional<StoredItem> row = stored_item(*module, *record);
+    if (!row) return Status::failed;
     transfer.stored_items.add(*std::move(row));
   }
   return status_of(!module->failed());

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/import/job.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -19,6 +20,14 @@ void NodeArcs::node_arc_min(std::int64_t node, std::int32_t arc) {
 std::int32_t NodeArcs::of(std::int64_t node) const {
   if (node < 1 || static_cast<std::uint64_t>(node) >= arcs_.size()) return 0;
   return arcs_[static_cast<std::size_t>(node)];
+}
+
+bool ImportJob::ground(std::span<Point> addresses) const {
+  for (Point& address : addresses) {
+    address = decode(address);
+    if (!std::isfinite(address.x) || !std::isfinite(address.y)) return false;
+  }
+  return true;
 }
 
 std::string ImportJob::cover_name() const { return upper(EFILE(cover)); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ struct ImportJob {
 
   /// The coordinates of a spatial address.
   [[nodiscard]] Point decode(Point address) const { return reference.decode(address); }
+  /// Turns spatial addresses into coordinates, in place. False when one of them is no finite
+  /// number once scaled: addresses that overflow the scale and origin of the internal spatial
+  /// reference are damage, which would make features that no reader can take.
+  [[nodiscard]] bool ground(std::span<Point> addresses) const;
 
   // Absolute; the second is empty when there is none.
   std::string cover;

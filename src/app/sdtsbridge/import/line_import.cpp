@@ -87,12 +87,10 @@ bool read_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::Reco
     NONFTL(" Chain %1% refers to a polygon or node that the transfer does not have.", chain.id);
     return false;
   }
-  if (!read_addresses(record, "SADR", chain.points)) {
+  if (!read_addresses(record, "SADR", chain.points) || !job.ground(chain.points)) {
     NONFTL(" Chain %1% has an unreadable spatial address.", chain.id);
     return false;
   }
-  for (Point& point : chain.points)
-    point = job.decode(point);
   return true;
 }
 
@@ -146,14 +144,20 @@ Owned<ArcChannel> create_arcs(const ImportJob& job) {
 
 // ---- Our own transfers ----
 
-/// Reads the next chain of our own transfer, which must fit an arc whole: false, after a
-/// message, when it does not.
+/// Reads chain `place` of our own transfer, which must fit an arc whole: false, after a message,
+/// when it does not.
 bool read_own_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::Record& record,
-                    Chain& chain) {
+                    std::int64_t place, Chain& chain) {
   if (!read_chain(job, keys, record, chain)) return false;
-  // The arc's attribute record has the number of its id.
+  // The arc's attribute record has the number of its id, which is the number the coverage gives
+  // the arc: an id out of turn would put its attributes on another arc.
   if (chain.id < 1 || static_cast<std::size_t>(chain.id) > job.lines.ids.size()) {
     NONFTL(" Chain id %1% can not be an arc number.", chain.id);
+    return false;
+  }
+  if (chain.id != place) {
+    NONFTL(" Chain %1% is record %2% of its module: our chains are numbered in their order.",
+           chain.id, place);
     return false;
   }
   if (chain.points.size() > most_points) {
@@ -198,8 +202,8 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   Chain chain;
   std::int64_t count = 0;
   while (const iso8211::Record* record = lines->next()) {
-    if (!read_own_chain(job, keys, *record, chain)) return Status::failed;
-    if (*attributes) (*attributes)->next(*record);
+    if (!read_own_chain(job, keys, *record, count + 1, chain)) return Status::failed;
+    if (*attributes && !(*attributes)->next(*record)) return Status::failed;
     const std::int64_t user_id =
         (*attributes ? (*attributes)->user_id() : std::nullopt).value_or(chain.id);
     // The points move into the arc and back, so that their memory serves every chain.

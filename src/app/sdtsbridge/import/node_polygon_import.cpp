@@ -145,7 +145,7 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Polygon %1% is not among the polygons of the coverage.", id);
       return Status::failed;
     }
-    table.next(*record);
+    if (!table.next(*record)) return Status::failed;
     const auto number = static_cast<std::int32_t>(id);
     ids[static_cast<std::size_t>(id)] = table.user_id().value_or(id);
     if (!items.put(table.row(), (*summaries)[static_cast<std::size_t>(id) - 1], number) ||
@@ -245,7 +245,7 @@ Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Node %1% is not among the nodes of the transfer.", id);
       return Status::failed;
     }
-    table.next(*record);
+    if (!table.next(*record)) return Status::failed;
     const auto number = static_cast<std::int32_t>(id);
     if (!put(table.row(), table.table(), "ARC#", job.node_arcs.of(id)) ||
         !put(table.row(), table.table(), job.number_item(), number) ||
@@ -325,7 +325,8 @@ class AreaPointReader {
   /// a place, in no polygon of the transfer, or with a user id too large.
   std::optional<Label> label_of(const iso8211::Record& record) {
     if (!take_number(record)) return std::nullopt;
-    if (!read_addresses(record, "SADR", addresses_) || addresses_.empty()) {
+    if (!read_addresses(record, "SADR", addresses_) || addresses_.empty() ||
+        !job_->ground(std::span(addresses_).first(1))) {
       NONFTL(" Area point %1% has no readable spatial address.", current_);
       return std::nullopt;
     }
@@ -341,7 +342,7 @@ class AreaPointReader {
       NONFTL(" Area point %1% has the user id %2%, which is too large.", current_, user_id);
       return std::nullopt;
     }
-    return Label::at(static_cast<std::int32_t>(user_id), polygon, job_->decode(addresses_.front()));
+    return Label::at(static_cast<std::int32_t>(user_id), polygon, addresses_.front());
   }
 
  private:

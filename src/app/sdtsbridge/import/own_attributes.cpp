@@ -191,7 +191,15 @@ Status OwnAttributes::define(std::string_view attribute_module) {
 bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
   current_ = record_of(object);
-  if (current_ == nullptr) return false;
+  if (current_ == nullptr) {
+    if (module_.failed()) return false;
+    if (!places_) {
+      NONFTL(" %1% ends before the attribute record of %2% %3%.", module_.path(),
+             feature_table_extension(target_.feature_class, target_.subclass),
+             referred_id(object).value_or(0));
+    }
+    return places_.has_value();
+  }
   const std::optional<iso8211::Subfield> referring =
       referring_id_ ? object.find(*referring_id_) : object.find("ATID", "RCID");
   const std::optional<iso8211::Subfield> own_subfield = current_->find(own_id_);

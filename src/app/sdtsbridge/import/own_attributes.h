@@ -67,7 +67,9 @@ class OwnAttributes {
 
   /// Takes the attribute record that goes with `object` and starts a row of it.
   /// In step, a mismatch of the two ids is reported and the record is used all the same; by id, an
-  /// id that no record has is reported and the row has no attributes. False when there is no record.
+  /// id that no record has is reported and the row has no attributes. False, after a message, when
+  /// the module cannot be read or, in step, has ended before the objects: each object of ours has
+  /// its record, so a module that ends first is damage.
   bool next(const iso8211::Record& object);
   /// The source coverage's user id in the current attribute record, if it carries one. Inline, for
   /// the reason `Found` gives.

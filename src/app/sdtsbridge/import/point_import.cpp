@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ struct EntityPoint {
 bool read_point(const ImportJob& job, const iso8211::Record& record, EntityPoint& point,
                 std::vector<Point>& addresses) {
   point.id = integer_of(record, "PNTS", "RCID").value_or(0);
-  if (!read_addresses(record, "SADR", addresses) || addresses.empty()) {
+  if (!read_addresses(record, "SADR", addresses) || addresses.empty() ||
+      !job.ground(std::span(addresses).first(1))) {
     NONFTL(" Entity point %1% has no readable spatial address.", point.id);
     return false;
   }
@@ -47,7 +49,7 @@ bool read_point(const ImportJob& job, const iso8211::Record& record, EntityPoint
     NONFTL(" Entity point id %1% can not be a user id.", point.id);
     return false;
   }
-  point.point = job.decode(addresses.front());
+  point.point = addresses.front();
   return true;
 }
 
@@ -86,7 +88,7 @@ Status imp_zor_pntlab(ImportJob& job, InputModule& points, std::string_view modu
   while (const iso8211::Record* record = points.next()) {
     if (!read_point(job, *record, point, addresses)) return Status::failed;
     OwnAttributes* table = *attributes ? &**attributes : nullptr;
-    if (table != nullptr) table->next(*record);
+    if (table != nullptr && !table->next(*record)) return Status::failed;
     const std::optional<std::int32_t> user_id = own_user_id(table, point);
     if (!user_id) return Status::failed;
     const Result<std::int32_t> number = LABWT(*labels, Label::at(*user_id, 0, point.point));

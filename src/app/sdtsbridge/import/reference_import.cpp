@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -219,15 +220,16 @@ Status rd_spdm(ImportJob& job) {
   std::vector<Point> points;
   Box box;
   while (const iso8211::Record* record = module->next()) {
-    if (!read_addresses(*record, "DMSA", points)) {
-      NONFTL(" rd_spdm: unreadable domain address.");
-      return Status::failed;
-    }
     // An external domain is given in ground coordinates already.
     const bool external = trim(text_of(*record, "SPDM", "DSTP")) == "EXTERNAL";
+    if (!read_addresses(*record, "DMSA", points) || (!external && !job.ground(points))) {
+      NONFTL(" rd_spdm: record %1% of %2% has a domain address that can not be read.",
+             module->records_read(), module->path());
+      return Status::failed;
+    }
     box = {};
     for (const Point point : points)
-      box.add(external ? point : job.decode(point));
+      box.add(point);
   }
   if (module->failed()) return Status::failed;
   if (BOXSET(job.cover, box) != Status::ok) {
@@ -262,11 +264,12 @@ Status imp_tic(ImportJob& job) {
     const std::int64_t record_id = integer_of(*record, "PNTS", "RCID").value_or(0);
     const Result<std::int64_t> id = attributes.id_of(*record, record_id);
     if (!id) return Status::failed;
-    if (!read_addresses(*record, "SADR", address) || address.empty() || !is_record_number(*id)) {
+    if (!read_addresses(*record, "SADR", address) || address.empty() || !is_record_number(*id) ||
+        !job.ground(std::span(address).first(1))) {
       NONFTL(" Tic %1% can not be read.", record_id);
       return Status::failed;
     }
-    if (!TICWT(*tics, Tic{static_cast<std::int32_t>(*id), job.decode(address.front())})) {
+    if (!TICWT(*tics, Tic{static_cast<std::int32_t>(*id), address.front()})) {
       INFORM(" Error writing TIC file.");
       return Status::failed;
     }

@@ -243,7 +243,7 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
   std::int32_t next_member = 1;
   while (const iso8211::Record* record = module->next()) {
     const std::int64_t region = integer_of(*record, "COMP", "RCID").value_or(0);
-    if (own) own->next(*record);
+    if (own && !own->next(*record)) return Status::failed;
     member_polygons(job, *record, polygon_module, composite.name, references, polygons);
     if (polygons.empty()) continue;
     if (write_region_members(job, members, subclass, region, polygons, next_member) != Status::ok) {
@@ -341,10 +341,13 @@ Result<std::optional<std::int64_t>> imp_dlg3_ahdr(ImportJob& job, const ModuleEn
     if (references.empty() || !equal_ignoring_case(references.front().module, "AHDR")) break;
     const std::int64_t header = references.front().record;
     read_references(*record, "FRID", references);
-    const bool in_layer = std::ranges::all_of(references, [&](const Reference& member) {
-      const ModuleEntry* entry = job.transfer.modules.named(upper(member.module));
-      return entry != nullptr && entry->in_layer(job.transfer.layer);
-    });
+    // The header is the one of a record whose members all lie in the layer, and one without
+    // members refers to nothing there.
+    const bool in_layer =
+        !references.empty() && std::ranges::all_of(references, [&](const Reference& member) {
+          const ModuleEntry* entry = job.transfer.modules.named(upper(member.module));
+          return entry != nullptr && entry->in_layer(job.transfer.layer);
+        });
     if (!in_layer) continue;
     if (!dabl_tbl_exists(job.cover, "AHDR")) {
       if (job.transfer.verbose) {

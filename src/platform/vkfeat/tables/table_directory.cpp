@@ -218,9 +218,13 @@ Status TableDirectory::create(const std::string& directory) {
   if (exists(directory)) return Status::ok;
   std::string made = directory;
   if (is_staging()) {
-    // An empty directory of the name is made afresh; one that holds something else is left alone.
+    // An empty directory of the name is made afresh; one that holds something else, or a file of
+    // the name, is left alone.
     std::error_code error;
-    if (fs::exists(directory, error) && !fs::is_empty(directory, error)) return Status::failed;
+    if (fs::exists(directory, error) &&
+        (!fs::is_directory(directory, error) || !fs::is_empty(directory, error))) {
+      return Status::failed;
+    }
     const auto hidden = stage(directory);
     if (!hidden) return Status::failed;
     made = *hidden;
