@@ -417,7 +417,7 @@ TEST_F(Moss, ATableDirectoryThatCannotBeMadeLeavesNoCoverage) {
   test::write_file("dabl", "");
   const Outcome run = import(planar(7, "A", rectangle), "poly");
   EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.err, HasSubstr("dabl in place: something else has that name."));
+  EXPECT_THAT(run.err, HasSubstr("Unable to create coverage cov."));
   EXPECT_THAT(test::names_in(), ElementsAre("In.moss", "dabl"));
 }
 

@@ -108,6 +108,27 @@ TEST(Staging, AJournalOpensWithWhenItsRunStarted) {
   EXPECT_EQ(status, 0);
 }
 
+TEST(Staging, NothingIsPutInPlaceWhenSomethingElseHasTheNameOfOneEntry) {
+  const test::TempWorkspace workspace;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    begin_staged_run();
+    const auto cover = stage((fs::current_path() / "cov").string());
+    const auto table = stage((fs::current_path() / "table").string());
+    if (!cover || !table) ::_exit(2);
+    fs::create_directory(*cover);
+    test::write_file(*table, "rows");
+    // Made by someone else while the run worked.
+    test::write_file("cov", "");
+    ::_exit(finish_staged_run(true) == Status::failed ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::is_regular_file("cov"));
+  EXPECT_THAT(test::names_in(), testing::ElementsAre("cov"));
+}
+
 /// A journal left with a process id that is in use again: by the next run itself, as in a container
 /// restarted after a kill, or by another process. What its first line says of the run's start
 /// decides whether the run is gone.
