@@ -21,6 +21,7 @@
 namespace zor::sdts {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class Control : public testing::Test {
@@ -53,17 +54,23 @@ TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
       {"EXPORT\nCONFLVL 12", "12 ", false,
        " ConformanceLvl, line 2: error in parsing conformance level <12>"},
       {"EXPORT\nCONFLVL 3 dd", "3 MasterDD ", true},
+      {"EXPORT\nCONFLVL ''", " ", false,
+       " ConformanceLvl, line 2: invalid conformance level got <>"},
       {"EXPORT\nADDREC # dqpa 'Good'", "TEXT DQPA Good ", true},
       {"EXPORT\nCOMMENT TEXT DQPA x1", "TEXT DQPA x1 ", false, "invalid module name <DQPA>"},
       {"EXPORT\nCOMMENT FILE IDEN /no/such", "FILE IDEN /no/such ", false,
        "text file does not exist: /no/such "},
       {"EXPORT\nSETLABEL a b", "", false, "    line 2: Invalid statement <SETLABEL>"},
+      {"EXPORT\nADD x", "", false, "ADD is ambiguous\n    line 2: Invalid statement <ADD>"},
+      {"EXPORT\n12 x", "", false, "Literal token expected.\n    line 2: Invalid statement <12>"},
       {"EXPORT\nDDDOMAIN a b", "", false, "Invalid statement <DDDOMAIN>"},
       {"IMPORT\nADDITEM extra I 20", "EXTRA I 20 ", false, "Invalid argument width <20>"},
       {"IMPORT\nLABELBECOMES attp x1 9lives", "ATTP X1 9lives ", false,
        "illegal DABL item name <9lives>"},
       {"IMPORT\nTITLE x1", "", false,
        " rd_import, line 2: Invalid statement in import section <TITLE>"},
+      {"IMPORT\n1.5", "", false,
+       "Literal token expected.\n rd_import, line 2: Invalid statement in import section <1.5>"},
   };
   for (const auto& [lines, arguments, active, complaint] : cases) {
     messages_.clear();
@@ -75,6 +82,30 @@ TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
     EXPECT_EQ(messages_.messages().size() > 1, !complaint.empty()) << lines << messages_.text();
     EXPECT_THAT(messages_.text(), HasSubstr(complaint));
   }
+}
+
+// The kind of a block and its subclass stand on the block's own line.
+TEST_F(Control, DumpsWhatWasRead) {
+  ConvCtrl control = *control_from(
+      "EXPORT\nTITLE Demo\nSHIFT 1.5 #\nSRCDEF 'Survey'\nSETLABEL a\nFEATURECLASS arc\n"
+      "AUTHORITY x 'The x'\n"
+      "FEATURECLASS region.lu\nIGNOREITEM a\nIMPORT\nADDITEM extra Q");
+  control.file_name = "lines.ccf";
+  control.directory = "here";
+  messages_.clear();
+  ccf_dump(control);
+  EXPECT_THAT(
+      messages_.texts(),
+      ElementsAre(" ---------------- Dump ConvCtrl Structure -----------------------",
+                  " CCF file name: <lines.ccf> ", " CCF path name: <here> ",
+                  " Export: ", "    Global Block:    4 statements ", "       Title \"Demo\" ",
+                  "       Shift 1.5 # ", "       SrcDefinition \"Survey\" ",
+                  "      *SETLABEL  ** invalid statement ** ",
+                  "    FeatureClass arc         [ Type 2 ]", "       Authority x \"The x\" ",
+                  "    FeatureClass region.lu         [ Type 11  SubCls=LU ]",
+                  "       IgnoreItem A ", " Import: ", "    Global Block:    1 statements ",
+                  "      *AddItem EXTRA Q ", " End",
+                  " ----------------------------------------------------------------"));
 }
 
 TEST_F(Control, BlocksScopeTheirStatements) {

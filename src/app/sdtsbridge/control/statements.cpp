@@ -88,7 +88,8 @@ bool is_date(const Argument& value, const Statement&) {
          parse_int(columns(text, 7, 2)).value_or(0) <= 31;
 }
 
-bool is_one_character(const Argument& value) { return text_in(value).size() == 1; }
+/// An empty text is judged by its value, as no level.
+bool is_at_most_one_character(const Argument& value) { return text_in(value).size() <= 1; }
 
 bool is_conformance_level(const Argument& value, const Statement&) {
   const std::string_view text = text_in(value);
@@ -179,7 +180,7 @@ constexpr auto conformance =
                           .fault = "error in parsing conformance level <%1%>",
                           .check = is_conformance_level,
                           .check_fault = "invalid conformance level got <%1%>",
-                          .shape = is_one_character}});
+                          .shape = is_at_most_one_character}});
 
 constexpr auto x_and_y =
     std::to_array<Rule>({{Take::real, Hash::kept, "1st argument real value expected got <%1%>"},
@@ -440,11 +441,17 @@ std::optional<Statement> parse_statement(const Token& keyword, Place place, int 
     return (keyword.code == code || (candidate.has_synonym && keyword.code == code + 1)) &&
            candidate.places.has(place);
   });
-  if (grammar == std::end(grammars)) return std::nullopt;
   // A statement reports its own faults and the reading goes on. They are no faults of the macro
   // that the control file is, whose severity actions would end the file at the next line.
   const Severity before = MESSEV();
-  Statement statement = StatementReader(*grammar, keyword, line).read();
+  std::optional<Statement> statement;
+  if (grammar != std::end(grammars)) {
+    statement = StatementReader(*grammar, keyword, line).read();
+  } else if (keyword.is_number() || keyword.code == token::ambiguous) {
+    // Taken as a keyword, the token says why it is none.
+    PRSHLD();
+    static_cast<void>(PRSTOK(From::same_line));
+  }
   MESSET(before);
   return statement;
 }
