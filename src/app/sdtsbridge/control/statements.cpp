@@ -441,19 +441,13 @@ std::optional<Statement> parse_statement(const Token& keyword, Place place, int 
     return (keyword.code == code || (candidate.has_synonym && keyword.code == code + 1)) &&
            candidate.places.has(place);
   });
-  // A statement reports its own faults and the reading goes on. They are no faults of the macro
-  // that the control file is, whose severity actions would end the file at the next line.
-  const Severity before = MESSEV();
-  std::optional<Statement> statement;
-  if (grammar != std::end(grammars)) {
-    statement = StatementReader(*grammar, keyword, line).read();
-  } else if (keyword.is_number() || keyword.code == token::ambiguous) {
+  if (grammar != std::end(grammars)) return StatementReader(*grammar, keyword, line).read();
+  if (keyword.is_number() || keyword.code == token::ambiguous) {
     // Taken as a keyword, the token says why it is none.
     PRSHLD();
     static_cast<void>(PRSTOK(From::same_line));
   }
-  MESSET(before);
-  return statement;
+  return std::nullopt;
 }
 
 }  // namespace zor::sdts
