@@ -51,6 +51,10 @@ TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
       {"EXPORT\nTITLE '%1% /&' x1", "%1% /& ", true, " Title, line 2: Invalid argument <x1>."},
       {"EXPORT\nMAPDATE 19991301", "19991301 ", false, "invalid date <YYYYMMDD> got <19991301>"},
       {"EXPORT\nCONFLVL 5", "5 ", false, "invalid conformance level got <5>"},
+      // A scale is read back as a number that an integer item holds, of at most 16 digits.
+      {"EXPORT\nMAPSCALE 00009999999999999999", "00009999999999999999 ", true},
+      {"EXPORT\nSCALE 10000000000000000", "10000000000000000 ", false,
+       " MapScale, line 2: invalid map scale got <10000000000000000>"},
       {"EXPORT\nCONFLVL 12", "12 ", false,
        " ConformanceLvl, line 2: error in parsing conformance level <12>"},
       {"EXPORT\nCONFLVL 3 dd", "3 MasterDD ", true},

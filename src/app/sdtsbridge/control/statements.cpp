@@ -69,7 +69,12 @@ bool is_digits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, is_digit);
 }
 
-bool is_whole_number(const Argument& value, const Statement&) { return is_digits(text_in(value)); }
+/// Digits of a number that an integer item holds, as the scale is read back.
+bool is_map_scale(const Argument& value, const Statement&) {
+  const std::string_view text = text_in(value);
+  const std::size_t first_digit = std::min(text.find_first_not_of('0'), text.size());
+  return is_digits(text) && text.size() - first_digit <= static_cast<std::size_t>(max_number_width);
+}
 
 bool is_item_name(const Argument& value, const Statement&) { return qnamokC(text_in(value)); }
 
@@ -172,7 +177,7 @@ constexpr auto map_scale = std::to_array<Rule>({{Take::text,
                                                  Hash::fault,
                                                  "error in parsing map scale token <%1%>",
                                                  {},
-                                                 is_whole_number,
+                                                 is_map_scale,
                                                  "invalid map scale got <%1%>"}});
 constexpr auto conformance =
     std::to_array<Rule>({{.take = Take::text,
