@@ -71,6 +71,11 @@ TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
       {"IMPORT\nADDITEM extra I 20", "EXTRA I 20 ", false, "Invalid argument width <20>"},
       {"IMPORT\nLABELBECOMES attp x1 9lives", "ATTP X1 9lives ", false,
        "illegal DABL item name <9lives>"},
+      // No table takes an output width or a number of decimals beyond 32767.
+      {"IMPORT\nLABELBECOMES a b c C 9 999999999", "A B C C 9 # ", true,
+       " LabelBecomes, line 2: Invalid item out_width <999999999>"},
+      {"IMPORT\nADDITEM extra F 8 32767 -32769", "EXTRA F 8 32767 # ", true,
+       " AddItem, line 2: Invalid argument num_decimal <-32769>"},
       {"IMPORT\nTITLE x1", "", false,
        " rd_import, line 2: Invalid statement in import section <TITLE>"},
       {"IMPORT\n1.5", "", false,

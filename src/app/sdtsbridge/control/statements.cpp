@@ -101,6 +101,11 @@ bool is_conformance_level(const Argument& value, const Statement&) {
   return text >= "1" && text <= "4";
 }
 
+/// What a table keeps of an item's output width and decimals: a 16-bit word each.
+bool fits_an_item_word(const Argument& value, const Statement&) {
+  return std::in_range<std::int16_t>(std::get<std::int32_t>(value));
+}
+
 /// The type is the argument before the width.
 bool suits_item_type(const Argument& width, const Statement& statement) {
   const std::string_view letter = statement.text(statement.arguments.size() - 1);
@@ -118,10 +123,17 @@ constexpr Rule lenient(Take take, std::string_view fault, std::string_view among
   return {.take = take, .hash = Hash::kept, .fault = fault, .among = among, .lenient = true};
 }
 
+/// An output width or a number of decimals.
+constexpr Rule item_word(std::string_view fault) {
+  Rule rule = lenient(Take::integer, fault);
+  rule.check = fits_an_item_word;
+  return rule;
+}
+
 constexpr Rule label_name{Take::name, Hash::fault, "illegal LABEL name <%1%>"};
 constexpr Rule new_item_name{
     Take::name, Hash::fault, "illegal DABL item name <%1%>", {}, is_item_name};
-constexpr Rule item_decimals = lenient(Take::integer, "Invalid argument num_decimal <%1%>");
+constexpr Rule item_decimals = item_word("Invalid argument num_decimal <%1%>");
 
 constexpr auto item_becomes = std::to_array<Rule>(
     {{Take::name, Hash::fault, "illegal ITEM name <%1%>"},
@@ -210,14 +222,14 @@ constexpr auto label_becomes = std::to_array<Rule>(
      new_item_name,
      {Take::keyword, Hash::kept, "Invalid item type <%1%>", item_types},
      {Take::integer, Hash::kept, "Invalid item width <%1%>", {}, suits_item_type},
-     lenient(Take::integer, "Invalid item out_width <%1%>"),
+     item_word("Invalid item out_width <%1%>"),
      item_decimals});
 
 constexpr auto add_item = std::to_array<Rule>(
     {new_item_name,
      {Take::keyword, Hash::fault, "Invalid DABL item type <%1%>", item_types},
      {Take::integer, Hash::kept, "Invalid argument width <%1%>", {}, suits_item_type},
-     lenient(Take::integer, "Invalid argument out_width <%1%>"),
+     item_word("Invalid argument out_width <%1%>"),
      item_decimals});
 
 constexpr auto ignore_label =
