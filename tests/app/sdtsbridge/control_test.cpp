@@ -21,6 +21,7 @@
 namespace zor::sdts {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class Control : public testing::Test {
@@ -50,20 +51,35 @@ TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
       {"EXPORT\nTITLE '%1% /&' x1", "%1% /& ", true, " Title, line 2: Invalid argument <x1>."},
       {"EXPORT\nMAPDATE 19991301", "19991301 ", false, "invalid date <YYYYMMDD> got <19991301>"},
       {"EXPORT\nCONFLVL 5", "5 ", false, "invalid conformance level got <5>"},
+      // A scale is read back as a number that an integer item holds, of at most 16 digits.
+      {"EXPORT\nMAPSCALE 00009999999999999999", "00009999999999999999 ", true},
+      {"EXPORT\nSCALE 10000000000000000", "10000000000000000 ", false,
+       " MapScale, line 2: invalid map scale got <10000000000000000>"},
       {"EXPORT\nCONFLVL 12", "12 ", false,
        " ConformanceLvl, line 2: error in parsing conformance level <12>"},
       {"EXPORT\nCONFLVL 3 dd", "3 MasterDD ", true},
+      {"EXPORT\nCONFLVL ''", " ", false,
+       " ConformanceLvl, line 2: invalid conformance level got <>"},
       {"EXPORT\nADDREC # dqpa 'Good'", "TEXT DQPA Good ", true},
       {"EXPORT\nCOMMENT TEXT DQPA x1", "TEXT DQPA x1 ", false, "invalid module name <DQPA>"},
       {"EXPORT\nCOMMENT FILE IDEN /no/such", "FILE IDEN /no/such ", false,
        "text file does not exist: /no/such "},
       {"EXPORT\nSETLABEL a b", "", false, "    line 2: Invalid statement <SETLABEL>"},
+      {"EXPORT\nADD x", "", false, "ADD is ambiguous\n    line 2: Invalid statement <ADD>"},
+      {"EXPORT\n12 x", "", false, "Literal token expected.\n    line 2: Invalid statement <12>"},
       {"EXPORT\nDDDOMAIN a b", "", false, "Invalid statement <DDDOMAIN>"},
       {"IMPORT\nADDITEM extra I 20", "EXTRA I 20 ", false, "Invalid argument width <20>"},
       {"IMPORT\nLABELBECOMES attp x1 9lives", "ATTP X1 9lives ", false,
        "illegal DABL item name <9lives>"},
+      // No table takes an output width or a number of decimals beyond 32767.
+      {"IMPORT\nLABELBECOMES a b c C 9 999999999", "A B C C 9 # ", true,
+       " LabelBecomes, line 2: Invalid item out_width <999999999>"},
+      {"IMPORT\nADDITEM extra F 8 32767 -32769", "EXTRA F 8 32767 # ", true,
+       " AddItem, line 2: Invalid argument num_decimal <-32769>"},
       {"IMPORT\nTITLE x1", "", false,
        " rd_import, line 2: Invalid statement in import section <TITLE>"},
+      {"IMPORT\n1.5", "", false,
+       "Literal token expected.\n rd_import, line 2: Invalid statement in import section <1.5>"},
   };
   for (const auto& [lines, arguments, active, complaint] : cases) {
     messages_.clear();
@@ -75,6 +91,30 @@ TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
     EXPECT_EQ(messages_.messages().size() > 1, !complaint.empty()) << lines << messages_.text();
     EXPECT_THAT(messages_.text(), HasSubstr(complaint));
   }
+}
+
+// The kind of a block and its subclass stand on the block's own line.
+TEST_F(Control, DumpsWhatWasRead) {
+  ConvCtrl control = *control_from(
+      "EXPORT\nTITLE Demo\nSHIFT 1.5 #\nSRCDEF 'Survey'\nSETLABEL a\nFEATURECLASS arc\n"
+      "AUTHORITY x 'The x'\n"
+      "FEATURECLASS region.lu\nIGNOREITEM a\nIMPORT\nADDITEM extra Q");
+  control.file_name = "lines.ccf";
+  control.directory = "here";
+  messages_.clear();
+  ccf_dump(control);
+  EXPECT_THAT(
+      messages_.texts(),
+      ElementsAre(" ---------------- Dump ConvCtrl Structure -----------------------",
+                  " CCF file name: <lines.ccf> ", " CCF path name: <here> ",
+                  " Export: ", "    Global Block:    4 statements ", "       Title \"Demo\" ",
+                  "       Shift 1.5 # ", "       SrcDefinition \"Survey\" ",
+                  "      *SETLABEL  ** invalid statement ** ",
+                  "    FeatureClass arc         [ Type 2 ]", "       Authority x \"The x\" ",
+                  "    FeatureClass region.lu         [ Type 11  SubCls=LU ]",
+                  "       IgnoreItem A ", " Import: ", "    Global Block:    1 statements ",
+                  "      *AddItem EXTRA Q ", " End",
+                  " ----------------------------------------------------------------"));
 }
 
 TEST_F(Control, BlocksScopeTheirStatements) {

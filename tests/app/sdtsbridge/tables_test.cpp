@@ -160,17 +160,18 @@ TEST_F(Tables, NumbersAndTextsFillTheirColumn) {
     place_text({"ATTP", "X", format, width}, text, placed);
     EXPECT_EQ(placed, column) << text;
   }
-  // Texts of four characters on go a word at a time: only the two terminators become blanks, in
-  // any place, and bytes that differ from them in a bit stay as they are.
+  // Texts of four characters on go a word at a time: the terminators and every other control
+  // character, which no reader takes, become blanks in any place, and the bytes next to them stay.
+  const auto is_control = [](char b) { return static_cast<unsigned char>(b) < 0x20 || b == 0x7f; };
   for (std::size_t size = 1; size <= 20; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
-      for (const char c : {'\x1e', '\x1f', '\x1c', '\x1d', '\x0e', '\x3e', '\x9e', '\x9f', '\0'}) {
+      for (const char c : {'\x1e', '\x1f', '\x1c', '\x0e', '\t', '\0', '\x7f', ' ', '\x7e', '\x3e',
+                           '\x80', '\x9e', '\x9f', '\xa0', '\xff'}) {
         std::string text = std::string("abcdefghijklmnopqrst").substr(0, size);
         text[at] = c;
         text[size - 1 - at] = c == '\x1e' ? '\x1f' : '\x1e';
         std::string column = text;
-        std::ranges::replace_if(
-            column, [](char b) { return b == '\x1e' || b == '\x1f'; }, ' ');
+        std::ranges::replace_if(column, is_control, ' ');
         std::string placed(size, ' ');
         place_text({"ATTP", "X", 'A', static_cast<int>(size)}, text, placed);
         EXPECT_EQ(placed, column) << size << " " << at << " " << int{c};

@@ -199,8 +199,9 @@ END
               testing::Contains(" Title, line 2: Unclosed quoted string <Owners of the>"));
 }
 
-// A number of the wrong kind is refused by the statement and the reading goes on: the control file
-// is a macro, and the refusal must not end it as an error of the macro would.
+// A number of the wrong kind, or a block's module name that names no module, is refused and the
+// reading goes on: the control file is a macro, and the refusal must not end it as an error of the
+// macro would.
 TEST_F(Sdts, AStatementsWrongNumberDoesNotEndTheControlFile) {
   make_owners();
   for (const auto& [statement, complaint] :
@@ -208,7 +209,8 @@ TEST_F(Sdts, AStatementsWrongNumberDoesNotEndTheControlFile) {
         {"ITEMBECOMES name who A 4.5", "Integer value expected -- truncating"},
         {"ITEMBECOMES name who A 99999999999", "Integer overflow."},
         {"SCALEFACTOR 'x' 2", " ScaleFactor, line 2: 1st argument real value expected got <x>"},
-        {"SHIFT 1 ARC", " Shift, line 2: 2nd argument real value expected got <ARC>"}}) {
+        {"SHIFT 1 ARC", " Shift, line 2: 2nd argument real value expected got <ARC>"},
+        {"TABLE roads.codes ../x", " Invalid module name <../x>"}}) {
     test::write_file("wrong.ccf", fmt::format("EXPORT\n{}\nSETLABEL a b\nEND\n", statement));
     std::filesystem::remove("A001.DDF");
     const Outcome run =

@@ -210,17 +210,19 @@ TEST_F(SdtsExport, RepeatsWhatAnEarlierTransferSaid) {
 TEST_F(SdtsExport, TakesCommentsFromTheControlFileAndTheLog) {
   make_parcels();
   const std::string long_line(10000, 'x');
-  write_file("notes", "a\n   \n" + long_line + "\n");
+  // A tab, like any control character, is no character of a module's text: it is written as a
+  // blank, as a reader can take the module.
+  write_file("notes", "a\tb\n   \n" + long_line + "\n");
   write_file("parcels/log", "199503141230   5    12   345 build\nby hand\n");
   must_export(
-      "COMMENT FILE SPDM notes\nCOMMENT TEXT IDEN 'Of %% use'\nADDRECORD TEXT DQPA 'To a metre'\n"
+      "COMMENT FILE SPDM notes\nCOMMENT TEXT IDEN 'Of\t%% use'\nADDRECORD TEXT DQPA 'To a metre'\n"
       "ADDRECORD FILE DQPA notes\nMAPSCALE 24000\nCREATIONDATE 19990102\nHORIZONTALRES 0.5 0.25\n"
       "AUTHORITY CNTY 'The county'\nFEATURECLASS ARC\n"
       "DDDOMAIN CLASS INTEGER I none MIN 1 Least\nDDDOMAIN CLASS INTEGER I none MAX 30 Most");
-  EXPECT_EQ(value("SPDM", "COMT"), "a" + long_line);
-  EXPECT_THAT(module("IDEN").lines("IDEN").at(0), HasSubstr("|19990102|24000|Of "));
+  EXPECT_EQ(value("SPDM", "COMT"), "a b" + long_line);
+  EXPECT_THAT(module("IDEN").lines("IDEN").at(0), HasSubstr("|19990102|24000|Of %% use"));
   EXPECT_EQ(value("IREF", "YHRS"), "0.250000");
-  EXPECT_THAT(module("DQPA").column("DQPA", "COMT"), ElementsAre("To a metre", "a", long_line));
+  EXPECT_THAT(module("DQPA").column("DQPA", "COMT"), ElementsAre("To a metre", "a b", long_line));
   EXPECT_EQ(value("DQHL", "COMT"), "03/14/1995 12:30    5    12   345  build ");
   EXPECT_EQ(module("DQHL").column("DQHL", "COMT").at(1), "by hand");
   EXPECT_THAT(module("DDOM").lines("DDOM"), Contains(HasSubstr("|CLASS|CNTY|INTEGER|I|")).Times(2));

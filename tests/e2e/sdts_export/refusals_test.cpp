@@ -80,6 +80,10 @@ std::vector<Refusal> refusals() {
       {.name = "LabelOfTwo",
        .message = " item_to_label_wddr: Invalid subfield A!B ",
        .control = "FEATURECLASS ARC\nITEMBECOMES CLASS A!B"},
+      // No reader takes a DDR whose label holds a control character.
+      {.name = "LabelWithATab",
+       .message = " item_to_label_wddr: Invalid subfield A\tB ",
+       .control = "FEATURECLASS ARC\nITEMBECOMES CLASS 'a\tb'"},
       {.name = "LabelTwice",
        .message = " item_to_label_wddr: Subfield SOLD twice in field ATTP ",
        .control = "FEATURECLASS POLYGON\nITEMBECOMES OWNER SOLD"},

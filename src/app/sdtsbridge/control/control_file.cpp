@@ -66,11 +66,11 @@ void dump_section(std::string_view title, const Section& section) {
   MESLIN(fmt::format("    Global Block:    {} statements ", section.globals.size()));
   std::ranges::for_each(section.globals, stmt_dump);
   for (const Block& block : section.blocks) {
-    MESLIN(block_line(block));
-    MESLIN(fmt::format(
-        "       [ Type {} {}]",
-        block.kind == FeatureClass::table ? table_kind_code : static_cast<int>(block.kind),
-        block.class_name ? fmt::format(" SubCls={} ", *block.class_name) : ""));
+    MESLIN(block_line(block) +
+           fmt::format(
+               "       [ Type {} {}]",
+               block.kind == FeatureClass::table ? table_kind_code : static_cast<int>(block.kind),
+               block.class_name ? fmt::format(" SubCls={} ", *block.class_name) : ""));
     std::ranges::for_each(block.statements, stmt_dump);
   }
 }

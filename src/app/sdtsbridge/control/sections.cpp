@@ -106,9 +106,13 @@ class SectionReader {
     for (next_line(); first_.code == own || !ends_section(); next_line()) {
       if (first_.code == own) {
         INFORM("    Ignore <%1%> in %2%.", first_.text, name);
-      } else {
-        use(blocks);
+        continue;
       }
+      // A line reports its own faults and the reading goes on. They are no faults of the macro
+      // that the control file is, whose severity actions would end the file at the next line.
+      const Severity before = MESSEV();
+      use(blocks);
+      MESSET(before);
     }
     if (!blocks.empty()) section.blocks = std::move(blocks);
   }

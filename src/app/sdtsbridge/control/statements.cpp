@@ -69,7 +69,12 @@ bool is_digits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, is_digit);
 }
 
-bool is_whole_number(const Argument& value, const Statement&) { return is_digits(text_in(value)); }
+/// Digits of a number that an integer item holds, as the scale is read back.
+bool is_map_scale(const Argument& value, const Statement&) {
+  const std::string_view text = text_in(value);
+  const std::size_t first_digit = std::min(text.find_first_not_of('0'), text.size());
+  return is_digits(text) && text.size() - first_digit <= static_cast<std::size_t>(max_number_width);
+}
 
 bool is_item_name(const Argument& value, const Statement&) { return qnamokC(text_in(value)); }
 
@@ -88,11 +93,17 @@ bool is_date(const Argument& value, const Statement&) {
          parse_int(columns(text, 7, 2)).value_or(0) <= 31;
 }
 
-bool is_one_character(const Argument& value) { return text_in(value).size() == 1; }
+/// An empty text is judged by its value, as no level.
+bool is_at_most_one_character(const Argument& value) { return text_in(value).size() <= 1; }
 
 bool is_conformance_level(const Argument& value, const Statement&) {
   const std::string_view text = text_in(value);
   return text >= "1" && text <= "4";
+}
+
+/// What a table keeps of an item's output width and decimals: a 16-bit word each.
+bool fits_an_item_word(const Argument& value, const Statement&) {
+  return std::in_range<std::int16_t>(std::get<std::int32_t>(value));
 }
 
 /// The type is the argument before the width.
@@ -112,10 +123,17 @@ constexpr Rule lenient(Take take, std::string_view fault, std::string_view among
   return {.take = take, .hash = Hash::kept, .fault = fault, .among = among, .lenient = true};
 }
 
+/// An output width or a number of decimals.
+constexpr Rule item_word(std::string_view fault) {
+  Rule rule = lenient(Take::integer, fault);
+  rule.check = fits_an_item_word;
+  return rule;
+}
+
 constexpr Rule label_name{Take::name, Hash::fault, "illegal LABEL name <%1%>"};
 constexpr Rule new_item_name{
     Take::name, Hash::fault, "illegal DABL item name <%1%>", {}, is_item_name};
-constexpr Rule item_decimals = lenient(Take::integer, "Invalid argument num_decimal <%1%>");
+constexpr Rule item_decimals = item_word("Invalid argument num_decimal <%1%>");
 
 constexpr auto item_becomes = std::to_array<Rule>(
     {{Take::name, Hash::fault, "illegal ITEM name <%1%>"},
@@ -171,7 +189,7 @@ constexpr auto map_scale = std::to_array<Rule>({{Take::text,
                                                  Hash::fault,
                                                  "error in parsing map scale token <%1%>",
                                                  {},
-                                                 is_whole_number,
+                                                 is_map_scale,
                                                  "invalid map scale got <%1%>"}});
 constexpr auto conformance =
     std::to_array<Rule>({{.take = Take::text,
@@ -179,7 +197,7 @@ constexpr auto conformance =
                           .fault = "error in parsing conformance level <%1%>",
                           .check = is_conformance_level,
                           .check_fault = "invalid conformance level got <%1%>",
-                          .shape = is_one_character}});
+                          .shape = is_at_most_one_character}});
 
 constexpr auto x_and_y =
     std::to_array<Rule>({{Take::real, Hash::kept, "1st argument real value expected got <%1%>"},
@@ -204,14 +222,14 @@ constexpr auto label_becomes = std::to_array<Rule>(
      new_item_name,
      {Take::keyword, Hash::kept, "Invalid item type <%1%>", item_types},
      {Take::integer, Hash::kept, "Invalid item width <%1%>", {}, suits_item_type},
-     lenient(Take::integer, "Invalid item out_width <%1%>"),
+     item_word("Invalid item out_width <%1%>"),
      item_decimals});
 
 constexpr auto add_item = std::to_array<Rule>(
     {new_item_name,
      {Take::keyword, Hash::fault, "Invalid DABL item type <%1%>", item_types},
      {Take::integer, Hash::kept, "Invalid argument width <%1%>", {}, suits_item_type},
-     lenient(Take::integer, "Invalid argument out_width <%1%>"),
+     item_word("Invalid argument out_width <%1%>"),
      item_decimals});
 
 constexpr auto ignore_label =
@@ -440,13 +458,13 @@ std::optional<Statement> parse_statement(const Token& keyword, Place place, int 
     return (keyword.code == code || (candidate.has_synonym && keyword.code == code + 1)) &&
            candidate.places.has(place);
   });
-  if (grammar == std::end(grammars)) return std::nullopt;
-  // A statement reports its own faults and the reading goes on. They are no faults of the macro
-  // that the control file is, whose severity actions would end the file at the next line.
-  const Severity before = MESSEV();
-  Statement statement = StatementReader(*grammar, keyword, line).read();
-  MESSET(before);
-  return statement;
+  if (grammar != std::end(grammars)) return StatementReader(*grammar, keyword, line).read();
+  if (keyword.is_number() || keyword.code == token::ambiguous) {
+    // Taken as a keyword, the token says why it is none.
+    PRSHLD();
+    static_cast<void>(PRSTOK(From::same_line));
+  }
+  return std::nullopt;
 }
 
 }  // namespace zor::sdts

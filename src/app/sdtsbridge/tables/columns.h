@@ -22,8 +22,10 @@ namespace zor::sdts {
   return label.width > 0 && label.format != 'B' && label.format != 'R' && label.format != 'S';
 }
 
-[[nodiscard]] inline bool is_terminator(char c) {
-  return c == iso8211::unit_terminator || c == iso8211::field_terminator;
+/// A byte that no text of a module holds, and that is written as a blank: a terminator, which would
+/// part the text, or another control character, which a reader refuses.
+[[nodiscard]] inline bool is_control_character(char c) {
+  return static_cast<unsigned char>(c) < ' ' || c == '\x7f';
 }
 
 /// Where a value of `size` bytes, which fits, goes in a column: on the left under format A, else
@@ -36,47 +38,47 @@ namespace zor::sdts {
 // Into a column of the label's width, whose bytes are all blanks, the same bytes as `append_text`
 // and `append_integer` append.
 
-/// Copies a word of characters, each terminator a blank.
+/// Copies a word of characters, each control character a blank.
 template <class Word>
-[[gnu::always_inline]] inline void copy_word_blanking_terminators(const char* from, char* to) {
+[[gnu::always_inline]] inline void copy_word_blanking_controls(const char* from, char* to) {
   constexpr Word ones = ~Word{0} / 0xFF;  // 1 in each byte
   constexpr Word highs = ones * 0x80;
   auto word = load<Word>(from, std::endian::little);
-  // The terminators differ only in their lowest bit, so a byte is one exactly where this is 0.
-  static_assert((iso8211::unit_terminator ^ iso8211::field_terminator) == 1);
-  const Word other = (word & ~ones) ^ (ones * (iso8211::unit_terminator & ~1));
-  // Some byte is 0 exactly when this is not, as a borrow comes only from below a byte that is.
-  if (((other - ones) & ~other & highs) != 0) {
-    // The top bit of each byte that is 0, and of no other: no carry crosses a byte.
-    const Word zero = ~(((other & ~highs) + ~highs) | other | ~highs);
-    const Word terminators = (zero >> 7) * 0xFF;
-    word = (word & ~terminators) | (ones * ' ' & terminators);
+  // The top bit of each byte below a blank: set neither in the byte nor in its low seven bits
+  // raised by 0x60, which carries into no other byte.
+  const Word below_blank = ~(((word & ~highs) + ones * (0x80 - ' ')) | word) & highs;
+  // The top bit of each byte that is 0x7f, found as a byte that is 0 once 0x7f is taken away.
+  const Word other = word ^ (ones * 0x7f);
+  const Word is_delete = ~(((other & ~highs) + ~highs) | other | ~highs);
+  if (const Word controls = below_blank | is_delete; controls != 0) {
+    const Word blanked = (controls >> 7) * 0xFF;
+    word = (word & ~blanked) | (ones * ' ' & blanked);
   }
   store(to, word, std::endian::little);
 }
 
-/// Copies `size` characters, each terminator a blank: from four on a word at a time, the last
-/// overlapping the one before, for the many names and texts of every record.
-[[gnu::always_inline]] inline void copy_blanking_terminators(const char* from, std::size_t size,
-                                                             char* to) {
+/// Copies `size` characters, each control character a blank: from four on a word at a time, the
+/// last overlapping the one before, for the many names and texts of every record.
+[[gnu::always_inline]] inline void copy_blanking_controls(const char* from, std::size_t size,
+                                                          char* to) {
   if (size >= 8) {
     for (std::size_t at = 0; at + 8 < size; at += 8)
-      copy_word_blanking_terminators<std::uint64_t>(from + at, to + at);
-    copy_word_blanking_terminators<std::uint64_t>(from + size - 8, to + size - 8);
+      copy_word_blanking_controls<std::uint64_t>(from + at, to + at);
+    copy_word_blanking_controls<std::uint64_t>(from + size - 8, to + size - 8);
   } else if (size >= 4) {
-    copy_word_blanking_terminators<std::uint32_t>(from, to);
-    if (size > 4) copy_word_blanking_terminators<std::uint32_t>(from + size - 4, to + size - 4);
+    copy_word_blanking_controls<std::uint32_t>(from, to);
+    if (size > 4) copy_word_blanking_controls<std::uint32_t>(from + size - 4, to + size - 4);
   } else {
     for (std::size_t i = 0; i < size; ++i)
-      to[i] = is_terminator(from[i]) ? ' ' : from[i];
+      to[i] = is_control_character(from[i]) ? ' ' : from[i];
   }
 }
 
 inline void place_text(const LabelDefinition& label, std::string_view text,
                        std::span<char> column) {
   text = text.substr(0, column.size());
-  copy_blanking_terminators(text.data(), text.size(),
-                            padded_place(label.format, text.size(), column).data());
+  copy_blanking_controls(text.data(), text.size(),
+                         padded_place(label.format, text.size(), column).data());
 }
 
 /// The characters of the decimal digits of `number`, with a minus before them when it is negative.

@@ -74,9 +74,9 @@ std::span<char> append_blanks(std::size_t size, std::string& out) {
 }
 
 /// The padding is blanks already.
-void blank_terminators(std::span<char> copy) {
+void blank_controls(std::span<char> copy) {
   for (char& c : copy) {
-    if (is_terminator(c)) c = ' ';
+    if (is_control_character(c)) c = ' ';
   }
 }
 
@@ -147,7 +147,7 @@ void append_text(const LabelDefinition& label, std::string_view text, std::strin
   if (label.width > 0) {
     place_text(label, text, append_blanks(fixed_width(label), out));
   } else {
-    blank_terminators(append_padded(label, text, out));
+    blank_controls(append_padded(label, text, out));
   }
 }
 

@@ -71,18 +71,19 @@ std::optional<std::string> field_description(std::string_view tag, const ConvMap
                      fmt::join(names, "!"), format_controls(tag, labels));
 }
 
-/// Refuses labels that readers could not tell apart: one that holds "!" or a terminator, which
-/// separate the labels in the DDR, and the second of two equal labels in one field, which readers
-/// never reach.
+/// Whether a reader takes the byte in a label: a printable character other than "!", which
+/// separates the labels in the DDR.
+bool may_stand_in_label(char c) { return c >= ' ' && c <= '~' && c != '!'; }
+
+/// Refuses labels that readers could not take or tell apart: one that holds "!", a terminator or
+/// another byte that is no printable character, and the second of two equal labels in one field,
+/// which readers never reach.
 Status check_labels(const ConvMap& map) {
-  constexpr auto separators =
-      std::to_array<char>({'!', iso8211::unit_terminator, iso8211::field_terminator});
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const XrefEntry& entry : map.entries) {
     if (entry.ignored) continue;
     const LabelDefinition& label = entry.label;
-    if (label.label.find_first_of(std::string_view(separators.data(), separators.size())) !=
-        std::string::npos) {
+    if (!std::ranges::all_of(label.label, may_stand_in_label)) {
       WARN(" item_to_label_wddr: Invalid subfield %1% ", label.label);
       return Status::failed;
     }

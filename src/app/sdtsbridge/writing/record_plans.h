@@ -72,7 +72,7 @@ bool RecordWriter::place_plainly(std::span<char> place, bool separated, std::str
   const std::size_t at = separated ? 1 : 0;
   if (at + value.size() != place.size()) return false;
   std::ranges::transform(value, place.begin() + static_cast<std::ptrdiff_t>(at),
-                         [](char c) { return is_terminator(c) ? ' ' : c; });
+                         [](char c) { return is_control_character(c) ? ' ' : c; });
   return true;
 }
 

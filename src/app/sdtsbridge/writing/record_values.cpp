@@ -175,7 +175,7 @@ bool RecordWriter::place_item(const Record& row, const EntrySlot& slot, std::spa
     return true;
   }
   const std::string_view text = row.bytes().substr(first, std::min(width, column.size()));
-  copy_blanking_terminators(text.data(), text.size(), column.data());
+  copy_blanking_controls(text.data(), text.size(), column.data());
   std::fill(column.begin() + static_cast<std::ptrdiff_t>(text.size()), column.end(), ' ');
   return true;
 }
