@@ -130,6 +130,13 @@ std::vector<Refusal> refusals() {
                               std::numeric_limits<double>::quiet_NaN()};
          ASSERT_EQ(TOLSET("parcels", {&weed, 1}), Status::ok);
        }},
+      // Damage to a file of the coverage is named with the file, never taken for its absence.
+      {"DamagedArcs", "/parcels/arc.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::arcs), "mine"); }},
+      {"DamagedTics", "/parcels/dbltic.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::double_tics), "mine"); }},
+      {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
       {"UnreadableLog", " Error reading file <",
        [] { std::filesystem::create_directory("parcels/log"); }},
       {"MissingCoverage", "parcels does not exist.",

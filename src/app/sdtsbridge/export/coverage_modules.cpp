@@ -130,8 +130,13 @@ Status define_tables(const ExportJob& job, OutputModule& module, std::string_vie
 
 Status exp_apid(ExportJob& job) {
   constexpr int tolerance_decimals = 6;
+  // Tolerances that cannot be read would come back from the transfer as never set.
   const std::optional<Tolerances> tolerances = TOLGET(job.cover);
-  if (!tolerances) INFORM(" Error reading tolerance file TOL.");
+  if (!tolerances) {
+    INFORM(" Error reading tolerance file TOL.");
+    report_unreadable(job.cover, CoverageFile::tolerances);
+    return Status::failed;
+  }
 
   ConvMap map = cc_bld_labmap(layouts::apid);
   if (job.attribute_cover.empty()) {
@@ -146,7 +151,7 @@ Status exp_apid(ExportJob& job) {
   record.field("ATPR", module->name(), 1)
       .field("ATTP", upper(EFILE(job.cover)), precision_word(job.cover), EFILE(job.attribute_cover),
              precision_word(job.attribute_cover));
-  for (const Tolerance& tolerance : tolerances.value_or(Tolerances{}).all) {
+  for (const Tolerance& tolerance : tolerances->all) {
     record.put(Decimals{tolerance.value, tolerance_decimals});
   }
   if (record.end() != Status::ok) return Status::failed;

@@ -79,6 +79,7 @@ Status check_coverages(ExportJob& job) {
   const Owned<ArcChannel>& arcs = job.arcs;
   if (!arcs && ARCEXI(job.cover)) {
     INFORM(" Unable to open ARC file.");
+    report_unreadable(job.cover, CoverageFile::arcs);
     return Status::failed;
   }
   if (!arcs || ARCREC(*arcs) == 0) {

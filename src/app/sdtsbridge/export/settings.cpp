@@ -264,12 +264,17 @@ Result<project::Definition> rd_cover_prj(std::string_view cover) {
   return definition;
 }
 
+void report_unreadable(std::string_view cover, CoverageFile file) {
+  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file));
+}
+
 std::optional<Box> tic_boxget(std::string_view cover) {
   Box box;
   if (!TICEXI(cover)) return box;
   const auto tics = TICOPN(cover);
   if (visit_records(*tics, [&](const Tic& tic) { box.add(tic.point); }) != Status::ok) {
     WARN(" tic_boxget: error open TIC file.");
+    report_unreadable(cover, tic_file(CTYPE(cover).value_or(Precision::double_)));
     return std::nullopt;
   }
   return box;

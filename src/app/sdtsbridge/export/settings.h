@@ -12,6 +12,7 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/export/export.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "project/definition/definition.h"
 #include "support/result.h"
 #include "support/status.h"
@@ -49,6 +50,10 @@ Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl&
 
 /// Fails, with a message, when the coverage has no projection file or it cannot be read.
 Result<project::Definition> rd_cover_prj(std::string_view cover);
+
+/// Names a file of the coverage that is there and cannot be read, so that it is not taken for one
+/// that is missing.
+void report_unreadable(std::string_view cover, CoverageFile file);
 
 /// The extent of the tics; empty without any. Nothing, after a message, when they cannot be read.
 [[nodiscard]] std::optional<Box> tic_boxget(std::string_view cover);
