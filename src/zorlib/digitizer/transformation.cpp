@@ -1,5 +1,6 @@
 #include "zorlib/digitizer/transformation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,11 +38,12 @@ class LeastSquares {
   }
 
   /// Gaussian elimination. The matrix is symmetric and never negative, so it needs no pivoting.
+  /// Empty also when sums too large for a double leave no solution that is a number.
   [[nodiscard]] std::optional<Vector> solve() const {
     auto matrix = matrix_;
     auto right = right_;
     for (std::size_t pivot = 0; pivot < n; ++pivot) {
-      if (matrix[pivot][pivot] == 0) return std::nullopt;
+      if (matrix[pivot][pivot] == 0 || !std::isfinite(matrix[pivot][pivot])) return std::nullopt;
       for (std::size_t i = pivot + 1; i < n; ++i) {
         const double factor = matrix[i][pivot] / matrix[pivot][pivot];
         for (std::size_t j = pivot; j < n; ++j)
@@ -54,6 +56,7 @@ class LeastSquares {
         right[i] -= matrix[i][j] * right[j];
       right[i] /= matrix[i][i];
     }
+    if (!std::ranges::all_of(right, [](double value) { return std::isfinite(value); })) return {};
     return right;
   }
 
@@ -209,7 +212,11 @@ Point DigitizerTransformation::operator()(Point point) const {
 
 std::optional<TransformationFit> DGTRAN(Points to, Points from, TransformationType type) {
   if (!is_known(type)) FATAL("Invalid TRNTYP (DGTRAN)");
-  if (from.empty() || from.size() != to.size()) return std::nullopt;
+  const auto is_finite = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  if (from.empty() || from.size() != to.size() || !std::ranges::all_of(to, is_finite) ||
+      !std::ranges::all_of(from, is_finite)) {
+    return std::nullopt;
+  }
   const bool projective = type == TransformationType::projective;
   const auto forward = projective ? fit_projective(to, from) : fit_linear(to, from, type);
   if (!forward) return std::nullopt;

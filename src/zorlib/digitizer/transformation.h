@@ -37,8 +37,9 @@ struct TransformationFit {
 };
 
 /// Fits by least squares the transformation that takes the `from` points to the `to` points, and
-/// makes it current. Empty when the points do not determine it; the current one then stays, unless
-/// only the way back is undetermined. An unknown type is FATAL.
+/// makes it current. Empty when the points do not determine it, and when a coordinate is not finite
+/// or too large to square; the current one then stays, unless only the way back is undetermined. An
+/// unknown type is FATAL.
 [[nodiscard]] std::optional<TransformationFit> DGTRAN(std::span<const Point> to,
                                                       std::span<const Point> from,
                                                       TransformationType type);

@@ -49,6 +49,8 @@ std::optional<Found> search(std::int32_t set_number, auto matches) {
 
 std::optional<Found> find(std::string_view key, FeatureClass feature_class,
                           std::string_view subclass, std::int32_t set_number) {
+  // A slot holds as much of the key as its header has room for.
+  key = trim_right(key.substr(0, stored_path_length));
   subclass = trim_right(subclass.substr(0, recorded_subclass_length));
   return search(set_number, [&](const SelectionHeader& header) {
     return header.key == key && header.feature_class == feature_class &&

@@ -85,6 +85,24 @@ TEST(Digitizer, NeedsNoEquationsForAShiftOrAScaleAndKeepsTheLastGoodFit) {
             "Invalid TRNTYP (DGTRAN)");
 }
 
+TEST(Digitizer, RefusesPointsThatAreNotNumbersOrTooLargeToSquare) {
+  ASSERT_TRUE(DGTRAN(turned, square, similarity));
+  const auto fitted = DGMATX();
+  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e200}) {
+    for (const auto type : {affine, projective, similarity}) {
+      auto to = turned;
+      to[1].x = bad;
+      auto from = square;
+      from[2].y = bad;
+      if (!std::isfinite(bad)) {
+        EXPECT_FALSE(DGTRAN(to, square, type)) << bad << " " << int(type);
+      }
+      EXPECT_FALSE(DGTRAN(turned, from, type)) << bad << " " << int(type);
+    }
+  }
+  EXPECT_EQ(DGMATX(), fitted);
+}
+
 TEST(Digitizer, TravelsWholeOrNotAtAll) {
   const test::TempWorkspace workspace;
   DVIBD();

@@ -74,6 +74,15 @@ TEST_F(Selections, AreFoundByKeyClassSubclassAndSet) {
             "Error in reading selection file. (SELSEK)");
 }
 
+TEST_F(Selections, UnderALongPathAreFoundByWhatTheirSlotHolds) {
+  const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e') + "/";
+  record(upper(deep) + "ROADS", arc);
+  record(upper(deep) + "DABL!ZOR!ROADS.AAT", table);
+  EXPECT_EQ(slot_of(deep + "roads", arc), 1);
+  EXPECT_EQ(slot_of(deep + "roads.aat", table), 2);
+  EXPECT_EQ(first_selected(deep + "roads.aat"), 2);
+}
+
 TEST_F(Selections, OnATablePreferItsOwnToThatOfItsFeatureClass) {
   record("ROADS", arc);
   record("ROADS", route, "BUS");
