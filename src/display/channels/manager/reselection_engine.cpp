@@ -10,11 +10,11 @@ namespace {
 
 constexpr std::int32_t bad_equation = -2;
 
-[[nodiscard]] bool is_table_side(std::string_view expression) {
+}  // namespace
+
+bool is_table_side(std::string_view expression) {
   return expression.size() > 1 && expression[0] == '^' && expression[1] != ' ';
 }
-
-}  // namespace
 
 ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
                             std::string_view expression, std::int32_t count, Bitmap selection) {

@@ -38,6 +38,9 @@ struct ReselectionOutcome {
   std::int32_t status = 0;  ///< 0; -2 not logical; the translation's or table's error otherwise
 };
 
+/// Whether the expression is handed to the table as it stands: "^" and then no blank.
+[[nodiscard]] bool is_table_side(std::string_view expression);
+
 /// Reselects the features 1 to `count` as `mode` says.
 [[nodiscard]] ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
                                           std::string_view expression, std::int32_t count,
