@@ -26,8 +26,9 @@ ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
       outcome.status = static_cast<std::int32_t>(selected.error());
       return outcome;
     }
-    outcome.selected = apply_mode(mode, count, selection,
-                                  [&](std::int32_t n) { return subject.chosen(n, *chosen); });
+    outcome.selected = apply_mode(
+        mode, count, selection, [&](std::int32_t n) { return subject.chosen(n, *chosen); },
+        subject.untouched);
     return outcome;
   }
   const auto translated = DABTRN(subject.table, expression);
@@ -41,19 +42,22 @@ ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
     outcome.status = bad_equation;
     return outcome;
   }
-  outcome.selected = apply_mode(mode, count, selection, [&](std::int32_t n) -> std::optional<bool> {
-    const auto record = subject.record(n);
-    if (!record) {
-      if (subject.unreadable == UnreadableFeature::stays) return std::nullopt;
-      return false;
-    }
-    const auto value = DABEVL(*translated, *record);
-    if (!value) return false;
-    // Truncated toward zero, as an integer would be; a value that is not finite is neither.
-    const auto truth = std::trunc(*value);
-    if (truth != 0 && truth != 1) FATAL(subject.not_logical);
-    return truth == 1;
-  });
+  outcome.selected = apply_mode(
+      mode, count, selection,
+      [&](std::int32_t n) -> std::optional<bool> {
+        const auto record = subject.record(n);
+        if (!record) {
+          if (subject.unreadable == UnreadableFeature::stays) return std::nullopt;
+          return false;
+        }
+        const auto value = DABEVL(*translated, *record);
+        if (!value) return false;
+        // Truncated toward zero, as an integer would be; a value that is not finite is neither.
+        const auto truth = std::trunc(*value);
+        if (truth != 0 && truth != 1) FATAL(subject.not_logical);
+        return truth == 1;
+      },
+      subject.untouched);
   return outcome;
 }
 

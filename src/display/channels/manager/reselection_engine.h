@@ -27,6 +27,7 @@ struct ReselectionClass {
   bool bell = true;                ///< whether a bad equation rings the bell
   bool table_side = true;          ///< whether a "^" expression is handed to the table
   UnreadableFeature unreadable = UnreadableFeature::fails;
+  std::int32_t untouched = 0;  ///< a feature that is neither tested nor counted; 0 for none
   /// Whether feature n is chosen, given the records that the table chose.
   std::function<bool(std::int32_t n, Bitmap chosen)> chosen;
   /// The attribute record of feature n, read; none when it is not active or cannot be read.
