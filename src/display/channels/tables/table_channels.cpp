@@ -71,7 +71,8 @@ bool reopen(TableChannelRecord& record) {
     NONFTL("Cannot re-open the %1% file for %2%", "DABL", record.table_name);
     return false;
   }
-  record.main_count = std::min(record.main_count, record_count(*record.table.table));
+  // The channel numbers its records as they were when it was made: a table that lost records
+  // meanwhile lacks them, and the added records keep their numbers after them.
   record.record_length = zor::record_length(*record.table.table);
   if (!record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
     NONFTL("Cannot re-open the extra %1% file for %2%", "DABL", record.table_name);
