@@ -138,31 +138,20 @@ Reselection FCTRES2(FeatureClassCode code, std::int32_t channel, SelectionMode m
   const TableHandle table{VALFCT(code, channel, 6)};
   const auto length = table ? VALFCT(code, channel, 8) : attribute_buffer_length;
   std::string record(static_cast<std::size_t>(std::max(length, attribute_buffer_length)), ' ');
-  // A table-side selection is made by the tables themselves: where the channel adds records to an
-  // extra table, the channel's own table chooses among its records and the extra table among the
-  // added ones, which the channel numbers after them. A deleted record is never chosen.
   const TableHandle own{VALFCT(code, channel, -6)};
-  const auto own_records = VALFCT(code, channel, 2);
-  const bool split = is_table_side(expression) && own && own != table;
-  const Owned<Bitmap> added = BITCRE();
-  if (split) {
-    const auto chosen = DABRES(table, expression, feature_count - own_records, *added);
-    if (!chosen) return {feature_count, 0, static_cast<std::int32_t>(chosen.error())};
-  }
+  // A deleted record is never chosen, also not by the table.
   const auto active = [&](std::int32_t n) {
     const auto history = FCTHIS(code, channel, n);
     return !history || (history->status == 0 && history->removed_in == 0);
   };
   const ReselectionClass features{
-      .table = split ? own : table,
-      .table_records = split ? own_records : feature_count,
+      .table = table,
+      .table_records = feature_count,
       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (FCTRES2)",
       .bell = false,
-      .chosen =
-          [&](std::int32_t n, Bitmap chosen) {
-            if (!active(n)) return false;
-            return split && n > own_records ? BITGET(*added, n - own_records) : BITGET(chosen, n);
-          },
+      .main_table = own,
+      .main_records = VALFCT(code, channel, 2),
+      .chosen = [&](std::int32_t n, Bitmap chosen) { return active(n) && BITGET(chosen, n); },
       .record = [&](std::int32_t n) -> std::optional<std::string_view> {
         if (FCTAGE(code, channel, n, record).status != 0) return std::nullopt;
         return std::string_view(record).substr(0, static_cast<std::size_t>(length));

@@ -10,6 +10,24 @@ namespace {
 
 constexpr std::int32_t bad_equation = -2;
 
+/// Lets the tables choose their records for a "^" expression: the status of the failure, else 0.
+[[nodiscard]] std::int32_t table_side_choice(const ReselectionClass& subject,
+                                             std::string_view expression, Bitmap chosen) {
+  const bool split = subject.main_table && subject.main_table != subject.table;
+  const auto own = DABRES(split ? subject.main_table : subject.table, expression,
+                          split ? subject.main_records : subject.table_records, chosen);
+  if (!own) return static_cast<std::int32_t>(own.error());
+  if (!split) return 0;
+  const auto added = BITCRE();
+  const auto added_records = record_count(subject.table);
+  const auto more = DABRES(subject.table, expression, added_records, *added);
+  if (!more) return static_cast<std::int32_t>(more.error());
+  for (std::int32_t n = 1; n <= added_records; ++n) {
+    if (BITGET(*added, n)) static_cast<void>(BITSET(chosen, subject.main_records + n, true));
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool is_table_side(std::string_view expression) {
@@ -21,9 +39,8 @@ ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,
   ReselectionOutcome outcome;
   if (subject.table_side && is_table_side(expression)) {
     const auto chosen = BITCRE();
-    const auto selected = DABRES(subject.table, expression, subject.table_records, *chosen);
-    if (!selected) {
-      outcome.status = static_cast<std::int32_t>(selected.error());
+    if (const auto status = table_side_choice(subject, expression, *chosen); status != 0) {
+      outcome.status = status;
       return outcome;
     }
     outcome.selected = apply_mode(

@@ -28,6 +28,11 @@ struct ReselectionClass {
   bool table_side = true;          ///< whether a "^" expression is handed to the table
   UnreadableFeature unreadable = UnreadableFeature::fails;
   std::int32_t untouched = 0;  ///< a feature that is neither tested nor counted; 0 for none
+  /// Where the channel keeps the records it adds in a table of their own (`table`), the table of
+  /// the others and how many records of it come first: a "^" expression is put to both, the
+  /// added records numbered after these.
+  TableHandle main_table{};
+  std::int32_t main_records = 0;
   /// Whether feature n is chosen, given the records that the table chose.
   std::function<bool(std::int32_t n, Bitmap chosen)> chosen;
   /// The attribute record of feature n, read; none when it is not active or cannot be read.
