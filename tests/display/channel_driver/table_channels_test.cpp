@@ -167,6 +167,9 @@ TEST_F(TableChannels, ClosingSuspendsAndOpeningResumes) {
   std::string bytes(4, '\0');
   EXPECT_EQ(ICTAGE(made.channel, 3, bytes).status, 0);
   EXPECT_EQ(bytes, row(3));
+  ICTSPI();  // the table library has no pseudo items to write into
+  EXPECT_EQ(ICTAGE(made.channel, 3, bytes).status, 0);
+  EXPECT_EQ(bytes, row(3));
 }
 
 // A table that lost a record while its channel was closed: the channel's numbers stay as they

@@ -55,6 +55,12 @@ struct TableChannelRecord {
   [[nodiscard]] StateRecord* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
+/// The "$RECNO" pseudo item of the class, once looked up; none when the library has it not.
+std::optional<ItemDescriptor>& record_number_item() {
+  static std::optional<ItemDescriptor> item;
+  return item;
+}
+
 ChannelClass<TableChannelRecord>& table_class() {
   static ChannelClass<TableChannelRecord> channels("ICT channel %1% not valid");
   return channels;
@@ -246,6 +252,8 @@ void report(const Written& written, const TableChannelRecord& record, std::strin
 
 }  // namespace
 
+void ICTSPI() { record_number_item() = DABITM({}, "$RECNO"); }
+
 ChannelAnswer ICTCRE(std::string_view table) {
   auto& channels = table_class();
   const auto slot = channels.take_slot();
@@ -313,6 +321,9 @@ RecordRead ICTAGE(std::int32_t channel, std::int32_t number, std::span<char> int
   if (state == nullptr) return {0, 0, channel_status::failed};
   if (read_record(record, number, into) != ReadStatus::ok) {
     return {record.record_length, 0, channel_status::failed};
+  }
+  if (const auto& item = record_number_item()) {
+    static_cast<void>(DABENC(into, *item, static_cast<double>(number)));
   }
   const auto value = state->deletion > 0 ? -state->deletion : state->state;
   return {record.record_length, value, value < 0 ? channel_status::inactive : channel_status::ok};
