@@ -307,6 +307,30 @@ TEST_F(LabelChannels, LabelsAreReselectedOverThePointAttributes) {
       -2);
 }
 
+// The table-side selection numbers the attribute records as the channel does: an added label's
+// record, in the extra table, after the coverage's own.
+TEST_F(LabelChannels, AnAddedLabelIsReselectedByItsOwnRecord) {
+  const auto channel = created();
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 2, row).status, 0);
+  ASSERT_EQ(LCTAPU(channel, row, 2), 4);
+  ASSERT_EQ(LCTPUT(channel, Label::at(1010, 4, {130, 130}), 9, 2), 4);
+  const auto selection = BITCRE();
+  for (const auto* expression :
+       {"PTS-ID > 1010", "^PTS-ID > 1010", "PTS-ID = 1010", "^PTS-ID = 1010"}) {
+    const bool equal = std::string_view(expression).find('=') != std::string_view::npos;
+    const auto outcome =
+        FCTRES(FeatureClassCode::point, channel, SelectionMode::fresh, expression, *selection);
+    EXPECT_EQ(outcome.status, 0) << expression;
+    std::vector<std::int32_t> members;
+    for (std::int32_t n = 1; n <= 5; ++n) {
+      if (BITGET(*selection, n)) members.push_back(n);
+    }
+    const std::vector<std::int32_t> expected = equal ? std::vector{2, 4} : std::vector{3};
+    EXPECT_EQ(members, expected) << expression;
+  }
+}
+
 TEST_F(LabelChannels, APointTableOfAnotherLengthIsRefused) {
   {
     const auto table = DABOAT("pts", FeatureClass::point, {}, TableAccess::write);

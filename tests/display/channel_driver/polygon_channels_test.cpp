@@ -144,13 +144,38 @@ TEST_F(PolygonChannels, ReselectedByTheirAttributes) {
   EXPECT_EQ(positive.selected, 1);
   EXPECT_FALSE(BITGET(*selection, 1));
   EXPECT_TRUE(BITGET(*selection, 2));
-  const auto added =
-      FCTRES(FeatureClassCode::polygon, channel, SelectionMode::add, "PERIMETER = 40", *selection);
-  EXPECT_EQ(added.selected, 2);
+  // The universe polygon is neither tested nor counted, whatever the mode.
+  ASSERT_EQ(VALPFT(channel, 61), 1);
+  for (const auto mode : {SelectionMode::add, SelectionMode::fresh}) {
+    const auto both =
+        FCTRES(FeatureClassCode::polygon, channel, mode, "PERIMETER = 40", *selection);
+    EXPECT_EQ(both.selected, 1);
+    EXPECT_FALSE(BITGET(*selection, 1));
+  }
+  static_cast<void>(BITSET(*selection, 1, true));
+  EXPECT_EQ(
+      FCTRES(FeatureClassCode::polygon, channel, SelectionMode::remove, "AREA > 0", *selection)
+          .selected,
+      0);
   EXPECT_TRUE(BITGET(*selection, 1));
   const auto bad =
       FCTRES(FeatureClassCode::polygon, channel, SelectionMode::fresh, "AREA", *selection);
   EXPECT_EQ(bad.status, -2);
+}
+
+// A polygon channel whose labels have no attribute table chooses none: a new selection is
+// cleared, and the status says that there is no table.
+TEST_F(PolygonChannels, WithoutAnAttributeTableNoneIsChosen) {
+  ASSERT_EQ(test::zorexec({"moss", "import", "square.moss", "lines", "--class", "line"}).status, 0);
+  const auto channel = created("lines", true);
+  const Owned<Bitmap> selection = BITCRE();
+  for (const auto mode : {SelectionMode::fresh, SelectionMode::narrow}) {
+    static_cast<void>(BITSET(*selection, 1, true));
+    const auto outcome = FCTRES(FeatureClassCode::polygon, channel, mode, "AREA > 0", *selection);
+    EXPECT_EQ(outcome.status, -100);
+    EXPECT_EQ(outcome.selected, 0);
+    EXPECT_EQ(BITGET(*selection, 1), mode != SelectionMode::fresh);
+  }
 }
 
 TEST_F(PolygonChannels, ACoverageWithoutPolygonsIsRefusedUnlessForced) {

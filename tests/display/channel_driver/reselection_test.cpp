@@ -88,9 +88,15 @@ TEST_F(Reselect, DeletedRecordsAreNeverChosenAndAddedOnesAre) {
   std::string record(static_cast<std::size_t>(VALFCT(table, channel, 8)), ' ');
   ASSERT_EQ(FCTAGE(table, channel, 2, record).status, 0);
   EXPECT_EQ(ICTADD(channel, record, 1), 4);
-  const auto outcome = run(SelectionMode::fresh, "PTS-ID > 100");
-  EXPECT_EQ(outcome.feature_count, 4);
-  EXPECT_THAT(members(*selection, 5), ElementsAre(2, 4));
+  // The table-side selection numbers the records as the channel does: the added one after the
+  // table's own.
+  for (const auto* expression : {"PTS-ID > 100", "^PTS-ID > 100"}) {
+    const auto outcome = run(SelectionMode::fresh, expression);
+    EXPECT_EQ(outcome.status, 0) << expression;
+    EXPECT_EQ(outcome.feature_count, 4);
+    EXPECT_EQ(outcome.selected, 2) << expression;
+    EXPECT_THAT(members(*selection, 5), ElementsAre(2, 4)) << expression;
+  }
 }
 
 TEST_F(Reselect, EveryDrawFlagEndsAsTheArcsFlagWas) {

@@ -277,14 +277,30 @@ TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {
     route_ids.push_back(SCTGTR(sections, number, record).route_id);
   EXPECT_THAT(route_ids, testing::ElementsAre(40, 40, 30));
   const Owned<Bitmap> chosen = BITCRE();
-  const auto on_arcs =
-      FCTRES(FeatureClassCode::section, sections, SelectionMode::fresh, "ARCLINK# > 1", *chosen);
-  EXPECT_EQ(on_arcs.selected, 2);
-  EXPECT_FALSE(BITGET(*chosen, 1));
-  EXPECT_EQ(FCTRES(FeatureClassCode::route, routes, SelectionMode::fresh, "FF03-ID = 30", *chosen)
-                .selected,
-            1);
-  EXPECT_TRUE(BITGET(*chosen, 2));
+  // The table-side selection chooses among the same records as the evaluation.
+  for (const std::string_view prefix : {"", "^"}) {
+    const auto on_arcs = FCTRES(FeatureClassCode::section, sections, SelectionMode::fresh,
+                                fmt::format("{}ARCLINK# > 1", prefix), *chosen);
+    EXPECT_EQ(on_arcs.selected, 2) << prefix;
+    EXPECT_FALSE(BITGET(*chosen, 1));
+    EXPECT_EQ(FCTRES(FeatureClassCode::route, routes, SelectionMode::fresh,
+                     fmt::format("{}FF03-ID = 30", prefix), *chosen)
+                  .selected,
+              1)
+        << prefix;
+    EXPECT_TRUE(BITGET(*chosen, 2));
+  }
+  // A section added through the channel is chosen by its own record in the added table.
+  ASSERT_EQ(SCTGTR(sections, 3, record).status, 0);
+  ASSERT_EQ(SCTPUT(sections, record, 1, 1), 4);
+  for (const std::string_view prefix : {"", "^"}) {
+    EXPECT_EQ(FCTRES(FeatureClassCode::section, sections, SelectionMode::fresh,
+                     fmt::format("{}ARCLINK# > 1", prefix), *chosen)
+                  .selected,
+              3)
+        << prefix;
+    EXPECT_TRUE(BITGET(*chosen, 4)) << prefix;
+  }
 
   FCTCLS(FeatureClassCode::section, sections);
   EXPECT_EQ(VALSCT(sections, 75), 0);

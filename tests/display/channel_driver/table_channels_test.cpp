@@ -8,6 +8,7 @@
 #include "display/channel_driver/file_size_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::channels {
@@ -24,11 +25,11 @@ std::string row(std::int32_t id) {
   return bytes;
 }
 
-/// A table of five rows with the ids 1 to 5.
-void make_table(std::string_view name) {
+/// A table of `rows` rows with the ids 1 to `rows`.
+void make_table(std::string_view name, std::int32_t rows = 5) {
   auto table = DABDEF(DABPTH(name), std::span(&id_item, 1));
   ASSERT_TRUE(table);
-  for (std::int32_t id = 1; id <= 5; ++id)
+  for (std::int32_t id = 1; id <= rows; ++id)
     ASSERT_EQ(DABPUT(*table, id, row(id)), Status::ok);
   ASSERT_EQ(table.close(), Status::ok);
 }
@@ -166,6 +167,29 @@ TEST_F(TableChannels, ClosingSuspendsAndOpeningResumes) {
   std::string bytes(4, '\0');
   EXPECT_EQ(ICTAGE(made.channel, 3, bytes).status, 0);
   EXPECT_EQ(bytes, row(3));
+  ICTSPI();  // the table library has no pseudo items to write into
+  EXPECT_EQ(ICTAGE(made.channel, 3, bytes).status, 0);
+  EXPECT_EQ(bytes, row(3));
+}
+
+// A table that lost a record while its channel was closed: the channel's numbers stay as they
+// were made, so the lost record reads as none and the added one is still found after it.
+TEST_F(TableChannels, ATableCutWhileSuspendedKeepsTheChannelsNumbers) {
+  const auto made = ICTCRE("T5");
+  ASSERT_EQ(ICTADD(made.channel, row(66), 1), 6);
+  ICTCLS(made.channel);
+  ASSERT_EQ(DABERS(DABPTH("T5")), Status::ok);
+  make_table("T5", 4);
+  ASSERT_EQ(ICTOPN("T5").status, 0);
+  EXPECT_EQ(VALICT(made.channel, 2), 5);
+  std::string bytes(4, '\0');
+  EXPECT_EQ(ICTAGE(made.channel, 5, bytes).status, -1);
+  EXPECT_NE(bytes, row(66));
+  EXPECT_EQ(ICTAGE(made.channel, 6, bytes).status, 0);
+  EXPECT_EQ(bytes, row(66));
+  // Nor is the lost record written as if it were there.
+  EXPECT_EQ(ICTEND(made.channel, "T5"), -1);
+  EXPECT_THAT(ids("T5"), ElementsAre(1, 2, 3, 4));
 }
 
 TEST_F(TableChannels, AFullDiskDuringTheRewriteLeavesTheTableAsItWas) {

@@ -12,6 +12,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/polygons/polygon_channels.h"
+#include "platform/vkfeat/expressions/expression.h"
 
 namespace zor::channels {
 namespace {
@@ -41,6 +42,8 @@ constexpr std::int32_t attribute_buffer_length = 4096;
       .table = table,
       .table_records = count,
       .not_logical = not_logical,
+      .main_table = TableHandle{VALFCT(code, channel, -6)},
+      .main_records = VALFCT(code, channel, 2),
       .chosen = [&](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n) && live(n); },
       .record = [&](std::int32_t n) -> std::optional<std::string_view> {
         if (FCTAGE(code, channel, n, row).status != 0) return std::nullopt;
@@ -137,12 +140,20 @@ Reselection FCTRES2(FeatureClassCode code, std::int32_t channel, SelectionMode m
   const TableHandle table{VALFCT(code, channel, 6)};
   const auto length = table ? VALFCT(code, channel, 8) : attribute_buffer_length;
   std::string record(static_cast<std::size_t>(std::max(length, attribute_buffer_length)), ' ');
+  const TableHandle own{VALFCT(code, channel, -6)};
+  // A deleted record is never chosen, also not by the table.
+  const auto active = [&](std::int32_t n) {
+    const auto history = FCTHIS(code, channel, n);
+    return !history || (history->status == 0 && history->removed_in == 0);
+  };
   const ReselectionClass features{
       .table = table,
       .table_records = feature_count,
       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (FCTRES2)",
       .bell = false,
-      .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); },
+      .main_table = own,
+      .main_records = VALFCT(code, channel, 2),
+      .chosen = [&](std::int32_t n, Bitmap chosen) { return active(n) && BITGET(chosen, n); },
       .record = [&](std::int32_t n) -> std::optional<std::string_view> {
         if (FCTAGE(code, channel, n, record).status != 0) return std::nullopt;
         return std::string_view(record).substr(0, static_cast<std::size_t>(length));

@@ -274,6 +274,8 @@ template <class Class>
                                                    std::int32_t count, Bitmap selection) {
   auto& record = Class::channels().select(channel);
   subject.table = attribute_table(record.table, record.extra);
+  if (record.table.open()) subject.main_table = *record.table.table;
+  subject.main_records = record.main_attributes;
   const auto flag = draw_flag(Class::drawing);
   set_draw_flag(Class::drawing, 0);
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');

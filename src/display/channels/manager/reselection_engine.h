@@ -27,6 +27,12 @@ struct ReselectionClass {
   bool bell = true;                ///< whether a bad equation rings the bell
   bool table_side = true;          ///< whether a "^" expression is handed to the table
   UnreadableFeature unreadable = UnreadableFeature::fails;
+  std::int32_t untouched = 0;  ///< a feature that is neither tested nor counted; 0 for none
+  /// Where the channel keeps the records it adds in a table of their own (`table`), the table of
+  /// the others and how many records of it come first: a "^" expression is put to both, the
+  /// added records numbered after these.
+  TableHandle main_table{};
+  std::int32_t main_records = 0;
   /// Whether feature n is chosen, given the records that the table chose.
   std::function<bool(std::int32_t n, Bitmap chosen)> chosen;
   /// The attribute record of feature n, read; none when it is not active or cannot be read.
@@ -37,6 +43,9 @@ struct ReselectionOutcome {
   std::int32_t selected = 0;
   std::int32_t status = 0;  ///< 0; -2 not logical; the translation's or table's error otherwise
 };
+
+/// Whether the expression is handed to the table as it stands: "^" and then no blank.
+[[nodiscard]] bool is_table_side(std::string_view expression);
 
 /// Reselects the features 1 to `count` as `mode` says.
 [[nodiscard]] ReselectionOutcome reselect(const ReselectionClass& subject, SelectionMode mode,

@@ -18,9 +18,11 @@ enum class SelectionMode {
 
 /// Walks the feature numbers 1 to `count` as the mode says, testing those that it asks about, and
 /// answers how many of them are selected afterwards. A test answers a truth, or, as an
-/// `std::optional<bool>`, none for a feature whose bit is to stay as it is.
+/// `std::optional<bool>`, none for a feature whose bit is to stay as it is. The feature
+/// `untouched`, when there is one, is neither tested nor counted.
 template <class Test>
-std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection, Test&& test) {
+std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection, Test&& test,
+                        std::int32_t untouched = 0) {
   std::int32_t selected = 0;
   const auto verdict = [&](std::int32_t n, bool is_set) -> bool {
     if constexpr (std::is_same_v<std::decay_t<decltype(test(n))>, std::optional<bool>>) {
@@ -36,6 +38,7 @@ std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection
     if (holds) ++selected;
   };
   for (std::int32_t n = 1; n <= count; ++n) {
+    if (n == untouched) continue;
     const bool is_set = BITGET(selection, n);
     switch (mode) {
       case SelectionMode::fresh: decide(n, is_set); break;

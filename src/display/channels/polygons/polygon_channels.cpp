@@ -373,9 +373,12 @@ FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
 ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                           std::int32_t count, Bitmap selection) {
   auto& record = polygon_class().select(channel);
-  if (!record.polygons.file) return {};
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
   const auto table = attribute_table_of(record);
+  // The polygons' attributes are their labels': without a table there is nothing to choose by.
+  if (!table) return {0, no_channel};
+  const bool polygons_open = static_cast<bool>(record.polygons.file);
+  const auto universe = record.universe;
   const auto length = std::max(record_length_of(record), 1);
   PFTMGR(channel, ManagerOp::select);
   const auto flag = draw_flag(DrawClass::polygons);
@@ -385,6 +388,8 @@ ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode, std::string_
       .table = table,
       .table_records = count,
       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (PFTRES)",
+      .table_side = polygons_open,
+      .untouched = universe,
       .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); },
       .record = [&](std::int32_t n) -> std::optional<std::string_view> {
         if (PFTGTR(channel, n).status != ok || PFTAGE(channel, n, row).status != ok) {

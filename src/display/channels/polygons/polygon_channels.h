@@ -92,8 +92,10 @@ void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// when it fails.
 [[nodiscard]] FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number);
 
-/// Reselects the polygons 1 to `count` by an expression over their attribute records; none while
-/// the polygon file is closed.
+/// Reselects the polygons 1 to `count` by an expression over their labels' attribute records,
+/// leaving the universe polygon as it is and uncounted. A "^" expression goes to the table only
+/// while the polygon file is open. Without an attribute table: none selected, status -100 (a new
+/// selection is cleared first).
 [[nodiscard]] ReselectionOutcome PFTRES(std::int32_t channel, SelectionMode mode,
                                         std::string_view expression, std::int32_t count,
                                         Bitmap selection);

@@ -55,6 +55,12 @@ struct TableChannelRecord {
   [[nodiscard]] StateRecord* state_of(std::int32_t number) { return state_at(states, number); }
 };
 
+/// The "$RECNO" pseudo item of the class, once looked up; none when the library has it not.
+std::optional<ItemDescriptor>& record_number_item() {
+  static std::optional<ItemDescriptor> item;
+  return item;
+}
+
 ChannelClass<TableChannelRecord>& table_class() {
   static ChannelClass<TableChannelRecord> channels("ICT channel %1% not valid");
   return channels;
@@ -71,7 +77,8 @@ bool reopen(TableChannelRecord& record) {
     NONFTL("Cannot re-open the %1% file for %2%", "DABL", record.table_name);
     return false;
   }
-  record.main_count = std::min(record.main_count, record_count(*record.table.table));
+  // The channel numbers its records as they were when it was made: a table that lost records
+  // meanwhile lacks them, and the added records keep their numbers after them.
   record.record_length = zor::record_length(*record.table.table);
   if (!record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
     NONFTL("Cannot re-open the extra %1% file for %2%", "DABL", record.table_name);
@@ -245,6 +252,8 @@ void report(const Written& written, const TableChannelRecord& record, std::strin
 
 }  // namespace
 
+void ICTSPI() { record_number_item() = DABITM({}, "$RECNO"); }
+
 ChannelAnswer ICTCRE(std::string_view table) {
   auto& channels = table_class();
   const auto slot = channels.take_slot();
@@ -312,6 +321,9 @@ RecordRead ICTAGE(std::int32_t channel, std::int32_t number, std::span<char> int
   if (state == nullptr) return {0, 0, channel_status::failed};
   if (read_record(record, number, into) != ReadStatus::ok) {
     return {record.record_length, 0, channel_status::failed};
+  }
+  if (const auto& item = record_number_item()) {
+    static_cast<void>(DABENC(into, *item, static_cast<double>(number)));
   }
   const auto value = state->deletion > 0 ? -state->deletion : state->state;
   return {record.record_length, value, value < 0 ? channel_status::inactive : channel_status::ok};

@@ -19,6 +19,11 @@
 
 namespace zor::channels {
 
+/// Looks up the pseudo item "$RECNO" of the table library, into which `ICTAGE` then writes the
+/// number of each record it reads; the library of this system has none, so a record read is the
+/// table's own.
+void ICTSPI();
+
 /// Makes a channel on a table (named as `DABPTH` names: "T5", "maps/ROADS.AAT", "dir!ZOR!T5").
 /// A table that does not exist or cannot be read: NONFTL "Cannot open the %1% file %2%", status
 /// -1, and no channel.
