@@ -96,6 +96,11 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
        "polygon or node that the transfer does not have"},
       {"two chains of one id", [] { patch("out/TR01LE01.DDF", "LE01     2", "LE01     1"); },
        " Chain 1 is record 2 of its module: our chains are numbered in their order."},
+      {"two nodes of one id", [] { patch("out/TR01NO01.DDF", "NO01     2", "NO01     1"); },
+       " Records 1 and 2 of NO01 have the same id 1."},
+      {"two polygons of one id",
+       [] { patch("out/TR01PC01.DDF", "PC01\x1F     3\x1F", "PC01\x1F     2\x1F"); },
+       " Records 2 and 3 of PC01 have the same id 2."},
       {"an area point in a polygon that the transfer lacks",
        [] { patch("out/TR01NA01.DDF", "PC01     2", "PC01    99"); },
        " Area point 1 names polygon 99, which the transfer does not have."},
@@ -142,6 +147,7 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
        " The layer has no line module."},
   };
   make_parcels();
+  fill_attributes("parcels", FeatureClass::node, {}, {}, {{"1", "1", "0"}, {"2", "2", "0"}});
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
     std::filesystem::remove_all("out");

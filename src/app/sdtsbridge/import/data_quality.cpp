@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::size_t shortest_dated_line = 35;
 constexpr std::size_t log_stamp_length = 12;
+constexpr int quality_id_width = 4;
 
 /// Reads a text as the C library's scanner reads it: words end at white space, which a word or a
 /// number skips before it and a single character does not.
@@ -180,7 +181,9 @@ ModuleImportStatus imp_dq_mod(const Transfer& transfer, std::string_view cover,
   const std::string tag = comment_field(module);
   ConvMap map = cc_ddr_xrefmap(input->ddr());
   if (scan_max_data_len(*input, map) != Status::ok) return ModuleImportStatus::failed;
-  if (XrefEntry* id = map.cc_find_xrefmap(tag, "RCID")) id->data_width = 4;
+  // Four characters for the record ids, unless one is wider: cut, it would name another record.
+  if (XrefEntry* id = map.cc_find_xrefmap(tag, "RCID"))
+    id->data_width = std::max(id->data_width, quality_id_width);
   XrefEntry* comment = map.cc_find_xrefmap(tag, "COMT");
   if (comment != nullptr)
     comment->data_width = std::min(comment->data_width, quality_comment_width);

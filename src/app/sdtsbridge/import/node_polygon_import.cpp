@@ -72,6 +72,20 @@ Status relabel(const ImportJob& job, const std::vector<std::int64_t>& polygon_id
   return labels.close();
 }
 
+/// Notes that record `place` of `module` holds the object `id`, which our own transfers number as
+/// the coverage did: false, after a message, when an earlier record held it, as the later one
+/// would then write over that one's row and leave a row of the table without attributes.
+bool first_of_its_id(std::vector<std::int64_t>& places, std::string_view module, std::int64_t id,
+                     std::int64_t place) {
+  std::int64_t& first = places[static_cast<std::size_t>(id)];
+  if (first != 0) {
+    NONFTL(" Records %1% and %2% of %3% have the same id %4%.", first, place, module, id);
+    return false;
+  }
+  first = place;
+  return true;
+}
+
 /// The polygon records that the topology left in the PRF file, polygon n at n - 1.
 Result<std::vector<PolygonSummary>> read_summaries(const ImportJob& job) {
   auto prf = PRFOPN<PolygonSummary>(job.cover);
@@ -138,6 +152,8 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   OwnAttributes& table = **attributes;
   const PolygonItems items(job, table.table());
   std::vector<std::int64_t> ids(summaries->size() + 1);
+  std::vector<std::int64_t> places(ids.size());
+  std::int64_t place = 0;
   const iso8211::SubfieldKey id_key = polygons->key("POLY", "RCID");
   while (const iso8211::Record* record = polygons->next()) {
     const std::int64_t id = integer_of(*record, id_key).value_or(0);
@@ -145,6 +161,7 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Polygon %1% is not among the polygons of the coverage.", id);
       return Status::failed;
     }
+    if (!first_of_its_id(places, located.entry->name, id, ++place)) return Status::failed;
     if (!table.next(*record)) return Status::failed;
     const auto number = static_cast<std::int32_t>(id);
     ids[static_cast<std::size_t>(id)] = table.user_id().value_or(id);
@@ -238,6 +255,8 @@ Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
   if (!*attributes) return Status::ok;
   if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", "APNO");
   OwnAttributes& table = **attributes;
+  std::vector<std::int64_t> places(job.nodes.ids.size() + 1);
+  std::int64_t place = 0;
   const iso8211::SubfieldKey id_key = nodes->key("PNTS", "RCID");
   while (const iso8211::Record* record = nodes->next()) {
     const std::int64_t id = integer_of(*record, id_key).value_or(0);
@@ -245,6 +264,7 @@ Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Node %1% is not among the nodes of the transfer.", id);
       return Status::failed;
     }
+    if (!first_of_its_id(places, located.entry->name, id, ++place)) return Status::failed;
     if (!table.next(*record)) return Status::failed;
     const auto number = static_cast<std::int32_t>(id);
     if (!put(table.row(), table.table(), "ARC#", job.node_arcs.of(id)) ||

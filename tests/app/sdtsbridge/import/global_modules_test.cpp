@@ -112,7 +112,8 @@ TEST_F(GlobalModules, AStrangersTransferBecomesTables) {
               {"CATX|1|LE01|LINE|A001|ATPR|lines and their codes"});
   write_plain("in/tr01ddsh.ddf", "DDSH", "MODN!RCID!NAME!TYPE!ATLB!MXLN",
               {"DDSH|1|A001|ATPR|CODE|3"});
-  write_plain("in/tr01dqpa.ddf", "DQPA", "MODN!RCID!COMT", {"DQPA|1|" + long_comment, "DQPA|2|ok"});
+  write_plain("in/tr01dqpa.ddf", "DQPA", "MODN!RCID!COMT",
+              {"DQPA|1|" + long_comment, "DQPA|2|ok", "DQPA|12345|far"});
   write_plain("in/tr01dqhl.ddf", "DQHL", "MODN!RCID!COMT", {"DQHL|1|Digitised in 1972."});
   write_plain("in/tr01a001.ddf", "ATPR", "MODN!RCID!CODE", {"A001|1|7"});
   open({{"LE01", "Line", 1, "ROADS"},
@@ -136,15 +137,16 @@ TEST_F(GlobalModules, AStrangersTransferBecomesTables) {
   EXPECT_THAT(texts_in("COPY.DDSH", "ATLB"), ElementsAre("CODE"));
   EXPECT_THAT(texts_in("COPY.DQPA", "COMT"),
               ElementsAre(long_comment.substr(0, quality_comment_width),
-                          long_comment.substr(quality_comment_width), "ok"));
-  EXPECT_THAT(texts_in("COPY.DQPA", "RCID"), ElementsAre("1", "1", "2"));
+                          long_comment.substr(quality_comment_width), "ok", "far"));
+  // The record ids are four characters wide, or as wide as the widest.
+  EXPECT_THAT(texts_in("COPY.DQPA", "RCID"), ElementsAre("1", "1", "2", "12345"));
   EXPECT_THAT(texts_in("COPY.DQHL", "COMT"), ElementsAre("Digitised in 1972."));
   EXPECT_FALSE(dabl_tbl_exists("copy", "DDDF") || dabl_tbl_exists("copy", "DQAA"));
 
   // Nothing that is there already is made again or changed.
   ASSERT_EQ(import(), GlobalImportStatus::ok);
   EXPECT_THAT(ITMALL(*DABOPN(DABPTH("COPY.IDEN"))), testing::Contains("LAYER").Times(1));
-  EXPECT_THAT(texts_in("COPY.DQPA", "COMT").size(), 3);
+  EXPECT_THAT(texts_in("COPY.DQPA", "COMT").size(), 4);
 }
 
 TEST_F(GlobalModules, CommentsTooLongForAnItemGoToASecondTable) {
