@@ -10,6 +10,7 @@
 #include "ksl/state/user_files.h"
 #include "ksl/text/usage.h"
 #include "macros/session.h"
+#include "platform/vkbase/call_slots.h"
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/terminal.h"
@@ -59,6 +60,20 @@ TEST_F(Host, WatchFileIsRecordedConvertedAndReplayed) {
 
   EXPECT_EQ(type("&s a 1 / &watch w &append / out %a% / &watch &off"), "out 1");
   EXPECT_EQ(type("&s a 2 / &rw w"), "out 1 / out 2");
+}
+
+TEST_F(Host, CoordinatesThatTheProgramEchoesAreWatchedOnlyWhenAsked) {
+  // The program hands back, through the base library's slot, the point that the last echoed line
+  // gave it; the coordinates take that line's place.
+  on_command = [](const std::string& command) {
+    if (const auto echo = CALL_GetCall(echo_coordinates_slot)) echo(command.substr(5) + "   ");
+  };
+  EXPECT_EQ(run("&watch w &commands &coordinates / pick 1.5 2 / &watch &off / "
+                "&watch v &commands / pick 3 4 / &watch &off / &cwtk w n.ksl &coordinates"),
+            "pick 1.5 2 / pick 3 4");
+  EXPECT_EQ(read_file("w"), "|>* 1.5 2 *<|\n");
+  EXPECT_EQ(read_file("v"), "|> pick 3 4 <|\n");
+  EXPECT_EQ(read_file("n.ksl"), "1.5 2\n");
 }
 
 TEST_F(Host, TheEndOfInputReachesTheProgramOnceAndThenIsReported) {

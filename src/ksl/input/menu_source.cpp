@@ -20,7 +20,8 @@ namespace {
 
 struct DeviceMenu {
   std::string name;
-  std::array<float, 4> corners{};
+  /// Until a menu is read, each corner is -1, which no reading gives.
+  std::array<float, 4> corners{-1.0F, -1.0F, -1.0F, -1.0F};
 };
 
 /// The one that is loaded.

@@ -264,6 +264,8 @@ std::string as_hexadecimal(std::uint32_t number) {
 
 std::optional<std::uint32_t> from_hexadecimal(std::string_view text) {
   text = trim(text);
+  // As "%lx" reads it, a number may carry its prefix.
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
   std::uint32_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, 16);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;

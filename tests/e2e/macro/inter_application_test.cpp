@@ -167,6 +167,15 @@ TEST_F(InterApplication, APollAnswerIsAnIdAndATextPartedByWhiteSpace) {
   EXPECT_THAT(replies, testing::ElementsAre("r1 1", "r2 2", "r3 3")) << server;
 }
 
+TEST_F(InterApplication, AProgramNumberMayCarryItsHexadecimalPrefix) {
+  // Read as a number, a prefixed one goes on to the client, which refuses program 1; a prefix
+  // without digits is no number.
+  const Outcome outcome =
+      ask("&type [iacopen -dispatch localhost 0x1] [iacopen -dispatch localhost 0X1] "
+          "[iacopen -dispatch localhost 0x]\n");
+  EXPECT_EQ(outcome.out, "107 107 102\n") << outcome;
+}
+
 TEST_F(InterApplication, BadArgumentsAndFilesGiveTheirStatuses) {
   write_file("bad.txt", "host zz 1\n");
   const Outcome outcome = ask(

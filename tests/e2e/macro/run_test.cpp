@@ -147,6 +147,14 @@ sdts from-table wells.pat TESTAP01.DDF --control control
   EXPECT_EQ(outcome.out, "parent  ,  0,0\nchild  ,  0,0\nback 0,0\n");
 }
 
+TEST_F(Run, TheMenuBoxIsUnsetUntilADeviceMenuIsRead) {
+  write_file("d.menu", "6\n");
+  const Outcome outcome =
+      run("&severity &error &ignore\n&type [show &menu]\n&menu d.menu &digitizer 0 0 40 20\n"
+          "&type [show &m]\n");
+  EXPECT_EQ(outcome.out, "-1.000,-1.000,-1.000,-1.000\n-1.000,-1.000,-1.000,-1.000\n") << outcome;
+}
+
 TEST_F(Run, AnInterruptStopsAMacroThatIgnoresErrors) {
   const RunOptions interrupt{.meddle = [](int group) {
     return std::filesystem::exists("started") && kill(-group, SIGINT) == 0;
