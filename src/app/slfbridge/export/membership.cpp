@@ -9,20 +9,47 @@
 namespace zor::slf {
 namespace {
 
+/// A code table that lacks an item is named as the feature attribute table it is.
+ItemDescriptor require_in_code_table(const SourceTable& codes, std::string_view item) {
+  const auto found = DABEXI(codes.handle(), item);
+  if (!found) fail("FAT must have item %1%", item);
+  return *found;
+}
+
+/// The features of a code table that have a feature code: the only ones written.
+IdMap<char> coded_features(const TableName& name, std::string_view routine) {
+  SourceTable codes(name, routine);
+  const auto feature = require_in_code_table(codes, feature_id_item);
+  const auto code = require_in_code_table(codes, feature_code_item);
+  IdMap<char> coded;
+  coded.reserve(codes.size());
+  while (codes.next()) {
+    const std::optional<Id> id = codes.id_in_reach(feature);
+    if (id && *id > 0 && !codes.feature_code(code).empty()) coded[*id] = 1;
+  }
+  return coded;
+}
+
 Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view routine,
                      const auto& existing) {
   const TableName place = DABZOR(cover);
   const TableName joins = place.with_extension(tables_of(kind).joins);
+  const TableName codes = place.with_extension(tables_of(kind).codes);
   const bool is_joined = table_exists(joins);
+  // A segment names only features that are written: so no row names a feature without a code.
+  const IdMap<char> coded = is_joined ? coded_features(codes, routine) : IdMap<char>{};
   // The arcs' join table is named as it stands when a row of it cannot be read.
   const bool names_itself = is_joined && kind == FeatureKind::line;
-  SourceTable table(is_joined ? joins : place.with_extension(tables_of(kind).codes), routine,
+  SourceTable table(is_joined ? joins : codes, routine,
                     names_itself ? "Unable to read %1%." : "Unable to read DABL file %1%.");
   const auto user_id = table.require(is_joined ? FATITM(place.name, IdentifierItem::user_id)
                                                : std::string(feature_id_item));
   const auto feature = table.require(feature_id_item);
   const auto sequence = is_joined ? DABEXI(table.handle(), "SEQ#") : std::nullopt;
   const auto direction = is_joined ? DABEXI(table.handle(), "SEGDIR") : std::nullopt;
+  const auto code =
+      is_joined ? std::nullopt : std::optional(require_in_code_table(table, feature_code_item));
+  std::size_t left_out = 0;
 
   Membership membership{is_joined, direction.has_value(), {}};
   membership.members.reserve(table.size());
@@ -41,10 +68,19 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
               table.name());
     }
     Member member{*member_id, feature_id.value_or(0)};
-    if (member.feature <= 0 && kind != FeatureKind::point) continue;
+    if (is_joined ? !coded.contains(member.feature) : table.feature_code(*code).empty()) {
+      ++left_out;
+      continue;
+    }
     if (sequence) member.sequence = table.number(*sequence);
     if (direction) member.direction = padded(trim(table.text(*direction)), 1).front();
     membership.members.push_back(member);
+  }
+  if (left_out > 0 && is_joined) {
+    WARN("Rows of %1% that name no feature of %2% with a feature code are left out: %3%.",
+         joins.name, codes.name, left_out);
+  } else if (left_out > 0) {
+    WARN("Rows of %1% without a feature code are left out: %2%.", codes.name, left_out);
   }
   return membership;
 }
