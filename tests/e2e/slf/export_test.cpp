@@ -443,11 +443,43 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
 
 TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
   make_roads();
-  const Snapshot before = snapshot();
-  const Outcome run = zorexec({"slf", "export", "out.slf", "--header", "h.hdr", "--lines", "roads"},
-                              {.file_size_limit = 2 * block});
-  EXPECT_EQ(run.status, 1) << run;
-  EXPECT_EQ(snapshot(), before);
+  // What fills a batch of blocks is written at once, and what does not when the file is complete.
+  make_table("FEW", {text("FEACODE"), number("FEAT-ID"), text("DESCR", 150)}, {{"1N050", "10"}});
+  make_table("MANY", {text("FEACODE"), number("FEAT-ID"), text("DESCR", 150)},
+             Rows(2000, {"1N050", "10", "note"}));
+  std::vector<std::pair<int, Line>> long_roads;
+  std::vector<int> long_ids;
+  for (int id = 1; id <= 60; ++id) {
+    Line& road = long_roads.emplace_back(id, Line{}).second;
+    for (int i = 0; i < 400; ++i)
+      road.push_back({-77 + i / 400.0, 35.0 + id / 100.0 + i % 2 / 200.0});
+    long_ids.push_back(id);
+  }
+  make_lines("long", long_roads);
+  make_codes("LONG.ACODE", long_ids);
+  const std::string cannot_write_texts = "Unable to write TXT block to output file! (SLFTXT)";
+  struct Disk {
+    std::string_view lines, texts;
+    std::size_t limit;
+    std::string message;
+  };
+  const Disk disks[] = {
+      {"roads", "", 2 * block, "Error writing to the SLF file"},
+      {"roads", "FEW", 3 * block, "Error writing to the SLF file"},
+      {"roads", "MANY", 3 * block,
+       "Error writing last TXT block to output file\n" + cannot_write_texts},
+      {"long", "", 3 * block, "Error writing SEG block to output file"},
+  };
+  for (const auto& [lines, texts, limit, message] : disks) {
+    std::vector<std::string> command = {"slf",   "export",  "out.slf",         "--header",
+                                        "h.hdr", "--lines", std::string(lines)};
+    if (!texts.empty()) command.insert(command.end(), {"--text", std::string(texts)});
+    const Snapshot before = snapshot();
+    const Outcome run = zorexec(command, {.file_size_limit = limit});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(message)) << lines << texts;
+    EXPECT_EQ(snapshot(), before);
+  }
 
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), text("FEAT-ID")}, {{"1", "10"}, {"2", "x"}});
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Unable to read ROADS.AJOIN. (S2FLIN)"));

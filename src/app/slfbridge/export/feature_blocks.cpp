@@ -183,7 +183,7 @@ class AttributeText {
 }  // namespace
 
 FeatureWriter::FeatureWriter(File& file, const Index& index, std::string_view common_part)
-    : blocks_(file, feature_tag, "Error writing output"),
+    : blocks_(file, feature_tag, {"Error writing output"}),
       index_(index),
       common_part_(common_part) {}
 

@@ -29,7 +29,9 @@ bool append_offsets(RecordFields& fields, Point steps) {
 }  // namespace
 
 SegmentWriter::SegmentWriter(File& file, const Index& index, const Lattice& lattice)
-    : blocks_(file, segment_tag, "Error writing SEG block to output file"),
+    : blocks_(file, segment_tag,
+              {"Error writing SEG block to output file",
+               "Error writing last SEG block to output file"}),
       index_(index),
       lattice_(lattice) {}
 

@@ -80,12 +80,17 @@ void SLFTXT(File& file, std::string_view text_table, std::string_view area_cover
   const bool has_roughness = header.last_overlay == Theme::surface_materials;
   auto texts = table_with_rows(DABPTH(text_table));
   if (!texts && !has_roughness) return;
-  BlockWriter blocks(file, text_tag, "Unable to write TXT block to output file!");
-  blocks.add(header.project_name);
-  if (texts) add_texts(blocks, *texts);
-  // Even an empty block is written: a full one tells the reader that the texts go on.
-  blocks.end_block(has_roughness ? ' ' : block_fill);
-  if (has_roughness) add_roughness(blocks, area_cover, header.project_name);
+  // A block that fills and cannot be written is reported as it is, the last of a part only here.
+  BlockWriter blocks(file, text_tag, {"Error writing last TXT block to output file", ""});
+  try {
+    blocks.add(header.project_name);
+    if (texts) add_texts(blocks, *texts);
+    // Even an empty block is written: a full one tells the reader that the texts go on.
+    blocks.end_block(has_roughness ? ' ' : block_fill);
+    if (has_roughness) add_roughness(blocks, area_cover, header.project_name);
+  } catch (const BlockWriteFailed&) {
+    fail_in(routine, "Unable to write TXT block to output file!");
+  }
 }
 
 }  // namespace zor::slf
