@@ -169,6 +169,14 @@ TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
   EXPECT_THAT(exported(both), HasSubstr("Line feature 10 has 1000 segments."));
 }
 
+TEST_F(SlfExport, AnArcOfOneVertexIsNoSegment) {
+  make_lines("roads", {{1, {{-76.5, 35.25}}}, {2, {{-76, 35.5}, {-76.25, 35.25}}}});
+  make_codes("ROADS.ACODE", {1, 2});
+  EXPECT_THAT(exported({"--lines", "roads"}),
+              HasSubstr("roads has one vertex, and an SLF segment of one point is a "
+                        "point."));
+}
+
 TEST_F(SlfExport, CoordinatesOutOfReachAreReported) {
   make_roads();
   EXPECT_THAT(roads_with("DSPG-ORIGIN 35000000N 079000000W"), HasSubstr("Segment 2: the point"));
