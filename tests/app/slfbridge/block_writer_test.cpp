@@ -14,7 +14,7 @@ TEST(RecordFields, RunOnThroughTheBlocksAndGrowPastTheLengthExpected) {
   auto file = File::open("blocks", File::Mode::create);
   ASSERT_TRUE(file);
   {
-    BlockWriter blocks(*file, segment_tag, "cannot write");
+    BlockWriter blocks(*file, segment_tag, {"cannot write"});
     // The frame takes 8 of the block's 1980 characters: 2 are left behind these.
     blocks.add(std::string(1970, 'a'));
     RecordFields fields(blocks, 2);

@@ -6,6 +6,8 @@
 namespace zor::test::slf {
 namespace {
 
+using testing::Not;
+
 ItemDefinition number(std::string name) { return {std::move(name), ItemType::integer, 8, 8}; }
 ItemDefinition text(std::string name, int width = 8) {
   return {std::move(name), ItemType::character, width, width};
@@ -129,6 +131,11 @@ TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
   make_roads();
   make_points({1});
   const std::vector<std::string> both = {"--lines", "roads", "--points", "wells"};
+  // Only features that have a code reach the checks.
+  std::vector<int> coded = {1, 10, 1000000};
+  for (int id = 2; id <= 101; ++id)
+    coded.push_back(id);
+  make_codes("ROADS.ACODE", coded);
   EXPECT_THAT(exported(both),
               HasSubstr("Point and Line segments found with ID 1.  Must be unique."));
 
@@ -150,7 +157,7 @@ TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
   replace_table("ROADS.ACODE", {wide_id, text("FEACODE")},
                 {{"5000000000", "1N050"}, {"2", "1N050"}});
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("     2L 7"));
-  replace_table("ROADS.ACODE", {number("FEAT-ID"), text("FEACODE")}, {{"10", "1N050"}});
+  make_codes("ROADS.ACODE", coded);
 
   Rows many;
   for (int id = 2; id <= 101; ++id)
@@ -160,6 +167,14 @@ TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
 
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, Rows(1000, {"2", "10"}));
   EXPECT_THAT(exported(both), HasSubstr("Line feature 10 has 1000 segments."));
+}
+
+TEST_F(SlfExport, AnArcOfOneVertexIsNoSegment) {
+  make_lines("roads", {{1, {{-76.5, 35.25}}}, {2, {{-76, 35.5}, {-76.25, 35.25}}}});
+  make_codes("ROADS.ACODE", {1, 2});
+  EXPECT_THAT(exported({"--lines", "roads"}),
+              HasSubstr("roads has one vertex, and an SLF segment of one point is a "
+                        "point."));
 }
 
 TEST_F(SlfExport, CoordinatesOutOfReachAreReported) {
@@ -241,7 +256,6 @@ TEST_F(SlfExport, AttributesGoIntoTheColumnsOfTheirFeatureCode) {
   EXPECT_THAT(with_row({"10", "1A001", "1", "0", ""}),
               HasSubstr("1A001 is not a valid line feature code"));
   EXPECT_EQ(with_row({"10", "-99", "1", "-99", ""}).substr(2 * block + 57, 5), "-99  ");
-  EXPECT_EQ(with_row({"10", "", "1", "0", ""}).size(), 2 * block);
 }
 
 // Each row gets its own value of a column and its own warning, whether the column repeats the row
@@ -322,6 +336,90 @@ TEST_F(SlfExport, TextsAndRoughnessTypesComeBack) {
   EXPECT_EQ(rows_of("THREE.TXT1").size(), 13U);
 }
 
+// A segment names only features that the file holds, so that the file is one that an import takes.
+TEST_F(SlfExport, SegmentsOfFeaturesThatAreNotWrittenAreLeftOut) {
+  make_roads();
+  make_points({3, 8});
+  const std::vector<ItemDefinition> joins = {number("WELLS-ID"), number("FEAT-ID")};
+  constexpr std::string_view not_coded = "Rows of WELLS.XJOIN that name no feature of WELLS.XCODE";
+  // With point 8 and feature 8, the counts are 2 features, 1 point, 1 line, 0 areas and segments
+  // 8, 1 and 2; without them, road 1 comes first.
+  constexpr std::string_view with_8 = "     2     1     1     0     3     8 1     8C";
+  struct Case {
+    std::string_view what;
+    Rows codes;
+    Rows joins;
+    std::string_view warning;
+    std::string_view counts_and_first_segment = with_8;
+  };
+  const Case cases[] = {
+      {"a FEAT-ID of 0",
+       {{"8", "1L060"}},
+       {{"3", "0"}, {"8", "8"}},
+       "Rows of WELLS.XJOIN that name no feature of WELLS.XCODE with a feature code are left "
+       "out: 1."},
+      {"a FEAT-ID of -4", {{"8", "1L060"}}, {{"3", "-4"}, {"8", "8"}}, not_coded},
+      {"a feature without a code row", {{"8", "1L060"}}, {{"3", "77"}, {"8", "8"}}, not_coded},
+      {"a blank code in a joined table",
+       {{"3", ""}, {"8", "1L060"}},
+       {{"3", "3"}, {"8", "8"}},
+       not_coded},
+      {"a blank code",
+       {{"3", ""}, {"8", "1L060"}},
+       {},
+       "Rows of WELLS.XCODE without a feature code are left out: 1."},
+      {"no point feature",
+       {{"3", "1L060"}},
+       {{"3", "0"}},
+       not_coded,
+       "     1     0     1     0     2     1 1    10C"},
+  };
+  for (const Case& c : cases) {
+    replace_table("WELLS.XCODE", {number("FEAT-ID"), text("FEACODE")}, c.codes);
+    static_cast<void>(DABERS(DABPTH("WELLS.XJOIN")));
+    if (!c.joins.empty()) make_table("WELLS.XJOIN", joins, c.joins);
+    const std::string file = exported({"--lines", "roads", "--points", "wells"});
+    ASSERT_EQ(last.status, 0) << c.what << last;
+    EXPECT_THAT(last.err, HasSubstr(c.warning)) << c.what;
+    EXPECT_EQ(file.substr(286, 30) + file.substr(block + 8, 15), c.counts_and_first_segment)
+        << c.what;
+    const Outcome run = import_file(file, fmt::format("back{}", c.what.size()));
+    EXPECT_EQ(run.status, 0) << c.what << run;
+    EXPECT_THAT(run.err, Not(HasSubstr("Bailing out"))) << c.what << run;
+  }
+}
+
+// An SLF file without segments is no data set, and no import takes it.
+TEST_F(SlfExport, AFileWithoutSegmentsIsNotWritten) {
+  make_roads();
+  make_points({3});
+  replace_table("ROADS.ACODE", {number("FEAT-ID"), text("FEACODE")}, {{"10", ""}});
+  EXPECT_THAT(exported({"--lines", "roads"}),
+              HasSubstr(" No feature has both a feature code and a segment, so "));
+  replace_table("WELLS.XCODE", {number("FEAT-ID"), text("FEACODE")}, {{"99", "1L060"}});
+  EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("out.slf is not written."));
+}
+
+// An id that no field of a text record holds names the id, whether or not a four-byte integer
+// holds it.
+TEST_F(SlfExport, TextIdsTooLargeForSlfAreNamed) {
+  make_triangle(1, 2, 3);
+  write_file("h.hdr", std::string(header_lines) + "DSIG-DATASET ABC 12 M\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"5000000000", "The FEAT-ID 5000000000 in NOTES is too large for SLF. (SLFTXT)"},
+      {"1000000", "The FEAT-ID 1000000 in NOTES is too large for SLF. (SLFTXT)"},
+  };
+  for (const auto& [id, message] : cases) {
+    replace_table("NOTES", {text("FEACODE"), {"FEAT-ID", ItemType::integer, 12, 12}, text("DESCR")},
+                  {{"9D010", id, "note"}});
+    EXPECT_THAT(exported({"--areas", "lots", "--text", "NOTES"}), HasSubstr(message)) << id;
+  }
+  replace_table("LOTS.SRQ", {{"SRQ-ID", ItemType::integer, 12, 12}, text("DESCR")},
+                {{"100", "rough"}});
+  EXPECT_THAT(exported({"--areas", "lots", "--text", "NONE"}),
+              HasSubstr("The SRQ-ID 100 in LOTS.SRQ is too large for SLF. (SLFTXT)"));
+}
+
 TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
   make_lines("roads", {{1, {{-77, 35}, {-76, 36}}}});
   EXPECT_THAT(exported({}), HasSubstr(" At least one coverage must be specified."));
@@ -353,11 +451,43 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
 
 TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
   make_roads();
-  const Snapshot before = snapshot();
-  const Outcome run = zorexec({"slf", "export", "out.slf", "--header", "h.hdr", "--lines", "roads"},
-                              {.file_size_limit = 2 * block});
-  EXPECT_EQ(run.status, 1) << run;
-  EXPECT_EQ(snapshot(), before);
+  // What fills a batch of blocks is written at once, and what does not when the file is complete.
+  make_table("FEW", {text("FEACODE"), number("FEAT-ID"), text("DESCR", 150)}, {{"1N050", "10"}});
+  make_table("MANY", {text("FEACODE"), number("FEAT-ID"), text("DESCR", 150)},
+             Rows(2000, {"1N050", "10", "note"}));
+  std::vector<std::pair<int, Line>> long_roads;
+  std::vector<int> long_ids;
+  for (int id = 1; id <= 60; ++id) {
+    Line& road = long_roads.emplace_back(id, Line{}).second;
+    for (int i = 0; i < 400; ++i)
+      road.push_back({-77 + i / 400.0, 35.0 + id / 100.0 + i % 2 / 200.0});
+    long_ids.push_back(id);
+  }
+  make_lines("long", long_roads);
+  make_codes("LONG.ACODE", long_ids);
+  const std::string cannot_write_texts = "Unable to write TXT block to output file! (SLFTXT)";
+  struct Disk {
+    std::string_view lines, texts;
+    std::size_t limit;
+    std::string message;
+  };
+  const Disk disks[] = {
+      {"roads", "", 2 * block, "Error writing to the SLF file"},
+      {"roads", "FEW", 3 * block, "Error writing to the SLF file"},
+      {"roads", "MANY", 3 * block,
+       "Error writing last TXT block to output file\n" + cannot_write_texts},
+      {"long", "", 3 * block, "Error writing SEG block to output file"},
+  };
+  for (const auto& [lines, texts, limit, message] : disks) {
+    std::vector<std::string> command = {"slf",   "export",  "out.slf",         "--header",
+                                        "h.hdr", "--lines", std::string(lines)};
+    if (!texts.empty()) command.insert(command.end(), {"--text", std::string(texts)});
+    const Snapshot before = snapshot();
+    const Outcome run = zorexec(command, {.file_size_limit = limit});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(message)) << lines << texts;
+    EXPECT_EQ(snapshot(), before);
+  }
 
   replace_table("ROADS.AJOIN", {number("ROADS-ID"), text("FEAT-ID")}, {{"1", "10"}, {"2", "x"}});
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Unable to read ROADS.AJOIN. (S2FLIN)"));

@@ -26,8 +26,8 @@ constexpr std::size_t batch_length = 256 * 1024;
 
 }  // namespace
 
-BlockWriter::BlockWriter(File& file, std::string_view tag, std::string_view complaint)
-    : file_(file), tag_(tag), complaint_(complaint) {
+BlockWriter::BlockWriter(File& file, std::string_view tag, WriteComplaints complaints)
+    : file_(file), tag_(tag), complaints_(complaints) {
   blocks_.reserve(batch_length + block_length);
   blocks_.assign(frame_length(), ' ');
 }
@@ -43,12 +43,12 @@ void BlockWriter::add(std::string_view record) {
 
 void BlockWriter::finish() {
   if (blocks_.size() - current_ > frame_length()) complete_block(block_fill);
-  write_completed();
+  write_completed(complaints_.last);
 }
 
 void BlockWriter::end_block(char fill) {
   complete_block(fill);
-  write_completed();
+  write_completed(complaints_.last);
 }
 
 void BlockWriter::end_record(std::size_t length) {
@@ -76,12 +76,15 @@ void BlockWriter::complete_block(char fill) {
   // A record that runs past the end of the block goes on behind the frame of the next.
   blocks_.insert(end, frame_length(), ' ');
   current_ = end;
-  if (current_ >= batch_length) write_completed();
+  if (current_ >= batch_length) write_completed(complaints_.running);
 }
 
-void BlockWriter::write_completed() {
+void BlockWriter::write_completed(std::string_view complaint) {
   if (current_ == 0) return;
-  if (file_.write(std::string_view(blocks_).substr(0, current_)) != Status::ok) fail(complaint_);
+  if (file_.write(std::string_view(blocks_).substr(0, current_)) != Status::ok) {
+    if (!complaint.empty()) NONFTL(complaint);
+    throw BlockWriteFailed{};
+  }
   blocks_.erase(0, current_);
   current_ = 0;
 }

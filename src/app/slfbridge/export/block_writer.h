@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/slfbridge/format/failure.h"
 #include "app/slfbridge/format/layout.h"
 #include "platform/vkbase/record_format.h"
 #include "platform/vkbase/usual_real_pairs.h"
@@ -17,12 +18,23 @@ namespace zor::slf {
 [[nodiscard]] bool append_integer(std::string& record, std::int64_t value, std::size_t width,
                                   std::size_t least_digits = 1);
 
+/// Thrown, after the complaint, when a block cannot be written: so a caller that names itself on
+/// such a failure can catch it.
+struct BlockWriteFailed : ConversionFailed {};
+
+/// What a failure to write says: while blocks fill, and when the last one is written. An empty
+/// complaint says nothing.
+struct WriteComplaints {
+  std::string_view running;
+  std::string_view last = running;
+};
+
 /// Blocks are handed to the file a few hundred kilobytes at a time, so that most of their pages
 /// go to the system without passing through the file's cache.
 class BlockWriter {
  public:
-  /// Writes at the position of `file`. A failure is reported with `complaint`.
-  BlockWriter(File& file, std::string_view tag, std::string_view complaint);
+  /// Writes at the position of `file`.
+  BlockWriter(File& file, std::string_view tag, WriteComplaints complaints);
 
   void add(std::string_view record);
 
@@ -46,12 +58,12 @@ class BlockWriter {
   void run_on();
   /// Frames the current block, fills it up and begins the next.
   void complete_block(char fill);
-  /// Hands the completed blocks to the file.
-  void write_completed();
+  /// Hands the completed blocks to the file; `complaint` says that they cannot be written.
+  void write_completed(std::string_view complaint);
 
   File& file_;
   std::string_view tag_;
-  std::string_view complaint_;
+  WriteComplaints complaints_;
   std::int64_t blocks_written_ = 0;
   /// Completed blocks not yet written, then the current one: room for its frame and its data.
   std::string blocks_;

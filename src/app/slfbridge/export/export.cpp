@@ -167,6 +167,11 @@ void convert(const ExportRequest& request) {
   const Index index = NDXINI(sources);
   INFORM(" Converting Segments ...");
   Counts counts{.segments = write_segments(*file, sources, index, header.lattice)};
+  // Every segment names a feature that is written, and every feature has a segment: without
+  // segments the file would hold no data set, which no reader takes.
+  if (counts.segments == 0) {
+    fail(" No feature has both a feature code and a segment, so %1% is not written.", slf_file);
+  }
   INFORM(" Converting Features ...");
   write_features(*file, sources, index, header, counts);
   if (!is_blank(request.text_table)) {

@@ -16,7 +16,6 @@ namespace zor::slf {
 namespace {
 
 constexpr std::size_t attribute_groups = 7;
-constexpr std::size_t code_width = 8;
 
 /// The digits of a number rounded to a whole one; none for a negative number, which does not
 /// apply.
@@ -184,7 +183,7 @@ class AttributeText {
 }  // namespace
 
 FeatureWriter::FeatureWriter(File& file, const Index& index, std::string_view common_part)
-    : blocks_(file, feature_tag, "Error writing output"),
+    : blocks_(file, feature_tag, {"Error writing output"}),
       index_(index),
       common_part_(common_part) {}
 
@@ -200,7 +199,7 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
     const auto row = static_cast<std::size_t>(table.row_number());
     const Id feature =
         row <= known.size() ? known[row - 1] : table.id_in_reach(id_item).value_or(0);
-    const std::string_view code = trim_right(table.text(code_item).substr(0, code_width));
+    const std::string_view code = table.feature_code(code_item);
     const auto uses = index_.F2SGET(feature);
     if (code.empty() || uses.empty()) continue;
     FEAADD(feature, kind, attributes.of_row(feature, code), uses);

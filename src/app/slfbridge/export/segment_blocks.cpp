@@ -29,7 +29,9 @@ bool append_offsets(RecordFields& fields, Point steps) {
 }  // namespace
 
 SegmentWriter::SegmentWriter(File& file, const Index& index, const Lattice& lattice)
-    : blocks_(file, segment_tag, "Error writing SEG block to output file"),
+    : blocks_(file, segment_tag,
+              {"Error writing SEG block to output file",
+               "Error writing last SEG block to output file"}),
       index_(index),
       lattice_(lattice) {}
 
@@ -64,7 +66,13 @@ void SegmentWriter::SEGARC(const ArcIds& arcs) {
     ++arcs_with_ids;
     const Id segment = unique_id + arcs.offset;
     const auto features = index_.S2FGET(segment, arcs.source);
-    if (!features.empty()) SEGADD(segment, features, arc.points);
+    if (features.empty()) continue;
+    // A reader takes a segment of one pair for a point.
+    if (arc.points.size() == 1) {
+      fail("Arc %1% of %2% has one vertex, and an SLF segment of one point is a point.", number,
+           arcs.cover);
+    }
+    SEGADD(segment, features, arc.points);
   }
   // Arcs that only the attribute table has would be named by features and yet be missing.
   if (read != FeatureRead::end || arcs_with_ids != arcs.arc_of_unique_id.size()) {

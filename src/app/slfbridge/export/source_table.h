@@ -49,6 +49,12 @@ class SourceTable {
     return reachable_id(item);
   }
   [[nodiscard]] std::string_view text(const ItemDescriptor& item) const { return row_.text(item); }
+  /// The feature code that `item` holds: its first eight characters, without the blanks behind
+  /// them. A blank code is empty.
+  [[nodiscard]] std::string_view feature_code(const ItemDescriptor& item) const {
+    constexpr std::size_t code_width = 8;
+    return trim_right(text(item).substr(0, code_width));
+  }
   /// The bytes of the current row; every row of a table has as many.
   [[nodiscard]] std::string_view row() const { return row_.bytes(); }
   /// The bytes that hold the item in the current row; none for an item that lies outside it.

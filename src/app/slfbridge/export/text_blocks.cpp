@@ -20,10 +20,15 @@ std::optional<SourceTable> table_with_rows(const TableName& name) {
   return table.size() > 0 ? std::optional(std::move(table)) : std::nullopt;
 }
 
-void append_id(std::string& record, Id id, std::size_t width, std::size_t least_digits,
-               const SourceTable& table) {
-  if (append_integer(record, id, width, least_digits)) return;
-  fail_in(routine, "The ID %1% in %2% is too large for SLF.", id, table.name());
+/// The id of `item` in the current row; one that no SLF field of `width` holds fails, however
+/// large it is.
+void append_id(std::string& record, const SourceTable& table, const ItemDescriptor& item,
+               std::string_view name, std::size_t width, std::size_t least_digits = 1) {
+  const auto id = table.id_in_reach(item);
+  if (id && append_integer(record, *id, width, least_digits)) return;
+  constexpr std::string_view too_large = "The %1% %2% in %3% is too large for SLF.";
+  if (id) fail_in(routine, too_large, name, *id, table.name());
+  fail_in(routine, too_large, name, trim(table.text(item)), table.name());
 }
 
 void add_texts(BlockWriter& blocks, SourceTable& table) {
@@ -32,13 +37,14 @@ void add_texts(BlockWriter& blocks, SourceTable& table) {
   const auto description = table.require(description_item, item_missing);
   while (table.next()) {
     std::string record = padded(table.text(code), width::feature_code);
-    append_id(record, table.id(feature), width::id, 1, table);
+    append_id(record, table, feature, feature_id_item, width::id);
     blocks.add(record + padded(table.text(description), width::text_description));
   }
 }
 
 std::vector<std::string> roughness_records(SourceTable& table) {
-  const auto type = table.require("SRQ-ID", item_missing);
+  constexpr std::string_view type_item = "SRQ-ID";
+  const auto type = table.require(type_item, item_missing);
   const auto description = table.require(description_item, item_missing);
   std::vector<std::string> records;
   while (table.next()) {
@@ -47,7 +53,7 @@ std::vector<std::string> roughness_records(SourceTable& table) {
       break;
     }
     std::string& record = records.emplace_back();
-    append_id(record, table.id(type), width::roughness_id, width::roughness_id, table);
+    append_id(record, table, type, type_item, width::roughness_id, width::roughness_id);
     record += padded(table.text(description), width::roughness_description);
   }
   return records;
@@ -74,12 +80,17 @@ void SLFTXT(File& file, std::string_view text_table, std::string_view area_cover
   const bool has_roughness = header.last_overlay == Theme::surface_materials;
   auto texts = table_with_rows(DABPTH(text_table));
   if (!texts && !has_roughness) return;
-  BlockWriter blocks(file, text_tag, "Unable to write TXT block to output file!");
-  blocks.add(header.project_name);
-  if (texts) add_texts(blocks, *texts);
-  // Even an empty block is written: a full one tells the reader that the texts go on.
-  blocks.end_block(has_roughness ? ' ' : block_fill);
-  if (has_roughness) add_roughness(blocks, area_cover, header.project_name);
+  // A block that fills and cannot be written is reported as it is, the last of a part only here.
+  BlockWriter blocks(file, text_tag, {"Error writing last TXT block to output file", ""});
+  try {
+    blocks.add(header.project_name);
+    if (texts) add_texts(blocks, *texts);
+    // Even an empty block is written: a full one tells the reader that the texts go on.
+    blocks.end_block(has_roughness ? ' ' : block_fill);
+    if (has_roughness) add_roughness(blocks, area_cover, header.project_name);
+  } catch (const BlockWriteFailed&) {
+    fail_in(routine, "Unable to write TXT block to output file!");
+  }
 }
 
 }  // namespace zor::slf
