@@ -73,6 +73,18 @@ std::vector<Refusal> refusals() {
        .parcels = {.projection = Definition{.projection = ProjectionCode::geographic,
                                             .units = project::Units::radians}}},
       {.name = "FineScale", .message = out_of_range, .control = "SCALEFACTOR 0.0001 0.0001"},
+      // A step coarser than the data would write every coordinate as one.
+      {.name = "CoarseScale",
+       .message = " Please reset Shift and/or ScaleFactor in Conv_Ctrl_File. \n With origin 0 and "
+                  "scale factor 1e+300, every x coordinate from 500000 to 500200 would become the "
+                  "internal coordinate 0.",
+       .control = "SCALEFACTOR 1e300 1e300"},
+      {.name = "FarShift",
+       .message = "every x coordinate from 500000 to 500200 would become",
+       .control = "SHIFT 1e308 1e308"},
+      {.name = "CoarseScaleOfY",
+       .message = "every y coordinate from 4000000 to 4000100 would become",
+       .options = {"--scale", "1", "1e6"}},
       {"FarTic", out_of_range, added_tic({25, {9e6, 4e6}}), {}, "SCALEFACTOR 0.001 0.01"},
       {"LongTicId", " Value 1000000 does not fit subfield IDTIC",
        added_tic({1000000, {500000, 4e6}})},

@@ -45,7 +45,8 @@ struct Settings {
 };
 
 /// Works out the settings; the names in `request` are resolved. Fails, with a message, for a
-/// projection that the profile does not allow and for an extent that addresses cannot span.
+/// projection that the profile does not allow, for an extent that addresses cannot span and for a
+/// scale so coarse that one address would stand for the whole width of the data.
 Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl& control);
 
 /// Fails, with a message, when the coverage has no projection file or it cannot be read.
