@@ -147,6 +147,16 @@ std::vector<Refusal> refusals() {
        [] { write_file(coverage_file("parcels", CoverageFile::arcs), "mine"); }},
       {"DamagedTics", "/parcels/dbltic.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::double_tics), "mine"); }},
+      {"DamagedBoundary", "/parcels/bnd.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::boundary), "mine"); }},
+      {.name = "DamagedPointBoundary",
+       .message = "/wells/bnd.adf is damaged or cannot be read.",
+       .spoil =
+           [] {
+             make_wells();
+             write_file(coverage_file("wells", CoverageFile::boundary), "mine");
+           },
+       .options = {"--points", "wells"}},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
       {"UnreadableLog", " Error reading file <",

@@ -178,11 +178,15 @@ Result<Box> data_extent(const ExportRequest& request) {
   std::optional<Box> extent = BOXGET(request.cover);
   if (!extent) {
     INFORM(" Error in boxget ARC coverage.");
+    report_unreadable(request.cover, CoverageFile::boundary);
     return Status::failed;
   }
   if (!request.point_cover.empty()) {
     const std::optional<Box> points = BOXGET(request.point_cover);
-    if (!points) INFORM(" Error in boxget for point coverage.");
+    if (!points) {
+      INFORM(" Error in boxget for point coverage.");
+      report_unreadable(request.point_cover, CoverageFile::boundary);
+    }
     extent->add(points.value_or(Box{}));
   }
   if (extent->empty()) {
