@@ -169,6 +169,14 @@ std::vector<Refusal> refusals() {
       {.name = "LongMasterPrefix",
        .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
        .options = {"--master-dictionary", "master"}},
+      // The version of a master dictionary is kept in hundredths, which must fit its number.
+      {.name = "HugeMasterVersion",
+       .message = " Master Data Dictionary version <99999999999> is out of range.",
+       .spoil =
+           [] {
+             fill_table("PARCELS.MIDE", {{"DAID", ItemType::character, 24, 24}}, {{"99999999999"}});
+           },
+       .options = {"--master-dictionary", "MD01"}},
       {.name = "DamagedMaster",
        .message = " Error Opening SDTS module out/masterdd/MD01MIDE.DDF.",
        .spoil = [] { write_file("out/masterdd/MD01MIDE.DDF", "mine"); },

@@ -158,9 +158,10 @@ std::string cut_to_hundredths(std::string_view text) {
   return digits;
 }
 
-int hundredths_of(std::string version) {
+/// Of a version cut to hundredths; nothing when they do not fit the version's number.
+std::optional<int> hundredths_of(std::string version) {
   std::erase(version, '.');
-  return parse_int(version).value_or(0);
+  return parse_int(version);
 }
 
 /// An attribute record that describes the transfer as a whole.
@@ -298,7 +299,12 @@ Status rd_master_version(ExportJob& job) {
     const StoredIdentification stored(*std::move(table));
     version = Identification(job, Catalog::master, stored).version();
   }
-  job.dictionary_version = hundredths_of(cut_to_hundredths(version));
+  const std::optional<int> hundredths = hundredths_of(cut_to_hundredths(version));
+  if (!hundredths) {
+    INFORM(" Master Data Dictionary version <%1%> is out of range.", trim(version));
+    return Status::failed;
+  }
+  job.dictionary_version = *hundredths;
   return Status::ok;
 }
 
