@@ -157,6 +157,11 @@ std::vector<Refusal> refusals() {
              write_file(coverage_file("wells", CoverageFile::boundary), "mine");
            },
        .options = {"--points", "wells"}},
+      {"DamagedRegions", "/parcels/lots.rxp is damaged or cannot be read.",
+       [] {
+         add_subclasses();
+         write_file(coverage_file("parcels", CoverageFile::region_members, "LOTS"), "mine");
+       }},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
       {"UnreadableLog", " Error reading file <",

@@ -297,8 +297,8 @@ Result<project::Definition> rd_cover_prj(std::string_view cover) {
   return definition;
 }
 
-void report_unreadable(std::string_view cover, CoverageFile file) {
-  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file));
+void report_unreadable(std::string_view cover, CoverageFile file, std::string_view subclass) {
+  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file, subclass));
 }
 
 std::optional<Box> tic_boxget(std::string_view cover) {

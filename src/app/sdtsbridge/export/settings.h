@@ -54,7 +54,7 @@ Result<project::Definition> rd_cover_prj(std::string_view cover);
 
 /// Names a file of the coverage that is there and cannot be read, so that it is not taken for one
 /// that is missing.
-void report_unreadable(std::string_view cover, CoverageFile file);
+void report_unreadable(std::string_view cover, CoverageFile file, std::string_view subclass = {});
 
 /// The extent of the tics; empty without any. Nothing, after a message, when they cannot be read.
 [[nodiscard]] std::optional<Box> tic_boxget(std::string_view cover);
