@@ -162,6 +162,11 @@ std::vector<Refusal> refusals() {
          add_subclasses();
          write_file(coverage_file("parcels", CoverageFile::region_members, "LOTS"), "mine");
        }},
+      {"DamagedAnnotation", "/parcels/names.txt is damaged or cannot be read.",
+       [] {
+         add_subclasses();
+         write_file(coverage_file("parcels", CoverageFile::annotation, "NAMES"), "mine");
+       }},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
       {"UnreadableLog", " Error reading file <",
