@@ -292,7 +292,6 @@ Status exp_ff(ExportJob& job) {
   }
   CompositeNames names(*entries);
   const auto named = [&](const CoverageEntry& entry) {
-    job.has_composites = true;
     return Subclass{entry.feature_class, entry.subclass, entry.state == ClassState::with_table,
                     names.take(entry)};
   };

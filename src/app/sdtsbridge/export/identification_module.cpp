@@ -250,7 +250,10 @@ Status write_identification(ExportJob& job, const Identification& values,
                "VERSION 1.0 JUNE 10, 1994", "FIPS 173-1 PART 4", values.title(), version,
                is_master ? master_title : "ZADIDOZO", values.map_date(), values.creation_date(),
                values.scale(), values.comment());
-  record.field("CONF", job.has_composites ? has_geometry : "N", has_geometry, has_geometry, "N",
+  // Composites are named only where a composite module went into the transfer.
+  const bool has_composites = std::ranges::any_of(
+      job.transfer.modules, [](const ModuleEntry& entry) { return entry.type == "COMP"; });
+  record.field("CONF", has_composites ? has_geometry : "N", has_geometry, has_geometry, "N",
                external_reference_given, values.features_level());
   record.field("ATID");
   for (const HeaderRecord& header : headers) {
