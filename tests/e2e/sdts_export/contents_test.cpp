@@ -68,6 +68,13 @@ TEST_F(SdtsExport, AnnotationBecomesLabelPoints) {
   must_export("FEATURECLASS ANNO.NAMES IGNORE");
   EXPECT_THAT(module("ATXT").column("ATTP", "TEXT"), ElementsAre("disputed"));
   EXPECT_FALSE(module("NL01").descriptions.contains("CPID") || has_module("FF05"));
+
+  // Label points of one subclass make no composite, and the identification says so.
+  must_export(
+      "FEATURECLASS ANNO.NAMES IGNORE\nFEATURECLASS REGION.LOTS IGNORE\n"
+      "FEATURECLASS SECTION.BUS IGNORE\nFEATURECLASS ROUTE.BUS IGNORE");
+  EXPECT_THAT(module("CATD").column("CATD", "TYPE"), Not(Contains("Composite")));
+  EXPECT_THAT(module("IDEN").column("CONF", "FFYN"), ElementsAre("N"));
 }
 
 TEST_F(SdtsExport, DescribesItsFieldsAsReadersExpect) {

@@ -73,6 +73,18 @@ std::vector<Refusal> refusals() {
        .parcels = {.projection = Definition{.projection = ProjectionCode::geographic,
                                             .units = project::Units::radians}}},
       {.name = "FineScale", .message = out_of_range, .control = "SCALEFACTOR 0.0001 0.0001"},
+      // A step coarser than the data would write every coordinate as one.
+      {.name = "CoarseScale",
+       .message = " Please reset Shift and/or ScaleFactor in Conv_Ctrl_File. \n With origin 0 and "
+                  "scale factor 1e+300, every x coordinate from 500000 to 500200 would become the "
+                  "internal coordinate 0.",
+       .control = "SCALEFACTOR 1e300 1e300"},
+      {.name = "FarShift",
+       .message = "every x coordinate from 500000 to 500200 would become",
+       .control = "SHIFT 1e308 1e308"},
+      {.name = "CoarseScaleOfY",
+       .message = "every y coordinate from 4000000 to 4000100 would become",
+       .options = {"--scale", "1", "1e6"}},
       {"FarTic", out_of_range, added_tic({25, {9e6, 4e6}}), {}, "SCALEFACTOR 0.001 0.01"},
       {"LongTicId", " Value 1000000 does not fit subfield IDTIC",
        added_tic({1000000, {500000, 4e6}})},
@@ -135,6 +147,26 @@ std::vector<Refusal> refusals() {
        [] { write_file(coverage_file("parcels", CoverageFile::arcs), "mine"); }},
       {"DamagedTics", "/parcels/dbltic.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::double_tics), "mine"); }},
+      {"DamagedBoundary", "/parcels/bnd.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::boundary), "mine"); }},
+      {.name = "DamagedPointBoundary",
+       .message = "/wells/bnd.adf is damaged or cannot be read.",
+       .spoil =
+           [] {
+             make_wells();
+             write_file(coverage_file("wells", CoverageFile::boundary), "mine");
+           },
+       .options = {"--points", "wells"}},
+      {"DamagedRegions", "/parcels/lots.rxp is damaged or cannot be read.",
+       [] {
+         add_subclasses();
+         write_file(coverage_file("parcels", CoverageFile::region_members, "LOTS"), "mine");
+       }},
+      {"DamagedAnnotation", "/parcels/names.txt is damaged or cannot be read.",
+       [] {
+         add_subclasses();
+         write_file(coverage_file("parcels", CoverageFile::annotation, "NAMES"), "mine");
+       }},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
       {"UnreadableLog", " Error reading file <",
@@ -147,6 +179,14 @@ std::vector<Refusal> refusals() {
       {.name = "LongMasterPrefix",
        .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
        .options = {"--master-dictionary", "master"}},
+      // The version of a master dictionary is kept in hundredths, which must fit its number.
+      {.name = "HugeMasterVersion",
+       .message = " Master Data Dictionary version <99999999999> is out of range.",
+       .spoil =
+           [] {
+             fill_table("PARCELS.MIDE", {{"DAID", ItemType::character, 24, 24}}, {{"99999999999"}});
+           },
+       .options = {"--master-dictionary", "MD01"}},
       {.name = "DamagedMaster",
        .message = " Error Opening SDTS module out/masterdd/MD01MIDE.DDF.",
        .spoil = [] { write_file("out/masterdd/MD01MIDE.DDF", "mine"); },

@@ -218,6 +218,7 @@ Result<std::vector<Subclass>> survey(const ExportJob& job, std::span<const Subcl
     const auto file = ANNOPN(job.cover, subclass.name);
     if (!file) {
       NONFTL(" Unable to open annotation subclass <%1%>.", subclass.name);
+      report_unreadable(job.cover, CoverageFile::annotation, subclass.name);
       return Status::failed;
     }
     if (ANNREC(*file) > 0) wanted.push_back(subclass);

@@ -18,6 +18,7 @@
 #include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/export/annotation_modules.h"
 #include "app/sdtsbridge/export/object_modules.h"
+#include "app/sdtsbridge/export/settings.h"
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/modules/names.h"
@@ -170,6 +171,7 @@ Status exp_rxp(ExportJob& job, const Subclass& regions) {
   const auto members = RXPOPN(job.cover, regions.name);
   if (!members) {
     INFORM(" exp_rxp: Error opening region subclass %1%.", regions.name);
+    report_unreadable(job.cover, CoverageFile::region_members, regions.name);
     return Status::failed;
   }
   if (RXPREC(*members) == 0) {
@@ -290,7 +292,6 @@ Status exp_ff(ExportJob& job) {
   }
   CompositeNames names(*entries);
   const auto named = [&](const CoverageEntry& entry) {
-    job.has_composites = true;
     return Subclass{entry.feature_class, entry.subclass, entry.state == ClassState::with_table,
                     names.take(entry)};
   };

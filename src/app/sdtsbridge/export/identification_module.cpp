@@ -158,9 +158,10 @@ std::string cut_to_hundredths(std::string_view text) {
   return digits;
 }
 
-int hundredths_of(std::string version) {
+/// Of a version cut to hundredths; nothing when they do not fit the version's number.
+std::optional<int> hundredths_of(std::string version) {
   std::erase(version, '.');
-  return parse_int(version).value_or(0);
+  return parse_int(version);
 }
 
 /// An attribute record that describes the transfer as a whole.
@@ -249,7 +250,10 @@ Status write_identification(ExportJob& job, const Identification& values,
                "VERSION 1.0 JUNE 10, 1994", "FIPS 173-1 PART 4", values.title(), version,
                is_master ? master_title : "ZADIDOZO", values.map_date(), values.creation_date(),
                values.scale(), values.comment());
-  record.field("CONF", job.has_composites ? has_geometry : "N", has_geometry, has_geometry, "N",
+  // Composites are named only where a composite module went into the transfer.
+  const bool has_composites = std::ranges::any_of(
+      job.transfer.modules, [](const ModuleEntry& entry) { return entry.type == "COMP"; });
+  record.field("CONF", has_composites ? has_geometry : "N", has_geometry, has_geometry, "N",
                external_reference_given, values.features_level());
   record.field("ATID");
   for (const HeaderRecord& header : headers) {
@@ -298,7 +302,12 @@ Status rd_master_version(ExportJob& job) {
     const StoredIdentification stored(*std::move(table));
     version = Identification(job, Catalog::master, stored).version();
   }
-  job.dictionary_version = hundredths_of(cut_to_hundredths(version));
+  const std::optional<int> hundredths = hundredths_of(cut_to_hundredths(version));
+  if (!hundredths) {
+    INFORM(" Master Data Dictionary version <%1%> is out of range.", trim(version));
+    return Status::failed;
+  }
+  job.dictionary_version = *hundredths;
   return Status::ok;
 }
 

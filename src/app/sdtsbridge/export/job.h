@@ -58,7 +58,6 @@ struct ExportJob {
 
   std::string theme;
   int dictionary_version = 0;  ///< Of the master data dictionary, in hundredths.
-  bool has_composites = false;
   NamLst exported_ext_list;
   std::vector<TableName> scanned_tables;
 };

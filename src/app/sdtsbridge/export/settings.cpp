@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/stated_texts.h"
@@ -51,6 +55,30 @@ Status report_out_of_range() {
   INFORM(" TVP Internal coordinate must be within the range of");
   INFORM("   -2,147,483,648  and  2,147,483,647. ");
   return Status::failed;
+}
+
+std::string shortest(double value) { return fmt::format("{}", value); }
+
+/// False, after a message, when the data are wider than nothing in a direction and one address
+/// would stand for all of them there: every coordinate would be written as the same one.
+bool resolves_data(const Settings& settings, const Address& lowest, const Address& highest) {
+  const std::array<const Axis*, 2> axes = {&settings.x, &settings.y};
+  const std::array<std::pair<double, double>, 2> spans = {
+      std::pair{settings.extent.xmin, settings.extent.xmax},
+      std::pair{settings.extent.ymin, settings.extent.ymax}};
+  for (std::size_t index = 0; index < axes.size(); ++index) {
+    const auto [low, high] = spans.at(index);
+    if (low < high && lowest.at(index) == highest.at(index)) {
+      INFORM(" Please reset Shift and/or ScaleFactor in Conv_Ctrl_File. ");
+      INFORM(
+          " With origin %1% and scale factor %2%, every %3% coordinate from %4% to %5% would "
+          "become the internal coordinate %6%.",
+          shortest(axes.at(index)->origin), shortest(axes.at(index)->scale), index == 0 ? "x" : "y",
+          shortest(low), shortest(high), lowest.at(index));
+      return false;
+    }
+  }
+  return true;
 }
 
 /// Coordinates side by side, x, y or x, y, x, y. Each lane of an operation on them is that
@@ -150,11 +178,15 @@ Result<Box> data_extent(const ExportRequest& request) {
   std::optional<Box> extent = BOXGET(request.cover);
   if (!extent) {
     INFORM(" Error in boxget ARC coverage.");
+    report_unreadable(request.cover, CoverageFile::boundary);
     return Status::failed;
   }
   if (!request.point_cover.empty()) {
     const std::optional<Box> points = BOXGET(request.point_cover);
-    if (!points) INFORM(" Error in boxget for point coverage.");
+    if (!points) {
+      INFORM(" Error in boxget for point coverage.");
+      report_unreadable(request.point_cover, CoverageFile::boundary);
+    }
     extent->add(points.value_or(Box{}));
   }
   if (extent->empty()) {
@@ -244,10 +276,11 @@ Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl&
   Settings settings{*projection, projection->units == Units::feet ? project::meters_per_foot : 1,
                     *extent, settle_axis(x, control, stored, precision),
                     settle_axis(y, control, stored, precision)};
-  if (!settings.address_of({extent->xmin, extent->ymin}) ||
-      !settings.address_of({extent->xmax, extent->ymax})) {
-    return Status::failed;
-  }
+  const Result<Address> lowest = settings.address_of({extent->xmin, extent->ymin});
+  if (!lowest) return Status::failed;
+  const Result<Address> highest = settings.address_of({extent->xmax, extent->ymax});
+  if (!highest) return Status::failed;
+  if (!resolves_data(settings, *lowest, *highest)) return Status::failed;
   return settings;
 }
 
@@ -264,8 +297,8 @@ Result<project::Definition> rd_cover_prj(std::string_view cover) {
   return definition;
 }
 
-void report_unreadable(std::string_view cover, CoverageFile file) {
-  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file));
+void report_unreadable(std::string_view cover, CoverageFile file, std::string_view subclass) {
+  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file, subclass));
 }
 
 std::optional<Box> tic_boxget(std::string_view cover) {

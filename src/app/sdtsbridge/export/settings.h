@@ -45,7 +45,8 @@ struct Settings {
 };
 
 /// Works out the settings; the names in `request` are resolved. Fails, with a message, for a
-/// projection that the profile does not allow and for an extent that addresses cannot span.
+/// projection that the profile does not allow, for an extent that addresses cannot span and for a
+/// scale so coarse that one address would stand for the whole width of the data.
 Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl& control);
 
 /// Fails, with a message, when the coverage has no projection file or it cannot be read.
@@ -53,7 +54,7 @@ Result<project::Definition> rd_cover_prj(std::string_view cover);
 
 /// Names a file of the coverage that is there and cannot be read, so that it is not taken for one
 /// that is missing.
-void report_unreadable(std::string_view cover, CoverageFile file);
+void report_unreadable(std::string_view cover, CoverageFile file, std::string_view subclass = {});
 
 /// The extent of the tics; empty without any. Nothing, after a message, when they cannot be read.
 [[nodiscard]] std::optional<Box> tic_boxget(std::string_view cover);
