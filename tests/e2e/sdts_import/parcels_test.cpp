@@ -24,6 +24,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// The definition of an item of a table, by name.
 ItemDefinition definition_of(const std::string& table, std::string_view item) {
@@ -111,8 +112,20 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
   EXPECT_FALSE(std::filesystem::exists("copy/prf.adf"));
 
-  must_run({"sdts", "export", "copy", "again/TR01"});
+  const Outcome again = zorexec({"sdts", "export", "copy", "again/TR01"});
+  ASSERT_EQ(again.status, 0) << again;
+  EXPECT_THAT(again.err, Not(HasSubstr("Can not find"))) << again;
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+  // The dictionary comes back whole, with the key label of the coverage it now describes.
+  for (const std::string module : {"DDDF", "DDSH", "DDOM"}) {
+    Texts first = Ddf("out/TR01" + module + ".DDF").lines(module);
+    for (std::string& line : first) {
+      for (std::size_t at = 0; (at = line.find("PARCELS_ID", at)) != std::string::npos;) {
+        line.replace(at, 10, "COPY_ID");
+      }
+    }
+    EXPECT_EQ(Ddf("again/TR01" + module + ".DDF").lines(module), first) << module;
+  }
 }
 
 TEST_F(SdtsImport, KeepsTolerancesAndTheLog) {
