@@ -137,6 +137,30 @@ std::vector<Refusal> refusals() {
        [] { write_file(coverage_file("parcels", CoverageFile::double_tics), "mine"); }},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
+      {"DamagedPolygons", "/parcels/pal.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::polygons), "mine"); }},
+      {.name = "DamagedPointSummaries",
+       .message = "/wells/prf.adf is damaged or cannot be read.",
+       .spoil =
+           [] {
+             make_wells();
+             write_file(coverage_file("wells", CoverageFile::summaries), "mine");
+           },
+       .options = {"--points", "wells"}},
+      {.name = "MissingPointSummaries",
+       .message = "/wells/prf.adf does not exist.",
+       .spoil =
+           [] {
+             make_wells();
+             std::filesystem::remove(coverage_file("wells", CoverageFile::summaries));
+           },
+       .options = {"--points", "wells"}},
+      {"TicsForDirectory", "/parcels/dbltic.adf is a directory, not a file.",
+       [] {
+         const std::string tics = coverage_file("parcels", CoverageFile::double_tics);
+         std::filesystem::remove(tics);
+         std::filesystem::create_directory(tics);
+       }},
       {"UnreadableLog", " Error reading file <",
        [] { std::filesystem::create_directory("parcels/log"); }},
       {"MissingCoverage", "parcels does not exist.",

@@ -33,6 +33,7 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "support/result.h"
 #include "support/text.h"
 
@@ -68,6 +69,12 @@ Status check_coverages(ExportJob& job) {
   // A coverage that is not there lacks everything; that is what to say of it.
   for (const std::string& cover : {job.cover, job.point_cover, job.attribute_cover}) {
     if (cover.empty() || CEXIST(cover)) continue;
+    // Something other than a file under the name of its tics is damage, not absence.
+    for (const CoverageFile tics : {CoverageFile::double_tics, CoverageFile::single_tics}) {
+      if (!mexistC(coverage_file(cover, tics))) continue;
+      report_unreadable(cover, tics);
+      return Status::failed;
+    }
     WARN(" Coverage %1% does not exist.", cover);
     return Status::failed;
   }

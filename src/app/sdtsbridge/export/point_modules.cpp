@@ -191,6 +191,7 @@ Status exp_ne01(ExportJob& job) {
   auto places = points_by_position(cover, LABREC(*labels));
   if (!places) {
     INFORM(" Error opening PRF file.");
+    report_unreadable(cover, CoverageFile::summaries);
     return Status::failed;
   }
   auto table = open_feature_table(cover, FeatureClass::point);

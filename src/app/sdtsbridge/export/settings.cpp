@@ -12,6 +12,7 @@
 #include "app/sdtsbridge/export/stated_texts.h"
 #include "app/sdtsbridge/modules/values.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -265,7 +266,14 @@ Result<project::Definition> rd_cover_prj(std::string_view cover) {
 }
 
 void report_unreadable(std::string_view cover, CoverageFile file) {
-  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file));
+  const std::string path = coverage_file(cover, file);
+  if (dexistC(path)) {
+    NONFTL(" %1% is a directory, not a file.", path);
+  } else if (!mexistC(path)) {
+    NONFTL(" %1% does not exist.", path);
+  } else {
+    NONFTL(" %1% is damaged or cannot be read.", path);
+  }
 }
 
 std::optional<Box> tic_boxget(std::string_view cover) {

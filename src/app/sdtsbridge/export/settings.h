@@ -51,8 +51,8 @@ Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl&
 /// Fails, with a message, when the coverage has no projection file or it cannot be read.
 Result<project::Definition> rd_cover_prj(std::string_view cover);
 
-/// Names a file of the coverage that is there and cannot be read, so that it is not taken for one
-/// that is missing.
+/// Names a file of the coverage that cannot be read and says why: it is missing, a directory, or
+/// damaged. A file that is there is so never taken for one that is missing.
 void report_unreadable(std::string_view cover, CoverageFile file);
 
 /// The extent of the tics; empty without any. Nothing, after a message, when they cannot be read.

@@ -124,6 +124,7 @@ Status exp_pc01(ExportJob& job) {
   const auto outlines = PALOPN(job.cover);
   if (!outlines) {
     INFORM(" Unable to open PAL file.");
+    report_unreadable(job.cover, CoverageFile::polygons);
     return Status::failed;
   }
   if (PALREC(*outlines) == 0) {
