@@ -47,6 +47,24 @@ std::function<void()> added_tic(Tic added) {
   return [=] { put(TICOPN("parcels", FeatureAccess::update), 5, added); };
 }
 
+std::function<void()> directory_for(const std::string& cover, CoverageFile file) {
+  return [=] {
+    const std::string path = coverage_file(cover, file);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+  };
+}
+
+/// Takes the last bytes off a file, which cuts its last record short.
+std::function<void()> cut_short(const std::string& cover, CoverageFile file) {
+  return [=] {
+    const std::string path = coverage_file(cover, file);
+    std::string bytes = read_file(path);
+    bytes.resize(bytes.size() - 4);
+    write_file(path, bytes);
+  };
+}
+
 std::vector<Refusal> refusals() {
   using enum FeatureClass;
   using project::Definition;
@@ -155,12 +173,34 @@ std::vector<Refusal> refusals() {
              std::filesystem::remove(coverage_file("wells", CoverageFile::summaries));
            },
        .options = {"--points", "wells"}},
+      {"DamagedLabels", "/parcels/lab.adf is damaged or cannot be read.",
+       cut_short("parcels", CoverageFile::labels)},
+      {.name = "DamagedWells",
+       .message = "/wells/lab.adf is damaged or cannot be read.",
+       .spoil =
+           [] {
+             make_wells();
+             cut_short("wells", CoverageFile::labels)();
+           },
+       .options = {"--points", "wells"}},
+      // A directory where a file of the coverage belongs is said to be one, never taken for a
+      // file that is missing, nor for a coverage that is.
       {"TicsForDirectory", "/parcels/dbltic.adf is a directory, not a file.",
-       [] {
-         const std::string tics = coverage_file("parcels", CoverageFile::double_tics);
-         std::filesystem::remove(tics);
-         std::filesystem::create_directory(tics);
-       }},
+       directory_for("parcels", CoverageFile::double_tics)},
+      {"ArcsForDirectory", "/parcels/arc.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::arcs)},
+      {"PolygonsForDirectory", "/parcels/pal.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::polygons)},
+      {"LabelsForDirectory", "/parcels/lab.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::labels)},
+      {.name = "WellLabelsForDirectory",
+       .message = "/wells/lab.adf is a directory, not a file.",
+       .spoil =
+           [] {
+             make_wells();
+             directory_for("wells", CoverageFile::labels)();
+           },
+       .options = {"--points", "wells"}},
       {"UnreadableLog", " Error reading file <",
        [] { std::filesystem::create_directory("parcels/log"); }},
       {"MissingCoverage", "parcels does not exist.",

@@ -70,12 +70,15 @@ Status check_coverages(ExportJob& job) {
   for (const std::string& cover : {job.cover, job.point_cover, job.attribute_cover}) {
     if (cover.empty() || CEXIST(cover)) continue;
     // Something other than a file under the name of its tics is damage, not absence.
-    for (const CoverageFile tics : {CoverageFile::double_tics, CoverageFile::single_tics}) {
-      if (!mexistC(coverage_file(cover, tics))) continue;
-      report_unreadable(cover, tics);
+    if (is_misplaced(cover, CoverageFile::double_tics) ||
+        is_misplaced(cover, CoverageFile::single_tics)) {
       return Status::failed;
     }
     WARN(" Coverage %1% does not exist.", cover);
+    return Status::failed;
+  }
+  if (is_misplaced(job.cover, CoverageFile::polygons) ||
+      is_misplaced(job.cover, CoverageFile::arcs)) {
     return Status::failed;
   }
   if (!PALEXI(job.cover)) {

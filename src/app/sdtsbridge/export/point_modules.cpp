@@ -175,6 +175,7 @@ std::optional<std::vector<PointPlace>> points_by_position(std::string_view point
 Status exp_ne01(ExportJob& job) {
   const std::string& cover = job.point_cover;
   if (cover.empty()) return Status::ok;
+  if (is_misplaced(cover, CoverageFile::labels)) return Status::failed;
   if (!LABEXI(cover)) {
     INFORM(" No lab file in coverage %1%.", cover);
     return Status::ok;
@@ -182,6 +183,7 @@ Status exp_ne01(ExportJob& job) {
   const auto labels = LABOPN(cover);
   if (!labels) {
     INFORM(" Unable to open lab file in coverage %1%.", cover);
+    report_unreadable(cover, CoverageFile::labels);
     return Status::failed;
   }
   if (LABREC(*labels) == 0) {
@@ -237,10 +239,12 @@ Status exp_np01(ExportJob& job) {
 }
 
 Status exp_na01(ExportJob& job) {
+  if (is_misplaced(job.cover, CoverageFile::labels)) return Status::failed;
   if (!LABEXI(job.cover)) return Status::ok;
   const auto labels = LABOPN(job.cover);
   if (!labels) {
     INFORM("  Unable to open lab file in coverage %1%.", job.cover);
+    report_unreadable(job.cover, CoverageFile::labels);
     return Status::failed;
   }
   if (LABREC(*labels) == 0) return Status::ok;

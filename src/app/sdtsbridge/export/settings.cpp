@@ -276,6 +276,12 @@ void report_unreadable(std::string_view cover, CoverageFile file) {
   }
 }
 
+bool is_misplaced(std::string_view cover, CoverageFile file) {
+  if (has_coverage_file(cover, file) || !mexistC(coverage_file(cover, file))) return false;
+  report_unreadable(cover, file);
+  return true;
+}
+
 std::optional<Box> tic_boxget(std::string_view cover) {
   Box box;
   if (!TICEXI(cover)) return box;

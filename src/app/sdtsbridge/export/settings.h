@@ -55,6 +55,10 @@ Result<project::Definition> rd_cover_prj(std::string_view cover);
 /// damaged. A file that is there is so never taken for one that is missing.
 void report_unreadable(std::string_view cover, CoverageFile file);
 
+/// Whether something other than a file stands where the coverage's `file` belongs, which is
+/// reported: such a file is damaged, not missing.
+[[nodiscard]] bool is_misplaced(std::string_view cover, CoverageFile file);
+
 /// The extent of the tics; empty without any. Nothing, after a message, when they cannot be read.
 [[nodiscard]] std::optional<Box> tic_boxget(std::string_view cover);
 
