@@ -47,6 +47,16 @@ std::function<void()> added_tic(Tic added) {
   return [=] { put(TICOPN("parcels", FeatureAccess::update), 5, added); };
 }
 
+std::function<void()> moved_vertex(std::int32_t number, std::size_t vertex, double x) {
+  return [=] {
+    auto arcs = ARCOPN("parcels", FeatureAccess::update);
+    Arc arc;
+    ASSERT_EQ(ARCRDR(*arcs, number, arc), FeatureRead::ok);
+    arc.points.at(vertex).x = x;
+    put(std::move(arcs), number, arc);
+  };
+}
+
 std::function<void()> directory_for(const std::string& cover, CoverageFile file) {
   return [=] {
     const std::string path = coverage_file(cover, file);
@@ -171,6 +181,24 @@ std::vector<Refusal> refusals() {
            [] {
              make_wells();
              std::filesystem::remove(coverage_file("wells", CoverageFile::summaries));
+           },
+       .options = {"--points", "wells"}},
+      // A point that no address can be given is named with its file, whatever the settings.
+      {"ArcVertexOfNoNumber", "/parcels/arc.adf: arc 1 has a coordinate that is not a number",
+       moved_vertex(1, 1, std::numeric_limits<double>::quiet_NaN())},
+      {"FarNode", "/parcels/arc.adf: node 1 has a coordinate that is not a number",
+       moved_vertex(3, 0, std::numeric_limits<double>::infinity())},
+      {"LabelOfNoNumber", "/parcels/lab.adf: label 1 has a coordinate",
+       [] {
+         put(LABOPN("parcels", FeatureAccess::update), 1,
+             Label::at(101, 2, {std::numeric_limits<double>::quiet_NaN(), 4000050}));
+       }},
+      {.name = "FarWell",
+       .message = "/wells/lab.adf: label 1 has a coordinate",
+       .spoil =
+           [] {
+             make_wells();
+             put(LABOPN("wells", FeatureAccess::update), 1, Label::at(7, 3, {9e11, 4000020}));
            },
        .options = {"--points", "wells"}},
       {"DamagedLabels", "/parcels/lab.adf is damaged or cannot be read.",

@@ -276,6 +276,14 @@ void report_unreadable(std::string_view cover, CoverageFile file) {
   }
 }
 
+void report_unplaced(std::string_view cover, CoverageFile file, std::string_view feature,
+                     std::int32_t number) {
+  NONFTL(
+      " %1%: %2% %3% has a coordinate that is not a number or lies beyond the coverage's "
+      "extent.",
+      coverage_file(cover, file), feature, number);
+}
+
 bool is_misplaced(std::string_view cover, CoverageFile file) {
   if (has_coverage_file(cover, file) || !mexistC(coverage_file(cover, file))) return false;
   report_unreadable(cover, file);

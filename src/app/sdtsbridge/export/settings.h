@@ -55,6 +55,11 @@ Result<project::Definition> rd_cover_prj(std::string_view cover);
 /// damaged. A file that is there is so never taken for one that is missing.
 void report_unreadable(std::string_view cover, CoverageFile file);
 
+/// Names the feature of the coverage's `file` that no address can be given, after the advice on the
+/// settings: a coordinate that is not a number, or one beyond the extent that they were made for.
+void report_unplaced(std::string_view cover, CoverageFile file, std::string_view feature,
+                     std::int32_t number);
+
 /// Whether something other than a file stands where the coverage's `file` belongs, which is
 /// reported: such a file is damaged, not missing.
 [[nodiscard]] bool is_misplaced(std::string_view cover, CoverageFile file);
