@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/data_quality.h"
 #include "app/sdtsbridge/modules/names.h"
@@ -334,7 +335,8 @@ Status dddf_rename_keys(const Transfer& transfer, const ImportedCoverages& cover
     bool done;
     bool renamed = false;
   };
-  const auto key_of = [](std::string_view cover) { return upper(EFILE(cover)) + "_ID"; };
+  // As the export labels the user ids: by their item, whose name may be shorter than the cover's.
+  const auto key_of = [](std::string_view cover) { return user_id_label(EFILE(cover)); };
   const bool has_points = !transfer.point_source.name.empty() && !coverages.point_cover.empty();
   std::array<Key, 2> keys{
       {{key_of(transfer.source.name), key_of(coverages.cover), false},
