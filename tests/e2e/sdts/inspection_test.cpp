@@ -210,7 +210,8 @@ TEST_F(Sdts, AStatementsWrongNumberDoesNotEndTheControlFile) {
         {"ITEMBECOMES name who A 99999999999", "Integer overflow."},
         {"SCALEFACTOR 'x' 2", " ScaleFactor, line 2: 1st argument real value expected got <x>"},
         {"SHIFT 1 ARC", " Shift, line 2: 2nd argument real value expected got <ARC>"},
-        {"TABLE roads.codes ../x", " Invalid module name <../x>"}}) {
+        {"TABLE roads.codes ../x", " Invalid module name <../x>"},
+        {"ADDRECORD FILE DQPA .", " AddRecord, line 2: text file is a directory, not a file: "}}) {
     test::write_file("wrong.ccf", fmt::format("EXPORT\n{}\nSETLABEL a b\nEND\n", statement));
     std::filesystem::remove("A001.DDF");
     const Outcome run =

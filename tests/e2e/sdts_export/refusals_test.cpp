@@ -47,6 +47,34 @@ std::function<void()> added_tic(Tic added) {
   return [=] { put(TICOPN("parcels", FeatureAccess::update), 5, added); };
 }
 
+std::function<void()> moved_vertex(std::int32_t number, std::size_t vertex, double x) {
+  return [=] {
+    auto arcs = ARCOPN("parcels", FeatureAccess::update);
+    Arc arc;
+    ASSERT_EQ(ARCRDR(*arcs, number, arc), FeatureRead::ok);
+    arc.points.at(vertex).x = x;
+    put(std::move(arcs), number, arc);
+  };
+}
+
+std::function<void()> directory_for(const std::string& cover, CoverageFile file) {
+  return [=] {
+    const std::string path = coverage_file(cover, file);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+  };
+}
+
+/// Takes the last bytes off a file, which cuts its last record short.
+std::function<void()> cut_short(const std::string& cover, CoverageFile file) {
+  return [=] {
+    const std::string path = coverage_file(cover, file);
+    std::string bytes = read_file(path);
+    bytes.resize(bytes.size() - 4);
+    write_file(path, bytes);
+  };
+}
+
 std::vector<Refusal> refusals() {
   using enum FeatureClass;
   using project::Definition;
@@ -169,6 +197,70 @@ std::vector<Refusal> refusals() {
        }},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},
+      {"DamagedPolygons", "/parcels/pal.adf is damaged or cannot be read.",
+       [] { write_file(coverage_file("parcels", CoverageFile::polygons), "mine"); }},
+      {.name = "DamagedPointSummaries",
+       .message = "/wells/prf.adf is damaged or cannot be read.",
+       .spoil =
+           [] {
+             make_wells();
+             write_file(coverage_file("wells", CoverageFile::summaries), "mine");
+           },
+       .options = {"--points", "wells"}},
+      {.name = "MissingPointSummaries",
+       .message = "/wells/prf.adf does not exist.",
+       .spoil =
+           [] {
+             make_wells();
+             std::filesystem::remove(coverage_file("wells", CoverageFile::summaries));
+           },
+       .options = {"--points", "wells"}},
+      // A point that no address can be given is named with its file, whatever the settings.
+      {"ArcVertexOfNoNumber", "/parcels/arc.adf: arc 1 has a coordinate that is not a number",
+       moved_vertex(1, 1, std::numeric_limits<double>::quiet_NaN())},
+      {"FarNode", "/parcels/arc.adf: node 1 has a coordinate that is not a number",
+       moved_vertex(3, 0, std::numeric_limits<double>::infinity())},
+      {"LabelOfNoNumber", "/parcels/lab.adf: label 1 has a coordinate",
+       [] {
+         put(LABOPN("parcels", FeatureAccess::update), 1,
+             Label::at(101, 2, {std::numeric_limits<double>::quiet_NaN(), 4000050}));
+       }},
+      {.name = "FarWell",
+       .message = "/wells/lab.adf: label 1 has a coordinate",
+       .spoil =
+           [] {
+             make_wells();
+             put(LABOPN("wells", FeatureAccess::update), 1, Label::at(7, 3, {9e11, 4000020}));
+           },
+       .options = {"--points", "wells"}},
+      {"DamagedLabels", "/parcels/lab.adf is damaged or cannot be read.",
+       cut_short("parcels", CoverageFile::labels)},
+      {.name = "DamagedWells",
+       .message = "/wells/lab.adf is damaged or cannot be read.",
+       .spoil =
+           [] {
+             make_wells();
+             cut_short("wells", CoverageFile::labels)();
+           },
+       .options = {"--points", "wells"}},
+      // A directory where a file of the coverage belongs is said to be one, never taken for a
+      // file that is missing, nor for a coverage that is.
+      {"TicsForDirectory", "/parcels/dbltic.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::double_tics)},
+      {"ArcsForDirectory", "/parcels/arc.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::arcs)},
+      {"PolygonsForDirectory", "/parcels/pal.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::polygons)},
+      {"LabelsForDirectory", "/parcels/lab.adf is a directory, not a file.",
+       directory_for("parcels", CoverageFile::labels)},
+      {.name = "WellLabelsForDirectory",
+       .message = "/wells/lab.adf is a directory, not a file.",
+       .spoil =
+           [] {
+             make_wells();
+             directory_for("wells", CoverageFile::labels)();
+           },
+       .options = {"--points", "wells"}},
       {"UnreadableLog", " Error reading file <",
        [] { std::filesystem::create_directory("parcels/log"); }},
       {"MissingCoverage", "parcels does not exist.",

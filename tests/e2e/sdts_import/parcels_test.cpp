@@ -24,6 +24,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// The definition of an item of a table, by name.
 ItemDefinition definition_of(const std::string& table, std::string_view item) {
@@ -45,6 +46,23 @@ class SdtsImport : public testing::Test {
   static Outcome import(const std::string& cover = "copy", std::vector<std::string> more = {}) {
     more.insert(more.begin(), {"sdts", "import", "out/TR01", cover});
     return zorexec(more);
+  }
+
+  /// Exports `cover`, imported from out/TR01, to again/TR01, whose dictionary must be that of
+  /// out/TR01 whole, with `key` as the label of the user ids of the coverage it now describes.
+  static void export_again(const std::string& cover, const std::string& key) {
+    const Outcome again = zorexec({"sdts", "export", cover, "again/TR01"});
+    ASSERT_EQ(again.status, 0) << again;
+    EXPECT_THAT(again.err, Not(HasSubstr("Can not find"))) << again;
+    for (const std::string module : {"DDDF", "DDSH", "DDOM"}) {
+      Texts first = Ddf("out/TR01" + module + ".DDF").lines(module);
+      for (std::string& line : first) {
+        for (std::size_t at = 0; (at = line.find("PARCELS_ID", at)) != std::string::npos;) {
+          line.replace(at, 10, key);
+        }
+      }
+      EXPECT_EQ(Ddf("again/TR01" + module + ".DDF").lines(module), first) << module;
+    }
   }
 
   TempWorkspace workspace_;
@@ -111,8 +129,20 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
   EXPECT_FALSE(std::filesystem::exists("copy/prf.adf"));
 
-  must_run({"sdts", "export", "copy", "again/TR01"});
+  export_again("copy", "COPY_ID");
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+}
+
+// The labels of user ids are made from the names of items, which have at most 16 characters.
+TEST_F(SdtsImport, KeepsTheDictionaryOfACoverageOfALongName) {
+  make_parcels();
+  fill_attributes("parcels", FeatureClass::arc, {}, {{"SURFACE_MATERIAL", ItemType::integer, 3, 3}},
+                  {{"1", "2", "1", "2", "300", "1", "11", "1"},
+                   {"2", "1", "1", "3", "300", "2", "12", "2"},
+                   {"1", "2", "2", "3", "100", "3", "13", "30"}});
+  export_parcels();
+  ASSERT_EQ(import("longercopyname").status, 0);
+  export_again("longercopyname", "LONGERCOPYNAM_ID");
 }
 
 TEST_F(SdtsImport, KeepsTolerancesAndTheLog) {

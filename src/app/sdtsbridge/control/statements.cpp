@@ -437,7 +437,12 @@ class StatementReader {
     }
     file = ANAME(file, PathCode::file);
     statement_.active = aexistC(file);
-    if (!statement_.active) WARN("%1% text file does not exist: %2% ", prefix_, file);
+    if (statement_.active) return;
+    if (dexistC(file)) {
+      WARN("%1% text file is a directory, not a file: %2% ", prefix_, file);
+    } else {
+      WARN("%1% text file does not exist: %2% ", prefix_, file);
+    }
   }
 
   const Grammar& grammar_;

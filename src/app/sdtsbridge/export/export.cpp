@@ -33,6 +33,7 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "support/result.h"
 #include "support/text.h"
 
@@ -68,7 +69,16 @@ Status check_coverages(ExportJob& job) {
   // A coverage that is not there lacks everything; that is what to say of it.
   for (const std::string& cover : {job.cover, job.point_cover, job.attribute_cover}) {
     if (cover.empty() || CEXIST(cover)) continue;
+    // Something other than a file under the name of its tics is damage, not absence.
+    if (is_misplaced(cover, CoverageFile::double_tics) ||
+        is_misplaced(cover, CoverageFile::single_tics)) {
+      return Status::failed;
+    }
     WARN(" Coverage %1% does not exist.", cover);
+    return Status::failed;
+  }
+  if (is_misplaced(job.cover, CoverageFile::polygons) ||
+      is_misplaced(job.cover, CoverageFile::arcs)) {
     return Status::failed;
   }
   if (!PALEXI(job.cover)) {

@@ -19,6 +19,7 @@
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/item.h"
@@ -43,10 +44,14 @@ ModulePlan plan_user_ids(ExportJob& job) {
   return {std::string(attribute_module), std::move(map), attribute_texts};
 }
 
-Status wr_no01_rec(OutputModule& module, const Settings& settings, std::int32_t number,
-                   Point point) {
-  const Result<Address> address = settings.address_of(point);
-  if (!address) return Status::failed;
+/// `node` is the node's number in the coverage, `number` its record's.
+Status wr_no01_rec(OutputModule& module, const ExportJob& job, std::int32_t node,
+                   std::int32_t number, Point point) {
+  const Result<Address> address = job.settings.address_of(point);
+  if (!address) {
+    report_unplaced(job.cover, CoverageFile::arcs, "node", node);
+    return Status::failed;
+  }
   return module.write(number, {"wr_no01_rec", " %1%: Error on wr123fld (loop)"}, [&](auto& record) {
     record.field("PNTS", module.name(), number, "NO")
         .addresses("SADR", *address)
@@ -91,7 +96,7 @@ Status write_tabled_nodes(ExportJob& job, ObjectModules& modules, FeatureTable& 
         place_of(nodes, *job.arcs, node, table.row().integer(arc_item));
     if (!point) return Status::failed;
     const auto put_row = [&](auto& record) { record.items(table.row()); };
-    if (wr_no01_rec(modules.objects(), job.settings, node, *point) != Status::ok ||
+    if (wr_no01_rec(modules.objects(), job, node, node, *point) != Status::ok ||
         wr_apno_rec(modules.attributes(), node, put_row) != Status::ok) {
       return Status::failed;
     }
@@ -104,8 +109,7 @@ Status write_bare_nodes(ExportJob& job, ObjectModules& modules, const NodeList& 
     const std::int32_t number = nodes.numbers.of(node);
     if (number == 0) continue;
     const auto put_id = [&](auto& record) { record.put(node); };
-    if (wr_no01_rec(modules.objects(), job.settings, number, nodes.table.PTNGET(node)) !=
-            Status::ok ||
+    if (wr_no01_rec(modules.objects(), job, node, number, nodes.table.PTNGET(node)) != Status::ok ||
         wr_apno_rec(modules.attributes(), number, put_id) != Status::ok) {
       return Status::failed;
     }

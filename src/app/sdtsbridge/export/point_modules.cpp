@@ -24,7 +24,9 @@
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
@@ -45,10 +47,21 @@ struct PointRecord {
   std::int32_t polygon = 0;
 };
 
+/// Where a point comes from: the feature `number` of a file of `cover`.
+struct PointSource {
+  std::string_view cover;
+  CoverageFile file;
+  std::string_view feature;
+  std::int32_t number;
+};
+
 Status write_point(OutputModule& module, const Settings& settings, const PointRecord& point,
-                   const RecordTexts& texts) {
+                   const PointSource& source, const RecordTexts& texts) {
   const Result<Address> address = settings.address_of(point.point);
-  if (!address) return Status::failed;
+  if (!address) {
+    report_unplaced(source.cover, source.file, source.feature, source.number);
+    return Status::failed;
+  }
   return module.write(point.number, texts, [&](auto& record) {
     record.field("PNTS", module.name(), point.number, point.representation)
         .addresses("SADR", *address)
@@ -104,7 +117,9 @@ struct EntityPoints {
   std::optional<RelatedTable> related;
 };
 
-Status write_entity_points(const Settings& settings, EntityPoints& points, ObjectModules& modules) {
+/// The points of the point coverage `cover`.
+Status write_entity_points(const Settings& settings, std::string_view cover, EntityPoints& points,
+                           ObjectModules& modules) {
   auto& [labels, places, table, related] = points;
   const ItemDescriptor id_item =
       table ? table->identifier(IdentifierItem::user_id) : ItemDescriptor{};
@@ -122,9 +137,9 @@ Status write_entity_points(const Settings& settings, EntityPoints& points, Objec
     const Reference attributes =
         related ? Reference{related->module, table ? table->row().integer(id_item) : label.user_id}
                 : Reference{"APNE", position};
-    if (write_point(modules.objects(), settings,
-                    {position, "NE", label.point, attributes, place.polygon},
-                    {"wr_ne01_rec"}) != Status::ok ||
+    if (write_point(
+            modules.objects(), settings, {position, "NE", label.point, attributes, place.polygon},
+            {cover, CoverageFile::labels, "label", place.label}, {"wr_ne01_rec"}) != Status::ok ||
         (table && modules.attributes() != nullptr &&
          wr_ap_rec(*modules.attributes(), position, table->row()) != Status::ok)) {
       return Status::failed;
@@ -149,7 +164,7 @@ Status export_entity_points(ExportJob& job, EntityPoints points) {
   if (!modules) return Status::failed;
   announce("Entity Point module(NE)", has_attributes);
 
-  if (write_entity_points(job.settings, points, *modules) != Status::ok ||
+  if (write_entity_points(job.settings, job.point_cover, points, *modules) != Status::ok ||
       modules->finish({std::ssize(points.places), {polygon_module}}) != Status::ok) {
     return Status::failed;
   }
@@ -175,6 +190,7 @@ std::optional<std::vector<PointPlace>> points_by_position(std::string_view point
 Status exp_ne01(ExportJob& job) {
   const std::string& cover = job.point_cover;
   if (cover.empty()) return Status::ok;
+  if (is_misplaced(cover, CoverageFile::labels)) return Status::failed;
   if (!LABEXI(cover)) {
     INFORM(" No lab file in coverage %1%.", cover);
     return Status::ok;
@@ -182,6 +198,7 @@ Status exp_ne01(ExportJob& job) {
   const auto labels = LABOPN(cover);
   if (!labels) {
     INFORM(" Unable to open lab file in coverage %1%.", cover);
+    report_unreadable(cover, CoverageFile::labels);
     return Status::failed;
   }
   if (LABREC(*labels) == 0) {
@@ -191,6 +208,7 @@ Status exp_ne01(ExportJob& job) {
   auto places = points_by_position(cover, LABREC(*labels));
   if (!places) {
     INFORM(" Error opening PRF file.");
+    report_unreadable(cover, CoverageFile::summaries);
     return Status::failed;
   }
   auto table = open_feature_table(cover, FeatureClass::point);
@@ -203,6 +221,7 @@ Status exp_ne01(ExportJob& job) {
 
 Status exp_np01(ExportJob& job) {
   if (!TICEXI(job.cover)) return Status::ok;
+  const CoverageFile tic_kind = tic_file(CTYPE(job.cover).value_or(Precision::double_));
   const auto tics = TICOPN(job.cover);
   if (!tics) {
     WARN(" exp_np: error open TIC file.");
@@ -227,6 +246,7 @@ Status exp_np01(ExportJob& job) {
 
   for (const auto& [number, tic] : records(*tics)) {
     if (write_point(modules->objects(), job.settings, {number, "NP", tic.point, {"APNP", number}},
+                    {job.cover, tic_kind, "tic", number},
                     {"exp_np01", field_failed_in_loop}) != Status::ok ||
         (has_ids && wr_apnp_rec(*modules->attributes(), number, tic) != Status::ok)) {
       return Status::failed;
@@ -236,10 +256,12 @@ Status exp_np01(ExportJob& job) {
 }
 
 Status exp_na01(ExportJob& job) {
+  if (is_misplaced(job.cover, CoverageFile::labels)) return Status::failed;
   if (!LABEXI(job.cover)) return Status::ok;
   const auto labels = LABOPN(job.cover);
   if (!labels) {
     INFORM("  Unable to open lab file in coverage %1%.", job.cover);
+    report_unreadable(job.cover, CoverageFile::labels);
     return Status::failed;
   }
   if (LABREC(*labels) == 0) return Status::ok;
@@ -251,6 +273,7 @@ Status exp_na01(ExportJob& job) {
   for (const auto& [number, label] : records(*labels)) {
     if (write_point(modules->objects(), job.settings,
                     {number, "NA", label.point, {}, label.polygon},
+                    {job.cover, CoverageFile::labels, "label", number},
                     {"exp_na01", field_failed_in_loop}) != Status::ok) {
       return Status::failed;
     }

@@ -16,6 +16,7 @@
 #include "app/sdtsbridge/export/stated_texts.h"
 #include "app/sdtsbridge/modules/values.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -298,7 +299,28 @@ Result<project::Definition> rd_cover_prj(std::string_view cover) {
 }
 
 void report_unreadable(std::string_view cover, CoverageFile file, std::string_view subclass) {
-  NONFTL(" %1% is damaged or cannot be read.", coverage_file(cover, file, subclass));
+  const std::string path = coverage_file(cover, file, subclass);
+  if (dexistC(path)) {
+    NONFTL(" %1% is a directory, not a file.", path);
+  } else if (!mexistC(path)) {
+    NONFTL(" %1% does not exist.", path);
+  } else {
+    NONFTL(" %1% is damaged or cannot be read.", path);
+  }
+}
+
+void report_unplaced(std::string_view cover, CoverageFile file, std::string_view feature,
+                     std::int32_t number) {
+  NONFTL(
+      " %1%: %2% %3% has a coordinate that is not a number or lies beyond the coverage's "
+      "extent.",
+      coverage_file(cover, file), feature, number);
+}
+
+bool is_misplaced(std::string_view cover, CoverageFile file) {
+  if (has_coverage_file(cover, file) || !mexistC(coverage_file(cover, file))) return false;
+  report_unreadable(cover, file);
+  return true;
 }
 
 std::optional<Box> tic_boxget(std::string_view cover) {

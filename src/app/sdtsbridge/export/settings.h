@@ -52,9 +52,19 @@ Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl&
 /// Fails, with a message, when the coverage has no projection file or it cannot be read.
 Result<project::Definition> rd_cover_prj(std::string_view cover);
 
-/// Names a file of the coverage that is there and cannot be read, so that it is not taken for one
-/// that is missing.
+/// Names a file of the coverage (of `subclass`, for the files of a subclass) that cannot be read
+/// and says why: it is missing, a directory, or damaged. A file that is there is so never taken
+/// for one that is missing.
 void report_unreadable(std::string_view cover, CoverageFile file, std::string_view subclass = {});
+
+/// Names the feature of the coverage's `file` that no address can be given, after the advice on the
+/// settings: a coordinate that is not a number, or one beyond the extent that they were made for.
+void report_unplaced(std::string_view cover, CoverageFile file, std::string_view feature,
+                     std::int32_t number);
+
+/// Whether something other than a file stands where the coverage's `file` belongs, which is
+/// reported: such a file is damaged, not missing.
+[[nodiscard]] bool is_misplaced(std::string_view cover, CoverageFile file);
 
 /// The extent of the tics; empty without any. Nothing, after a message, when they cannot be read.
 [[nodiscard]] std::optional<Box> tic_boxget(std::string_view cover);

@@ -19,6 +19,7 @@
 #include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 
@@ -113,7 +114,10 @@ Status exp_le01(ExportJob& job, const NodeNumbers& nodes) {
   std::vector<std::int32_t> addresses;
   const auto write_arc = [&](OutputModule& module, std::int32_t number, const Arc& arc) {
     address_count += std::ssize(arc.points);
-    if (job.settings.encode(arc.points, addresses) != Status::ok) return Status::failed;
+    if (job.settings.encode(arc.points, addresses) != Status::ok) {
+      report_unplaced(job.cover, CoverageFile::arcs, "arc", number);
+      return Status::failed;
+    }
     return wr_le01_rec(module, number, arc, nodes, addresses);
   };
   auto modules = write_features(job, chains, *job.arcs, write_arc);
@@ -124,6 +128,7 @@ Status exp_pc01(ExportJob& job) {
   const auto outlines = PALOPN(job.cover);
   if (!outlines) {
     INFORM(" Unable to open PAL file.");
+    report_unreadable(job.cover, CoverageFile::polygons);
     return Status::failed;
   }
   if (PALREC(*outlines) == 0) {

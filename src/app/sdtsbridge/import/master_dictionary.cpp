@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/data_quality.h"
 #include "app/sdtsbridge/modules/names.h"
@@ -332,8 +333,10 @@ Status dddf_rename_keys(const Transfer& transfer, const ImportedCoverages& cover
     std::string from;
     std::string to;
     bool done;
+    bool renamed = false;
   };
-  const auto key_of = [](std::string_view cover) { return upper(EFILE(cover)) + "_ID"; };
+  // As the export labels the user ids: by their item, whose name may be shorter than the cover's.
+  const auto key_of = [](std::string_view cover) { return user_id_label(EFILE(cover)); };
   const bool has_points = !transfer.point_source.name.empty() && !coverages.point_cover.empty();
   std::array<Key, 2> keys{
       {{key_of(transfer.source.name), key_of(coverages.cover), false},
@@ -347,10 +350,26 @@ Status dddf_rename_keys(const Transfer& transfer, const ImportedCoverages& cover
       if (key.done || definitions->text("EALB") != key.from) continue;
       definitions->set("EALB", key.to);
       key.done = true;
+      key.renamed = true;
     }
     definitions->write();
   }
-  return definitions->close();
+  if (definitions->close() != Status::ok) return Status::failed;
+
+  // The schema and the domains name the label too, and are read by it.
+  for (const char* extension : {"DDSH", "DDOM"}) {
+    std::optional<TableUpdate> rows = TableUpdate::open(coverages.cover, extension);
+    if (!rows) return Status::failed;
+    while (rows->next()) {
+      const std::string label = rows->text("ATLB");
+      for (const Key& key : keys) {
+        if (key.renamed && label == key.from) rows->set("ATLB", key.to);
+      }
+      rows->write();
+    }
+    if (rows->close() != Status::ok) return Status::failed;
+  }
+  return Status::ok;
 }
 
 }  // namespace zor::sdts
