@@ -366,6 +366,25 @@ TEST_F(Join, AMissingColumnIsNamedAndNothingIsWritten) {
   }
 }
 
+// Points kept as text cannot be matched with a border: the column is there, and its type is named.
+TEST_F(Join, ACoordinatesColumnOfAnotherTypeIsNamedAndNothingIsWritten) {
+  add_crossing();
+  write_library();
+  Rows textual = east;
+  textual[0][points] = std::string("10 5 15 5");
+  std::string columns(edge_columns);
+  columns.replace(columns.find("COORDINATES=B"), 13, "COORDINATES=T");
+  write_table(grid.edge_table(1), columns, textual);
+  const Snapshot before = snapshot();
+  const Outcome run = join();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err,
+              HasSubstr("Column COORDINATES of " + fs::absolute(grid.edge_table(1)).string() +
+                        " is of type T, which cannot hold it"));
+  EXPECT_THAT(run.err, Not(HasSubstr("not found")));
+  EXPECT_TRUE(snapshot() == before);
+}
+
 /// The fields of an edge table in the order of a header, by their usual place.
 using ColumnOrder = std::array<EdgeField, 8>;
 

@@ -153,7 +153,11 @@ bool TiledLibrary::check_columns(const std::string& coverage, const TileTable& t
     complete &= !lacking_here[i] && !lacking_there[i];
   }
   if (std::ranges::count(present, true) > 0 && !table.has_coordinates()) {
-    NONFTL("Column COORDINATES not found in %1%", table.path());
+    if (const auto type = table.coordinates_type()) {
+      report_unfit_column("COORDINATES", table.path(), *type);
+    } else {
+      NONFTL("Column COORDINATES not found in %1%", table.path());
+    }
     complete = false;
   }
   return complete;
