@@ -227,7 +227,7 @@ Status generate_crosstile_topology(std::string_view library, int digits) {
   if (!check_reference_columns(*edge_table)) return Status::failed;
   TileReference reference(*directory, *edge_table, digits);
   TiledLibrary tiles(library_path, reference, digits);
-  Matcher matcher(tiles, reference, std::move(*coverages), digits);
+  Matcher matcher(tiles, reference, tiles.distinct_coverages(std::move(*coverages)), digits);
   return match_and_write(matcher, tiles);
 }
 
