@@ -193,6 +193,19 @@ TEST_F(Join, NamesOnDiskMayBeUpperCaseAndEndInAPoint) {
   EXPECT_EQ(read_table(grid.edge_table(1)), east);
 }
 
+// However its catalogue spells a coverage, and however often, its tables are joined once.
+TEST_F(Join, ACoverageNamedTwiceIsJoinedOnce) {
+  add_crossing();
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 2, 10, 8}, 1, 3);
+  write_library();
+  write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "ROADS"}, {2, "roads"}, {3, "ROADS"}});
+  link_crossing();
+  west[1][right_face] = across(1, 2, 3);
+  east[1][left_face] = across(1, 1, 2);
+  expect_joined();
+}
+
 TEST_F(Join, ALibraryWithoutTilesIsLeftInSilence) {
   write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "roads"}});
   const Outcome run = join();
@@ -267,6 +280,8 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
        "lib/cat holds the byte 0x01, which no name has"},
       {tiles(usual, {{"N0\\E0", 2}, {"N0\\E\x7F", 3}}), "tileref.aft holds the byte 0x7F"},
       {tiles(usual, {{"N0\\E0", 2}, {"", 3}}), "tileref/tileref.aft is blank"},
+      // Two tiles in one table would each write it, and the one undo what the other wrote.
+      {tiles(usual, {{"N0\\E0", 2}, {"n0/e0", 3}}), "Tiles 1 and 2 of "},
       {[] {
          write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, ""}});
        },
@@ -364,6 +379,25 @@ TEST_F(Join, AMissingColumnIsNamedAndNothingIsWritten) {
     EXPECT_THAT(run.err, Not(HasSubstr("Done generating")));
     EXPECT_TRUE(snapshot() == before);
   }
+}
+
+// Points kept as text cannot be matched with a border: the column is there, and its type is named.
+TEST_F(Join, ACoordinatesColumnOfAnotherTypeIsNamedAndNothingIsWritten) {
+  add_crossing();
+  write_library();
+  Rows textual = east;
+  textual[0][points] = std::string("10 5 15 5");
+  std::string columns(edge_columns);
+  columns.replace(columns.find("COORDINATES=B"), 13, "COORDINATES=T");
+  write_table(grid.edge_table(1), columns, textual);
+  const Snapshot before = snapshot();
+  const Outcome run = join();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err,
+              HasSubstr("Column COORDINATES of " + fs::absolute(grid.edge_table(1)).string() +
+                        " is of type T, which cannot hold it"));
+  EXPECT_THAT(run.err, Not(HasSubstr("not found")));
+  EXPECT_TRUE(snapshot() == before);
 }
 
 /// The fields of an edge table in the order of a header, by their usual place.

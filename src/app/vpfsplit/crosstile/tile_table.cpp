@@ -35,10 +35,9 @@ void store_reference(const Reference& reference, TripletId& triplet) {
   triplet.set(TripletPart::external_id, reference.other_id, crosstile_width(reference.other_id));
 }
 
-/// Whether the edges have points that a border can be matched with.
-bool holds_coordinates(const Table& table) {
+std::optional<ColumnType> type_of_coordinates(const Table& table) {
   const auto field = table.column_number("COORDINATES");
-  return field && is_coordinate(table.columns()[*field].type);
+  return field ? std::optional(table.columns()[*field].type) : std::nullopt;
 }
 
 }  // namespace
@@ -56,13 +55,23 @@ TileTable::TileTable(const Table& table, std::int32_t tile)
     : path_(table.path()),
       tile_(tile),
       rows_(table.row_count()),
-      has_coordinates_(holds_coordinates(table)) {
+      coordinates_type_(type_of_coordinates(table)) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (const auto field = table.column_number(column_names[i])) {
       const ColumnDef& definition = table.columns()[*field];
       columns_[i] = {*field, definition.type == ColumnType::triplet && definition.count == 1};
     }
   }
+}
+
+void report_unfit_column(std::string_view column, std::string_view table, ColumnType type) {
+  NONFTL("Column %1% of %2% is of type %3%, which cannot hold it", column, table,
+         std::string(1, type_letter(type)));
+}
+
+/// Whether the edges have points that a border can be matched with.
+bool TileTable::has_coordinates() const {
+  return coordinates_type_ && is_coordinate(*coordinates_type_);
 }
 
 const std::optional<TileTable::Column>& TileTable::column(ReferenceColumn which) const {

@@ -39,7 +39,9 @@ class TileTable {
   [[nodiscard]] std::int32_t tile() const { return tile_; }
 
   [[nodiscard]] bool has(ReferenceColumn which) const;
-  [[nodiscard]] bool has_coordinates() const { return has_coordinates_; }
+  [[nodiscard]] bool has_coordinates() const;
+  /// The type of the COORDINATES column, if the table has one.
+  [[nodiscard]] std::optional<ColumnType> coordinates_type() const { return coordinates_type_; }
   [[nodiscard]] bool has_edge_columns() const;
   [[nodiscard]] bool has_face_columns() const;
 
@@ -72,7 +74,7 @@ class TileTable {
   std::int32_t tile_;
   std::int32_t rows_;
   std::array<std::optional<Column>, reference_column_count> columns_;
-  bool has_coordinates_;
+  std::optional<ColumnType> coordinates_type_;
   /// In the order they came. A table of a large tile gathers a great many, which grow in blocks
   /// rather than by moving all of them into room twice as large.
   std::deque<Reference> references_;
@@ -80,6 +82,9 @@ class TileTable {
   std::optional<std::size_t> batch_place_;
   bool refused_any_ = false;
 };
+
+/// Reports a column of `table` whose type cannot hold what the join reads from it.
+void report_unfit_column(std::string_view column, std::string_view table, ColumnType type);
 
 /// An edge of a tile, by its row number.
 struct TileEdge {

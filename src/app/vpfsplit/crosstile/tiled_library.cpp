@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -78,6 +79,14 @@ bool is_missing(const std::string& path) {
 TiledLibrary::TiledLibrary(std::string path, TileReference& reference, int digits)
     : path_(std::move(path)), reference_(reference), digits_(digits) {}
 
+std::vector<std::string> TiledLibrary::distinct_coverages(std::vector<std::string> names) {
+  std::set<std::string, std::less<>> directories;
+  std::erase_if(names, [&](const std::string& name) {
+    return !directories.insert(coverage_directory(to_forward_slashes(name)).path).second;
+  });
+  return names;
+}
+
 TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::int32_t face) {
   std::pair key(coverage, face);
   if (const auto known = tiles_.find(key); known != tiles_.end()) return &known->second;
@@ -102,6 +111,14 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
   // Once a replacement that a killed run left is settled, no link stays on the way.
   if (!check_no_links(path_, *edge_table, *name)) return nullptr;
   if (is_missing(*edge_table)) edge_table.reset();
+  if (edge_table) {
+    const auto [first, added] = tile_of_table_.try_emplace(*edge_table, *id);
+    if (!added) {
+      NONFTL("Tiles %1% and %2% of %3% lead to one directory, %4%", first->second, *id,
+             reference_.attribute_table_path(), fs::path(*edge_table).parent_path().string());
+      return nullptr;
+    }
+  }
   Tile tile{coverage, face, *id, std::move(edge_table)};
   return &tiles_.try_emplace(std::move(key), std::move(tile)).first->second;
 }
@@ -153,7 +170,11 @@ bool TiledLibrary::check_columns(const std::string& coverage, const TileTable& t
     complete &= !lacking_here[i] && !lacking_there[i];
   }
   if (std::ranges::count(present, true) > 0 && !table.has_coordinates()) {
-    NONFTL("Column COORDINATES not found in %1%", table.path());
+    if (const auto type = table.coordinates_type()) {
+      report_unfit_column("COORDINATES", table.path(), *type);
+    } else {
+      NONFTL("Column COORDINATES not found in %1%", table.path());
+    }
     complete = false;
   }
   return complete;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/vpfsplit/crosstile/tile_edges.h"
 #include "app/vpfsplit/crosstile/tile_reference.h"
@@ -34,7 +35,12 @@ class TiledLibrary {
 
   TiledLibrary(std::string path, TileReference& reference, int digits);
 
-  /// Null after a failure, such as a name that would lead out of the library.
+  /// The coverages of `names` in their order, each but the first of those that lead to one
+  /// directory left out: its tables would otherwise be matched, and written, once for each name.
+  [[nodiscard]] std::vector<std::string> distinct_coverages(std::vector<std::string> names);
+  /// Null after a failure, such as a name that would lead out of the library, or one that leads to
+  /// the edge table of another tile.
+
   [[nodiscard]] Tile* find_tile(const std::string& coverage, std::int32_t face);
   /// The edges of a tile that has an edge table; null after a failure, such as a column that the
   /// coverage's other tables have and this one lacks.
@@ -66,6 +72,8 @@ class TiledLibrary {
   std::map<std::pair<std::string, std::int32_t>, Tile> tiles_;
   std::map<std::string, CoverageColumns, std::less<>> columns_;
   std::map<std::string, CoverageDirectory, std::less<>> coverage_directories_;
+  /// The tile whose edge table each is.
+  std::map<std::string, std::int32_t, std::less<>> tile_of_table_;
   bool lacks_column_ = false;
 };
 

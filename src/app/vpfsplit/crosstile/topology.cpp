@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vpfsplit/catalogue/catalogue.h"
+#include "app/vpfsplit/crosstile/tile_table.h"
 #include "app/vpfsplit/crosstile/tiled_library.h"
 #include "app/vpfsplit/primitives/rings.h"
 #include "app/vpfsplit/tables/files.h"
@@ -184,8 +185,7 @@ bool check_reference_columns(const Table& edges) {
     }
     const ColumnType type = edges.columns()[*field].type;
     if (!column.fits(type)) {
-      NONFTL("Column %1% of %2% is of type %3%, which cannot hold it", column.name, edges.path(),
-             std::string(1, type_letter(type)));
+      report_unfit_column(column.name, edges.path(), type);
       return false;
     }
   }
@@ -227,7 +227,7 @@ Status generate_crosstile_topology(std::string_view library, int digits) {
   if (!check_reference_columns(*edge_table)) return Status::failed;
   TileReference reference(*directory, *edge_table, digits);
   TiledLibrary tiles(library_path, reference, digits);
-  Matcher matcher(tiles, reference, std::move(*coverages), digits);
+  Matcher matcher(tiles, reference, tiles.distinct_coverages(std::move(*coverages)), digits);
   return match_and_write(matcher, tiles);
 }
 
