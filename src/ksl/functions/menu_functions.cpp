@@ -41,7 +41,6 @@ enum class MenuOption {
 
 struct MenuCall {
   int type = 0;  ///< 0 leaves it to the file.
-  bool rereads = false;
   bool stays = false;
   MenuPlacement placement;
 };
@@ -86,7 +85,6 @@ Result<MenuCall, FunctionStatus> menu_call(const Arguments& arguments) {
   if (arguments.has(3) && (type_of(second) == 0 || !third_fits)) return invalid_argument(3);
   if (arguments.has(4) && option_at(arguments, 4) != no_clear) return invalid_argument(4);
   return MenuCall{.type = type_of(second),
-                  .rereads = second == force || third == force,
                   .stays = second == no_clear || third == no_clear || arguments.has(4),
                   .placement = {.stripe = std::string(function_menu_title)}};
 }
@@ -96,16 +94,17 @@ bool covers_a_menu() {
   return menu.id != 0 && menu.start_level >= 1 && menu.start_level <= source_depth();
 }
 
-Status show_menu(const std::string& file, const MenuCall& call) {
-  if (settings().tool_menu != 0 && file == staying_file) return Status::ok;
+MenuFault show_menu(const std::string& file, const MenuCall& call) {
+  if (settings().tool_menu != 0 && file == staying_file) return MenuFault::none;
   if (covers_a_menu()) SMGMNE(source().menu.id);
   end_tool_menu();
   SMGMNA(call.placement);
   int id = 0;
-  if (SMGMNI(id, file, "FUNCTION", call.type, call.rereads) != Status::ok) return Status::failed;
+  const MenuFault fault = start_screen_menu(id, file, "FUNCTION", call.type);
+  if (fault != MenuFault::none) return fault;
   change_settings().tool_menu = id;
   staying_file = file;
-  return Status::ok;
+  return MenuFault::none;
 }
 
 /// Ends the function's menu, and brings back the one that it has displaced.
@@ -131,7 +130,11 @@ Answer menu(const Arguments& arguments) {
   const auto call = menu_call(arguments);
   if (!call) return call.error();
   const std::string file = SRCFND(arguments.unquoted(1), SearchKind::menu);
-  if (file.empty() || show_menu(file, *call) != Status::ok) return invalid_argument(1);
+  if (file.empty()) return invalid_argument(1);
+  // A file that serves no menu of the kind its options ask for is refused for those options.
+  if (const MenuFault fault = show_menu(file, *call); fault != MenuFault::none) {
+    return invalid_argument(fault == MenuFault::file || arguments.count() == 1 ? 1 : 2);
+  }
 
   const MessagesShown shown;
   // A closed window asks again, and with no window left the wait fails at once.

@@ -5,6 +5,7 @@
 #include "ksl/menus/form_records.h"
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
+#include "ksl/menus/menu_files.h"
 #include "ksl/menus/pulldown_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/screen_manager.h"
@@ -75,9 +76,9 @@ MenuStart start_menu_record(std::string_view file, std::string_view owner, int t
   LoadedMenu loaded = MNQ(file, wanted);
   if (loaded.id == 0) {
     const auto opened = MNOPEN(file);
-    if (!opened) return {};
+    if (!opened) return {.unusable_file = true};
     const int checked = MNVLID(*opened, file, wanted);
-    if (checked < 0) return {};
+    if (checked < 0) return {.unusable_file = checked != wrong_menu_type};
     if (wanted == MenuType::any) {
       wanted = static_cast<MenuType>(checked);
       loaded = MNQ(file, wanted);

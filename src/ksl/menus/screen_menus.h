@@ -35,6 +35,8 @@ struct StartedMenu {
 struct MenuStart {
   std::optional<StartedMenu> started;
   MenuType failed_type = MenuType::any;
+  /// The failure lies with the file itself: it cannot be opened or has no valid menu header.
+  bool unusable_file = false;
 };
 [[nodiscard]] MenuStart start_menu_record(std::string_view file, std::string_view owner, int type);
 

@@ -42,6 +42,19 @@ Result<std::string, LineError> kslcrd(const LineFile& file) {
   while (line.size() < line_capacity && (c = getc_unlocked(file.get())) != EOF && c != '\n') {
     line += static_cast<char>(c);
   }
+  if (line.size() == line_capacity && c != '\n' && c != EOF) {
+    // The line end of a line that fills a record is no record of its own.
+    c = getc_unlocked(file.get());
+    if (c == '\r') {
+      c = getc_unlocked(file.get());
+      if (c != '\n') {
+        std::ungetc(c, file.get());
+        std::ungetc('\r', file.get());
+      }
+    } else if (c != '\n') {
+      std::ungetc(c, file.get());
+    }
+  }
   if (std::ferror(file.get()) != 0) return LineError::failed;
   if (c == EOF && line.empty()) return LineError::end;
   if (c == '\n' && line.ends_with('\r')) line.pop_back();

@@ -44,18 +44,23 @@ void SMGMNA(const MenuPlacement& placement) {
   if (is_windowed("SMGMNA")) SM2MNA(placement);
 }
 
-Status SMGMNI(int& id, std::string_view file, std::string_view owner, int type, bool) {
+MenuFault start_screen_menu(int& id, std::string_view file, std::string_view owner, int type) {
   const MenuStart start = start_menu_record(file, owner, type);
   if (!start.started) {
     if (start.failed_type != MenuType::any) SMGMCL(static_cast<int>(start.failed_type));
-    return Status::failed;
+    return start.unusable_file ? MenuFault::file : MenuFault::request;
   }
   id = start.started->id;
   const auto started_type = start.started->type;
-  if (started_type == MenuType::key || is_windowed("SMGMNI")) {
-    return status_of(SM2MNI(id, static_cast<int>(started_type), owner) == 0);
+  if ((started_type == MenuType::key || is_windowed("SMGMNI")) &&
+      SM2MNI(id, static_cast<int>(started_type), owner) != 0) {
+    return MenuFault::request;
   }
-  return Status::ok;
+  return MenuFault::none;
+}
+
+Status SMGMNI(int& id, std::string_view file, std::string_view owner, int type, bool) {
+  return status_of(start_screen_menu(id, file, owner, type) == MenuFault::none);
 }
 
 std::optional<MenuChoice> SMGMNG(std::span<const int> ids) {

@@ -47,6 +47,13 @@ void SMGMNA(const MenuPlacement& placement);
 /// reported. Another type is FATAL. `reread` is taken and not used.
 Status SMGMNI(int& id, std::string_view file, std::string_view owner, int type, bool reread);
 
+/// Why a screen menu did not start.
+enum class MenuFault { none, file, request };
+
+/// `SMGMNI`, telling a file that cannot be opened or holds no menu header from a file that does
+/// not serve what was asked of it.
+MenuFault start_screen_menu(int& id, std::string_view file, std::string_view owner, int type);
+
 struct MenuChoice {
   int menu_id = 0;
   /// What the pick hands back: lines to run and values to store.

@@ -10,10 +10,13 @@ using Files = FunctionTest;
 using testing::ElementsAre;
 
 TEST_F(Files, UnitsAnswerWithNumbers) {
-  write_file("in", "\nplain\n" + std::string(1030, 'x') + "\n");
+  write_file("in", "\nplain\n" + std::string(1030, 'x') + "\n" + std::string(1024, 'y') + "\n" +
+                       std::string(1024, 'z') + "\r\nend\n");
   expect({
       {"[OPEN in st -r] [READ 1 st] [VALUE st] [READ 1 st]", "1 ' ' 0 plain"},
       {"[LENGTH [READ 1 st]] [VALUE st] [READ 1 st] [VALUE st]", "1024 104 xxxxxx 0"},
+      {"[LENGTH [READ 1 st]] [VALUE st] [LENGTH [READ 1 st]] [VALUE st] [READ 1 st]",
+       "1024 104 1024 104 end"},
       {"[WRITE 1 a] [READ 2 st] [VALUE st] [OPEN none st -READ] [VALUE st]", "100 ' ' 100 0 101"},
       {"[OPEN 'a b' st -APPEND] [WRITE 2 x,y] [CLOSE -all] [CLOSE 5] [CLOSE 25]", "2 0 0 102 101"},
       {"[READ 21 st]", "! Unknown [READ] error"},

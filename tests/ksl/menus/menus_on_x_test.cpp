@@ -332,6 +332,51 @@ TEST_F(MenusOnX, AFunctionsMenuAnswersItsPickAndItsCloseEndsTheCallAtOnce) {
               ::testing::HasSubstr("Argument  >> p.menu <<  invalid, function MENU"));
 }
 
+// -NOCLEAR leaves the menu on the screen after its pick; [MENU -CLEAR] takes it away, and fails
+// when there is none.
+TEST_F(MenusOnX, AMenuKeptAfterItsPickIsClearedOnce) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type opened\n"
+             "&end_block\n&end_menu\n");
+  start(
+      "&terminal 9999\n&severity &error &ignore\n&type picked [menu p.menu -NOCLEAR]\n"
+      "&type kept\n&type cleared [menu -CLEAR]\n&type again [menu -clear]\n&type after\n");
+  const auto menu = place_of(" zor");
+  ASSERT_TRUE(menu);
+  (void)printed_after(
+      [&] {
+        click(menu->left + 17, menu->top + 10);
+        settle();
+        click(menu->left + 35, menu->top + 31);
+      },
+      "after");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(read_file("out.txt"), "picked &TYPE opened\nkept\ncleared 0\nafter\n");
+  EXPECT_THAT(read_file("trace.txt"),
+              ::testing::HasSubstr("Argument  >> -clear <<  invalid, function MENU"));
+}
+
+// A file that holds no menu of the kind the options ask for is refused for those options; a
+// file that cannot be read as a menu at all is refused itself.
+TEST_F(MenusOnX, AMenuOfAnotherKindIsRefusedForTheOptionsThatAskedForIt) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type opened\n"
+             "&end_block\n&end_menu\n");
+  write_file("junk.menu", "junk\n");
+  start(
+      "&terminal 9999\n&severity &error &ignore\n&type 1 [menu p.menu -MATRIX]\n"
+      "&type 2 [menu p.menu -KEY -FORCE]\n&type 3 [menu junk.menu -PULLDOWN]\n"
+      "&type 4 [menu none.menu -PULLDOWN]\n&type after\n");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(read_file("out.txt"), "after\n");
+  const std::string trace = read_file("trace.txt");
+  for (const char* refused : {"-MATRIX", "-KEY", "junk.menu", "none.menu"}) {
+    EXPECT_THAT(trace, ::testing::HasSubstr(std::string("Argument  >> ") + refused +
+                                            " <<  invalid, function MENU"));
+  }
+  EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr(">> p.menu <<")));
+}
+
 // Two threads show one menu file: two windows, the second a copy of the first's record and titled
 // with its thread. Closing the second ends that thread's menu alone, and the first still picks.
 // (Were the first closed, the main thread would end, and with it the run.)
