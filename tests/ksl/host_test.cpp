@@ -226,7 +226,7 @@ TEST_F(Host, UserFilesShareOnlyForReading) {
   EXPECT_EQ(KSLURD("1").text, "a");
   EXPECT_EQ(KSLURD("1").outcome, ReadOutcome::continued);
   KSLUCA();
-  EXPECT_EQ(KSLURD("1").text, "");
+  // The line end of the record of 1024 characters is no record of its own.
   EXPECT_EQ(KSLURD("1").text, "last");
   EXPECT_EQ(KSLURD("1").outcome, ReadOutcome::end);
   EXPECT_EQ(KSLUCL("21"), CloseOutcome::out_of_range);
