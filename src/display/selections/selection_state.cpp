@@ -295,16 +295,18 @@ std::string SELMTX(std::string_view name, std::int32_t selection_class, std::str
                    SelectionCounts counts) {
   const auto word = class_word(selection_class);
   const auto [selected, total] = counts;
+  // "ALL but" counts the features left out, which the lowest count has no 32-bit negation for.
+  const auto left_out = -static_cast<std::int64_t>(selected);
   if (has_subclass(selection_class)) {
     const auto sub = CHRFLW(trim_right(subclass));
     if (total < 0 && selected >= 0)
       return MESSUB("%1% %2%.%3% : %4% selected.", name, word, sub, selected);
-    if (total < 0) return MESSUB("%1% %2%.%3% : ALL but %4% selected.", name, word, sub, -selected);
+    if (total < 0) return MESSUB("%1% %2%.%3% : ALL but %4% selected.", name, word, sub, left_out);
     if (total == 0 && selected == 0) return MESSUB("%1% %2%.%3% : ALL selected.", name, word, sub);
     return MESSUB("%1% %2%.%3% : %4% of %5% selected.", name, word, sub, selected, total);
   }
   if (total < 0 && selected >= 0) return MESSUB("%1% %2% : %3% selected.", name, word, selected);
-  if (total < 0) return MESSUB("%1% %2% : ALL but %3% selected.", name, word, -selected);
+  if (total < 0) return MESSUB("%1% %2% : ALL but %3% selected.", name, word, left_out);
   if (total == 0 && selected == 0) return MESSUB("%1% %2% : ALL selected.", name, word);
   return MESSUB("%1% %2% : %3% of %4% selected.", name, word, selected, total);
 }

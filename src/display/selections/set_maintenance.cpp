@@ -94,7 +94,8 @@ DropStatus SELCL1(std::string_view name, std::int32_t selection_class, std::stri
 void SELCLC(std::string_view name) {
   clear_current_set();
   if (!selcmn().scratch || trim(name).empty()) return;
-  const auto key = CHRCAS(ANAME(name, PathCode::directory));
+  const auto name_key = CHRCAS(ANAME(name, PathCode::directory));
+  const auto key = recorded_key(name_key);
   drop_slots([&](const SelectionHeader& header) { return header.key == key; });
 }
 

@@ -1,4 +1,6 @@
 // Dropping, copying, installing and handing out recorded sets.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -94,10 +96,16 @@ TEST_F(Maintenance, DroppingByCoverageAndBySetNumber) {
   EXPECT_FALSE(is_recorded("pts", 1, 2));
   EXPECT_TRUE(is_recorded("roads", 1, 2));
   EXPECT_TRUE(is_recorded("roads", 2, 0));
+  // A path longer than a header holds is matched on the part the header keeps.
+  const auto deep = std::string(140, 'd') + "/pts";
+  record(deep, 1, {2}, 6);
+  ASSERT_TRUE(is_recorded(deep, 1, 0));
+  SELCLC(deep);
+  EXPECT_FALSE(is_recorded(deep, 1, 0));
   SELCLS(2);
   EXPECT_FALSE(is_recorded("roads", 1, 2));
   EXPECT_TRUE(is_recorded("roads", 2, 0));
-  EXPECT_EQ(selcmn().slot_count, 5);
+  EXPECT_EQ(selcmn().slot_count, 6);
 }
 
 TEST_F(Maintenance, CopyingBetweenSetNumbers) {

@@ -1,6 +1,7 @@
 // The current selection: made current, recorded, walked, saved and restored, and its count line.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -173,6 +174,8 @@ TEST_F(State, CountLines) {
       {6, {0, 0}, "cover annotation.sub : ALL selected."},
       {2, {5, 9}, "cover arcs       : 5 of 9 selected."},
       {0, {-2, -1}, "cover records    : ALL but 2 selected."},
+      {0, {INT32_MIN, -1}, "cover records    : ALL but 2147483648 selected."},
+      {-6, {INT32_MIN, -1}, "cover annotation.sub : ALL but 2147483648 selected."},
       {5, {0, 0}, "cover            : ALL selected."},
   };
   for (const auto& [selection_class, counts, line] : cases) {
