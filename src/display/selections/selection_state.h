@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ namespace zor::drawing::selections {
 /// The selection class codes, the runtime's feature classes apart from these two.
 inline constexpr std::int32_t cogo_point_class = 10;
 inline constexpr std::int32_t first_invalid_class = 100;
+
+/// The class a code stands for, a negative code asking for the window restriction of its
+/// absolute value. The lowest code, which has no 32-bit absolute value, stands for no valid class.
+[[nodiscard]] constexpr std::int32_t absolute_class(std::int32_t code) {
+  if (code == std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::max();
+  return code < 0 ? -code : code;
+}
 
 enum class SelectStatus : std::int32_t {
   ok = 0,

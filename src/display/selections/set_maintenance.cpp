@@ -1,6 +1,5 @@
 #include "display/selections/set_maintenance.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -46,7 +45,7 @@ bool is_current_class(std::string_view key, std::int32_t selection_class,
                       std::string_view subclass) {
   const auto& current = selcmn().current;
   return trim_right(key) == current.key && selection_class == class_code(current.feature_class) &&
-         (!has_subclasses(FeatureClass{std::abs(selection_class)}) ||
+         (!has_subclasses(FeatureClass{absolute_class(selection_class)}) ||
           equal_ignoring_case(trim_right(subclass), trim_right(current.subclass)));
 }
 
@@ -75,7 +74,7 @@ DropStatus SELCL1(std::string_view name, std::int32_t selection_class, std::stri
     NONFTL("Invalid feature class code (SELCL1)");
     return DropStatus::ok;
   }
-  const auto key = selection_key(name, FeatureClass{std::abs(selection_class)});
+  const auto key = selection_key(name, FeatureClass{absolute_class(selection_class)});
   const auto remembered = state.current_slot;
   const auto found = SELSEK(name, FeatureClass{selection_class}, subclass, state.set_number);
   if (found) {
@@ -154,7 +153,7 @@ SetBitmap RBMLM0(std::string_view name, std::int32_t selection_class, std::strin
     return {};
   }
   auto& state = selcmn();
-  const auto key = selection_key(name, FeatureClass{std::abs(selection_class)});
+  const auto key = selection_key(name, FeatureClass{absolute_class(selection_class)});
   const auto sub = CHRCAS(subclass);
   if (!open_scratch_file()) return {};
   SetBitmap result{.bitmap = BITCRE(), .status = SelectStatus::ok};

@@ -177,6 +177,7 @@ TEST_F(State, CountLines) {
       {0, {INT32_MIN, -1}, "cover records    : ALL but 2147483648 selected."},
       {-6, {INT32_MIN, -1}, "cover annotation.sub : ALL but 2147483648 selected."},
       {5, {0, 0}, "cover            : ALL selected."},
+      {INT32_MIN, {1, 2}, "cover            : 1 of 2 selected."},
   };
   for (const auto& [selection_class, counts, line] : cases) {
     EXPECT_EQ(SELMTX("cover", selection_class, "SUB", counts), line) << selection_class;
