@@ -154,13 +154,14 @@ SetBitmap RBMLM0(std::string_view name, std::int32_t selection_class, std::strin
   }
   auto& state = selcmn();
   const auto key = selection_key(name, FeatureClass{absolute_class(selection_class)});
-  const auto sub = CHRCAS(subclass);
+  // Blanks that pad a sub-name are no part of it.
+  const auto sub = CHRCAS(trim_right(subclass));
   if (!open_scratch_file()) return {};
   SetBitmap result{.bitmap = BITCRE(), .status = SelectStatus::ok};
   const auto& current = state.current;
   if (current.key == key && class_code(current.feature_class) == selection_class &&
       current.set_number == state.set_number && !state.window && current.counts.total != 0 &&
-      CHRCAS(current.subclass) == sub) {
+      CHRCAS(trim_right(current.subclass)) == sub) {
     static_cast<void>(BITCPY(*state.bitmap, *result.bitmap));
     return result;
   }

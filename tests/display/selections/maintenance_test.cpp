@@ -149,6 +149,14 @@ TEST_F(Maintenance, AHandedOutBitmapIsTheCallers) {
   copy = RBMLM0("wells", 1, "");
   EXPECT_THAT(bits_of(*copy.bitmap, 3), ElementsAre(1, 2, 3));
   EXPECT_EQ(RBMLM0("pts", 100, "").status, SelectStatus::failed);
+
+  // The current set as it stands, changed since it was recorded, whatever blanks pad the
+  // sub-name; narrowed to the map window, the recorded set.
+  record("anno", 6, {1, 3}, 6);
+  ASSERT_EQ(BITSET(*selcmn().bitmap, 5, true), Status::ok);
+  EXPECT_THAT(bits_of(*RBMLM0("anno", 6, "    ").bitmap, 6), ElementsAre(1, 3, 5));
+  selcmn().window = Box{0, 0, 1, 1};
+  EXPECT_THAT(bits_of(*RBMLM0("anno", 6, "").bitmap, 6), ElementsAre(1, 3));
 }
 
 TEST_F(Maintenance, RestoringADeletedSetRecordsItAgain) {
