@@ -50,6 +50,13 @@ bool open_scratch_file(CreationReport report) {
   return false;
 }
 
+void delete_scratch_file() {
+  auto& state = selcmn();
+  if (!state.scratch) return;
+  static_cast<void>(state.scratch.close());
+  static_cast<void>(VDELET(state.scratch_name));
+}
+
 void clear_current_set() {
   auto& current = selcmn().current;
   current.key.clear();
@@ -117,6 +124,8 @@ SelectionHooks& selection_hooks() {
 }
 
 void SELINI() {
+  // A state started again without its end would leave its scratch file behind.
+  delete_scratch_file();
   selcmn() = SelectionState{};
   GBYINI();
   APSINI();
@@ -124,10 +133,7 @@ void SELINI() {
 
 void SELEND() {
   auto& state = selcmn();
-  if (state.scratch) {
-    static_cast<void>(state.scratch.close());
-    static_cast<void>(VDELET(state.scratch_name));
-  }
+  delete_scratch_file();
   static_cast<void>(state.bitmap.close());
   GBYEND();
   APSEND();

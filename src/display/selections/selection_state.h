@@ -61,6 +61,8 @@ enum class CreationReport { always, with_messages };
 /// Opens the scratch selection file unless it is open; "Cannot create temporary selection file."
 /// when it cannot be made, as `report` says.
 [[nodiscard]] bool open_scratch_file(CreationReport report = CreationReport::always);
+/// Closes and deletes the scratch selection file when one is open.
+void delete_scratch_file();
 /// Makes a recorded slot's bitmap the current one; one that cannot be read is FATAL `failure`.
 void read_slot_bitmap(std::int32_t slot, std::string_view failure);
 /// No current set: blank key, class 0, no counts, set number 0.

@@ -53,10 +53,7 @@ bool is_current_class(std::string_view key, std::int32_t selection_class,
 
 void SELCLR() {
   auto& state = selcmn();
-  if (state.scratch) {
-    static_cast<void>(state.scratch.close());
-    static_cast<void>(VDELET(state.scratch_name));
-  }
+  delete_scratch_file();
   state.current.feature_class = FeatureClass::table;
   state.slot_count = 0;
   state.current.key.clear();

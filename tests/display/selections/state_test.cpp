@@ -197,6 +197,12 @@ TEST_F(State, TheScratchFileGoesAtTheEnd) {
   SELEND();
   EXPECT_FALSE(std::filesystem::exists(scratch));
   SELINI();
+  // Starting again over a state that was never ended leaves no scratch file behind.
+  ASSERT_EQ(SELRD2("pts", 1, "", 3), SelectStatus::ok);
+  const std::filesystem::path again = selcmn().scratch_name;
+  SELINI();
+  EXPECT_FALSE(std::filesystem::exists(again));
+  EXPECT_FALSE(selcmn().scratch);
 }
 
 TEST_F(State, AScratchFileThatCannotBeMadeIsReported) {
