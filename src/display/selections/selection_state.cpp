@@ -1,6 +1,5 @@
 #include "display/selections/selection_state.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "display/selections/group_rules.h"
@@ -24,7 +23,7 @@ std::int32_t class_code(FeatureClass feature_class) {
 }
 
 bool has_subclass(std::int32_t selection_class) {
-  return has_subclasses(FeatureClass{std::abs(selection_class)});
+  return has_subclasses(FeatureClass{absolute_class(selection_class)});
 }
 
 }  // namespace
@@ -49,6 +48,13 @@ bool open_scratch_file(CreationReport report) {
   }
   state.scratch_name.clear();
   return false;
+}
+
+void delete_scratch_file() {
+  auto& state = selcmn();
+  if (!state.scratch) return;
+  static_cast<void>(state.scratch.close());
+  static_cast<void>(VDELET(state.scratch_name));
 }
 
 void clear_current_set() {
@@ -76,7 +82,8 @@ void start_new_set(std::int32_t total) {
 /// With an active sort, a wholly selected set reports one more than its total.
 void apply_sort_to_record(std::int32_t selection_class) {
   auto& state = selcmn();
-  const auto sort = APSSEK(state.current.key, std::abs(selection_class), state.current.subclass);
+  const auto sort =
+      APSSEK(state.current.key, absolute_class(selection_class), state.current.subclass);
   state.sorted = sort.active;
   if (state.sorted && state.current.counts.selected == state.current.counts.total) {
     state.current.counts.selected = state.current.counts.total + 1;
@@ -86,7 +93,7 @@ void apply_sort_to_record(std::int32_t selection_class) {
 bool is_current_set(std::string_view key, std::int32_t selection_class, std::string_view subclass) {
   const auto& state = selcmn();
   const auto current_class = class_code(state.current.feature_class);
-  return state.current.key == key && std::abs(selection_class) == current_class &&
+  return state.current.key == key && absolute_class(selection_class) == current_class &&
          state.set_number == state.current.set_number &&
          (!has_subclass(current_class) ||
           equal_ignoring_case(trim_right(subclass), trim_right(state.current.subclass)));
@@ -117,6 +124,8 @@ SelectionHooks& selection_hooks() {
 }
 
 void SELINI() {
+  // A state started again without its end would leave its scratch file behind.
+  delete_scratch_file();
   selcmn() = SelectionState{};
   GBYINI();
   APSINI();
@@ -124,10 +133,7 @@ void SELINI() {
 
 void SELEND() {
   auto& state = selcmn();
-  if (state.scratch) {
-    static_cast<void>(state.scratch.close());
-    static_cast<void>(VDELET(state.scratch_name));
-  }
+  delete_scratch_file();
   static_cast<void>(state.bitmap.close());
   GBYEND();
   APSEND();
@@ -189,7 +195,7 @@ SelectStatus SELRD2(std::string_view name, std::int32_t selection_class, std::st
     return SelectStatus::failed;
   }
   auto& state = selcmn();
-  const auto key = selection_key(name, FeatureClass{std::abs(selection_class)});
+  const auto key = selection_key(name, FeatureClass{absolute_class(selection_class)});
   if (!open_scratch_file()) return SelectStatus::failed;
   const auto found = SELSEK(name, FeatureClass{selection_class}, subclass, state.set_number);
   state.active = true;
@@ -217,7 +223,7 @@ SelectionCounts SELMEM(std::string_view name, std::int32_t selection_class,
     NONFTL("Invalid feature class code (SELMEM)");
     return state.current.counts;
   }
-  const auto absolute = std::abs(selection_class);
+  const auto absolute = absolute_class(selection_class);
   const auto key = selection_key(name, FeatureClass{absolute});
   const bool same = is_current_set(key, absolute, subclass);
   const bool kept = same && (state.window ? selection_class < 0 && narrowed_to_current_window()
@@ -265,7 +271,7 @@ void SELRST(const SavedSelection& saved) {
   auto& state = selcmn();
   const bool same =
       state.current.key == saved.key &&
-      class_code(state.current.feature_class) == std::abs(saved.selection_class) &&
+      class_code(state.current.feature_class) == absolute_class(saved.selection_class) &&
       state.set_number == saved.set_number &&
       equal_ignoring_case(trim_right(state.current.subclass), trim_right(saved.subclass));
   if (!same) {
@@ -285,7 +291,7 @@ constexpr std::array<std::string_view, 12> class_words = {
     "annotation", "section", "route", "",      "",      "region"};
 
 std::string class_word(std::int32_t selection_class) {
-  const auto index = static_cast<std::size_t>(std::abs(selection_class));
+  const auto index = static_cast<std::size_t>(absolute_class(selection_class));
   return padded(index < class_words.size() ? class_words[index] : "", 10);
 }
 
@@ -295,16 +301,18 @@ std::string SELMTX(std::string_view name, std::int32_t selection_class, std::str
                    SelectionCounts counts) {
   const auto word = class_word(selection_class);
   const auto [selected, total] = counts;
+  // "ALL but" counts the features left out, which the lowest count has no 32-bit negation for.
+  const auto left_out = -static_cast<std::int64_t>(selected);
   if (has_subclass(selection_class)) {
     const auto sub = CHRFLW(trim_right(subclass));
     if (total < 0 && selected >= 0)
       return MESSUB("%1% %2%.%3% : %4% selected.", name, word, sub, selected);
-    if (total < 0) return MESSUB("%1% %2%.%3% : ALL but %4% selected.", name, word, sub, -selected);
+    if (total < 0) return MESSUB("%1% %2%.%3% : ALL but %4% selected.", name, word, sub, left_out);
     if (total == 0 && selected == 0) return MESSUB("%1% %2%.%3% : ALL selected.", name, word, sub);
     return MESSUB("%1% %2%.%3% : %4% of %5% selected.", name, word, sub, selected, total);
   }
   if (total < 0 && selected >= 0) return MESSUB("%1% %2% : %3% selected.", name, word, selected);
-  if (total < 0) return MESSUB("%1% %2% : ALL but %3% selected.", name, word, -selected);
+  if (total < 0) return MESSUB("%1% %2% : ALL but %3% selected.", name, word, left_out);
   if (total == 0 && selected == 0) return MESSUB("%1% %2% : ALL selected.", name, word);
   return MESSUB("%1% %2% : %3% of %4% selected.", name, word, selected, total);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ namespace zor::drawing::selections {
 /// The selection class codes, the runtime's feature classes apart from these two.
 inline constexpr std::int32_t cogo_point_class = 10;
 inline constexpr std::int32_t first_invalid_class = 100;
+
+/// The class a code stands for, a negative code asking for the window restriction of its
+/// absolute value. The lowest code, which has no 32-bit absolute value, stands for no valid class.
+[[nodiscard]] constexpr std::int32_t absolute_class(std::int32_t code) {
+  if (code == std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::max();
+  return code < 0 ? -code : code;
+}
 
 enum class SelectStatus : std::int32_t {
   ok = 0,
@@ -52,6 +61,8 @@ enum class CreationReport { always, with_messages };
 /// Opens the scratch selection file unless it is open; "Cannot create temporary selection file."
 /// when it cannot be made, as `report` says.
 [[nodiscard]] bool open_scratch_file(CreationReport report = CreationReport::always);
+/// Closes and deletes the scratch selection file when one is open.
+void delete_scratch_file();
 /// Makes a recorded slot's bitmap the current one; one that cannot be read is FATAL `failure`.
 void read_slot_bitmap(std::int32_t slot, std::string_view failure);
 /// No current set: blank key, class 0, no counts, set number 0.

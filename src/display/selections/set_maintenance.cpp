@@ -1,6 +1,5 @@
 #include "display/selections/set_maintenance.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -46,7 +45,7 @@ bool is_current_class(std::string_view key, std::int32_t selection_class,
                       std::string_view subclass) {
   const auto& current = selcmn().current;
   return trim_right(key) == current.key && selection_class == class_code(current.feature_class) &&
-         (!has_subclasses(FeatureClass{std::abs(selection_class)}) ||
+         (!has_subclasses(FeatureClass{absolute_class(selection_class)}) ||
           equal_ignoring_case(trim_right(subclass), trim_right(current.subclass)));
 }
 
@@ -54,10 +53,7 @@ bool is_current_class(std::string_view key, std::int32_t selection_class,
 
 void SELCLR() {
   auto& state = selcmn();
-  if (state.scratch) {
-    static_cast<void>(state.scratch.close());
-    static_cast<void>(VDELET(state.scratch_name));
-  }
+  delete_scratch_file();
   state.current.feature_class = FeatureClass::table;
   state.slot_count = 0;
   state.current.key.clear();
@@ -75,7 +71,7 @@ DropStatus SELCL1(std::string_view name, std::int32_t selection_class, std::stri
     NONFTL("Invalid feature class code (SELCL1)");
     return DropStatus::ok;
   }
-  const auto key = selection_key(name, FeatureClass{std::abs(selection_class)});
+  const auto key = selection_key(name, FeatureClass{absolute_class(selection_class)});
   const auto remembered = state.current_slot;
   const auto found = SELSEK(name, FeatureClass{selection_class}, subclass, state.set_number);
   if (found) {
@@ -94,7 +90,8 @@ DropStatus SELCL1(std::string_view name, std::int32_t selection_class, std::stri
 void SELCLC(std::string_view name) {
   clear_current_set();
   if (!selcmn().scratch || trim(name).empty()) return;
-  const auto key = CHRCAS(ANAME(name, PathCode::directory));
+  const auto name_key = CHRCAS(ANAME(name, PathCode::directory));
+  const auto key = recorded_key(name_key);
   drop_slots([&](const SelectionHeader& header) { return header.key == key; });
 }
 
@@ -153,14 +150,15 @@ SetBitmap RBMLM0(std::string_view name, std::int32_t selection_class, std::strin
     return {};
   }
   auto& state = selcmn();
-  const auto key = selection_key(name, FeatureClass{std::abs(selection_class)});
-  const auto sub = CHRCAS(subclass);
+  const auto key = selection_key(name, FeatureClass{absolute_class(selection_class)});
+  // Blanks that pad a sub-name are no part of it.
+  const auto sub = CHRCAS(trim_right(subclass));
   if (!open_scratch_file()) return {};
   SetBitmap result{.bitmap = BITCRE(), .status = SelectStatus::ok};
   const auto& current = state.current;
   if (current.key == key && class_code(current.feature_class) == selection_class &&
       current.set_number == state.set_number && !state.window && current.counts.total != 0 &&
-      CHRCAS(current.subclass) == sub) {
+      CHRCAS(trim_right(current.subclass)) == sub) {
     static_cast<void>(BITCPY(*state.bitmap, *result.bitmap));
     return result;
   }

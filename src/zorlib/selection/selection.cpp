@@ -49,8 +49,7 @@ std::optional<Found> search(std::int32_t set_number, auto matches) {
 
 std::optional<Found> find(std::string_view key, FeatureClass feature_class,
                           std::string_view subclass, std::int32_t set_number) {
-  // A slot holds as much of the key as its header has room for.
-  key = trim_right(key.substr(0, stored_path_length));
+  key = recorded_key(key);
   subclass = trim_right(subclass.substr(0, recorded_subclass_length));
   return search(set_number, [&](const SelectionHeader& header) {
     return header.key == key && header.feature_class == feature_class &&
@@ -153,6 +152,10 @@ SelectionValue VALSEL2(SelectionItem item) {
 std::string selection_key(std::string_view name, FeatureClass feature_class) {
   return feature_class == FeatureClass::table ? table_key(DABPTH(name))
                                               : upper(ANAME(name, PathCode::directory));
+}
+
+std::string_view recorded_key(std::string_view key) {
+  return trim_right(key.substr(0, stored_path_length));
 }
 
 std::optional<SelectionCounts> SELSEK(std::string_view name, FeatureClass feature_class,

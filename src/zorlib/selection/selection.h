@@ -100,6 +100,8 @@ struct SelectionValue {
 /// The name under which a selection is recorded, in upper case: the coverage's path, or
 /// "directory!user!table".
 [[nodiscard]] std::string selection_key(std::string_view name, FeatureClass feature_class);
+/// As much of a key as a slot's header has room for, which is what every slot is matched on.
+[[nodiscard]] std::string_view recorded_key(std::string_view key);
 
 /// Finds a recorded selection and makes its slot the current one. The subclass counts only for
 /// classes that have subclasses. A scratch file that cannot be read is FATAL.

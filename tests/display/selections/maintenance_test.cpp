@@ -1,4 +1,6 @@
 // Dropping, copying, installing and handing out recorded sets.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -94,10 +96,16 @@ TEST_F(Maintenance, DroppingByCoverageAndBySetNumber) {
   EXPECT_FALSE(is_recorded("pts", 1, 2));
   EXPECT_TRUE(is_recorded("roads", 1, 2));
   EXPECT_TRUE(is_recorded("roads", 2, 0));
+  // A path longer than a header holds is matched on the part the header keeps.
+  const auto deep = std::string(140, 'd') + "/pts";
+  record(deep, 1, {2}, 6);
+  ASSERT_TRUE(is_recorded(deep, 1, 0));
+  SELCLC(deep);
+  EXPECT_FALSE(is_recorded(deep, 1, 0));
   SELCLS(2);
   EXPECT_FALSE(is_recorded("roads", 1, 2));
   EXPECT_TRUE(is_recorded("roads", 2, 0));
-  EXPECT_EQ(selcmn().slot_count, 5);
+  EXPECT_EQ(selcmn().slot_count, 6);
 }
 
 TEST_F(Maintenance, CopyingBetweenSetNumbers) {
@@ -141,6 +149,14 @@ TEST_F(Maintenance, AHandedOutBitmapIsTheCallers) {
   copy = RBMLM0("wells", 1, "");
   EXPECT_THAT(bits_of(*copy.bitmap, 3), ElementsAre(1, 2, 3));
   EXPECT_EQ(RBMLM0("pts", 100, "").status, SelectStatus::failed);
+
+  // The current set as it stands, changed since it was recorded, whatever blanks pad the
+  // sub-name; narrowed to the map window, the recorded set.
+  record("anno", 6, {1, 3}, 6);
+  ASSERT_EQ(BITSET(*selcmn().bitmap, 5, true), Status::ok);
+  EXPECT_THAT(bits_of(*RBMLM0("anno", 6, "    ").bitmap, 6), ElementsAre(1, 3, 5));
+  selcmn().window = Box{0, 0, 1, 1};
+  EXPECT_THAT(bits_of(*RBMLM0("anno", 6, "").bitmap, 6), ElementsAre(1, 3));
 }
 
 TEST_F(Maintenance, RestoringADeletedSetRecordsItAgain) {

@@ -1,6 +1,7 @@
 // The current selection: made current, recorded, walked, saved and restored, and its count line.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -173,7 +174,10 @@ TEST_F(State, CountLines) {
       {6, {0, 0}, "cover annotation.sub : ALL selected."},
       {2, {5, 9}, "cover arcs       : 5 of 9 selected."},
       {0, {-2, -1}, "cover records    : ALL but 2 selected."},
+      {0, {INT32_MIN, -1}, "cover records    : ALL but 2147483648 selected."},
+      {-6, {INT32_MIN, -1}, "cover annotation.sub : ALL but 2147483648 selected."},
       {5, {0, 0}, "cover            : ALL selected."},
+      {INT32_MIN, {1, 2}, "cover            : 1 of 2 selected."},
   };
   for (const auto& [selection_class, counts, line] : cases) {
     EXPECT_EQ(SELMTX("cover", selection_class, "SUB", counts), line) << selection_class;
@@ -193,6 +197,12 @@ TEST_F(State, TheScratchFileGoesAtTheEnd) {
   SELEND();
   EXPECT_FALSE(std::filesystem::exists(scratch));
   SELINI();
+  // Starting again over a state that was never ended leaves no scratch file behind.
+  ASSERT_EQ(SELRD2("pts", 1, "", 3), SelectStatus::ok);
+  const std::filesystem::path again = selcmn().scratch_name;
+  SELINI();
+  EXPECT_FALSE(std::filesystem::exists(again));
+  EXPECT_FALSE(selcmn().scratch);
 }
 
 TEST_F(State, AScratchFileThatCannotBeMadeIsReported) {
