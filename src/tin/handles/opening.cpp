@@ -367,6 +367,27 @@ std::int32_t save_mask(TinEnvironment& tin, const std::string& directory) {
   return write_mask_file(directory, DirectoryFormat::fresh, *words) ? 0 : -1;
 }
 
+/// Lengthens each file that holds fewer records than the header counts, so that the TIN written
+/// back opens again: a record never put reads as zeros. A longer file is left as it is.
+bool hold_counts(TinEnvironment& tin) {
+  const struct {
+    std::optional<RecordChannel> TinEnvironment::*channel;
+    std::int32_t TinEnvironment::*records;
+  } held[] = {
+      {&TinEnvironment::nodes_xy, &TinEnvironment::nodes},
+      {&TinEnvironment::nodes_z, &TinEnvironment::nodes},
+      {&TinEnvironment::triangle_nodes, &TinEnvironment::triangles},
+      {&TinEnvironment::triangle_edges, &TinEnvironment::triangles},
+      {&TinEnvironment::hull, &TinEnvironment::ring_records},
+  };
+  for (const auto& [member, records] : held) {
+    auto& channel = tin.*member;
+    if (channel && channel->records() < tin.*records && failed(channel->resize(tin.*records)))
+      return false;
+  }
+  return true;
+}
+
 bool close_mask(TinEnvironment& tin) {
   if (!tin.mask) return true;
   const bool writes = tin.open_mode == OpenMode::create || tin.open_mode == OpenMode::update ||
@@ -500,7 +521,7 @@ ChannelStatus TIN_WriteHeader(TinEnvironment& tin) {
 bool TIN_CloseEnv(std::unique_ptr<TinEnvironment> tin) {
   if (!tin) return true;
   const bool read_only = tin->open_mode == OpenMode::read;
-  bool written = read_only || !failed(TIN_WriteHeader(*tin));
+  bool written = read_only || (!failed(TIN_WriteHeader(*tin)) && hold_counts(*tin));
   for (auto* channel : {&tin->triangle_edges, &tin->triangle_nodes, &tin->nodes_z, &tin->nodes_xy,
                         &tin->header, &tin->hull}) {
     if (*channel && failed((*channel)->close(CloseMode::write_back))) written = false;
