@@ -185,6 +185,7 @@ TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {
     const Outcome run = drive("open d\n");
     EXPECT_EQ(run.out, "status -1\n");
     EXPECT_THAT(run.err, HasSubstr(message));
+    EXPECT_THAT(run.err, HasSubstr("d/tmsk.adf is damaged")) << run;
   }
   const Outcome missing = drive("open none\n");
   EXPECT_EQ(missing.out, "status -1\n");

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "platform/vkbase/files.h"
@@ -28,6 +29,30 @@ std::string file_of(std::string_view path, TinFile file, DirectoryFormat format)
 }
 
 ChannelMode channel_mode(OpenMode mode) { return static_cast<ChannelMode>(mode); }
+
+/// Says why the file `path` of a TIN could not be opened, naming it.
+void report_unopened(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  const char* why = "it cannot be read or written";
+  if (fs::is_directory(status)) {
+    why = "it is a directory";
+  } else if (!fs::exists(status)) {
+    why = "it does not exist";
+  } else if (!fs::is_regular_file(status)) {
+    why = "it is not a regular file";
+  }
+  NONFTL("Unable to open %1%: %2%", path, why);
+}
+
+/// Opens the channel of `file`, saying which file failed and why.
+std::optional<RecordChannel> open_channel(const TinEnvironment& tin, TinFile file) {
+  std::string path = file_of(tin.path, file, tin.format);
+  auto channel = RecordChannel::open(path, channel_mode(tin.open_mode), record_size(file));
+  if (!channel) report_unopened(path);
+  return channel;
+}
 
 struct IntegerOption {
   OptionCode code;
@@ -161,8 +186,14 @@ void take_header(TinEnvironment& tin, const HeaderFields& fields) {
 bool read_header(TinEnvironment& tin) {
   const bool fresh = tin.open_mode == OpenMode::scratch || tin.open_mode == OpenMode::create;
   if (tin.header->byte_length() == 0 && fresh) return true;
-  if (tin.header->byte_length() < header_size) return false;
-  if (tin.header->get(1, header_buffer) != ChannelStatus::ok) return false;
+  if (tin.header->byte_length() < header_size) {
+    NONFTL("%1% is shorter than one header record", tin.header->path());
+    return false;
+  }
+  if (tin.header->get(1, header_buffer) != ChannelStatus::ok) {
+    NONFTL("Unable to read %1%", tin.header->path());
+    return false;
+  }
   take_header(tin, *unpack_header(std::string_view(header_buffer.data(), header_size)));
   return true;
 }
@@ -219,9 +250,15 @@ bool open_mask(TinEnvironment& tin) {
     for_update = false;
     file = VOPEN(path, FileAccess::read);
   }
-  if (!file) return false;
-  auto words = read_mask_words(*file);
-  if (!words || file.close() != Status::ok) return false;
+  if (!file && !std::filesystem::is_regular_file(path)) {
+    report_unopened(path);
+    return false;
+  }
+  auto words = file ? read_mask_words(*file) : std::nullopt;
+  if (!words || file.close() != Status::ok) {
+    NONFTL("The mask file %1% is damaged or cannot be read", path);
+    return false;
+  }
   tin.mask = RecordChannel::open(path, ChannelMode::scratch, 4);
   tin.mask->assign(std::move(*words));
   tin.mask_file = MaskFile{path, for_update};
@@ -242,8 +279,7 @@ constexpr std::array record_channels{
 
 bool open_records(TinEnvironment& tin) {
   for (const auto& [member, file] : record_channels) {
-    tin.*member = RecordChannel::open(file_of(tin.path, file, tin.format),
-                                      channel_mode(tin.open_mode), record_size(file));
+    tin.*member = open_channel(tin, file);
     if (!(tin.*member)) return false;
   }
   return true;
@@ -453,8 +489,7 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
     open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
-  tin->header = RecordChannel::open(file_of(tin->path, TinFile::header, tin->format),
-                                    channel_mode(tin->open_mode), header_size);
+  tin->header = open_channel(*tin, TinFile::header);
   if (!tin->header) {
     open_failed("Can not initialize Tin Environment");
     return nullptr;
@@ -471,7 +506,13 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
     open_failed("Can not initialize Tin Environment");
     return nullptr;
   }
-  if (!counts_fit(*tin) || !ranges_fit(*tin)) {
+  if (!counts_fit(*tin)) {
+    NONFTL("The counts in the header of TIN %1% do not fit its files", tin->path);
+    open_failed("Cannot open Tin %1%", tin->path);
+    return nullptr;
+  }
+  if (!ranges_fit(*tin)) {
+    NONFTL("The header of TIN %1% holds a range of z or an extent that is no range", tin->path);
     open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
