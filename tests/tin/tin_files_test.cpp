@@ -205,6 +205,20 @@ TEST_F(TinFiles, ATinClosedWithRecordsNeverPutOpensAgain) {
   EXPECT_EQ(fs::file_size("t/thul.adf"), 12U);
 }
 
+TEST_F(TinFiles, OpeningToUpdateMakesAMissingTinAndDropsAClearedMaskFile) {
+  const Outcome made = drive("openrw n 1\nget 0\nget 8\nputxy 1 5 5\nset 0 1\nendtin 1\n");
+  EXPECT_EQ(made.out, "handle 1\n0\n70001\nputxy ok\n") << made;
+  const Outcome reopened = drive("openrw n 1\nget 0\nxy 1\n");
+  EXPECT_EQ(reopened.out, "handle 1\n1\n5 5\n") << reopened;
+
+  write_tin("square", "square");
+  ASSERT_EQ(drive("open square\nmask 2 1\nsave square\n").status, 0);
+  ASSERT_TRUE(fs::exists("square/tmsk.adf"));
+  const Outcome cleared = drive("openrw square 1\nindata 2\nmask 2 0\nendtin 1\n");
+  EXPECT_EQ(cleared.out, "handle 1\n0\nmask ok\n") << cleared;
+  EXPECT_FALSE(fs::exists("square/tmsk.adf"));
+}
+
 TEST_F(TinFiles, ACreatedTinStartsWithoutTheMaskOfItsDirectory) {
   write_tin("square", "square");
   ASSERT_EQ(drive("open square\nmask 2 1\nsave d\n").status, 0);

@@ -184,7 +184,11 @@ void take_header(TinEnvironment& tin, const HeaderFields& fields) {
 }
 
 bool read_header(TinEnvironment& tin) {
-  const bool fresh = tin.open_mode == OpenMode::scratch || tin.open_mode == OpenMode::create;
+  // Open or create makes a directory that did not exist as a new one, whose header is to come.
+  const bool made =
+      tin.open_mode == OpenMode::open_or_create && tin.format == DirectoryFormat::fresh;
+  const bool fresh =
+      tin.open_mode == OpenMode::scratch || tin.open_mode == OpenMode::create || made;
   if (tin.header->byte_length() == 0 && fresh) return true;
   if (tin.header->byte_length() < header_size) {
     NONFTL("%1% is shorter than one header record", tin.header->path());
