@@ -193,16 +193,23 @@ TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {
   EXPECT_THAT(missing.err, HasSubstr("/none (TIN_OpenTin)\n"));
 }
 
-TEST_F(TinFiles, ATinClosedWithRecordsNeverPutOpensAgain) {
-  // The counts say one triangle, whose edges nobody put: the files closed must still hold it.
-  const Outcome made = drive(
-      "create t\nputxy 1 0 0\nputxy 2 10 0\nputxy 3 0 10\nputz 3 7\nputnodes 1 1 2 3\n"
-      "set 0 3\nset 1 1\nset 2 3\nset 3 0 0 10 10\nset 7 0 7\nendtin 1\n");
-  ASSERT_EQ(made.status, 0) << made;
-  const Outcome run = drive("open t\nnodes 1\nedges 1\nz 3\nhull 3\n");
-  EXPECT_EQ(run.out, "handle 1\n1 2 3\n0 0 0\n7\n0\n") << run;
-  EXPECT_EQ(fs::file_size("t/tedg.adf"), 12U);
-  EXPECT_EQ(fs::file_size("t/thul.adf"), 12U);
+TEST_F(TinFiles, ATinWrittenWithRecordsNeverPutOpensAgain) {
+  // The counts say one triangle and three ring records, which nobody put: the files closed or
+  // saved must still hold them.
+  const std::string calls =
+      "putxy 1 0 0\nputxy 2 10 0\nputxy 3 0 10\nputz 3 7\nputnodes 1 1 2 3\n"
+      "set 0 3\nset 1 1\nset 2 3\nset 3 0 0 10 10\nset 7 0 7\n";
+  for (const std::string& written :
+       {"create t\n" + calls + "endtin 1\n", "new scratch\n" + calls + "save t\n"}) {
+    SCOPED_TRACE(written);
+    fs::remove_all("t");
+    const Outcome made = drive(written);
+    ASSERT_EQ(made.status, 0) << made;
+    const Outcome run = drive("open t\nnodes 1\nedges 1\nz 3\nhull 3\n");
+    EXPECT_EQ(run.out, "handle 1\n1 2 3\n0 0 0\n7\n0\n") << run;
+    EXPECT_EQ(fs::file_size("t/tedg.adf"), 12U);
+    EXPECT_EQ(fs::file_size("t/thul.adf"), 12U);
+  }
 }
 
 TEST_F(TinFiles, OpeningToUpdateMakesAMissingTinAndDropsAClearedMaskFile) {

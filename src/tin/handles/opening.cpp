@@ -356,6 +356,27 @@ std::int32_t rescale_heights(TinEnvironment& tin) {
   return failed(TIN_WriteHeader(tin)) ? -1 : 0;
 }
 
+/// Lengthens each file that holds fewer records than the header counts, so that the TIN written
+/// opens again: a record never put reads as zeros. A longer file is left as it is.
+bool hold_counts(TinEnvironment& tin) {
+  const struct {
+    std::optional<RecordChannel> TinEnvironment::*channel;
+    std::int32_t TinEnvironment::*records;
+  } held[] = {
+      {&TinEnvironment::nodes_xy, &TinEnvironment::nodes},
+      {&TinEnvironment::nodes_z, &TinEnvironment::nodes},
+      {&TinEnvironment::triangle_nodes, &TinEnvironment::triangles},
+      {&TinEnvironment::triangle_edges, &TinEnvironment::triangles},
+      {&TinEnvironment::hull, &TinEnvironment::ring_records},
+  };
+  for (const auto& [member, records] : held) {
+    auto& channel = tin.*member;
+    if (channel && channel->records() < tin.*records && failed(channel->resize(tin.*records)))
+      return false;
+  }
+  return true;
+}
+
 std::int32_t save_records(TinEnvironment& tin, const std::string& directory) {
   const SaveStep edges{&TinEnvironment::triangle_edges, TinFile::triangle_edges,
                        &TinEnvironment::triangles};
@@ -365,6 +386,7 @@ std::int32_t save_records(TinEnvironment& tin, const std::string& directory) {
   const SaveStep xy{&TinEnvironment::nodes_xy, TinFile::nodes_xy, &TinEnvironment::nodes};
   const SaveStep header{&TinEnvironment::header, TinFile::header, nullptr};
   const SaveStep hull{&TinEnvironment::hull, TinFile::hull, nullptr};
+  if (!hold_counts(tin)) return -1;
   for (const SaveStep& step : {edges, nodes}) {
     if (const auto status = save_channel(tin, step, directory); status < 0) return status;
   }
@@ -405,27 +427,6 @@ std::int32_t save_mask(TinEnvironment& tin, const std::string& directory) {
     return !VexistC(path) || VDELET(path) == Status::ok ? 0 : -1;
   }
   return write_mask_file(directory, DirectoryFormat::fresh, *words) ? 0 : -1;
-}
-
-/// Lengthens each file that holds fewer records than the header counts, so that the TIN written
-/// back opens again: a record never put reads as zeros. A longer file is left as it is.
-bool hold_counts(TinEnvironment& tin) {
-  const struct {
-    std::optional<RecordChannel> TinEnvironment::*channel;
-    std::int32_t TinEnvironment::*records;
-  } held[] = {
-      {&TinEnvironment::nodes_xy, &TinEnvironment::nodes},
-      {&TinEnvironment::nodes_z, &TinEnvironment::nodes},
-      {&TinEnvironment::triangle_nodes, &TinEnvironment::triangles},
-      {&TinEnvironment::triangle_edges, &TinEnvironment::triangles},
-      {&TinEnvironment::hull, &TinEnvironment::ring_records},
-  };
-  for (const auto& [member, records] : held) {
-    auto& channel = tin.*member;
-    if (channel && channel->records() < tin.*records && failed(channel->resize(tin.*records)))
-      return false;
-  }
-  return true;
 }
 
 bool close_mask(TinEnvironment& tin) {
