@@ -151,12 +151,21 @@ TEST_F(TinFiles, SavingWritesTheCurrentNamesScaledHeightsAndTheMask) {
   EXPECT_FALSE(contents_of("b").contains("tmsk.adf"));
 }
 
-TEST_F(TinFiles, AFullDiskFailsTheSaveWithAMessage) {
+TEST_F(TinFiles, AFailedSaveNamesTheFileAndWhatIsWrong) {
   write_tin("square", "square");
   const Outcome run = run_program(
       {"tin_driver"}, RunOptions{.input = "open square\nsave b\n", .file_size_limit = 50});
   EXPECT_THAT(run.out, HasSubstr("status -1\n"));
+  EXPECT_THAT(run.err, HasSubstr("b/tnxy.adf: File too large"));
   EXPECT_THAT(run.err, HasSubstr("Unable to write TIN"));
+  for (const char* file : {"tnz.adf", "tmsk.adf"}) {
+    SCOPED_TRACE(file);
+    fs::remove_all("d");
+    fs::create_directories(fs::path("d") / file);
+    const Outcome saved = drive("open square\nmask 2 1\nsave d\n");
+    EXPECT_THAT(saved.out, HasSubstr("status -1\n"));
+    EXPECT_THAT(saved.err, HasSubstr(fmt::format("d/{}: it is a directory", file))) << saved;
+  }
 }
 
 TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {

@@ -321,7 +321,12 @@ std::int32_t save_channel(TinEnvironment& tin, const SaveStep& step, const std::
   auto& channel = tin.*step.channel;
   if (!channel) return -1;
   if (step.records && failed(channel->resize(tin.*step.records))) return -1;
-  return failed(channel->save(file_of(directory, step.file, DirectoryFormat::fresh))) ? -1 : 0;
+  const std::string path = file_of(directory, step.file, DirectoryFormat::fresh);
+  if (!failed(channel->save(path))) return 0;
+  // A write that the system refused has been reported with its reason; a name taken by what is
+  // no file is not.
+  if (std::filesystem::is_directory(path)) NONFTL("Unable to write %1%: it is a directory", path);
+  return -1;
 }
 
 /// Heights written scaled by the z factor, the open TIN left as it is.
@@ -552,6 +557,7 @@ Owned<VFile> TIN_CreateMSK(std::string_view name, DirectoryFormat format) {
   const std::string path = file_of(name, TinFile::mask, format);
   auto file = VexistC(path) ? VOPEN(path, FileAccess::update) : VCREAT(path);
   if (!file) {
+    report_unopened(path);
     MESRTN("TIN_CreateMSK");
     NONFTL("Cannot create Tin MSK file");
   }
