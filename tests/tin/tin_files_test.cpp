@@ -64,6 +64,16 @@ TEST_F(TinFiles, OlderFilesHaveTheirNodeSignsFixedInMemoryOnly) {
   EXPECT_EQ(contents_of("old"), before);
 }
 
+TEST_F(TinFiles, AnOlderTinSavedAndOpenedAgainKeepsItsEdgeCodes) {
+  // The save keeps the older version, so each open repairs the edges once more: the repair must
+  // leave repaired edges as they are.
+  write_tin("old", "older60");
+  ASSERT_EQ(drive("open old\nmask 1 1\nsave b\n").status, 0);
+  const std::string edges = "handle 1\n-1073741829 0 0\n0 -1073741825 0\nstatus 0\n";
+  EXPECT_EQ(drive("open b\nedges 1\nedges 2\nsave c\n").out, edges);
+  EXPECT_EQ(drive("open c\nedges 1\nedges 2\nsave d\n").out, edges);
+}
+
 TEST_F(TinFiles, NumbersOutsideTheCountsEndTheProgram) {
   const struct {
     const char* kind;

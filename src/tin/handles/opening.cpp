@@ -607,12 +607,14 @@ void fix_edge_code(TinEnvironment& tin, std::int32_t i, int k, std::array<std::i
   if (failed(TIN_GetTriangleEdges(tin, across.triangle, theirs))) return;
   const std::int32_t code = edge_code(i, k);
   std::int32_t wanted = 0;
+  // An edge already constrained, by an earlier repair of this TIN among others, keeps its kind
+  // on both sides, so that opening the TIN again changes nothing.
   if (TIN_InDataArea(tin, across.triangle)) {
-    wanted = s < 0 ? -code : -code - soft_offset;
-    if (s >= 0) s = -s - soft_offset;
+    wanted = s < 0 ? with_kind_of(s, code) : soft_form(code);
+    if (s >= 0) s = soft_form(s);
   } else {
     wanted = code;
-    if (s < 0) s = -s;
+    if (s < 0) s = decode_stored_edge(s).code;
   }
   static_cast<void>(TIN_PutTriangleEdges(tin, i, own));
   if (theirs[across.edge - 1] != wanted) {
