@@ -45,5 +45,28 @@ TEST(Battery, TheCellsFollowTheShapeOfTheExtent) {
   }
 }
 
+// A box that is no box, one that is not a number among them, builds no battery and says so,
+// unless the TIN is empty; then nothing is said.
+TEST(Battery, ABoxThatIsNoBoxBuildsNone) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    std::array<double, 4> extent;
+    std::int32_t triangles;
+    std::int32_t result;
+  } cases[] = {
+      {{5, 0, 5, 10}, 1, -2},   {{0, 0, 10, -1}, 1, -2}, {{nan, 0, 10, 10}, 1, -2},
+      {{0, 0, 10, nan}, 1, -2}, {{5, 0, 5, 10}, 0, 0},
+  };
+  for (const auto& [extent, triangles, result] : cases) {
+    SCOPED_TRACE(testing::Message() << extent[0] << " " << extent[3] << " " << triangles);
+    TinEnvironment tin;
+    tin.triangles = triangles;
+    tin.extent = extent;
+    EXPECT_EQ(TIN_CreateBattery(tin), result);
+    EXPECT_FALSE(tin.battery);
+    EXPECT_EQ(TIN_FillBattery(tin), -1);
+  }
+}
+
 }  // namespace
 }  // namespace zor::tin

@@ -630,7 +630,7 @@ void stop_hook(TinCursor&, std::int32_t& result, std::array<double, 3>&, int, in
 std::int32_t TIN_CreateBattery(TinEnvironment& tin) {
   const double dx = tin.extent[2] - tin.extent[0];
   const double dy = tin.extent[3] - tin.extent[1];
-  if (dx <= 0 || dy <= 0) {
+  if (!(dx > 0) || !(dy > 0)) {  // Not a number is no size either.
     if (tin.triangles < 1) return 0;
     MESRTN("TIN_CreateBattery");
     NONFTL("Invalid Tin-Box");
