@@ -161,6 +161,18 @@ TEST_F(TinFiles, SavingWritesTheCurrentNamesScaledHeightsAndTheMask) {
   EXPECT_FALSE(contents_of("b").contains("tmsk.adf"));
 }
 
+TEST_F(TinFiles, AZFactorThatIsNotFiniteIsRefused) {
+  // Heights scaled by it would be no heights: the TIN saved with them could not be opened.
+  write_tin("square", "square");
+  for (const char* factor : {"nan", "inf", "-inf"}) {
+    SCOPED_TRACE(factor);
+    const Outcome run = drive(fmt::format("ldtopn square\nzfactor {}\nz 1\nget 7\n", factor));
+    EXPECT_EQ(run.out, "status 0\n10\n10 40\n") << run;
+    EXPECT_THAT(run.err, HasSubstr(fmt::format("A z_factor of {} is not finite", factor)));
+    EXPECT_THAT(run.err, Not(HasSubstr("Applying")));
+  }
+}
+
 TEST_F(TinFiles, AFailedSaveNamesTheFileAndWhatIsWrong) {
   write_tin("square", "square");
   const Outcome run = run_program(
