@@ -91,6 +91,19 @@ TEST_F(Location, TheBatteryFindsTheSameTrianglesAsTheMainCursor) {
   EXPECT_EQ(battery.out, plain.out + answers) << battery;
 }
 
+// A battery whose cells cannot be had leaves none: points are found from the main cursor.
+TEST_F(Location, ABatteryTooLargeForMemoryLeavesTheMainCursorToFindPoints) {
+  write_tin("g", "grid");
+  const std::string calls = "locate 33.3 66.6\nzat 51 48\n";
+  const Outcome plain = drive("open g\n" + calls);
+  ASSERT_EQ(plain.status, 0) << plain;
+  const Outcome run =
+      run_program({"tin_driver"}, RunOptions{.input = "open g 16\nbattery 2147483647\n" + calls,
+                                             .memory_limit = std::uint64_t{1} << 31});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, plain.out) << run;
+}
+
 TEST_F(Location, TheBatteryFindsEveryPointOfATinWithANotchInItsOwnTriangle) {
   // The cells over the notch stand outside after the battery is filled, where a straight walk
   // to a point in the arm beyond the notch would leave the TIN on its way.

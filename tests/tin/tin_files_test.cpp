@@ -64,6 +64,16 @@ TEST_F(TinFiles, OlderFilesHaveTheirNodeSignsFixedInMemoryOnly) {
   EXPECT_EQ(contents_of("old"), before);
 }
 
+TEST_F(TinFiles, AnOlderTinSavedAndOpenedAgainKeepsItsEdgeCodes) {
+  // The save keeps the older version, so each open repairs the edges once more: the repair must
+  // leave repaired edges as they are.
+  write_tin("old", "older60");
+  ASSERT_EQ(drive("open old\nmask 1 1\nsave b\n").status, 0);
+  const std::string edges = "handle 1\n-1073741829 0 0\n0 -1073741825 0\nstatus 0\n";
+  EXPECT_EQ(drive("open b\nedges 1\nedges 2\nsave c\n").out, edges);
+  EXPECT_EQ(drive("open c\nedges 1\nedges 2\nsave d\n").out, edges);
+}
+
 TEST_F(TinFiles, NumbersOutsideTheCountsEndTheProgram) {
   const struct {
     const char* kind;
@@ -151,12 +161,33 @@ TEST_F(TinFiles, SavingWritesTheCurrentNamesScaledHeightsAndTheMask) {
   EXPECT_FALSE(contents_of("b").contains("tmsk.adf"));
 }
 
-TEST_F(TinFiles, AFullDiskFailsTheSaveWithAMessage) {
+TEST_F(TinFiles, AZFactorThatIsNotFiniteIsRefused) {
+  // Heights scaled by it would be no heights: the TIN saved with them could not be opened.
+  write_tin("square", "square");
+  for (const char* factor : {"nan", "inf", "-inf"}) {
+    SCOPED_TRACE(factor);
+    const Outcome run = drive(fmt::format("ldtopn square\nzfactor {}\nz 1\nget 7\n", factor));
+    EXPECT_EQ(run.out, "status 0\n10\n10 40\n") << run;
+    EXPECT_THAT(run.err, HasSubstr(fmt::format("A z_factor of {} is not finite", factor)));
+    EXPECT_THAT(run.err, Not(HasSubstr("Applying")));
+  }
+}
+
+TEST_F(TinFiles, AFailedSaveNamesTheFileAndWhatIsWrong) {
   write_tin("square", "square");
   const Outcome run = run_program(
       {"tin_driver"}, RunOptions{.input = "open square\nsave b\n", .file_size_limit = 50});
   EXPECT_THAT(run.out, HasSubstr("status -1\n"));
+  EXPECT_THAT(run.err, HasSubstr("b/tnxy.adf: File too large"));
   EXPECT_THAT(run.err, HasSubstr("Unable to write TIN"));
+  for (const char* file : {"tnz.adf", "tmsk.adf"}) {
+    SCOPED_TRACE(file);
+    fs::remove_all("d");
+    fs::create_directories(fs::path("d") / file);
+    const Outcome saved = drive("open square\nmask 2 1\nsave d\n");
+    EXPECT_THAT(saved.out, HasSubstr("status -1\n"));
+    EXPECT_THAT(saved.err, HasSubstr(fmt::format("d/{}: it is a directory", file))) << saved;
+  }
 }
 
 TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {
@@ -185,11 +216,45 @@ TEST_F(TinFiles, AFailedOpenNamesItsRoutineAndADamagedMaskIsRefused) {
     const Outcome run = drive("open d\n");
     EXPECT_EQ(run.out, "status -1\n");
     EXPECT_THAT(run.err, HasSubstr(message));
+    EXPECT_THAT(run.err, HasSubstr("d/tmsk.adf is damaged")) << run;
   }
   const Outcome missing = drive("open none\n");
   EXPECT_EQ(missing.out, "status -1\n");
   EXPECT_THAT(missing.err, HasSubstr("/none doesn't exist.\n"));
   EXPECT_THAT(missing.err, HasSubstr("/none (TIN_OpenTin)\n"));
+}
+
+TEST_F(TinFiles, ATinWrittenWithRecordsNeverPutOpensAgain) {
+  // The counts say one triangle and three ring records, which nobody put: the files closed or
+  // saved must still hold them.
+  const std::string calls =
+      "putxy 1 0 0\nputxy 2 10 0\nputxy 3 0 10\nputz 3 7\nputnodes 1 1 2 3\n"
+      "set 0 3\nset 1 1\nset 2 3\nset 3 0 0 10 10\nset 7 0 7\n";
+  for (const std::string& written :
+       {"create t\n" + calls + "endtin 1\n", "new scratch\n" + calls + "save t\n"}) {
+    SCOPED_TRACE(written);
+    fs::remove_all("t");
+    const Outcome made = drive(written);
+    ASSERT_EQ(made.status, 0) << made;
+    const Outcome run = drive("open t\nnodes 1\nedges 1\nz 3\nhull 3\n");
+    EXPECT_EQ(run.out, "handle 1\n1 2 3\n0 0 0\n7\n0\n") << run;
+    EXPECT_EQ(fs::file_size("t/tedg.adf"), 12U);
+    EXPECT_EQ(fs::file_size("t/thul.adf"), 12U);
+  }
+}
+
+TEST_F(TinFiles, OpeningToUpdateMakesAMissingTinAndDropsAClearedMaskFile) {
+  const Outcome made = drive("openrw n 1\nget 0\nget 8\nputxy 1 5 5\nset 0 1\nendtin 1\n");
+  EXPECT_EQ(made.out, "handle 1\n0\n70001\nputxy ok\n") << made;
+  const Outcome reopened = drive("openrw n 1\nget 0\nxy 1\n");
+  EXPECT_EQ(reopened.out, "handle 1\n1\n5 5\n") << reopened;
+
+  write_tin("square", "square");
+  ASSERT_EQ(drive("open square\nmask 2 1\nsave square\n").status, 0);
+  ASSERT_TRUE(fs::exists("square/tmsk.adf"));
+  const Outcome cleared = drive("openrw square 1\nindata 2\nmask 2 0\nendtin 1\n");
+  EXPECT_EQ(cleared.out, "handle 1\n0\nmask ok\n") << cleared;
+  EXPECT_FALSE(fs::exists("square/tmsk.adf"));
 }
 
 TEST_F(TinFiles, ACreatedTinStartsWithoutTheMaskOfItsDirectory) {

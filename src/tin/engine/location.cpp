@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -629,7 +630,7 @@ void stop_hook(TinCursor&, std::int32_t& result, std::array<double, 3>&, int, in
 std::int32_t TIN_CreateBattery(TinEnvironment& tin) {
   const double dx = tin.extent[2] - tin.extent[0];
   const double dy = tin.extent[3] - tin.extent[1];
-  if (dx <= 0 || dy <= 0) {
+  if (!(dx > 0) || !(dy > 0)) {  // Not a number is no size either.
     if (tin.triangles < 1) return 0;
     MESRTN("TIN_CreateBattery");
     NONFTL("Invalid Tin-Box");
@@ -638,19 +639,29 @@ std::int32_t TIN_CreateBattery(TinEnvironment& tin) {
   tin.battery.reset();
   if (tin.battery_cells < 1) tin.battery_cells = 9;
   const double n = tin.battery_cells;
-  const auto nearest = [](double v) { return static_cast<std::int32_t>(std::trunc(v + 0.5)); };
+  // Cells along the longer side, at most n even when the sides' ratio overflows: then at most n.
+  const auto along = [n](double ratio) {
+    const double v = std::trunc(std::sqrt(n * ratio) + 0.5);
+    return static_cast<std::int32_t>(std::isfinite(v) ? std::clamp(v, 1.0, n) : n);
+  };
+  const auto nearest = [](double v) {
+    return std::max(static_cast<std::int32_t>(std::trunc(v + 0.5)), 1);
+  };
   TinBattery b;
   if (dy <= dx) {
-    b.columns = std::min(nearest(std::sqrt(n * dx / dy)), tin.battery_cells);
+    b.columns = along(dx / dy);
     b.rows = nearest(n / b.columns);
   } else {
-    b.rows = std::min(nearest(std::sqrt(n * dy / dx)), tin.battery_cells);
+    b.rows = along(dy / dx);
     b.columns = nearest(n / b.rows);
   }
-  b.columns = std::max(b.columns, 1);
-  b.rows = std::max(b.rows, 1);
-  b.cells.assign(static_cast<std::size_t>(b.columns) * static_cast<std::size_t>(b.rows) + 8,
-                 TIN_NewCursor(tin));
+  tin.locate = LocateSlot::main;
+  try {
+    b.cells.assign(static_cast<std::size_t>(b.columns) * static_cast<std::size_t>(b.rows) + 8,
+                   TIN_NewCursor(tin));
+  } catch (const std::bad_alloc&) {
+    return -3;
+  }
   b.width = 1.1 * dx;
   b.height = 1.1 * dy;
   b.x_origin = tin.extent[0] - 0.05 * b.width;

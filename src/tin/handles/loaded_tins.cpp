@@ -1,6 +1,7 @@
 #include "tin/handles/loaded_tins.h"
 
 #include <array>
+#include <cmath>
 
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
@@ -168,6 +169,12 @@ void TINZFC(float factor) {
   TinEnvironment& tin = current_tin();
   const auto now = std::get<double>(TIN_GetProperty(tin, Property::z_factor));
   if (factor == 0 || static_cast<double>(factor) == now) return;
+  if (!std::isfinite(factor)) {
+    // Heights scaled by it would be no heights, and a TIN saved with them would not open again.
+    MESRL(factor, 4);
+    WARN("A z_factor of %1% is not finite; the heights are left as they are");
+    return;
+  }
   MESRL(factor, 4);
   INFORM("Applying z_factor of %1%...");
   TIN_SetProperty(tin, Property::z_factor, factor);

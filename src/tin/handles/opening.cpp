@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "platform/vkbase/files.h"
@@ -28,6 +29,30 @@ std::string file_of(std::string_view path, TinFile file, DirectoryFormat format)
 }
 
 ChannelMode channel_mode(OpenMode mode) { return static_cast<ChannelMode>(mode); }
+
+/// Says why the file `path` of a TIN could not be opened, naming it.
+void report_unopened(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  const char* why = "it cannot be read or written";
+  if (fs::is_directory(status)) {
+    why = "it is a directory";
+  } else if (!fs::exists(status)) {
+    why = "it does not exist";
+  } else if (!fs::is_regular_file(status)) {
+    why = "it is not a regular file";
+  }
+  NONFTL("Unable to open %1%: %2%", path, why);
+}
+
+/// Opens the channel of `file`, saying which file failed and why.
+std::optional<RecordChannel> open_channel(const TinEnvironment& tin, TinFile file) {
+  std::string path = file_of(tin.path, file, tin.format);
+  auto channel = RecordChannel::open(path, channel_mode(tin.open_mode), record_size(file));
+  if (!channel) report_unopened(path);
+  return channel;
+}
 
 struct IntegerOption {
   OptionCode code;
@@ -159,10 +184,20 @@ void take_header(TinEnvironment& tin, const HeaderFields& fields) {
 }
 
 bool read_header(TinEnvironment& tin) {
-  const bool fresh = tin.open_mode == OpenMode::scratch || tin.open_mode == OpenMode::create;
+  // Open or create makes a directory that did not exist as a new one, whose header is to come.
+  const bool made =
+      tin.open_mode == OpenMode::open_or_create && tin.format == DirectoryFormat::fresh;
+  const bool fresh =
+      tin.open_mode == OpenMode::scratch || tin.open_mode == OpenMode::create || made;
   if (tin.header->byte_length() == 0 && fresh) return true;
-  if (tin.header->byte_length() < header_size) return false;
-  if (tin.header->get(1, header_buffer) != ChannelStatus::ok) return false;
+  if (tin.header->byte_length() < header_size) {
+    NONFTL("%1% is shorter than one header record", tin.header->path());
+    return false;
+  }
+  if (tin.header->get(1, header_buffer) != ChannelStatus::ok) {
+    NONFTL("Unable to read %1%", tin.header->path());
+    return false;
+  }
   take_header(tin, *unpack_header(std::string_view(header_buffer.data(), header_size)));
   return true;
 }
@@ -219,9 +254,15 @@ bool open_mask(TinEnvironment& tin) {
     for_update = false;
     file = VOPEN(path, FileAccess::read);
   }
-  if (!file) return false;
-  auto words = read_mask_words(*file);
-  if (!words || file.close() != Status::ok) return false;
+  if (!file && !std::filesystem::is_regular_file(path)) {
+    report_unopened(path);
+    return false;
+  }
+  auto words = file ? read_mask_words(*file) : std::nullopt;
+  if (!words || file.close() != Status::ok) {
+    NONFTL("The mask file %1% is damaged or cannot be read", path);
+    return false;
+  }
   tin.mask = RecordChannel::open(path, ChannelMode::scratch, 4);
   tin.mask->assign(std::move(*words));
   tin.mask_file = MaskFile{path, for_update};
@@ -242,8 +283,7 @@ constexpr std::array record_channels{
 
 bool open_records(TinEnvironment& tin) {
   for (const auto& [member, file] : record_channels) {
-    tin.*member = RecordChannel::open(file_of(tin.path, file, tin.format),
-                                      channel_mode(tin.open_mode), record_size(file));
+    tin.*member = open_channel(tin, file);
     if (!(tin.*member)) return false;
   }
   return true;
@@ -281,7 +321,12 @@ std::int32_t save_channel(TinEnvironment& tin, const SaveStep& step, const std::
   auto& channel = tin.*step.channel;
   if (!channel) return -1;
   if (step.records && failed(channel->resize(tin.*step.records))) return -1;
-  return failed(channel->save(file_of(directory, step.file, DirectoryFormat::fresh))) ? -1 : 0;
+  const std::string path = file_of(directory, step.file, DirectoryFormat::fresh);
+  if (!failed(channel->save(path))) return 0;
+  // A write that the system refused has been reported with its reason; a name taken by what is
+  // no file is not.
+  if (std::filesystem::is_directory(path)) NONFTL("Unable to write %1%: it is a directory", path);
+  return -1;
 }
 
 /// Heights written scaled by the z factor, the open TIN left as it is.
@@ -316,6 +361,27 @@ std::int32_t rescale_heights(TinEnvironment& tin) {
   return failed(TIN_WriteHeader(tin)) ? -1 : 0;
 }
 
+/// Lengthens each file that holds fewer records than the header counts, so that the TIN written
+/// opens again: a record never put reads as zeros. A longer file is left as it is.
+bool hold_counts(TinEnvironment& tin) {
+  const struct {
+    std::optional<RecordChannel> TinEnvironment::*channel;
+    std::int32_t TinEnvironment::*records;
+  } held[] = {
+      {&TinEnvironment::nodes_xy, &TinEnvironment::nodes},
+      {&TinEnvironment::nodes_z, &TinEnvironment::nodes},
+      {&TinEnvironment::triangle_nodes, &TinEnvironment::triangles},
+      {&TinEnvironment::triangle_edges, &TinEnvironment::triangles},
+      {&TinEnvironment::hull, &TinEnvironment::ring_records},
+  };
+  for (const auto& [member, records] : held) {
+    auto& channel = tin.*member;
+    if (channel && channel->records() < tin.*records && failed(channel->resize(tin.*records)))
+      return false;
+  }
+  return true;
+}
+
 std::int32_t save_records(TinEnvironment& tin, const std::string& directory) {
   const SaveStep edges{&TinEnvironment::triangle_edges, TinFile::triangle_edges,
                        &TinEnvironment::triangles};
@@ -325,6 +391,7 @@ std::int32_t save_records(TinEnvironment& tin, const std::string& directory) {
   const SaveStep xy{&TinEnvironment::nodes_xy, TinFile::nodes_xy, &TinEnvironment::nodes};
   const SaveStep header{&TinEnvironment::header, TinFile::header, nullptr};
   const SaveStep hull{&TinEnvironment::hull, TinFile::hull, nullptr};
+  if (!hold_counts(tin)) return -1;
   for (const SaveStep& step : {edges, nodes}) {
     if (const auto status = save_channel(tin, step, directory); status < 0) return status;
   }
@@ -432,8 +499,7 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
     open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
-  tin->header = RecordChannel::open(file_of(tin->path, TinFile::header, tin->format),
-                                    channel_mode(tin->open_mode), header_size);
+  tin->header = open_channel(*tin, TinFile::header);
   if (!tin->header) {
     open_failed("Can not initialize Tin Environment");
     return nullptr;
@@ -450,7 +516,13 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
     open_failed("Can not initialize Tin Environment");
     return nullptr;
   }
-  if (!counts_fit(*tin) || !ranges_fit(*tin)) {
+  if (!counts_fit(*tin)) {
+    NONFTL("The counts in the header of TIN %1% do not fit its files", tin->path);
+    open_failed("Cannot open Tin %1%", tin->path);
+    return nullptr;
+  }
+  if (!ranges_fit(*tin)) {
+    NONFTL("The header of TIN %1% holds a range of z or an extent that is no range", tin->path);
     open_failed("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
@@ -485,6 +557,7 @@ Owned<VFile> TIN_CreateMSK(std::string_view name, DirectoryFormat format) {
   const std::string path = file_of(name, TinFile::mask, format);
   auto file = VexistC(path) ? VOPEN(path, FileAccess::update) : VCREAT(path);
   if (!file) {
+    report_unopened(path);
     MESRTN("TIN_CreateMSK");
     NONFTL("Cannot create Tin MSK file");
   }
@@ -500,7 +573,7 @@ ChannelStatus TIN_WriteHeader(TinEnvironment& tin) {
 bool TIN_CloseEnv(std::unique_ptr<TinEnvironment> tin) {
   if (!tin) return true;
   const bool read_only = tin->open_mode == OpenMode::read;
-  bool written = read_only || !failed(TIN_WriteHeader(*tin));
+  bool written = read_only || (!failed(TIN_WriteHeader(*tin)) && hold_counts(*tin));
   for (auto* channel : {&tin->triangle_edges, &tin->triangle_nodes, &tin->nodes_z, &tin->nodes_xy,
                         &tin->header, &tin->hull}) {
     if (*channel && failed((*channel)->close(CloseMode::write_back))) written = false;
@@ -534,12 +607,14 @@ void fix_edge_code(TinEnvironment& tin, std::int32_t i, int k, std::array<std::i
   if (failed(TIN_GetTriangleEdges(tin, across.triangle, theirs))) return;
   const std::int32_t code = edge_code(i, k);
   std::int32_t wanted = 0;
+  // An edge already constrained, by an earlier repair of this TIN among others, keeps its kind
+  // on both sides, so that opening the TIN again changes nothing.
   if (TIN_InDataArea(tin, across.triangle)) {
-    wanted = s < 0 ? -code : -code - soft_offset;
-    if (s >= 0) s = -s - soft_offset;
+    wanted = s < 0 ? with_kind_of(s, code) : soft_form(code);
+    if (s >= 0) s = soft_form(s);
   } else {
     wanted = code;
-    if (s < 0) s = -s;
+    if (s < 0) s = decode_stored_edge(s).code;
   }
   static_cast<void>(TIN_PutTriangleEdges(tin, i, own));
   if (theirs[across.edge - 1] != wanted) {

@@ -126,24 +126,43 @@ TEST_F(DescribeTin, APathLongerThanTheDescriptionHoldsIsRefused) {
   EXPECT_THAT(described.err, HasSubstr("is too long"));
 }
 
-TEST_F(DescribeTin, DamagedFilesAreRefusedAtOpen) {
+TEST_F(DescribeTin, DamagedFilesAreRefusedAtOpenWithWhatIsWrong) {
+  // The messages name the TIN by its full path.
+  const std::string counts = "The counts in the header of TIN /.*/t do not fit its files";
+  const std::string ranges =
+      "The header of TIN /.*/t holds a range of z or an extent that is no range";
   const struct {
     const char* kind;
-    const char* message;
+    const char* directory;  ///< A file of the TIN that is a directory instead.
+    std::string message;
   } cases[] = {
-      {"cut_nodes", "Cannot open Tin"},       {"cut_header", "Cannot open Tin"},
-      {"huge_counts", "Cannot open Tin"},     {"huge_data_triangles", "Cannot open Tin"},
-      {"huge_data_nodes", "Cannot open Tin"}, {"nan_z", "Cannot open Tin"},
-      {"infinite_z", "Cannot open Tin"},      {"reversed_z", "Cannot open Tin"},
-      {"nan_extent", "Cannot open Tin"},      {"reversed_extent", "Cannot open Tin"},
+      {"cut_nodes", "", counts},
+      {"cut_header", "", "/t/tdenv.adf is shorter than one header record"},
+      {"huge_counts", "", counts},
+      {"huge_data_triangles", "", counts},
+      {"huge_data_nodes", "", counts},
+      {"nan_z", "", ranges},
+      {"infinite_z", "", ranges},
+      {"reversed_z", "", ranges},
+      {"nan_extent", "", ranges},
+      {"reversed_extent", "", ranges},
+      {"square", "tdenv.adf", "t/tdenv.adf: it is a directory"},
+      {"square", "tnxy.adf", "t/tnxy.adf: it is a directory"},
+      {"square", "thul.adf", "t/thul.adf: it is a directory"},
+      {"square", "tmsk.adf", "t/tmsk.adf: it is a directory"},
   };
-  for (const auto& [kind, message] : cases) {
-    SCOPED_TRACE(kind);
+  for (const auto& [kind, directory, message] : cases) {
+    SCOPED_TRACE(std::string(kind) + " " + directory);
     fs::remove_all("t");
     write_tin("t", kind);
+    if (*directory != '\0') {
+      fs::remove(fs::path("t") / directory);
+      fs::create_directory(fs::path("t") / directory);
+    }
     const Outcome run = zorexec({"describe", "t"});
     EXPECT_NE(run.status, 0) << run;
-    EXPECT_THAT(run.err, HasSubstr(message)) << run;
+    EXPECT_THAT(run.err, testing::ContainsRegex(message)) << run;
+    EXPECT_THAT(run.err, HasSubstr("(TIN_OpenTin)"));
     EXPECT_THAT(run.err, HasSubstr("Unable to load environment for t"));
   }
 }

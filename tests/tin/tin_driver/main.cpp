@@ -2,7 +2,7 @@
 // standard input and prints what it answers, so that tests can drive the library as a program
 // would. Words are separated by blanks.
 //
-//   open NAME [BATTERY] | new NAME | create NAME | settin H | endtin H | closetin H
+//   open NAME [BATTERY] | openrw NAME [BATTERY] | new NAME | create NAME | settin H | endtin H | closetin H
 //   save NAME | ldtopn NAME | ldtpin NAME | ldtend | ldtclr | ldtnam | zfactor F
 //   putxy N X Y | putz N Z | putnodes T A B C | putedges T A B C | puthull R V | mask T 0|1
 //   set CODE VALUE... | get CODE | xy N | z N | nodes T | edges T | hull R | indata T | capacity
@@ -253,6 +253,7 @@ void call(const std::vector<std::string>& w) {
     fmt::print("status {}\n", status);
   };
   if (verb == "open") return opened(OpenTin(w.at(1), handle, w.size() > 2 ? arg(2) : 0));
+  if (verb == "openrw") return opened(OpenTinRW(w.at(1), handle, w.size() > 2 ? arg(2) : 0));
   if (verb == "new") return opened(NewTin(w.at(1), handle, 0));
   if (verb == "create") return opened(CreateTin(w.at(1), handle, 0));
   if (verb == "settin") return SetTin(arg(1));
