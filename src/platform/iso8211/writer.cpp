@@ -40,7 +40,7 @@ Status Writer::beg123ddrec() {
 Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
   if (stage_ != Stage::in_ddr || tag.size() != FieldExtent::tag_size) return Status::failed;
   auto field = FieldDescription::parse(tag, description, written_control_length);
-  if (!field || !ddr_.add(*std::move(field))) return Status::failed;
+  if (!field || description_fault(*field) || !ddr_.add(*std::move(field))) return Status::failed;
   tag.copy(described_.emplace_back().data(), FieldExtent::tag_size);
   buffer_ += description;
   add_field(DescribedField(described_.size() - 1));

@@ -49,7 +49,8 @@ class Writer final : public ModuleFile {
 
   Status beg123ddrec();
   /// `description` is the six field controls, the name and, each behind a unit terminator, the
-  /// labels and the format controls. One that could not be read back is refused.
+  /// labels and the format controls. One that could not be read back, or that the reader would
+  /// find at fault, is refused.
   Status wr123ddfld(std::string_view tag, std::string_view description);
   Status end123ddrec();
 

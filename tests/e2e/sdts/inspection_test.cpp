@@ -256,6 +256,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
       {{"sdts", "to-table", "cut.ddf", "bare/new"}, "Unexpected End Of Module"},
       {{"sdts", "to-table", "whole.ddf", "owners"}, "DABL file <OWNERS> already exists"},
       {{"sdts", "list", "cut.ddf"}, " Error reading data record subfield."},
+      {{"sdts", "list", "cut.ddf"}, "Cannot read cut.ddf: cut short"},
       {{"sdts", "list", "none.ddf"}, " Can not opening SDTS module none.ddf"},
       {{"sdts", "describe", "TR02"}, " Can not describe SDTS transfer (code 0)"},
       {{"sdts", "describe", "TR02"}, "Neither ./TR02IDEN.DDF nor ./TR02MIDE.DDF exists"},

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -113,6 +114,29 @@ TEST_F(Iso8211, FieldsPutTogetherInPlaceAreWrittenAlike) {
 
   EXPECT_EQ(test::read_file("m.ddf").substr(90),
             coded("00048 D     00037   1104000120SADR92$1$abcdefg$$"));
+}
+
+// A description that the reader would refuse is refused when it is written, and the DDR of the
+// sound ones around it reads back.
+TEST_F(Iso8211, DescriptionsThatCannotBeReadBackAreRefused) {
+  const auto writer = point_writer();
+  ASSERT_EQ(writer->end123file(), Status::ok);
+  for (const auto& [tag, description] : {std::pair<std::string, std::string>{"ATTR", "16"},
+                                         {"ATTR", "1600;&A"},
+                                         {"AT\x1eR", coded("1600;&A|N|(A)")},
+                                         {"ATTR", coded("1600;&A$|N|(A)")},
+                                         {"ATTR", coded("1600;&A|N|(A,A,A)")}}) {
+    auto writer = Writer::beg123file("n.ddf");
+    ASSERT_EQ(writer->beg123ddrec(), Status::ok);
+    ASSERT_EQ(writer->wr123ddfld("0000", "0000;&M"), Status::ok);
+    ASSERT_EQ(writer->wr123ddfld("0001", "0100;&ID"), Status::ok);
+    EXPECT_EQ(writer->wr123ddfld(tag, description), Status::failed) << description;
+    ASSERT_EQ(writer->wr123ddfld("SADR", coded("2600;&A|*X!Y|((2B(32)))")), Status::ok);
+    ASSERT_EQ(writer->end123ddrec(), Status::ok);
+    ASSERT_EQ(writer->end123file(), Status::ok);
+    EXPECT_EQ(test::read_file("n.ddf"), test::read_file("m.ddf")) << description;
+    std::filesystem::remove("n.ddf");
+  }
 }
 
 // A record of the last layout begins as a copy of its fields behind the head of the record before,

@@ -108,6 +108,13 @@ Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const R
 InputModule::InputModule(std::unique_ptr<iso8211::Reader> reader, const ReadTexts& texts)
     : reader_(std::move(reader)), texts_(texts), first_record_(reader_->position()) {}
 
+void InputModule::note_damage() const {
+  const std::string& damage = reader_->damage();
+  note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short"
+                                          : damage.empty()     ? "damaged"
+                                                               : damage);
+}
+
 InputModule::~InputModule() {
   if (reader_ && reader_->end123file() != Status::ok) WARN(texts_.close_failed, texts_.routine);
 }
@@ -121,10 +128,7 @@ const iso8211::Record* InputModule::next(std::string_view routine) {
            routine.empty() ? texts_.routine : routine, records_read() + 1,
            static_cast<int>(iso8211::ReadStatus::failed));
     // What was read of the module is not all of it, so nothing made of it may count as whole.
-    const std::string& damage = reader_->damage();
-    note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short"
-                                            : damage.empty()     ? "damaged"
-                                                                 : damage);
+    note_damage();
   } else if (at_end() && !ended_short_ && records_read() < promised_records_) {
     // A module cut at a record boundary reads as a whole one; only the count it was given shows it.
     ended_short_ = true;

@@ -76,6 +76,9 @@ class InputModule {
   [[nodiscard]] bool failed() const { return reader_->failed() || ended_short_; }
   [[nodiscard]] std::int64_t records_read() const { return reader_->position().records_before; }
 
+  /// Notes, for the run's outcome, what is wrong with the module where its reading failed.
+  void note_damage() const;
+
   /// Back to before the first record.
   void rewind() { reader_->restore(first_record_); }
 

@@ -116,6 +116,7 @@ Status list_dr(Report& report, InputModule& module, int label_width) {
   }
   if (module.failed()) {
     INFORM(" Error reading data record subfield.");
+    module.note_damage();
     return Status::failed;
   }
   space_out(report);
