@@ -10,8 +10,6 @@
 namespace zor::commands {
 namespace {
 
-constexpr std::size_t number_width = 48;
-
 std::size_t skip_separator(std::string_view line, std::size_t position) {
   position = skip_blanks(line, position);
   return position < line.size() && line[position] == ',' ? position + 1 : position;
@@ -42,11 +40,11 @@ std::string_view take_unquoted(std::string_view line, std::size_t& position) {
   return text;
 }
 
+// The whole token is decoded: a number cut short to some width would be handed on as another one.
 Token number_token(std::string_view text) {
-  const std::string_view digits = text.substr(0, number_width);
-  const auto value = DECSTR(digits);
+  const auto value = DECSTR(text);
   if (!value) return {token::word, std::string(text)};
-  return {digits.find('.') == std::string_view::npos ? token::integer : token::real,
+  return {text.find('.') == std::string_view::npos ? token::integer : token::real,
           std::string(text), fits_integer(*value) ? static_cast<std::int32_t>(*value) : 0, *value};
 }
 

@@ -63,6 +63,32 @@ TEST(LineInterpreter, SeparatorsAndOddTokens) {
   EXPECT_THAT(codes_of("e p q f", Lookup::restricted), ElementsAre(8001, 715, 1, 0));
 }
 
+TEST(LineInterpreter, ReadsANumberWhole) {
+  const std::string nines(400, '9');
+  const std::string ones(50, '1');
+  const struct {
+    std::string token;
+    TokenCode code;
+    double real;
+  } cases[] = {
+      {nines + ".5", 0, 0},
+      {"1" + std::string(59, '0'), 1001, 1e59},
+      {ones + ".5", 1002, std::stod(ones)},
+      {"1" + std::string(47, '0') + "x", 0, 0},
+  };
+  for (const auto& [token, code, real] : cases) {
+    LINPUT(token);
+    const Token line_token = LINTRP(same_line);
+    DINSET(token);
+    const Token text_token = DINTRP();
+    for (const Token& next : {line_token, text_token}) {
+      EXPECT_EQ(next.code, code) << token;
+      EXPECT_DOUBLE_EQ(next.real, real) << token;
+      EXPECT_EQ(next.text, token);
+    }
+  }
+}
+
 TEST(LineInterpreter, JoinsContinuedLinesAndDropsAnUnfinishedOne) {
   const ScriptedTerminal user("abc\\\ndef \\\nghi\njk\\\n\nlost\\\n");
   EXPECT_EQ(LINTRP(new_line).text, "abcdef");
