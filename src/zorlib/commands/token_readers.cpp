@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
@@ -85,6 +87,8 @@ TokenResult<float> PRSRL(From from, Presence presence) {
   if (presence == Presence::required) drop_held_token_of_old_line(from);
   const auto number = take_number(from, presence);
   if (!number) return number.error();
+  // A number beyond the single range would be handed on as an infinity.
+  if (std::abs(*number) > std::numeric_limits<float>::max()) return refuse("Real overflow.");
   return static_cast<float>(*number);
 }
 

@@ -29,7 +29,8 @@ enum class Presence { required, optional };
 /// An integer. A real is truncated, with a message.
 [[nodiscard]] TokenResult<std::int32_t> PRSINT(From from, Presence presence = Presence::required);
 
-/// A number in single precision. An optional one is the held token, if any, even from a new line.
+/// A number in single precision; one beyond its range is refused. An optional one is the held
+/// token, if any, even from a new line.
 [[nodiscard]] TokenResult<float> PRSRL(From from, Presence presence = Presence::required);
 
 /// A number.

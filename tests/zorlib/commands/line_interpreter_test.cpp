@@ -153,6 +153,16 @@ TEST(TokenReaders, ComplainOfTheWrongKindOfToken) {
                   "al is ambiguous", "End of line expected.", "Character string expected."));
 }
 
+TEST(TokenReaders, ASingleRealOutOfItsRangeIsRefused) {
+  const MessageCapture messages;
+  LINPUT("1e300 -1e39 3.4e38 1e-60");
+  EXPECT_EQ(PRSRL(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(PRSRL(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(*PRSRL(same_line), 3.4e38F);
+  EXPECT_EQ(*PRSRL(same_line), 0.0F);
+  EXPECT_THAT(messages.texts(), ElementsAre("Real overflow.", "Real overflow."));
+}
+
 TEST(TokenReaders, ATokenThatWasLookedAtIsHeld) {
   const ScriptedTerminal user("7 x: 5km 45-30 one  two\nnext\n");
   EXPECT_EQ(PRSLOK(new_line), token::integer);
