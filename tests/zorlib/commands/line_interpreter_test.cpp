@@ -153,14 +153,19 @@ TEST(TokenReaders, ComplainOfTheWrongKindOfToken) {
                   "al is ambiguous", "End of line expected.", "Character string expected."));
 }
 
-TEST(TokenReaders, ASingleRealOutOfItsRangeIsRefused) {
+TEST(TokenReaders, ANumberBeyondTheRangeOfItsReaderIsRefused) {
   const MessageCapture messages;
-  LINPUT("1e300 -1e39 3.4e38 1e-60");
+  LINPUT("1e300 -1e39 3.4e38 1e-60 3000000000.5 -2147483649.0 -2147483648.5");
   EXPECT_EQ(PRSRL(same_line).error(), TokenStatus::wrong_token);
   EXPECT_EQ(PRSRL(same_line).error(), TokenStatus::wrong_token);
   EXPECT_EQ(*PRSRL(same_line), 3.4e38F);
   EXPECT_EQ(*PRSRL(same_line), 0.0F);
-  EXPECT_THAT(messages.texts(), ElementsAre("Real overflow.", "Real overflow."));
+  EXPECT_EQ(PRSINT(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(PRSINT(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(*PRSINT(same_line), INT32_MIN);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Real overflow.", "Real overflow.", "Integer overflow.",
+                          "Integer overflow.", "Integer value expected -- truncating"));
 }
 
 TEST(TokenReaders, ATokenThatWasLookedAtIsHeld) {
