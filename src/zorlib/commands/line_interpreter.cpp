@@ -145,7 +145,11 @@ std::optional<std::string> CMDRDL() {
   std::string_view record;
   const File::Read read = read_record(*command_file.unit, record);
   if (read == File::Read::ok) return std::string(record);
-  if (read != File::Read::end) return std::nullopt;
+  if (read != File::Read::end) {
+    // The input ends here, but a failed read must not pass for the end of the file.
+    NONFTL("Unable to read command file %1%.", command_file.name);
+    return std::nullopt;
+  }
   NONFTL("Unexpected End-Of-File Encountered while reading INPUT file.");
   return "END";
 }

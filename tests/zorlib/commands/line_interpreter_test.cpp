@@ -1,5 +1,7 @@
 #include "zorlib/commands/line_interpreter.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "harness/workspace.h"
@@ -113,6 +115,26 @@ TEST(LineInterpreter, ACommandFileComesFirstAndEndsWithEndForEver) {
   EXPECT_EQ(CMDOPN("missing"), Status::failed);
   EXPECT_EQ(messages.texts().back(), "Unable to open command file.");
   EXPECT_EQ(LINTRP(new_line).text, "typed");
+}
+
+TEST(LineInterpreter, ACommandFileThatFailsToReadEndsTheInputWithAMessage) {
+  const test::TempWorkspace workspace;
+  const ScriptedTerminal user("typed\n");
+  const MessageCapture messages;
+  std::string lines;
+  for (int i = 0; i < 20000; ++i)
+    lines += "utm\n";
+  test::write_file("input", lines);
+  ASSERT_EQ(CMDOPN("input"), Status::ok);
+  EXPECT_EQ(LINTRP(new_line).code, 3221);
+  // Cut short while it is read, beyond what has been taken in already.
+  std::filesystem::resize_file("input", 100);
+  TokenCode code = 3221;
+  for (int i = 0; i < 20000 && code == 3221; ++i)
+    code = LINTRP(new_line).code;
+  EXPECT_EQ(code, token::end_of_input);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to read command file input."));
+  CMDCLS();
 }
 
 TEST(Vocabulary, SelectionSavesOneNumber) {
