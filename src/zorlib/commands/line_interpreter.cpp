@@ -37,6 +37,11 @@ struct CommandFile {
 CommandFile& command_file = *new CommandFile;
 
 void store_line(std::string_view text) {
+  text = trim_right(text);
+  // What lies beyond the width is lost, and a token cut there would be read as another.
+  if (text.size() > command_line_width) {
+    NONFTL("Line longer than %1% characters cut short.", command_line_width);
+  }
   line.text = trim_right(text.substr(0, command_line_width));
 }
 

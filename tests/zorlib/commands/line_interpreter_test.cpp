@@ -91,6 +91,21 @@ TEST(LineInterpreter, ReadsANumberWhole) {
   }
 }
 
+TEST(LineInterpreter, ALineCutAtItsWidthSaysSo) {
+  const MessageCapture messages;
+  // The number straddles the width, and would be read as another.
+  LINPUT(std::string(1020, ' ') + "123456");
+  EXPECT_EQ(LINTRP(same_line).text, "1234");
+  {
+    const ScriptedTerminal user(std::string(1020, 'b') + "\\\n" + std::string(30, 'c') + "\n");
+    EXPECT_EQ(LINTRP(new_line).text.size(), 1024U);
+  }
+  LINPUT(std::string(1024, 'a') + "   ");
+  LINPTE("");
+  EXPECT_THAT(messages.texts(), ElementsAre("Line longer than 1024 characters cut short.",
+                                            "Line longer than 1024 characters cut short."));
+}
+
 TEST(LineInterpreter, JoinsContinuedLinesAndDropsAnUnfinishedOne) {
   const ScriptedTerminal user("abc\\\ndef \\\nghi\njk\\\n\nlost\\\n");
   EXPECT_EQ(LINTRP(new_line).text, "abcdef");
