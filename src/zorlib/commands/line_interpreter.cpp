@@ -36,14 +36,7 @@ struct CommandFile {
 /// Never destroyed: the table of units may be gone before it when the process ends.
 CommandFile& command_file = *new CommandFile;
 
-void store_line(std::string_view text) {
-  text = trim_right(text);
-  // What lies beyond the width is lost, and a token cut there would be read as another.
-  if (text.size() > command_line_width) {
-    NONFTL("Line longer than %1% characters cut short.", command_line_width);
-  }
-  line.text = trim_right(text.substr(0, command_line_width));
-}
+void store_line(std::string_view text) { line.text = commands::within_width(text); }
 
 std::optional<std::string> read_source() {
   auto part = command_file.is_source          ? CMDRDL()

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
+#include "zorlib/commands/line_interpreter.h"
 
 namespace zor::commands {
 namespace {
@@ -49,6 +51,15 @@ Token number_token(std::string_view text) {
 }
 
 }  // namespace
+
+std::string within_width(std::string_view text) {
+  text = trim_right(text);
+  // What lies beyond the width is lost, and a token cut there would be read as another.
+  if (text.size() > command_line_width) {
+    NONFTL("Line longer than %1% characters cut short.", command_line_width);
+  }
+  return std::string(trim_right(text.substr(0, command_line_width)));
+}
 
 std::size_t skip_blanks(std::string_view line, std::size_t position) {
   return std::min(line.find_first_not_of(' ', position), line.size());

@@ -102,7 +102,10 @@ TEST(LineInterpreter, ALineCutAtItsWidthSaysSo) {
   }
   LINPUT(std::string(1024, 'a') + "   ");
   LINPTE("");
+  DINSET(std::string(1020, ' ') + "123456");
+  EXPECT_EQ(DINTRP().text, "1234");
   EXPECT_THAT(messages.texts(), ElementsAre("Line longer than 1024 characters cut short.",
+                                            "Line longer than 1024 characters cut short.",
                                             "Line longer than 1024 characters cut short."));
 }
 
