@@ -36,9 +36,7 @@ struct CommandFile {
 /// Never destroyed: the table of units may be gone before it when the process ends.
 CommandFile& command_file = *new CommandFile;
 
-void store_line(std::string_view text) {
-  line.text = trim_right(text.substr(0, command_line_width));
-}
+void store_line(std::string_view text) { line.text = commands::within_width(text); }
 
 std::optional<std::string> read_source() {
   auto part = command_file.is_source          ? CMDRDL()
@@ -145,7 +143,11 @@ std::optional<std::string> CMDRDL() {
   std::string_view record;
   const File::Read read = read_record(*command_file.unit, record);
   if (read == File::Read::ok) return std::string(record);
-  if (read != File::Read::end) return std::nullopt;
+  if (read != File::Read::end) {
+    // The input ends here, but a failed read must not pass for the end of the file.
+    NONFTL("Unable to read command file %1%.", command_file.name);
+    return std::nullopt;
+  }
   NONFTL("Unexpected End-Of-File Encountered while reading INPUT file.");
   return "END";
 }

@@ -67,8 +67,9 @@ void CMDSWT(bool read_command_file);
 /// The name of the command file when one is open.
 [[nodiscard]] std::optional<std::string> CMDINQ();
 
-/// The next line of the command file; nothing after an input error. At the end of the file it
-/// complains and gives "END", for ever, which closes whatever definition is being read.
+/// The next line of the command file; nothing after an input error, which is reported. At the end
+/// of the file it complains and gives "END", for ever, which closes whatever definition is being
+/// read.
 [[nodiscard]] std::optional<std::string> CMDRDL();
 
 }  // namespace zor

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
+#include "zorlib/commands/line_interpreter.h"
 
 namespace zor::commands {
 namespace {
-
-constexpr std::size_t number_width = 48;
 
 std::size_t skip_separator(std::string_view line, std::size_t position) {
   position = skip_blanks(line, position);
@@ -42,15 +42,24 @@ std::string_view take_unquoted(std::string_view line, std::size_t& position) {
   return text;
 }
 
+// The whole token is decoded: a number cut short to some width would be handed on as another one.
 Token number_token(std::string_view text) {
-  const std::string_view digits = text.substr(0, number_width);
-  const auto value = DECSTR(digits);
+  const auto value = DECSTR(text);
   if (!value) return {token::word, std::string(text)};
-  return {digits.find('.') == std::string_view::npos ? token::integer : token::real,
+  return {text.find('.') == std::string_view::npos ? token::integer : token::real,
           std::string(text), fits_integer(*value) ? static_cast<std::int32_t>(*value) : 0, *value};
 }
 
 }  // namespace
+
+std::string within_width(std::string_view text) {
+  text = trim_right(text);
+  // What lies beyond the width is lost, and a token cut there would be read as another.
+  if (text.size() > command_line_width) {
+    NONFTL("Line longer than %1% characters cut short.", command_line_width);
+  }
+  return std::string(trim_right(text.substr(0, command_line_width)));
+}
 
 std::size_t skip_blanks(std::string_view line, std::size_t position) {
   return std::min(line.find_first_not_of(' ', position), line.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "zorlib/commands/token.h"
@@ -10,6 +11,9 @@
 namespace zor::commands {
 
 inline constexpr char quote = '\'';
+
+/// `text` without trailing blanks, cut at the width of a command line with a message when longer.
+[[nodiscard]] std::string within_width(std::string_view text);
 
 /// The first position from `position` on that holds no blank, or the length of `line`.
 [[nodiscard]] std::size_t skip_blanks(std::string_view line, std::size_t position);

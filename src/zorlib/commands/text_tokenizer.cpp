@@ -25,7 +25,7 @@ std::int32_t integer_part(double value) {
 }  // namespace
 
 void DINSET(std::string_view text) {
-  state.text = trim_right(text.substr(0, command_line_width));
+  state.text = commands::within_width(text);
   state.position = 0;
 }
 

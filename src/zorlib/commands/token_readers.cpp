@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
@@ -73,18 +75,19 @@ TokenResult<std::int32_t> PRSINT(From from, Presence presence) {
   drop_held_token_of_old_line(from);
   if (!take_value(from, presence, {token::integer})) return TokenStatus::end_of_input;
   if (!current.is_number()) return refuse("Integer value expected.");
-  if (current.code == token::real) {
-    NONFTL("Integer value expected -- truncating");
-  } else if (!commands::fits_integer(current.real)) {
-    return refuse("Integer overflow.");
-  }
-  return current.integer;
+  // A real is truncated first; one whose whole part is beyond the range is not handed on as 0.
+  const double whole = std::trunc(current.real);
+  if (!commands::fits_integer(whole)) return refuse("Integer overflow.");
+  if (current.code == token::real) NONFTL("Integer value expected -- truncating");
+  return static_cast<std::int32_t>(whole);
 }
 
 TokenResult<float> PRSRL(From from, Presence presence) {
   if (presence == Presence::required) drop_held_token_of_old_line(from);
   const auto number = take_number(from, presence);
   if (!number) return number.error();
+  // A number beyond the single range would be handed on as an infinity.
+  if (std::abs(*number) > std::numeric_limits<float>::max()) return refuse("Real overflow.");
   return static_cast<float>(*number);
 }
 

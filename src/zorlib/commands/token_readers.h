@@ -26,10 +26,12 @@ using TokenResult = Result<T, TokenStatus>;
 /// Whether an empty argument (two commas in a row) is an error or stands for 0 or one blank.
 enum class Presence { required, optional };
 
-/// An integer. A real is truncated, with a message.
+/// An integer. A real is truncated, with a message; a number whose whole part lies beyond the range
+/// is refused.
 [[nodiscard]] TokenResult<std::int32_t> PRSINT(From from, Presence presence = Presence::required);
 
-/// A number in single precision. An optional one is the held token, if any, even from a new line.
+/// A number in single precision; one beyond its range is refused. An optional one is the held
+/// token, if any, even from a new line.
 [[nodiscard]] TokenResult<float> PRSRL(From from, Presence presence = Presence::required);
 
 /// A number.

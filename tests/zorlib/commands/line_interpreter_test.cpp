@@ -1,5 +1,7 @@
 #include "zorlib/commands/line_interpreter.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "harness/workspace.h"
@@ -63,6 +65,50 @@ TEST(LineInterpreter, SeparatorsAndOddTokens) {
   EXPECT_THAT(codes_of("e p q f", Lookup::restricted), ElementsAre(8001, 715, 1, 0));
 }
 
+TEST(LineInterpreter, ReadsANumberWhole) {
+  const std::string nines(400, '9');
+  const std::string ones(50, '1');
+  const struct {
+    std::string token;
+    TokenCode code;
+    double real;
+  } cases[] = {
+      {nines + ".5", 0, 0},
+      {"1" + std::string(59, '0'), 1001, 1e59},
+      {ones + ".5", 1002, std::stod(ones)},
+      {"1" + std::string(47, '0') + "x", 0, 0},
+  };
+  for (const auto& [token, code, real] : cases) {
+    LINPUT(token);
+    const Token line_token = LINTRP(same_line);
+    DINSET(token);
+    const Token text_token = DINTRP();
+    for (const Token& next : {line_token, text_token}) {
+      EXPECT_EQ(next.code, code) << token;
+      EXPECT_DOUBLE_EQ(next.real, real) << token;
+      EXPECT_EQ(next.text, token);
+    }
+  }
+}
+
+TEST(LineInterpreter, ALineCutAtItsWidthSaysSo) {
+  const MessageCapture messages;
+  // The number straddles the width, and would be read as another.
+  LINPUT(std::string(1020, ' ') + "123456");
+  EXPECT_EQ(LINTRP(same_line).text, "1234");
+  {
+    const ScriptedTerminal user(std::string(1020, 'b') + "\\\n" + std::string(30, 'c') + "\n");
+    EXPECT_EQ(LINTRP(new_line).text.size(), 1024U);
+  }
+  LINPUT(std::string(1024, 'a') + "   ");
+  LINPTE("");
+  DINSET(std::string(1020, ' ') + "123456");
+  EXPECT_EQ(DINTRP().text, "1234");
+  EXPECT_THAT(messages.texts(), ElementsAre("Line longer than 1024 characters cut short.",
+                                            "Line longer than 1024 characters cut short.",
+                                            "Line longer than 1024 characters cut short."));
+}
+
 TEST(LineInterpreter, JoinsContinuedLinesAndDropsAnUnfinishedOne) {
   const ScriptedTerminal user("abc\\\ndef \\\nghi\njk\\\n\nlost\\\n");
   EXPECT_EQ(LINTRP(new_line).text, "abcdef");
@@ -87,6 +133,26 @@ TEST(LineInterpreter, ACommandFileComesFirstAndEndsWithEndForEver) {
   EXPECT_EQ(CMDOPN("missing"), Status::failed);
   EXPECT_EQ(messages.texts().back(), "Unable to open command file.");
   EXPECT_EQ(LINTRP(new_line).text, "typed");
+}
+
+TEST(LineInterpreter, ACommandFileThatFailsToReadEndsTheInputWithAMessage) {
+  const test::TempWorkspace workspace;
+  const ScriptedTerminal user("typed\n");
+  const MessageCapture messages;
+  std::string lines;
+  for (int i = 0; i < 20000; ++i)
+    lines += "utm\n";
+  test::write_file("input", lines);
+  ASSERT_EQ(CMDOPN("input"), Status::ok);
+  EXPECT_EQ(LINTRP(new_line).code, 3221);
+  // Cut short while it is read, beyond what has been taken in already.
+  std::filesystem::resize_file("input", 100);
+  TokenCode code = 3221;
+  for (int i = 0; i < 20000 && code == 3221; ++i)
+    code = LINTRP(new_line).code;
+  EXPECT_EQ(code, token::end_of_input);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to read command file input."));
+  CMDCLS();
 }
 
 TEST(Vocabulary, SelectionSavesOneNumber) {
@@ -125,6 +191,21 @@ TEST(TokenReaders, ComplainOfTheWrongKindOfToken) {
       ElementsAre("Integer value expected -- truncating", "Integer overflow.",
                   "Integer value expected.", "Real value expected.", "Literal token expected.",
                   "al is ambiguous", "End of line expected.", "Character string expected."));
+}
+
+TEST(TokenReaders, ANumberBeyondTheRangeOfItsReaderIsRefused) {
+  const MessageCapture messages;
+  LINPUT("1e300 -1e39 3.4e38 1e-60 3000000000.5 -2147483649.0 -2147483648.5");
+  EXPECT_EQ(PRSRL(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(PRSRL(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(*PRSRL(same_line), 3.4e38F);
+  EXPECT_EQ(*PRSRL(same_line), 0.0F);
+  EXPECT_EQ(PRSINT(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(PRSINT(same_line).error(), TokenStatus::wrong_token);
+  EXPECT_EQ(*PRSINT(same_line), INT32_MIN);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Real overflow.", "Real overflow.", "Integer overflow.",
+                          "Integer overflow.", "Integer value expected -- truncating"));
 }
 
 TEST(TokenReaders, ATokenThatWasLookedAtIsHeld) {
