@@ -166,6 +166,36 @@ TEST_F(ForeignImport, ReportsSectionAndRouteMembersOfNoModuleItReads) {
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
+TEST_F(ForeignImport, KeepsTheMeasuresOfTheSectionsAttributes) {
+  // The section table has no place for the measures of an attribute record shared by the arcs of a
+  // composite record, so they stay in the attribute table.
+  write_transfer(1000, {{"AS01", "Attribute Primary", 3}});
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"CPID", "1600;&COMPOSITE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_module(
+      "FF02", fields,
+      {{{"COMP", "FF02|1|FF"}, {"ATID", "AS01|1"}, {"CPID", "FF03|40"}, {"FRID", "LE01|1|LE01|2"}},
+       {{"COMP", "FF02|2|FF"}, {"ATID", "AS01|2"}, {"CPID", "FF03|30"}, {"FRID", "LE01|3"}},
+       {{"COMP", "FF02|3|FF"}, {"ATID", "AS01|3"}, {"CPID", "FF03|30"}, {"FRID", "LE01|3"}}});
+  write_module("AS01",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|F_MEAS!T_MEAS!F_POS!T_POS!LANES|(R,R,R,R,I)"}},
+               {{{"ATPR", "AS01|1"}, {"ATTP", "0|600|0|100|2"}},
+                {{"ATPR", "AS01|2"}, {"ATTP", "600|650|25|75|4"}},
+                {{"ATPR", "AS01|3"}, {"ATTP", "650|700|75|100|1"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "MODN_ID"), ElementsAre(1, 1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "T-POS"), ElementsAre(100, 100, 100, 100));
+  EXPECT_THAT(numbers_in("MAP.AS01", "LANES"), ElementsAre(2, 4, 1));
+  EXPECT_THAT(numbers_in("MAP.AS01", "F_MEAS"), ElementsAre(0, 600, 650));
+  EXPECT_THAT(numbers_in("MAP.AS01", "T_MEAS"), ElementsAre(600, 650, 700));
+  EXPECT_THAT(numbers_in("MAP.AS01", "F_POS"), ElementsAre(0, 25, 75));
+  EXPECT_THAT(numbers_in("MAP.AS01", "T_POS"), ElementsAre(100, 75, 100));
+}
+
 TEST_F(ForeignImport, NeedsNoSubclassNameOfACompositeThatMakesNoSubclass) {
   // Both names are too long for a subclass, which neither composite becomes.
   const std::string network = "FFNETWORKOFPARCELS01", texts = "FFLABELLEDPOINTS0001";
