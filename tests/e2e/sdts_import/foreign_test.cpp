@@ -196,6 +196,64 @@ TEST_F(ForeignImport, KeepsTheMeasuresOfTheSectionsAttributes) {
   EXPECT_THAT(numbers_in("MAP.AS01", "T_POS"), ElementsAre(100, 75, 100));
 }
 
+TEST_F(ForeignImport, LeavesOutASectionOrRouteCompositeItCannotRead) {
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"CPID", "1600;&COMPOSITE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  const std::vector<PlainFields> routes{{{"COMP", "FF03|40|FF"}, {"FRID", "FF02|1|FF02|2"}},
+                                        {{"COMP", "FF03|30|FF"}, {"FRID", "FF02|3"}}};
+  std::vector<PlainFields> sections;
+  for (const char* route : {"40", "40", "30"}) {
+    const std::string id = std::to_string(sections.size() + 1);
+    sections.push_back({{"COMP", "FF02|" + id + "|FF"},
+                        {"CPID", std::string("FF03|") + route},
+                        {"FRID", "LE01|" + id}});
+  }
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<PlainFields>& sections, std::vector<PlainFields>& routes)> edit;
+    const char* message;
+    const char* table;  ///< of the subclass
+    bool made;          ///< with the records before the one it cannot read
+  };
+  const Case cases[] = {
+      {"a first section without its id", [](auto& s, auto&) { s[0].erase(s[0].begin()); },
+       " Composite module FF02 empty record.", "MAP.SECFF03", false},
+      {"a first route without its id", [](auto&, auto& r) { r[0].erase(r[0].begin()); },
+       " Composite module FF03 empty record.", "MAP.RATFF03", false},
+      {"sections of two attribute modules",
+       [](auto& s, auto&) {
+         s[0].insert(s[0].begin() + 1, {"ATID", "AR01|1"});
+         s[1].insert(s[1].begin() + 1, {"ATID", "AP01|2"});
+       },
+       " Import section FF02: Do not support one to many relation. \n", "MAP.SECFF03", true},
+      {"routes of two attribute modules",
+       [](auto&, auto& r) {
+         r[0].insert(r[0].begin() + 1, {"ATID", "AR01|1"});
+         r[1].insert(r[1].begin() + 1, {"ATID", "AP01|2"});
+       },
+       " Import route FF03: Do not support one to many relation. \n", "MAP.RATFF03", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("in");
+    static_cast<void>(CDELET("map"));
+    write_transfer();
+    std::vector<PlainFields> s = sections, r = routes;
+    c.edit(s, r);
+    write_module("FF02", fields, s);
+    write_module("FF03", fields, r);
+    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, testing::HasSubstr(c.message));
+    EXPECT_EQ(table_exists(DABPTH(c.table)), c.made);
+    if (c.made) {
+      EXPECT_EQ(numbers_in(c.table, "MODN_ID").size(), 1U);
+    }
+  }
+}
+
 TEST_F(ForeignImport, NeedsNoSubclassNameOfACompositeThatMakesNoSubclass) {
   // Both names are too long for a subclass, which neither composite becomes.
   const std::string network = "FFNETWORKOFPARCELS01", texts = "FFLABELLEDPOINTS0001";
@@ -229,7 +287,8 @@ TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
                 {{"COMP", "FF01|2|FF"}, {"ATID", "AP01|2"}, {"FRID", "PC01|30"}}});
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
-  EXPECT_THAT(outcome.err, testing::HasSubstr("Do not support one to many relation"));
+  EXPECT_THAT(outcome.err,
+              testing::HasSubstr(" imp_tvp_rxp: Do not support one to many relation. \n"));
   EXPECT_THAT(outcome.err, testing::HasSubstr(" Region subclass FF01 is left out."));
   EXPECT_FALSE(PALEXI("map") && PALOPN3("map", "FF01"));
   EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
