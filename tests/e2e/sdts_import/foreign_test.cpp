@@ -504,6 +504,53 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
   EXPECT_THAT(numbers_in("MAP.TAT", "MAP#"), ElementsAre(1));
 }
 
+TEST_F(ForeignImport, RefusesATextWhoseSymbolLevelOrArrowCanNotBeRead) {
+  struct Case {
+    const char* name;
+    const char* attributes;  // TEXT|SUBCLASS|SYMBOL|LEVEL|ARROW
+    bool sound;
+  };
+  const Case cases[] = {
+      {"sound", "Main|STREETS|7|3|1 2 3 4", true},
+      {"a symbol beyond 32 bits", "Main|STREETS|1e30|3|", false},
+      {"a level beyond 32 bits", "Main|STREETS|7|99999999999|", false},
+      {"an arrow that is not a number", "Main|STREETS|7|3|nan 2", false},
+      {"an endless arrow", "Main|STREETS|7|3|1 -inf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("in");
+    static_cast<void>(CDELET("map"));
+    write_transfer(1000, {{"NL01", "Point-Node", 1, "PARCELS"}, {"AN01", "Attribute Primary", 1}});
+    write_module("NL01",
+                 {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
+                  {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                  {"PAID", "1600;&PRIMARY ATTRIBUTE ID|MODN!RCID!ATLB|(A,I,A)"}},
+                 {{{"PNTS", "NL01|5|NL"},
+                   {"SADR", big_endian({1000, 400001000})},
+                   {"PAID", "AN01|1|TEXT"}}});
+    write_module("AN01",
+                 {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                  {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS!SYMBOL!LEVEL!ARROW|(A,A,R,I,A)"}},
+                 {{{"ATPR", "AN01|1"}, {"ATTP", c.attributes}}});
+    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+    if (c.sound) {
+      ASSERT_EQ(outcome.status, 0) << outcome;
+      const std::vector<Annotation> texts = all_of(ANNOPN("map", "STREETS"));
+      ASSERT_EQ(texts.size(), 1U);
+      EXPECT_EQ(texts[0].symbol, 7);
+      EXPECT_EQ(texts[0].level, 3);
+      EXPECT_THAT(texts[0].arrow, ElementsAre(Point{1, 2}, Point{3, 4}));
+      continue;
+    }
+    EXPECT_NE(outcome.status, 0) << outcome;
+    EXPECT_THAT(
+        outcome.err,
+        testing::HasSubstr(" Annotation 5 has a symbol, level or arrow that can not be read.\n"));
+    EXPECT_FALSE(CEXIST("map"));
+  }
+}
+
 TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3Transfer) {
   write_transfer(1000, {{"FF09", "Composite", 2, "PARCELS"}, {"AHDR", "Attribute Primary", 2}});
   write_module("IDEN",
