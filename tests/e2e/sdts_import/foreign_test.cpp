@@ -166,6 +166,94 @@ TEST_F(ForeignImport, ReportsSectionAndRouteMembersOfNoModuleItReads) {
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
+TEST_F(ForeignImport, KeepsTheMeasuresOfTheSectionsAttributes) {
+  // The section table has no place for the measures of an attribute record shared by the arcs of a
+  // composite record, so they stay in the attribute table.
+  write_transfer(1000, {{"AS01", "Attribute Primary", 3}});
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"CPID", "1600;&COMPOSITE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  write_module(
+      "FF02", fields,
+      {{{"COMP", "FF02|1|FF"}, {"ATID", "AS01|1"}, {"CPID", "FF03|40"}, {"FRID", "LE01|1|LE01|2"}},
+       {{"COMP", "FF02|2|FF"}, {"ATID", "AS01|2"}, {"CPID", "FF03|30"}, {"FRID", "LE01|3"}},
+       {{"COMP", "FF02|3|FF"}, {"ATID", "AS01|3"}, {"CPID", "FF03|30"}, {"FRID", "LE01|3"}}});
+  write_module("AS01",
+               {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                {"ATTP", "1600;&ATTRIBUTES|F_MEAS!T_MEAS!F_POS!T_POS!LANES|(R,R,R,R,I)"}},
+               {{{"ATPR", "AS01|1"}, {"ATTP", "0|600|0|100|2"}},
+                {{"ATPR", "AS01|2"}, {"ATTP", "600|650|25|75|4"}},
+                {{"ATPR", "AS01|3"}, {"ATTP", "650|700|75|100|1"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "MODN_ID"), ElementsAre(1, 1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "T-POS"), ElementsAre(100, 100, 100, 100));
+  EXPECT_THAT(numbers_in("MAP.AS01", "LANES"), ElementsAre(2, 4, 1));
+  EXPECT_THAT(numbers_in("MAP.AS01", "F_MEAS"), ElementsAre(0, 600, 650));
+  EXPECT_THAT(numbers_in("MAP.AS01", "T_MEAS"), ElementsAre(600, 650, 700));
+  EXPECT_THAT(numbers_in("MAP.AS01", "F_POS"), ElementsAre(0, 25, 75));
+  EXPECT_THAT(numbers_in("MAP.AS01", "T_POS"), ElementsAre(100, 75, 100));
+}
+
+TEST_F(ForeignImport, LeavesOutASectionOrRouteCompositeItCannotRead) {
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"CPID", "1600;&COMPOSITE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  const std::vector<PlainFields> routes{{{"COMP", "FF03|40|FF"}, {"FRID", "FF02|1|FF02|2"}},
+                                        {{"COMP", "FF03|30|FF"}, {"FRID", "FF02|3"}}};
+  std::vector<PlainFields> sections;
+  for (const char* route : {"40", "40", "30"}) {
+    const std::string id = std::to_string(sections.size() + 1);
+    sections.push_back({{"COMP", "FF02|" + id + "|FF"},
+                        {"CPID", std::string("FF03|") + route},
+                        {"FRID", "LE01|" + id}});
+  }
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<PlainFields>& sections, std::vector<PlainFields>& routes)> edit;
+    const char* message;
+    const char* table;  ///< of the subclass
+    bool made;          ///< with the records before the one it cannot read
+  };
+  const Case cases[] = {
+      {"a first section without its id", [](auto& s, auto&) { s[0].erase(s[0].begin()); },
+       " Composite module FF02 empty record.", "MAP.SECFF03", false},
+      {"a first route without its id", [](auto&, auto& r) { r[0].erase(r[0].begin()); },
+       " Composite module FF03 empty record.", "MAP.RATFF03", false},
+      {"sections of two attribute modules",
+       [](auto& s, auto&) {
+         s[0].insert(s[0].begin() + 1, {"ATID", "AR01|1"});
+         s[1].insert(s[1].begin() + 1, {"ATID", "AP01|2"});
+       },
+       " Import section FF02: Do not support one to many relation. \n", "MAP.SECFF03", true},
+      {"routes of two attribute modules",
+       [](auto&, auto& r) {
+         r[0].insert(r[0].begin() + 1, {"ATID", "AR01|1"});
+         r[1].insert(r[1].begin() + 1, {"ATID", "AP01|2"});
+       },
+       " Import route FF03: Do not support one to many relation. \n", "MAP.RATFF03", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("in");
+    static_cast<void>(CDELET("map"));
+    write_transfer();
+    std::vector<PlainFields> s = sections, r = routes;
+    c.edit(s, r);
+    write_module("FF02", fields, s);
+    write_module("FF03", fields, r);
+    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, testing::HasSubstr(c.message));
+    EXPECT_EQ(table_exists(DABPTH(c.table)), c.made);
+    if (c.made) {
+      EXPECT_EQ(numbers_in(c.table, "MODN_ID").size(), 1U);
+    }
+  }
+}
+
 TEST_F(ForeignImport, NeedsNoSubclassNameOfACompositeThatMakesNoSubclass) {
   // Both names are too long for a subclass, which neither composite becomes.
   const std::string network = "FFNETWORKOFPARCELS01", texts = "FFLABELLEDPOINTS0001";
@@ -199,7 +287,8 @@ TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
                 {{"COMP", "FF01|2|FF"}, {"ATID", "AP01|2"}, {"FRID", "PC01|30"}}});
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
-  EXPECT_THAT(outcome.err, testing::HasSubstr("Do not support one to many relation"));
+  EXPECT_THAT(outcome.err,
+              testing::HasSubstr(" imp_tvp_rxp: Do not support one to many relation. \n"));
   EXPECT_THAT(outcome.err, testing::HasSubstr(" Region subclass FF01 is left out."));
   EXPECT_FALSE(PALEXI("map") && PALOPN3("map", "FF01"));
   EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
@@ -413,6 +502,53 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
   EXPECT_THAT(texts_in("MAP.TATRIVERS", "KIND"), ElementsAre("river"));
   EXPECT_THAT(texts_in("MAP.TAT", "KIND"), ElementsAre("pond"));
   EXPECT_THAT(numbers_in("MAP.TAT", "MAP#"), ElementsAre(1));
+}
+
+TEST_F(ForeignImport, RefusesATextWhoseSymbolLevelOrArrowCanNotBeRead) {
+  struct Case {
+    const char* name;
+    const char* attributes;  // TEXT|SUBCLASS|SYMBOL|LEVEL|ARROW
+    bool sound;
+  };
+  const Case cases[] = {
+      {"sound", "Main|STREETS|7|3|1 2 3 4", true},
+      {"a symbol beyond 32 bits", "Main|STREETS|1e30|3|", false},
+      {"a level beyond 32 bits", "Main|STREETS|7|99999999999|", false},
+      {"an arrow that is not a number", "Main|STREETS|7|3|nan 2", false},
+      {"an endless arrow", "Main|STREETS|7|3|1 -inf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("in");
+    static_cast<void>(CDELET("map"));
+    write_transfer(1000, {{"NL01", "Point-Node", 1, "PARCELS"}, {"AN01", "Attribute Primary", 1}});
+    write_module("NL01",
+                 {{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
+                  {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                  {"PAID", "1600;&PRIMARY ATTRIBUTE ID|MODN!RCID!ATLB|(A,I,A)"}},
+                 {{{"PNTS", "NL01|5|NL"},
+                   {"SADR", big_endian({1000, 400001000})},
+                   {"PAID", "AN01|1|TEXT"}}});
+    write_module("AN01",
+                 {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                  {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS!SYMBOL!LEVEL!ARROW|(A,A,R,I,A)"}},
+                 {{{"ATPR", "AN01|1"}, {"ATTP", c.attributes}}});
+    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+    if (c.sound) {
+      ASSERT_EQ(outcome.status, 0) << outcome;
+      const std::vector<Annotation> texts = all_of(ANNOPN("map", "STREETS"));
+      ASSERT_EQ(texts.size(), 1U);
+      EXPECT_EQ(texts[0].symbol, 7);
+      EXPECT_EQ(texts[0].level, 3);
+      EXPECT_THAT(texts[0].arrow, ElementsAre(Point{1, 2}, Point{3, 4}));
+      continue;
+    }
+    EXPECT_NE(outcome.status, 0) << outcome;
+    EXPECT_THAT(
+        outcome.err,
+        testing::HasSubstr(" Annotation 5 has a symbol, level or arrow that can not be read.\n"));
+    EXPECT_FALSE(CEXIST("map"));
+  }
 }
 
 TEST_F(ForeignImport, TakesTheAttributeHeaderThatTheLayersCompositeNamesInADlg3Transfer) {

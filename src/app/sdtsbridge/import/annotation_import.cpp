@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -69,8 +71,9 @@ void cut_to(Values& values, std::size_t most, std::string_view what, std::int64_
   values.resize(most);
 }
 
-/// What the text module says of one annotation; the subclass only when it says one.
-void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
+/// What the text module says of one annotation; the subclass only when it says one. False for a
+/// symbol or level that is no 32-bit number, or an arrow point that is not finite.
+bool txt_rec_read(const iso8211::Record& record, std::string_view text_label,
                   Annotation& annotation, std::string& subclass, std::int64_t id) {
   const auto text = [&](std::string_view label) { return text_of(record, "ATTP", label); };
   const auto number = [&](std::string_view label) {
@@ -78,15 +81,22 @@ void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
   };
   annotation.text = trim_right(text(text_label));
   cut_to(annotation.text, Annotation::max_text, "characters", id);
-  if (!record.find("ATTP", "SUBCLASS")) return;
+  if (!record.find("ATTP", "SUBCLASS")) return true;
   subclass = trim(text("SUBCLASS"));
 
   annotation.offset_x = number("OFFSETX");
   annotation.offset_y = number("OFFSETY");
   annotation.height = number("HEIGHT");
   annotation.gap = static_cast<float>(number("GAP"));
-  annotation.symbol = static_cast<std::int32_t>(number("SYMBOL"));
-  annotation.level = static_cast<std::int32_t>(number("LEVEL"));
+  const double symbol = number("SYMBOL");
+  const double level = number("LEVEL");
+  const auto fits = [](double value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+  };
+  if (!fits(symbol) || !fits(level)) return false;
+  annotation.symbol = static_cast<std::int32_t>(symbol);
+  annotation.level = static_cast<std::int32_t>(level);
   annotation.alignment = static_cast<std::int32_t>(
       place_of(layouts::alignment_words, trim(text("ALIGNMENT"))).value_or(0));
 
@@ -106,11 +116,13 @@ void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
   annotation.part_count = static_cast<std::int32_t>(skips.size());
 
   const std::vector<double> arrow = numbers_in_text<double>(text("ARROW"));
+  if (!std::ranges::all_of(arrow, [](double value) { return std::isfinite(value); })) return false;
   annotation.arrow.clear();
   for (std::size_t i = 0; i + 1 < arrow.size(); i += 2) {
     annotation.arrow.push_back({arrow[i], arrow[i + 1]});
   }
   cut_to(annotation.arrow, Annotation::max_arrow_points, "arrow points", id);
+  return true;
 }
 
 /// The placement points: SADR, then OSAD.
@@ -295,7 +307,10 @@ Status add_annotation(ImportJob& job, Subclasses& subclasses, const iso8211::Rec
     NONFTL(" Annotation %1% has no readable spatial address.", id);
     return Status::failed;
   }
-  txt_rec_read(text, text_label, reading.annotation, reading.subclass, id);
+  if (!txt_rec_read(text, text_label, reading.annotation, reading.subclass, id)) {
+    NONFTL(" Annotation %1% has a symbol, level or arrow that can not be read.", id);
+    return Status::failed;
+  }
   if (subclasses.switch_to(reading.subclass) != Status::ok) return Status::failed;
   if (subclasses.attributes_from(std::string(trim(text_of(point, "ATID", "MODN")))) != Status::ok) {
     return Status::failed;

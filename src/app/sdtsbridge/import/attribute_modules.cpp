@@ -171,15 +171,12 @@ Status imp_attr_primary(ImportJob& job, std::string_view cover, FeatureClass fea
     INFORM(" Attribute primary module %1% as DABL %2%.", module, name.name);
   }
 
-  ItemRules rules{
+  const ItemRules rules{
       .ignored = {{"ATPR", "MODN"}, {"ATTP", key_name(cover, feature_class, subclass, "_ID")}},
       .renamed = {{{"ATPR", "RCID"}, std::string(record_key)}},
       .control = &job.control};
-  if (feature_class == FeatureClass::section) {
-    for (const char* measure : {"F_MEAS", "T_MEAS", "F_POS", "T_POS"}) {
-      rules.ignored.push_back({"ATTP", measure});
-    }
-  }
+  // Measures among a section composite's attributes stay in this table: the section table gives
+  // each arc of a composite record as a whole and holds no measure of them.
   return copy_into(*input, map, name, rules, job.transfer, "imp_attr_primary");
 }
 

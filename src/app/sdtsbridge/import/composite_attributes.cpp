@@ -15,10 +15,13 @@
 namespace zor::sdts {
 
 CompositeAttributes::CompositeAttributes(ImportJob& job, FeatureClass feature_class,
-                                         std::string subclass, std::string_view table_cover)
+                                         std::string subclass, std::string_view one_to_many,
+                                         std::string composite, std::string_view table_cover)
     : job_(&job),
       class_(feature_class),
       subclass_(std::move(subclass)),
+      one_to_many_(one_to_many),
+      composite_(std::move(composite)),
       table_cover_(table_cover.empty() ? job.cover : std::string(table_cover)) {}
 
 Status CompositeAttributes::create(bool with_modn_id) {
@@ -36,7 +39,7 @@ Result<std::int64_t> CompositeAttributes::modn_id(const iso8211::Record& record,
     id = reference.record;
   }
   if (modules_.size() > 1) {
-    WARN(" Import %1%: Do not support one to many relation. ", subclass_);
+    WARN(one_to_many_, composite_);
     return Status::failed;
   }
   return id;
@@ -73,13 +76,16 @@ Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTa
   return Status::ok;
 }
 
-CompositeRows::CompositeRows(ImportJob& job, const AttributeTarget& target)
-    : foreign_(job, target.feature_class, target.subclass, target.cover),
+CompositeRows::CompositeRows(ImportJob& job, const AttributeTarget& target, std::string_view name,
+                             std::string_view one_to_many)
+    : foreign_(job, target.feature_class, target.subclass, one_to_many, std::string(name),
+               target.cover),
       subclass_(target.subclass) {}
 
 Result<CompositeRows> CompositeRows::begin(ImportJob& job, InputModule& composite,
-                                           AttributeTarget target) {
-  CompositeRows rows(job, target);
+                                           std::string_view name, AttributeTarget target,
+                                           std::string_view one_to_many) {
+  CompositeRows rows(job, target, name, one_to_many);
   if (begin_composite_table(job, composite, std::move(target), rows.own_, rows.foreign_) !=
       Status::ok) {
     return Status::failed;

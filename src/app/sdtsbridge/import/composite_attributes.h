@@ -24,8 +24,10 @@ namespace zor::sdts {
 class CompositeAttributes {
  public:
   /// The table of the subclass lies in `table_cover`, by default the job's coverage; the
-  /// attribute modules always become tables of the job's coverage.
+  /// attribute modules always become tables of the job's coverage. `one_to_many` (%1% the
+  /// composite) tells of records that refer to more than one attribute module.
   CompositeAttributes(ImportJob& job, FeatureClass feature_class, std::string subclass,
+                      std::string_view one_to_many, std::string composite,
                       std::string_view table_cover = {});
 
   /// Creates the table with its standard items, and MODN_ID when the composite has attributes.
@@ -45,6 +47,8 @@ class CompositeAttributes {
   ImportJob* job_;
   FeatureClass class_;
   std::string subclass_;
+  std::string_view one_to_many_;
+  std::string composite_;
   std::string table_cover_;
   Table table_;
   NamLst modules_;
@@ -66,9 +70,10 @@ Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTa
 ///   rows->finish();
 class CompositeRows {
  public:
-  /// Makes the table of `target`, which names the subclass and where it goes.
-  static Result<CompositeRows> begin(ImportJob& job, InputModule& composite,
-                                     AttributeTarget target);
+  /// Makes the table of `target`, which names the subclass and where it goes, for the composite
+  /// named `name`; `one_to_many` as for CompositeAttributes.
+  static Result<CompositeRows> begin(ImportJob& job, InputModule& composite, std::string_view name,
+                                     AttributeTarget target, std::string_view one_to_many);
 
   [[nodiscard]] bool is_own() const { return own_.has_value(); }
   [[nodiscard]] TableHandle table() const { return own_ ? own_->table() : foreign_.table(); }
@@ -86,7 +91,8 @@ class CompositeRows {
   Status finish() { return own_ ? own_->finish() : foreign_.finish(); }
 
  private:
-  CompositeRows(ImportJob& job, const AttributeTarget& target);
+  CompositeRows(ImportJob& job, const AttributeTarget& target, std::string_view name,
+                std::string_view one_to_many);
 
   std::optional<OwnAttributes> own_;
   CompositeAttributes foreign_;

@@ -233,7 +233,9 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
                                {{subclass + "_ID", subclass + "-ID"}},
                                job.cover};
   std::optional<OwnAttributes> own;
-  CompositeAttributes foreign(job, FeatureClass::region, subclass, scratch);
+  CompositeAttributes foreign(job, FeatureClass::region, subclass,
+                              " imp_tvp_rxp: Do not support one to many relation. ", composite.name,
+                              scratch);
   // Regions without attributes still need their table, which the rebuild reads.
   if (begin_composite_table(job, *module, target, own, foreign) != Status::ok)
     return Status::failed;

@@ -17,6 +17,7 @@
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/reader.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/layout/feature_class.h"
@@ -78,6 +79,8 @@ struct CompositeWords {
   std::string_view own_routine;   ///< of our own
   std::string_view failure;  ///< of other producers' transfers: %1% the subclass, %2% the record
   std::string_view own_failure;  ///< of our own
+  /// Of other producers' records that refer to two attribute modules: %1% the composite.
+  std::string_view one_to_many;
   /// For a composite whose rows in our own transfers have the numbers of their ids, which must lie
   /// among its records: %1% the first that does not. Empty for one numbered by its rows.
   std::string_view stray_id = {};
@@ -91,6 +94,7 @@ constexpr CompositeWords section_words{FeatureClass::section,
                                        "imp_sec",
                                        " imp_tvp_sec: Error writing SECTION table %1% record %2%.",
                                        " imp_sec: Error writing SECTION table %1% record %2%. ",
+                                       " Import section %1%: Do not support one to many relation. ",
                                        {},
                                        needs::sections};
 constexpr CompositeWords route_words{FeatureClass::route,
@@ -100,6 +104,7 @@ constexpr CompositeWords route_words{FeatureClass::route,
                                      "imp_zor_rat",
                                      " imp_tvp_rat: Error writing ROUTE table %1% record %2%. ",
                                      " imp_zor_rat: Error writing ROUTE table %1% record %2%. ",
+                                     " Import route %1%: Do not support one to many relation. ",
                                      " Route id %1% can not be a record number."};
 
 /// The name of the reader of the transfer's producer, and its text for a record it cannot write.
@@ -127,6 +132,16 @@ Result<std::optional<OpenComposite>> open_composite(ImportJob& job, const Module
   auto module = open_module(find_catd_file(job.transfer, composite.name), {routine_of(job, words)},
                             words.needed);
   if (!module) return Status::failed;
+  // A composite whose first record has no id makes no table.
+  const iso8211::Reader::Position start = module->reader().position();
+  const iso8211::Record* first = module->next();
+  if (module->failed()) return Status::failed;
+  const bool empty = first == nullptr || !integer_of(*first, "COMP", "RCID");
+  module->reader().restore(start);
+  if (empty) {
+    INFORM(" Composite module %1% empty record.", composite.name);
+    return std::optional<OpenComposite>();
+  }
   if (!words.stray_id.empty() && job.transfer.is_own()) {
     // Read through first, so that a stray id is refused before there is a table.
     const std::optional<CompositeIds> ids = scan_composite_ids(*module);
@@ -137,7 +152,8 @@ Result<std::optional<OpenComposite>> open_composite(ImportJob& job, const Module
     }
   }
   auto rows =
-      CompositeRows::begin(job, *module, composite_target(job, words.feature_class, subclass));
+      CompositeRows::begin(job, *module, composite.name,
+                           composite_target(job, words.feature_class, subclass), words.one_to_many);
   if (!rows) return Status::failed;
   return std::optional<OpenComposite>(OpenComposite{*std::move(module), *std::move(rows)});
 }
