@@ -31,6 +31,7 @@ constexpr std::string_view hidden_mark = ".staging-";
 constexpr std::string_view journal_prefix = "staging-";
 constexpr std::string_view pending_ending = ".pending";
 constexpr std::string_view renaming_ending = ".renaming";
+constexpr std::string_view replaced_list_ending = ".replaced-";
 
 /// What a line of a journal names: a hidden entry, a hidden list, or a tree in which the run
 /// replaces files where they are.
@@ -57,6 +58,13 @@ std::string hidden_of(const fs::path& path, int owner) {
 
 std::string journal_of(int owner, std::string_view ending) {
   return fmt::format("{}/{}{}{}", private_directory(), journal_prefix, owner, ending);
+}
+
+/// Where the run keeps what the shared list that its journal notes at `index` held before the run's
+/// own copy replaced it, until the tables that the copy no longer names have gone: a run killed in
+/// between leaves the next run to remove them, which only this tells it.
+std::string replaced_list_of(int owner, std::size_t index) {
+  return journal_of(owner, fmt::format("{}{}", replaced_list_ending, index));
 }
 
 std::optional<int> number_in(std::string_view text) {
@@ -153,24 +161,71 @@ void remove_hidden(const std::vector<Noted>& noted, int owner) {
   }
 }
 
+/// Keeps what each shared list that the run replaces holds now. Fails when one cannot be kept.
+Status keep_replaced_lists(const std::vector<Noted>& noted, int owner) {
+  for (std::size_t index = 0; index < noted.size(); ++index) {
+    const Noted& entry = noted[index];
+    std::error_code ignored;
+    const bool hidden = fs::exists(fs::symlink_status(hidden_of(entry.path, owner), ignored));
+    if (entry.kind != Kind::list || !hidden) continue;
+    const std::string before = read_whole_file(entry.path).value_or("");
+    if (write_whole_file(replaced_list_of(owner, index), before) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+void remove_replaced_lists(const std::vector<Noted>& noted, int owner) {
+  for (std::size_t index = 0; index < noted.size(); ++index) {
+    std::error_code ignored;
+    if (noted[index].kind == Kind::list) fs::remove(replaced_list_of(owner, index), ignored);
+  }
+}
+
+/// Puts the hidden list noted at `index` in place, and has the settler remove what it dropped,
+/// judged by the kept copy of the list that it replaced: also after a kill between the two, while
+/// that copy is there. A journal of the older form keeps no copy, and the list is read as it is.
+/// Answers false when the list could not be renamed.
+bool put_list_in_place(const std::vector<Noted>& noted, std::size_t index, int owner) {
+  const std::string& list = noted[index].path;
+  const std::string hidden = hidden_of(list, owner);
+  const std::string replaced = replaced_list_of(owner, index);
+  std::optional<std::string> before = read_whole_file(replaced);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(hidden, error))) {
+    if (!before) before = read_whole_file(list).value_or("");
+    fs::rename(hidden, list, error);
+    if (error) return false;
+  }
+  if (before && run.settler.committed != nullptr) run.settler.committed(list, *before);
+  fs::remove(replaced, error);
+  return true;
+}
+
+/// Keeps what the shared lists that the run replaces hold and marks its journal as renaming: from
+/// here a run that is killed is finished by the next one.
+bool begin_renaming(const std::vector<Noted>& noted, int owner) {
+  if (keep_replaced_lists(noted, owner) != Status::ok) return false;
+  std::error_code error;
+  fs::rename(journal_of(owner, pending_ending), journal_of(owner, renaming_ending), error);
+  return !error;
+}
+
 /// Renames what is still hidden into place. Lists go last: they name tables that the entries
 /// hold. Answers false when something could not be renamed.
 bool rename_into_place(const std::vector<Noted>& noted, int owner) {
   bool renamed = true;
-  for (const Kind kind : {Kind::entry, Kind::list}) {
-    for (const Noted& entry : noted) {
-      if (entry.kind != kind) continue;
-      const std::string hidden = hidden_of(entry.path, owner);
-      std::error_code error;
-      if (!fs::exists(fs::symlink_status(hidden, error))) continue;
-      const std::string before =
-          kind == Kind::list ? read_whole_file(entry.path).value_or("") : std::string();
-      fs::rename(hidden, entry.path, error);
-      if (error) {
-        renamed = false;
-      } else if (kind == Kind::list && run.settler.committed != nullptr) {
-        run.settler.committed(entry.path, before);
-      }
+  for (const Noted& entry : noted) {
+    const std::string hidden = hidden_of(entry.path, owner);
+    std::error_code error;
+    if (entry.kind != Kind::entry || !fs::exists(fs::symlink_status(hidden, error))) continue;
+    fs::rename(hidden, entry.path, error);
+    if (error) renamed = false;
+  }
+  for (std::size_t index = 0; index < noted.size(); ++index) {
+    if (noted[index].kind == Kind::list && !put_list_in_place(noted, index, owner)) {
+      renamed = false;
     }
   }
   return renamed;
@@ -251,6 +306,7 @@ void tidy_after_gone_runs() {
       remove_hidden(noted, *owner);
     }
     remove_abandoned_replacements_under(noted);
+    remove_replaced_lists(noted, *owner);
     std::error_code ignored;
     fs::remove(entry->path(), ignored);
   }
@@ -388,19 +444,17 @@ Status finish_staged_run(bool succeeded) {
     fs::remove(pending, ignored);
     return Status::failed;
   }
-  // From here a run that is killed is finished by the next one.
-  const std::string renaming = journal_of(owner, renaming_ending);
-  std::error_code error;
-  fs::rename(pending, renaming, error);
-  if (error) {
+  if (!begin_renaming(noted, owner)) {
     remove_hidden(noted, owner);
+    remove_replaced_lists(noted, owner);
     fs::remove(pending, ignored);
     return Status::failed;
   }
   const bool renamed = rename_into_place(noted, owner);
   // What could not be renamed would otherwise stay hidden for good, since its journal goes.
   if (!renamed) remove_hidden(noted, owner);
-  fs::remove(renaming, ignored);
+  remove_replaced_lists(noted, owner);
+  fs::remove(journal_of(owner, renaming_ending), ignored);
   return status_of(renamed);
 }
 

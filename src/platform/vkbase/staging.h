@@ -65,7 +65,8 @@ Status put_in_place_now(std::string_view path);
 /// What a library above does as a table list of its own is put in place or given up. The list's
 /// files are shared by every run, so it is settled by the library that knows them.
 struct StagedListSettler {
-  /// After the hidden list `staged` has replaced `list`, whose entries were `before`.
+  /// After the hidden list `staged` has replaced `list`, whose entries were `before`. For a run
+  /// that was killed before this returned, the next run calls it again with the same `before`.
   void (*committed)(const std::string& list, const std::string& before) = nullptr;
   /// Before the hidden list `staged` of `list` is removed.
   void (*abandoned)(const std::string& staged, const std::string& list) = nullptr;

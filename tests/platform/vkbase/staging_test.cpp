@@ -2,6 +2,7 @@
 // own names and its journal, laid out by hand as the kill left them.
 #include "platform/vkbase/staging.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,41 @@ INSTANTIATE_TEST_SUITE_P(
                     KilledRun{"BeforeItsFirstRename", ".renaming", false, std::nullopt, "old b"},
                     KilledRun{"AfterItsFirstRename", ".renaming", true, "new a", "new b"}),
     [](const auto& info) { return info.param.moment; });
+
+/// The settler of the run that is killed, as it were, the moment its list is in place; and that of
+/// the next run, which notes what it is told in "settled".
+void kill_this_run(const std::string&, const std::string&) { ::kill(::getpid(), SIGKILL); }
+void note_settled(const std::string& list, const std::string& before) {
+  test::write_file("settled", fmt::format("{}: {}", fs::path(list).filename().string(), before));
+}
+
+// The list's files are shared: those of the tables that it no longer names go only once it is in
+// place, and a kill in between leaves them to the next run, which must know what the list named.
+TEST(Staging, WhatAListInPlaceDroppedIsSettledByTheNextRunWhenTheRunIsKilledFirst) {
+  const test::TempWorkspace workspace;
+  const std::string list = (fs::current_path() / "list").string();
+  test::write_file(list, "old entries");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    set_staged_list_settler({.committed = kill_this_run});
+    begin_staged_run();
+    const auto staged = stage_list(list);
+    if (!staged) ::_exit(2);
+    test::write_file(*staged, "new entries");
+    static_cast<void>(finish_staged_run(true));
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_EQ(test::read_file(list), "new entries");
+
+  set_staged_list_settler({.committed = note_settled});
+  begin_next_run();
+  set_staged_list_settler({});
+  EXPECT_EQ(contents("settled"), "list: old entries");
+  EXPECT_THAT(test::names_in(private_directory()), testing::IsEmpty());
+}
 
 TEST(Staging, AJournalOpensWithWhenItsRunStarted) {
   const test::TempWorkspace workspace;
