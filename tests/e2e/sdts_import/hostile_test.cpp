@@ -209,6 +209,28 @@ TEST_F(HostileImport, RefusesAModuleItNamesButCannotRead) {
   }
 }
 
+// A module the catalogue lists for the layer is read or the import fails naming it, whether its
+// file is missing or a directory stands in its place.
+TEST_F(HostileImport, RefusesAListedObjectModuleWithoutItsFile) {
+  make_parcels();
+  for (const char* module : {"NO01", "PC01"}) {
+    for (const bool as_directory : {false, true}) {
+      const std::string file = fmt::format("out/TR01{}.DDF", module);
+      SCOPED_TRACE(fmt::format("{} directory {}", file, as_directory));
+      const Outcome outcome = import_damaged([&] {
+        std::filesystem::remove(file);
+        if (as_directory) std::filesystem::create_directory(file);
+      });
+      EXPECT_EQ(outcome.status, 1) << outcome;
+      EXPECT_THAT(
+          outcome.err,
+          HasSubstr(fmt::format(" f173_scan_mod: Error Opening SDTS module TR01{}.DDF.", module)))
+          << outcome;
+      EXPECT_FALSE(CEXIST(copy_));
+    }
+  }
+}
+
 // A unit terminator lost puts every later value of the field one place on, so the reference
 // would move every coordinate or lose the projection; the field ends before its last subfield.
 TEST_F(HostileImport, RefusesAReferenceWhoseValuesHaveMoved) {

@@ -67,7 +67,8 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
     return ScanStatus::failed;
   }
   const LocatedModule located = find_catd_mod(transfer, name);
-  if (!located) return ObjectScan{};
+  // A module that the catalogue lists for the layer must be there to be read.
+  if (located.entry == nullptr) return ObjectScan{};
   if (transfer.verbose) INFORM(" Scan module %1%. ", located.entry->name);
 
   const NeededSubfield record_id{tag, "RCID"};
