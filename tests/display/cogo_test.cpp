@@ -4,6 +4,7 @@
 // Drawings go into a plot file laid out so that map (x, y) lands on page ((x + 2) / 2,
 // (y + 1) / 2).
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -143,6 +144,22 @@ TEST_F(Cogo, DirectionsAndCurvesAreWrittenAndReadBack) {
   const AngleDistance read = CGGTAD(record);
   EXPECT_NEAR(read.angle, 3 * pi / 2, 1e-9);
   EXPECT_EQ(read.distance, 0);
+  // Directions of many turns come into one turn; one that is not finite is refused, the record
+  // as it was.
+  for (const double turns : {5 * pi, -1e20, 1e20}) {
+    ASSERT_EQ(CGPTDD(turns, 1, record), 0) << turns;
+    const double angle = CGGTAD(record).angle;
+    EXPECT_GE(angle, 0) << turns;
+    EXPECT_LT(angle, 2 * pi) << turns;
+  }
+  EXPECT_EQ(item_text(record, "ANGLE"), angle_text(std::fmod(1e20, 2 * pi)));
+  const std::string before = record;
+  for (const double lost : {std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), std::nan("")}) {
+    EXPECT_EQ(CGPTDD(lost, 1, record), -1) << lost;
+    EXPECT_EQ(record, before) << lost;
+  }
+  ASSERT_EQ(CGPTDD(-pi / 2, 0, record), 0);
   ASSERT_EQ(CGPTCV(-pi / 3, 10, record), 0);
   EXPECT_EQ(item_text(record, "SIDE"), "R");
   EXPECT_EQ(item_text(record, "TANGENT"), "5.77");

@@ -211,11 +211,12 @@ void CGPTAD(Point from, Point to) {
 }
 
 std::int32_t CGPTDD(double direction, double distance, std::string& record) {
-  if (!cogo_state().line_attributes()) return -1;
-  while (direction < 0)
-    direction += two_pi;
-  while (direction >= two_pi)
-    direction -= two_pi;
+  if (!cogo_state().line_attributes() || !std::isfinite(direction)) return -1;
+  // Adding or taking whole turns one by one would never end on a direction of many turns, whose
+  // neighbouring doubles lie more than a turn apart.
+  direction = std::fmod(direction, two_pi);
+  if (direction < 0) direction += two_pi;
+  if (direction >= two_pi) direction -= two_pi;
   write_text(record, CogoItem::angle, angle_text(direction));
   if (distance > 0) {
     write_number(record, CogoItem::distance, distance);

@@ -61,7 +61,7 @@ struct Curve {
 /// Writes the direction and distance from `from` to `to` into the work record.
 void CGPTAD(Point from, Point to);
 /// Writes a direction (brought into 0 .. 2 pi) and a distance (blank when not above 0): 0, or
-/// -1 when the items are missing.
+/// -1, with nothing written, when the items are missing or the direction is not finite.
 [[nodiscard]] std::int32_t CGPTDD(double direction, double distance, std::string& record);
 [[nodiscard]] inline std::int32_t CGPTDB(double direction, double distance) {
   return CGPTDD(direction, distance, work_record());

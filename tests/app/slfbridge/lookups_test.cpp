@@ -18,11 +18,13 @@ TEST(ArcChain, OrdersAndTurnsArcs) {
     std::vector<std::int64_t> order;
   };
   const Case cases[] = {
+      {{{7, 7}}, Chain::open, {1}},
       {{{1, 2}, {3, 2}}, Chain::open, {1, -2}},
       {{{2, 3}, {1, 2}}, Chain::open, {-1, -2}},
       {{{2, 3}, {3, 4}, {1, 2}}, Chain::open, {-2, -1, -3}},
       {{{5, 6}, {3, 4}, {4, 5}, {1, 2}, {2, 3}}, Chain::open, {-1, -3, -2, -5, -4}},
       {{{1, 2}, {1, 3}, {2, 3}}, Chain::ring, {1, 3, -2}},
+      {{{1, 2}, {2, 3}, {3, 1}}, Chain::ring, {1, 2, 3}},
       {{{1, 2}, {3, 4}}, Chain::broken, {}},
       {{{1, 2}, {2, 3}, {2, 4}}, Chain::broken, {}},
       {{{1, 2}, {2, 1}, {3, 4}, {4, 3}}, Chain::broken, {}},

@@ -1,5 +1,6 @@
 #include "e2e/slf/fixture.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "support/text.h"
 
@@ -278,6 +279,57 @@ TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
     EXPECT_THAT(names_in(), ElementsAre("in.slf", "map.hdr")) << complaint;
     EXPECT_EQ(read_file("map.hdr"), "mine");
   }
+}
+
+// A text part holds the records that begin before its used length; a record without a code
+// ends the rows, and a roughness part of more than 99 types gives the first 99.
+TEST_F(SlfImport, TextPartsGiveTheRowsTheirLengthsAndCodesAllow) {
+  const auto note = [](std::string_view code, int id) {
+    return fmt::format("{:5}{:6}note {:<145}", code, id, id);
+  };
+  std::string twelve = fmt::format("{:26}", "Valley");
+  for (int id = 1; id <= 12; ++id)
+    twelve += note("9D010", id);
+  const std::string two = fmt::format("{:26}", "Valley") + note("9D010", 1) + note("9D010", 2);
+  const std::string roads = road_file();
+  const auto used = [&](std::string_view length) {
+    return with(roads + blocks("TXT", two, ' '), roads.size() + 9, length);
+  };
+  const std::string blank_second =
+      fmt::format("{:26}", "Valley") + note("9D010", 1) + note("", 2) + note("9D010", 3);
+  const std::string blank_first = fmt::format("{:26}", "Valley") + note("", 1) + note("9D010", 2);
+  const std::pair<std::string, std::size_t> cases[] = {
+      {used("   39"), 0},
+      {used("  200"), 1},
+      {used("  201"), 2},
+      {roads + blocks("TXT", twelve), 12},
+      {roads + blocks("TXT", blank_second), 1},
+      {roads + blocks("TXT", blank_first), 0},
+  };
+  for (const auto& [file, rows] : cases) {
+    const Outcome run = import_file(file);
+    ASSERT_EQ(run.status, 0) << run;
+    if (rows == 0) {
+      EXPECT_FALSE(table_exists(DABPTH("MAP.TXT1"))) << rows;
+    } else {
+      ASSERT_EQ(rows_of("MAP.TXT1").size(), rows);
+      EXPECT_THAT(rows_of("MAP.TXT1").back(), ElementsAre(std::to_string(rows), "9D010", "Valley",
+                                                          fmt::format("note {}", rows)));
+    }
+    for (const char* name : {"map", "map.RELATE", "dabl"})
+      std::filesystem::remove_all(name);
+  }
+
+  std::string roughness = fmt::format("SURFACE ROUGHNESS INFORMATION{:26}120", "Valley");
+  for (int id = 0; id < 120; ++id)
+    roughness += fmt::format("{:02}{:<100}", id % 100, id);
+  const Outcome run =
+      import_file(island_file(270000, "  M") + blocks("TXT", two) + blocks("TXT", roughness));
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr("Too many SRQ Types <120>, using first 99 only"));
+  const Rows types = rows_of("MAP.TXT2");
+  ASSERT_EQ(types.size(), 99U);
+  EXPECT_THAT(types.back(), ElementsAre("Valley", "98", "98"));
 }
 
 // The header's counts of each kind only decide which tables are made: the report gives what

@@ -1,5 +1,7 @@
 #include "app/slfbridge/import/text_tables.h"
 
+#include <optional>
+
 #include "app/slfbridge/import/table_writer.h"
 
 namespace zor::slf {
@@ -26,17 +28,26 @@ void slf_read_misc_text(Stream& in, const TableName& name) {
   read_used_length(in);
   const std::string project(slf_read_chars(in, width::project_name));
   if (!has_further_text(in)) return;
-  auto table = create_dabl_file(
-      name, {feature_id_definition(), text_item(feature_code_item, width::feature_code + 1),
-             project_item(), text_item(description_item, width::text_description)});
+  // The rows end at the first record without a code; the records after it are still read, so
+  // that the part ends where the file says.
+  std::optional<TableWriter> table;
+  bool rows_go_on = true;
   do {
     const std::string code(slf_read_text_continued(in, width::feature_code));
     const std::int32_t feature = slf_read_int_continued(in, width::id);
     if (code != text_feature_code) NONFTL("Invalid miscellaneous text feature code (%1%)", code);
+    const std::string description(slf_read_text_continued(in, width::text_description));
+    rows_go_on = rows_go_on && code.find_first_not_of(' ') != std::string::npos;
+    if (!rows_go_on) continue;
     check_feature_id(feature);
-    table.append(feature, code, project, slf_read_text_continued(in, width::text_description));
+    if (!table) {
+      table = create_dabl_file(
+          name, {feature_id_definition(), text_item(feature_code_item, width::feature_code + 1),
+                 project_item(), text_item(description_item, width::text_description)});
+    }
+    table->append(feature, code, project, description);
   } while (has_further_text(in));
-  table.close();
+  if (table) table->close();
 }
 
 void slf_read_srq(Stream& in, const TableName& name) {
