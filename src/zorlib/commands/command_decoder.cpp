@@ -51,14 +51,15 @@ UsageForm compiled(std::string_view text, std::string_view command) {
   return *std::move(form);
 }
 
-/// Prints the forms by their keys. When `best` is one of several, it is marked.
-void print_forms(std::span<const UsageForm> forms, std::string_view command,
-                 std::optional<std::size_t> best) {
+/// Prints the forms by their keys. When they are `marked`, each of several forms is: `best`, the one
+/// that came farthest, with ">", the others with a blank.
+void print_forms(std::span<const UsageForm> forms, std::string_view command, bool marked = false,
+                 std::optional<std::size_t> best = std::nullopt) {
   std::vector<std::size_t> order(forms.size());
   std::iota(order.begin(), order.end(), 0);
   std::ranges::stable_sort(order, {}, [&](std::size_t i) { return forms[i].key; });
   for (const std::size_t i : order) {
-    const bool has_marks = best && forms.size() > 1;
+    const bool has_marks = marked && forms.size() > 1;
     commands::print_form(forms[i], command, !has_marks ? "" : i == best ? ">" : " ");
   }
 }
@@ -115,7 +116,7 @@ Result<DecodedCommand, CommandError> CLINEXT(From from) {
     }
   }
   if (farthest.message) NONFTL("%1%", farthest.message);
-  print_forms(forms, usage->name, best);
+  print_forms(forms, usage->name, true, best);
   return CommandError::no_form_fits;
 }
 
@@ -154,7 +155,7 @@ void CLIUSG(std::string_view command) {
   std::vector<UsageForm> forms;
   for (const std::string& text : usage->forms)
     forms.push_back(compiled(text, usage->name));
-  print_forms(forms, usage->name, std::nullopt);
+  print_forms(forms, usage->name);
 }
 
 void CLIEND() {

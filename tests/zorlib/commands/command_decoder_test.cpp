@@ -78,6 +78,7 @@ TEST_F(CommandDecoder, ShowsTheFarthestFailureAndEveryForm) {
       {"count 1 a b", "Too many arguments entered\n" + count_usage},
       {"dp p 1 1 2 3",
        "Real value expected.\nUsage: DRAWPOINTS {LINE | LINES | POINT} {size} [<point>]\n"},
+      {"clip", " Usage: CLIP SHAPE <outline>\n Usage: CLIP <cover> <extent>\n"},
       {"clip roads *",
        "Real value expected.\n Usage: CLIP SHAPE <outline>\n>Usage: CLIP <cover> <extent>\n"},
       {"long",
