@@ -39,6 +39,8 @@ TEST_F(Primitives, DistanceIsToTheFootOrTheNearerEnd) {
   add_edge(edges, {-10, 0, 10, 0});
   add_edge(edges, {-1, 1, 1, -1});
   add_edge(edges, {3, 3});
+  // The perpendicular to a nearly level edge is nearly vertical, but still meets it.
+  add_edge(edges, {-10, 0, 10, 0.00001});
   write_table("edg", edge_columns, edges);
   const auto distance = [](Point point, int edge) {
     return edge_table_distance(point, edge, "edg", DistanceUnits::kilometres).value();
@@ -48,6 +50,7 @@ TEST_F(Primitives, DistanceIsToTheFootOrTheNearerEnd) {
   EXPECT_NEAR(distance({12, 0}, 1), 2 * degree, 1e-3);
   EXPECT_NEAR(distance({0.1, 0.1}, 2), 0.14142 * degree, 1e-3);
   EXPECT_EQ(distance({0, 0}, 3), null_float);
+  EXPECT_NEAR(distance({0, 1}, 4), degree, 1e-2);
 }
 
 /// Face 2 is a diamond. Edge 2 joins it to the hole that edge 3 bounds; edge 4 is another hole.

@@ -74,8 +74,9 @@ Point foot_on_line(const Segment& segment, Point point) {
   if (line.vertical()) return {segment.from.x, point.y};
   if (line.slope == 0) return {point.x, segment.from.y};
   const double slope = -1 / line.slope;
-  const double intercept =
-      std::abs(slope) >= steepest_perpendicular ? infinite_slope : point.y - point.x * slope;
+  // A perpendicular this steep is taken for a vertical one, which meets the line below the point.
+  if (std::abs(slope) >= steepest_perpendicular) return {point.x, line.at(point.x)};
+  const double intercept = point.y - point.x * slope;
   const double x = (intercept - line.intercept) / (line.slope - slope);
   return {x, line.at(x)};
 }
