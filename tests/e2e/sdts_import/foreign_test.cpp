@@ -504,18 +504,20 @@ TEST_F(ForeignImport, GivesTheTextsTheAttributesTheirPointsReferTo) {
   EXPECT_THAT(numbers_in("MAP.TAT", "MAP#"), ElementsAre(1));
 }
 
-TEST_F(ForeignImport, RefusesATextWhoseSymbolLevelOrArrowCanNotBeRead) {
+TEST_F(ForeignImport, RefusesATextWhoseSymbolLevelGapOrArrowCanNotBeRead) {
   struct Case {
     const char* name;
-    const char* attributes;  // TEXT|SUBCLASS|SYMBOL|LEVEL|ARROW
+    const char* attributes;  // TEXT|SUBCLASS|SYMBOL|LEVEL|ARROW|GAP
     bool sound;
   };
   const Case cases[] = {
-      {"sound", "Main|STREETS|7|3|1 2 3 4", true},
-      {"a symbol beyond 32 bits", "Main|STREETS|1e30|3|", false},
-      {"a level beyond 32 bits", "Main|STREETS|7|99999999999|", false},
-      {"an arrow that is not a number", "Main|STREETS|7|3|nan 2", false},
-      {"an endless arrow", "Main|STREETS|7|3|1 -inf", false},
+      {"sound", "Main|STREETS|7|3|1 2 3 4|2.5", true},
+      {"a symbol beyond 32 bits", "Main|STREETS|1e30|3||", false},
+      {"a level beyond 32 bits", "Main|STREETS|7|99999999999||", false},
+      {"an arrow that is not a number", "Main|STREETS|7|3|nan 2|", false},
+      {"an endless arrow", "Main|STREETS|7|3|1 -inf|", false},
+      {"a gap beyond a float", "Main|STREETS|7|3||1e300", false},
+      {"a gap below a float", "Main|STREETS|7|3||-4e38", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,7 +533,7 @@ TEST_F(ForeignImport, RefusesATextWhoseSymbolLevelOrArrowCanNotBeRead) {
                    {"PAID", "AN01|1|TEXT"}}});
     write_module("AN01",
                  {{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
-                  {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS!SYMBOL!LEVEL!ARROW|(A,A,R,I,A)"}},
+                  {"ATTP", "1600;&ATTRIBUTES|TEXT!SUBCLASS!SYMBOL!LEVEL!ARROW!GAP|(A,A,R,I,A,R)"}},
                  {{{"ATPR", "AN01|1"}, {"ATTP", c.attributes}}});
     const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
     if (c.sound) {
@@ -540,13 +542,14 @@ TEST_F(ForeignImport, RefusesATextWhoseSymbolLevelOrArrowCanNotBeRead) {
       ASSERT_EQ(texts.size(), 1U);
       EXPECT_EQ(texts[0].symbol, 7);
       EXPECT_EQ(texts[0].level, 3);
+      EXPECT_EQ(texts[0].gap, 2.5F);
       EXPECT_THAT(texts[0].arrow, ElementsAre(Point{1, 2}, Point{3, 4}));
       continue;
     }
     EXPECT_NE(outcome.status, 0) << outcome;
-    EXPECT_THAT(
-        outcome.err,
-        testing::HasSubstr(" Annotation 5 has a symbol, level or arrow that can not be read.\n"));
+    EXPECT_THAT(outcome.err,
+                testing::HasSubstr(
+                    " Annotation 5 has a symbol, level, gap or arrow that can not be read.\n"));
     EXPECT_FALSE(CEXIST("map"));
   }
 }

@@ -72,7 +72,8 @@ void cut_to(Values& values, std::size_t most, std::string_view what, std::int64_
 }
 
 /// What the text module says of one annotation; the subclass only when it says one. False for a
-/// symbol or level that is no 32-bit number, or an arrow point that is not finite.
+/// symbol or level that is no 32-bit number, a gap beyond the range of a float, or an arrow point
+/// that is not finite.
 bool txt_rec_read(const iso8211::Record& record, std::string_view text_label,
                   Annotation& annotation, std::string& subclass, std::int64_t id) {
   const auto text = [&](std::string_view label) { return text_of(record, "ATTP", label); };
@@ -87,7 +88,9 @@ bool txt_rec_read(const iso8211::Record& record, std::string_view text_label,
   annotation.offset_x = number("OFFSETX");
   annotation.offset_y = number("OFFSETY");
   annotation.height = number("HEIGHT");
-  annotation.gap = static_cast<float>(number("GAP"));
+  const double gap = number("GAP");
+  if (std::abs(gap) > std::numeric_limits<float>::max()) return false;
+  annotation.gap = static_cast<float>(gap);
   const double symbol = number("SYMBOL");
   const double level = number("LEVEL");
   const auto fits = [](double value) {
@@ -308,7 +311,7 @@ Status add_annotation(ImportJob& job, Subclasses& subclasses, const iso8211::Rec
     return Status::failed;
   }
   if (!txt_rec_read(text, text_label, reading.annotation, reading.subclass, id)) {
-    NONFTL(" Annotation %1% has a symbol, level or arrow that can not be read.", id);
+    NONFTL(" Annotation %1% has a symbol, level, gap or arrow that can not be read.", id);
     return Status::failed;
   }
   if (subclasses.switch_to(reading.subclass) != Status::ok) return Status::failed;
