@@ -110,7 +110,7 @@ TEST_P(Prompts, AQueryAnswersSpaceWithItsDefaultAndEscapeCancels) {
     if (!asked.passed_over.empty()) {
       keys(asked.passed_over);
       settle();
-      EXPECT_EQ(output_with(expected, 1), expected) << asked.key;
+      EXPECT_EQ(output_with(expected, std::chrono::seconds(0)), expected) << asked.key;
     }
     keys({std::string(asked.key)});
     expected += "got " + std::string(asked.answer) + "\n";
