@@ -364,24 +364,30 @@ void hold_canvas(int hold) {
 }
 
 /// Opens the workstation and makes its drawing window `width` x `height` pixels; the window
-/// layer then gives the kernel that surface.
+/// layer then gives the kernel that surface. A window manager may report a size it gave before
+/// after the one asked for, which sizes the window back: the size is then asked for again, until
+/// it holds once the display has settled.
 bool resize_canvas(int width, int height) {
   const ws::Window drawing = drawing_window();
   if (!drawing) return false;
   ws::Window frame;
   if (window::frame_get_window(window::canvas_number_in(workstation_model), frame) != 1)
     return false;
-  const auto client = ws::client_rect(drawing);
-  const auto outer = ws::window_rect(frame);
-  if (!client || !outer) return false;
-  ws::PixelRect wanted = *outer;
-  wanted.right += width - client->width();
-  wanted.bottom += height - client->height();
-  if (!ws::move_window(frame, wanted)) return false;
-  settle();
-  (void)window::SELECTCANVAS(workstation_model);
-  const auto sized = ws::client_rect(drawing);
-  return sized && sized->width() == width && sized->height() == height;
+  const auto end = std::chrono::steady_clock::now() + patience;
+  do {
+    const auto client = ws::client_rect(drawing);
+    const auto outer = ws::window_rect(frame);
+    if (!client || !outer) return false;
+    ws::PixelRect wanted = *outer;
+    wanted.right += width - client->width();
+    wanted.bottom += height - client->height();
+    if (!ws::move_window(frame, wanted)) return false;
+    settle();
+    (void)window::SELECTCANVAS(workstation_model);
+    const auto sized = ws::client_rect(drawing);
+    if (sized && sized->width() == width && sized->height() == height) return true;
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 /// Releasing the workstation closes its canvas.
