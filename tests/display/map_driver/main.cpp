@@ -382,6 +382,9 @@ bool resize_canvas(int width, int height) {
     wanted.right += width - client->width();
     wanted.bottom += height - client->height();
     if (!ws::move_window(frame, wanted)) return false;
+    // A window manager's report of the new size cannot be told from one it sent before: it is
+    // given a moment to come.
+    pump(100);
     settle();
     (void)window::SELECTCANVAS(workstation_model);
     const auto sized = ws::client_rect(drawing);
@@ -467,6 +470,7 @@ int on_canvas(int width, int height, const std::function<bool()>& draw, const st
   }
   if (!draw()) return 1;
   DDSEND();
+  pump(200);
   settle();
   if (!write_backing_store(picture)) return 1;
   const auto origin = ws::client_to_screen(drawing_window(), {0, 0});
@@ -513,9 +517,11 @@ bool draw_both(const std::string& direct, const std::string& redrawn,
   draw_square();
   draw_triangle();
   DDSEND();
+  pump(200);
   settle();
   if (!write_backing_store(direct) || !redraw()) return false;
   DDSEND();
+  pump(200);
   settle();
   return write_backing_store(redrawn);
 }
