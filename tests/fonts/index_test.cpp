@@ -141,6 +141,10 @@ TEST(FontIndex, ScansLibraryDirectoriesIntoTheFontFileList) {
   expected += le32(99) + le16(17) + le16(0) + le32(199) + le16(99) + le16(4096);
   expected += names;
   EXPECT_EQ(std::string(list.begin(), list.end()), expected);
+  // A read replaces the whole index: the list of the fonts it held goes with them.
+  write("fontindex", "TRUETYPE tt x.ttf\n");
+  ASSERT_EQ(fontindex_read("fontindex"), 0);
+  EXPECT_TRUE(fontidx_file_list().empty());
 }
 
 TEST(CodeSet, ReadsEntriesAndRanges) {
@@ -152,6 +156,7 @@ TEST(CodeSet, ReadsEntriesAndRanges) {
         "'ab' 4 7\n"
         "20 1 32\n");
   ASSERT_EQ(codeset_read("codeset"), 0);
+  fontidx_free();  // no font index, so no selection
   EXPECT_EQ(codeset_count(), 1u + 63 + 4 + 1 + 1);
   EXPECT_EQ(codeset_font_of(0x8140), 2);
   EXPECT_EQ(codeset_font_of(0x817E), 2);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fonts/index/font_index.h"
 #include "fonts/library/curve_fit.h"
 #include "fonts/library/hinting.h"
 #include "fonts/manager/font_manager.h"
@@ -34,18 +35,9 @@ fs::path fixtures(const std::string& damage = "") {
   const fs::path dir = fs::temp_directory_path() / ("library_test_" + std::to_string(getpid()) +
                                                     (damage.empty() ? "" : "_" + damage));
   fs::remove_all(dir);
-  // The tests run inside the build tree, which lies inside the source tree.
-  fs::path script;
-  for (fs::path at = fs::current_path(); !at.empty(); at = at.parent_path()) {
-    if (fs::exists(at / "tests/fonts/make_library.py")) {
-      script = at / "tests/fonts/make_library.py";
-      break;
-    }
-    if (at == at.parent_path()) break;
-  }
-  if (script.empty()) return {};
-  const std::string command =
-      "/usr/bin/python3 " + script.string() + " " + dir.string() + " " + damage;
+  const std::string command = "/usr/bin/python3 " +
+                              test::source_path("tests/fonts/make_library.py").string() + " " +
+                              dir.string() + " " + damage;
   if (std::system(command.c_str()) != 0) return {};
   return dir;
 }
@@ -70,6 +62,9 @@ class Library : public ::testing::Test {
     FontConfig config;
     config.library_directory = config.font_directory = dir.string();
     config.max_open_files = max_open_files;
+    // The manager reads the library of the directory only where no font index scan of an
+    // earlier test left it a font-file list.
+    fontidx_free();
     ASSERT_EQ(fm_init(), FontStatus::ok);
     ASSERT_EQ(fm_config(config), FontStatus::ok);
     ASSERT_EQ(fm_enter(), FontStatus::ok);
@@ -143,6 +138,18 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   // Compound 106 takes its part 400 from 5720; without the chain the part is missing.
   EXPECT_EQ(char_status(100, 106), FontStatus::ok);
   EXPECT_EQ(char_status(100, 106, false), FontStatus{806});
+}
+
+TEST_F(Library, ASoundLibraryServesOnceADamagedOneIsClosed) {
+  // One process meets a damaged library, ends that session and opens a sound one elsewhere: the
+  // manager takes the new library directory and keeps no trace of the damaged font.
+  open(fixtures("header_end"));
+  EXPECT_EQ(char_status(100, 100), FontStatus{0x43});
+  ASSERT_EQ(fm_exit(), FontStatus::ok);
+  fs::remove_all(dir_);
+  open(fixtures());
+  EXPECT_EQ(char_status(100, 100), FontStatus::ok);
+  EXPECT_EQ(char_status(102, 100), FontStatus::ok);
 }
 
 /// The descriptors of this process open on files of `dir`.

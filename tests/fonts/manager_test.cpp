@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fonts/index/font_index.h"
 #include "fonts/manager/font_files.h"
 #include "fonts/manager/font_manager.h"
 #include "fonts/manager/pools.h"
@@ -37,6 +38,7 @@ class Manager : public ::testing::Test {
     EXPECT_EQ(fm_pool_use().files, 0u);
   }
   static FontStatus start() {
+    fontidx_free();  // no font-file list: no library is loaded
     if (const auto status = fm_init(); status != FontStatus::ok) return status;
     if (const auto status = fm_config(FontConfig{}); status != FontStatus::ok) return status;
     return fm_enter();

@@ -14,9 +14,9 @@
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
-#include <thread>
 
 #include "harness/memory_limit.h"
+#include "harness/waiting.h"
 
 namespace zor::test {
 namespace {
@@ -114,9 +114,7 @@ bool group_runs(pid_t group) {
 }
 
 void wait_for_group(pid_t group) {
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (group_runs(group) && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  (void)testing::eventually([&] { return !group_runs(group); }, std::chrono::milliseconds(1));
 }
 
 double seconds_of(timeval time) {

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
+#include <string_view>
+
+#include "harness/waiting.h"
 
 namespace zor::testing {
 namespace {
@@ -94,7 +96,8 @@ void clear_leftovers(int number) {
 
 }  // namespace
 
-XServer::XServer(Manager manager, const std::string& screen) {
+XServer::XServer(Manager manager, const std::string& screen)
+    : wants_manager_(manager == Manager::openbox) {
   for (int number = 71; number < 120 && !server_; ++number) {
     if (held_by_a_server(number)) continue;
     // Tests that start at once take numbers in turn: each holds a lock of its own on its number
@@ -116,12 +119,12 @@ XServer::XServer(Manager manager, const std::string& screen) {
     // Another test may take the number first: then this server ends, and the one that answers
     // is not ours.
     bool ended = false, answering = false;
-    for (int attempt = 0; attempt < 100 && !ended && !answering; ++attempt) {
+    (void)eventually([&] {
       int status = 0;
       ended = waitpid(server_, &status, WNOHANG) == server_;
       answering = !ended && run({"xdpyinfo"}) == 0;
-      if (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+      return ended || answering;
+    });
     int status = 0;
     ended = ended || waitpid(server_, &status, WNOHANG) == server_;
     if (!ended && !answering) stop_process(server_);
@@ -133,7 +136,31 @@ XServer::XServer(Manager manager, const std::string& screen) {
   }
   if (server_ && manager == Manager::openbox) {
     manager_ = spawn({"openbox", "--sm-disable"}, name_, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The manager names itself on the root window before it has started up, and a window shown
+    // then may stay unframed and hidden: it is ready once it frames and shows a window of its
+    // own, which then goes. A probe it missed is shown afresh, given longer each time.
+    const std::vector<std::string> probe{"xdotool", "search", "--onlyvisible", "--name",
+                                         "^zor-manager-probe$"};
+    auto given = std::chrono::seconds(2);
+    const bool ready =
+        eventually([&] {
+          return run({"wmctrl", "-m"}) == 0;
+        }) &&
+        eventually(
+            [&] {
+              const int shown = spawn(
+                  {"xlogo", "-title", "zor-manager-probe", "-geometry", "8x8+0+0"}, name_, nullptr);
+              const bool framed =
+                  eventually([&] { return run(probe) == 0; }, std::chrono::milliseconds(20), given);
+              stop_process(shown);
+              given *= 2;
+              return framed && eventually([&] { return run(probe) != 0; });
+            },
+            std::chrono::milliseconds(0));
+    if (!ready) {
+      stop_process(manager_);
+      manager_ = 0;
+    }
   }
 }
 
@@ -144,6 +171,23 @@ XServer::~XServer() {
     clear_leftovers(number_);
     close(claim_);
   }
+}
+
+std::string XServer::shown_window(const std::string& title) const {
+  std::string pattern = "^";
+  for (const char c : title) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  pattern += '$';
+  const std::string found = output_of({"xdotool", "search", "--onlyvisible", "--name", pattern});
+  return found.substr(0, found.find('\n'));
+}
+
+std::string XServer::window_named(const std::string& title) const {
+  std::string found;
+  (void)eventually([&] { return !(found = shown_window(title)).empty(); });
+  return found;
 }
 
 int XServer::run(const std::vector<std::string>& arguments) const {

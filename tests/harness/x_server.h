@@ -43,7 +43,8 @@ class XServer {
 
   /// ":71" or the display found free.
   [[nodiscard]] const std::string& name() const { return name_; }
-  [[nodiscard]] bool running() const { return server_ > 0; }
+  /// Whether the server runs, and its window manager where one was asked for.
+  [[nodiscard]] bool running() const { return server_ > 0 && (!wants_manager_ || manager_ > 0); }
   /// The server's process, for tests of a server that goes away.
   [[nodiscard]] int pid() const { return server_; }
   /// Runs a program on this display and waits; its exit status.
@@ -59,6 +60,11 @@ class XServer {
   static int wait(int process);
   /// Ends a program that `start` started, and waits for it.
   static void stop(int process);
+  /// The X window of a top-level window titled `title` that the server shows, as xdotool gives
+  /// it; empty when there is none.
+  [[nodiscard]] std::string shown_window(const std::string& title) const;
+  /// The same once the server shows it; empty when none shows within the tests' patience.
+  [[nodiscard]] std::string window_named(const std::string& title) const;
   /// The whole screen, by xwd and xwdtopnm.
   [[nodiscard]] Screenshot screenshot() const;
 
@@ -66,6 +72,7 @@ class XServer {
   std::string name_;
   int server_ = 0;
   int manager_ = 0;
+  bool wants_manager_ = false;
   int number_ = 0;
   int claim_ = -1;  ///< the lock held on the display number
 };

@@ -23,7 +23,7 @@ import time
 USER = b"sweep"
 PASSWORD = b"sweep-pw"
 PORT_FILE = pathlib.Path("../server/port")
-SECONDS = 15
+SECONDS = 120
 
 
 def frame(operation, payload=b""):

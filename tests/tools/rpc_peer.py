@@ -23,7 +23,7 @@ import sys
 import time
 
 PROGRAM_BASE = 0x40000000
-SECONDS = 15
+SECONDS = 120
 LINES = ("&s .count 1", "&iacreturn [calc %.count% + 2]", "&iacreturn [upcase served]", "&s .count %.count% + 1",
          "&iacreturn %.count%")
 

@@ -279,6 +279,7 @@ void fontidx_free() {
   state.sets.clear();
   state.selection = {};
   state.cache = {};
+  state.file_list.clear();
 }
 
 int fontindex_read(const std::string& path) {

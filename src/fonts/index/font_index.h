@@ -32,7 +32,8 @@ struct IndexedFont {
 /// Clears the index and reads `path`: 0 read (syntax errors are reported and skipped), 2 the file
 /// cannot be opened.
 [[nodiscard]] int fontindex_read(const std::string& path);
-/// Frees every font and set, empties the selection and the look-up cache.
+/// Frees every font and set and the font-file list of their files, empties the selection and the
+/// look-up cache.
 void fontidx_free();
 
 /// Adds a font, or with `file` absent a further name of the newest font: 0 added, 1 the name is
@@ -82,7 +83,7 @@ struct SelectedMember {
 
 /// Scans the library files of the type-0 fonts and builds the font-file list: a 32-bit count,
 /// 16 bytes a font and the name area, little-endian. Empty when the name area would pass 4096
-/// bytes. The list stays valid until the next scan or read.
+/// bytes. The list stays valid until the next scan, read or `fontidx_free`.
 [[nodiscard]] std::span<const std::uint8_t> fontidx_scan_files();
 /// The list the last scan built, empty without one.
 [[nodiscard]] std::span<const std::uint8_t> fontidx_file_list();

@@ -190,6 +190,9 @@ FontStatus fm_exit() {
   m.cache.fm_cache_close();
   m.files.fm_library_close();
   m.transform.forget();
+  // The library directory holds for one session: a program that opens the manager again, after
+  // a library it could not use, names its library afresh.
+  m.settings.library_directory.clear();
   return FontStatus::ok;
 }
 

@@ -21,7 +21,7 @@ namespace zor::fonts {
 struct FontConfig {
   std::uint16_t row_alignment_kind = 2;  // rows padded to 1..4 bytes
   std::uint16_t max_open_files = 10;
-  std::string library_directory = ".";  // taken only while the manager has none
+  std::string library_directory = ".";  // taken only while the manager has none since fm_exit
   std::string font_directory = ".";     // replaced by every configuration
   std::uint16_t large_threshold = 0;    // bytes of a bitmap that goes first
 };
@@ -74,6 +74,8 @@ FontStatus fm_pair_kerning(int kind, std::span<KerningPair> pairs);
 FontStatus fm_pair_kerning_impl(int kind, std::span<KerningPair> pairs);
 /// Drops the font of `spec` with its cached characters and its open file.
 FontStatus fm_close_font(FontSpec& spec);
+/// Closes the cache and the font-file layer and forgets the library directory, which the next
+/// configuration sets again.
 FontStatus fm_exit();
 
 /// What the pools hold, for tests and measurements.

@@ -6,7 +6,9 @@
 //                                     (1, 1) to (5, 1) inches and in blue the polygon (2, 1.5),
 //                                     (4, 1.5), (4, 2.5), (2, 2.5); the backing store into PICTURE
 //                                     (PPM), then "client X Y", the client area's place on the
-//                                     screen; the window stays MAP_DRIVER_HOLD milliseconds (3000)
+//                                     screen; the window stays MAP_DRIVER_HOLD milliseconds (3000),
+//                                     or with MAP_DRIVER_RELEASE until that file is there (at
+//                                     most two minutes), as a test makes it once it has looked
 //   map_driver figure plot FILE       the same figure into the plot file FILE
 //   map_driver label canvas PICTURE   the letter "A" of stroke font 5 through a text symbol, in
 //                                     red at (1, 1) of a 12 by 6 inch page on that canvas
@@ -335,25 +337,60 @@ void pump(int milliseconds) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+/// How long the driver waits at most for the display or for a test.
+constexpr auto patience = std::chrono::minutes(2);
+
+/// Rounds of the loop, each after a round trip to the display, which then has sent all it had
+/// for this program, until a round finds no message; what is drawn is then on the screen.
+void settle() {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  do {
+    ws::flush_display();
+    window::MAKECURRENT();
+  } while (ws::peek_message(ws::Removal::keep) && std::chrono::steady_clock::now() < end);
+  ws::flush_display();
+}
+
+/// Keeps the canvas up: until the file MAP_DRIVER_RELEASE names is there, else for `hold`.
+void hold_canvas(int hold) {
+  const char* release = std::getenv("MAP_DRIVER_RELEASE");
+  if (release == nullptr) {
+    pump(hold);
+    return;
+  }
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!std::filesystem::exists(release) && std::chrono::steady_clock::now() < end)
+    pump(10);
+}
+
 /// Opens the workstation and makes its drawing window `width` x `height` pixels; the window
-/// layer then gives the kernel that surface.
+/// layer then gives the kernel that surface. A window manager may report a size it gave before
+/// after the one asked for, which sizes the window back: the size is then asked for again, until
+/// it holds once the display has settled.
 bool resize_canvas(int width, int height) {
   const ws::Window drawing = drawing_window();
   if (!drawing) return false;
   ws::Window frame;
   if (window::frame_get_window(window::canvas_number_in(workstation_model), frame) != 1)
     return false;
-  const auto client = ws::client_rect(drawing);
-  const auto outer = ws::window_rect(frame);
-  if (!client || !outer) return false;
-  ws::PixelRect wanted = *outer;
-  wanted.right += width - client->width();
-  wanted.bottom += height - client->height();
-  if (!ws::move_window(frame, wanted)) return false;
-  pump(100);
-  (void)window::SELECTCANVAS(workstation_model);
-  const auto sized = ws::client_rect(drawing);
-  return sized && sized->width() == width && sized->height() == height;
+  const auto end = std::chrono::steady_clock::now() + patience;
+  do {
+    const auto client = ws::client_rect(drawing);
+    const auto outer = ws::window_rect(frame);
+    if (!client || !outer) return false;
+    ws::PixelRect wanted = *outer;
+    wanted.right += width - client->width();
+    wanted.bottom += height - client->height();
+    if (!ws::move_window(frame, wanted)) return false;
+    // A window manager's report of the new size cannot be told from one it sent before: it is
+    // given a moment to come.
+    pump(100);
+    settle();
+    (void)window::SELECTCANVAS(workstation_model);
+    const auto sized = ws::client_rect(drawing);
+    if (sized && sized->width() == width && sized->height() == height) return true;
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
 }
 
 /// Releasing the workstation closes its canvas.
@@ -434,11 +471,12 @@ int on_canvas(int width, int height, const std::function<bool()>& draw, const st
   if (!draw()) return 1;
   DDSEND();
   pump(200);
+  settle();
   if (!write_backing_store(picture)) return 1;
   const auto origin = ws::client_to_screen(drawing_window(), {0, 0});
   fmt::print("client {} {}\n", origin ? origin->x : 0, origin ? origin->y : 0);
   std::fflush(stdout);
-  pump(hold);
+  hold_canvas(hold);
   return 0;
 }
 
@@ -480,9 +518,11 @@ bool draw_both(const std::string& direct, const std::string& redrawn,
   draw_triangle();
   DDSEND();
   pump(200);
+  settle();
   if (!write_backing_store(direct) || !redraw()) return false;
   DDSEND();
   pump(200);
+  settle();
   return write_backing_store(redrawn);
 }
 

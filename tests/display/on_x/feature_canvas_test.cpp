@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "canvas_release.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
@@ -62,15 +64,17 @@ class FeatureCanvas : public ::testing::Test {
     ::setenv("CANVASCOLOR", "white", 1);
     ::setenv("ZORWINDOWSTATS", "off", 1);
     ::setenv("MAP_DRIVER_HOLD", "1500", 1);
+    hold_until_released();
     const auto run = test::run_program(
         {"map_driver", "arcs", "lots", std::to_string(arc), "canvas", stored.string()},
         {.meddle = [&](int) {
           if (screen || !std::filesystem::exists(stored)) return false;
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
           screen = server.screenshot();
+          std::ofstream{release_file()};
           return true;
         }});
     ::unsetenv("DISPLAY");
+    hold_for_the_hold();
     EXPECT_EQ(run.status, 0) << run;
     std::filesystem::remove(stored);
     if (!screen) return {};

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "canvas_release.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
@@ -48,7 +50,9 @@ test::Outcome run_on(const XServer& server, const std::vector<std::string>& comm
   ::setenv("CANVASCOLOR", "white", 1);
   ::setenv("ZORWINDOWSTATS", "off", 1);
   ::setenv("MAP_DRIVER_HOLD", "1500", 1);
+  hold_until_released();
   auto run = test::run_program(command, {.meddle = std::move(meddle)});
+  hold_for_the_hold();
   if (old.empty())
     ::unsetenv("DISPLAY");
   else
@@ -108,8 +112,8 @@ TEST(KernelCanvas, TheFigureLiesWhereThePageToPixelTransformationPutsIt) {
   std::optional<Screenshot> screen;
   const auto run = run_on(server, {"map_driver", "figure", "canvas", stored.string()}, [&](int) {
     if (screen || !std::filesystem::exists(stored)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     screen = server.screenshot();
+    std::ofstream{release_file()};
     return true;
   });
   ASSERT_EQ(run.status, 0) << run;

@@ -10,15 +10,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "canvas_release.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
@@ -64,8 +67,11 @@ class DrawingOn {
     ::setenv("CANVASCOLOR", "white", 1);
     ::setenv("ZORWINDOWSTATS", "off", 1);
     ::setenv("MAP_DRIVER_HOLD", hold, 1);
+    // A canvas that is looked at stays until the test has looked.
+    if (std::string_view(hold) != "0") hold_until_released();
   }
   ~DrawingOn() {
+    hold_for_the_hold();
     if (old_.empty())
       ::unsetenv("DISPLAY");
     else
@@ -91,8 +97,8 @@ TEST(LabelCanvas, TheLetterStandsWhereItsStrokesPutIt) {
     return zor::test::run_program({"map_driver", "label", "canvas", stored.string()},
                                   {.meddle = [&](int) {
                                     if (screen || !std::filesystem::exists(stored)) return false;
-                                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
                                     screen = server.screenshot();
+                                    std::ofstream{release_file()};
                                     return true;
                                   }});
   }();

@@ -108,7 +108,7 @@ class SymbolWindowOnX : public ::testing::TestWithParam<XServer::Manager> {
         maps::LineRow{.type = 8, .layer = 1, .owner = n, .colour = colour};
     t.count = std::max(t.count, n);
   }
-  static void settle() { window::settle(); }
+  void settle() const { window::settle(server_); }
 
   XServer server_{GetParam()};
   testing::DisplayNamed named_{server_};

@@ -608,7 +608,7 @@ TEST_P(NothingLost, AHugeCountInAHeader) {
 TEST_P(NothingLost, AnInterruptAtAnyPoint) {
   const State after = finished_state();
   int interrupted = 0;
-  for (const int changes : {1, 2, 5, 20, 100}) {
+  const auto interrupt_after = [&](int changes) {
     SCOPED_TRACE(fmt::format("SIGINT after {} changes", changes));
     const Outcome outcome = run(signal_after(SIGINT, changes));
     if (outcome.status == 0) {
@@ -626,8 +626,15 @@ TEST_P(NothingLost, AnInterruptAtAnyPoint) {
       expect_success();
     }
     restore(".", prepared_files_);
-  }
+  };
+  for (const int changes : {1, 2, 5, 20, 100})
+    interrupt_after(changes);
   if (!GetParam().instant) {
+    // A loaded machine may let a quick verb finish before the changes are seen: the interrupt is
+    // given again, on the first change, until one comes while the verb runs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (interrupted == 0 && std::chrono::steady_clock::now() < end)
+      interrupt_after(1);
     EXPECT_GT(interrupted, 0);
   }
 }

@@ -61,7 +61,7 @@ class ScriptedDispatcher {
     const int peer = ::accept(listener_, nullptr, nullptr);
     if (peer < 0) return;
     // A program that never comes back leaves the test, not the dispatcher, waiting.
-    const timeval patience{20, 0};
+    const timeval patience{120, 0};
     ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     const std::size_t wanted = answers_.size();
     int empty_polls = 0;

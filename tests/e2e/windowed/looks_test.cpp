@@ -70,11 +70,17 @@ TEST_F(Looks, RadioButtonsAreRoundWithTheirLabelsInInk) {
   start("&terminal 9999\n&s cl R\n&menu c.menu\n");
   const auto form = window("Form");
   ASSERT_TRUE(form);
-  std::this_thread::sleep_for(milliseconds(1000));
-  const auto shot = server_.screenshot();
   // The first radio button stands at column 8 of row 1 (left 56, top 2, 23 high): its mark of
-  // 13 pixels is centred in it, from (56, 7) to (68, 19).
+  // 13 pixels is centred in it, from (56, 7) to (68, 19). The form is judged once the chosen
+  // one's dot is drawn.
   const int left = form->x + 56, top = form->y + 7;
+  testing::Screenshot shot;
+  (void)testing::eventually(
+      [&] {
+        shot = server_.screenshot();
+        return shot.at(left + 6, top + 6) == ink;
+      },
+      milliseconds(100));
   EXPECT_EQ(shot.at(left, top), face) << "a square's corner";
   EXPECT_EQ(shot.at(left + 6, top), shadow) << "the circle's top";
   EXPECT_EQ(shot.at(left + 2, top + 6), white) << "inside the circle";
@@ -104,12 +110,22 @@ TEST_F(Looks, TheMenuItemUnderThePointerIsLit) {
   // left.
   click(*bar, 25, 9);
   const int x = bar->x + 8, open_y = bar->y + 31, close_y = bar->y + 49;
+  // Each item is judged once one is lit.
+  testing::Screenshot shot;
+  const auto lit = [&](int y) {
+    return testing::eventually(
+        [&] {
+          shot = server_.screenshot();
+          return shot.at(x, y) == selection;
+        },
+        milliseconds(100));
+  };
   point_at(bar->x + 40, open_y);
-  auto shot = server_.screenshot();
+  (void)lit(open_y);
   EXPECT_EQ(shot.at(x, open_y), selection);
   EXPECT_EQ(shot.at(x, close_y), face);
   point_at(bar->x + 40, close_y);
-  shot = server_.screenshot();
+  (void)lit(close_y);
   EXPECT_EQ(shot.at(x, open_y), face);
   EXPECT_EQ(shot.at(x, close_y), selection);
   click(*bar, 40, close_y - bar->y);
@@ -127,7 +143,6 @@ TEST_F(Looks, APicksCrosshairAppearsWhereThePointerIs) {
   unsetenv("CANVASCOLOR");
   const auto canvas = window("CANVAS_DRIVER");
   ASSERT_TRUE(canvas);
-  std::this_thread::sleep_for(milliseconds(1000));
   const int top = canvas->y + 60, bottom = canvas->y + 400;
   // A column of ink but where the horizontal line crosses it, drawn over twice.
   const auto column_inked = [&](const testing::Screenshot& shot, int x) {
@@ -136,14 +151,26 @@ TEST_F(Looks, APicksCrosshairAppearsWhereThePointerIs) {
       inked += shot.at(x, y) == ink ? 1 : 0;
     return inked >= bottom - top - 1;
   };
-  // Before the pointer comes, no line stands anywhere: not at the canvas's left edge.
-  auto shot = server_.screenshot();
+  // Before the pointer comes, no line stands anywhere: not at the canvas's left edge, once the
+  // canvas is drawn white.
+  testing::Screenshot shot;
+  (void)testing::eventually(
+      [&] {
+        shot = server_.screenshot();
+        return shot.at(canvas->x, canvas->y + 200) == white;
+      },
+      milliseconds(100));
   EXPECT_FALSE(column_inked(shot, canvas->x));
   EXPECT_EQ(shot.at(canvas->x, canvas->y + 200), white);
   // With it, the crosshair (white in exclusive or over white) runs down through it.
   const int x = canvas->x + 296, y = canvas->y + 228;
   point_at(x, y);
-  shot = server_.screenshot();
+  (void)testing::eventually(
+      [&] {
+        shot = server_.screenshot();
+        return column_inked(shot, x) || column_inked(shot, x - 1);
+      },
+      milliseconds(100));
   EXPECT_TRUE(column_inked(shot, x) || column_inked(shot, x - 1));
   EXPECT_EQ(shot.at(canvas->x, canvas->y + 200), white);
   server_.run({"xdotool", "click", "1"});

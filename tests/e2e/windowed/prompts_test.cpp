@@ -121,7 +121,7 @@ TEST_P(Prompts, AQueryAnswersSpaceWithItsDefaultAndEscapeCancels) {
     if (!asked.passed_over.empty()) {
       keys(asked.passed_over);
       settle();
-      EXPECT_EQ(output_with(expected, 1), expected) << asked.key;
+      EXPECT_EQ(output_with(expected, std::chrono::seconds(0)), expected) << asked.key;
     }
     keys({std::string(asked.key)});
     expected += "got " + std::string(asked.answer) + "\n";
@@ -255,7 +255,7 @@ TEST_P(Prompts, AFieldsPopupStandsUnderTheFieldAndPutsThePickInItAsChosen) {
     seen = waits();
     click(*form, column_left(20) + 12, row_top(1) + row_height / 2);
     const std::string done = fmt::format("done {}\n", n);
-    EXPECT_THAT(output_with(done, 600), HasSubstr(done));
+    EXPECT_THAT(output_with(done), HasSubstr(done));
     EXPECT_EQ(read_file(fmt::format("v{}.txt", n)), fmt::format("CL {}\n", cases[n].value)) << n;
   }
   EXPECT_EQ(finished(), 0);

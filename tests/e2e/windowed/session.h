@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/waiting.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
 
@@ -70,10 +71,11 @@ class Windowed : public ::testing::Test {
   }
 
   /// The client area of the window of that title, once it is shown and two readings 100 ms apart
-  /// agree (a window is mapped before it takes its size); nothing after thirty seconds.
+  /// agree (a window is mapped before it takes its size); nothing after the tests' patience.
   std::optional<Rect> window(std::string_view title) const {
     std::optional<Rect> before;
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (const auto end = std::chrono::steady_clock::now() + testing::patience;
+         std::chrono::steady_clock::now() < end;) {
       std::istringstream info(server_.output_of({"xwininfo", "-name", std::string(title)}));
       Rect rect;
       int found = 0;
@@ -114,10 +116,11 @@ class Windowed : public ::testing::Test {
     return rect;
   }
 
-  /// The window of that size once it is on the screen, within thirty seconds: for windows
+  /// The window of that size once it is on the screen, within the tests' patience: for windows
   /// without a title.
   [[nodiscard]] std::optional<Rect> window_sized(int width, int height) const {
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (const auto end = std::chrono::steady_clock::now() + testing::patience;
+         std::chrono::steady_clock::now() < end;) {
       if (const auto rect = sized_now(width, height)) {
         std::this_thread::sleep_for(milliseconds(300));
         return rect;
@@ -148,10 +151,12 @@ class Windowed : public ::testing::Test {
   /// Clicks until the macro prints `text`: a click sent before the program waits for one is
   /// lost. A window that answers closes, so a click again finds nothing to press.
   void click_until(const Rect& in, int x, int y, std::string_view text) const {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      click(in, x, y);
-      if (output_with(text, 50).find(text) != std::string::npos) return;
-    }
+    (void)testing::eventually(
+        [&] {
+          click(in, x, y);
+          return output_with(text, std::chrono::seconds(5)).find(text) != std::string::npos;
+        },
+        milliseconds(0));
   }
 
   void click(const Rect& in, int x, int y) const {
@@ -160,21 +165,24 @@ class Windowed : public ::testing::Test {
     std::this_thread::sleep_for(milliseconds(400));
   }
 
-  /// What the macro has printed once `text` is among it; all of it after thirty seconds, for a
-  /// loaded machine may take long over a child program.
-  std::string output_with(std::string_view text, int tenths = 300) const {
+  /// What the macro has printed once `text` is among it; all of it after `limit`, for a loaded
+  /// machine may take long over a child program.
+  std::string output_with(std::string_view text,
+                          std::chrono::seconds limit = testing::patience) const {
     std::string out;
-    for (int attempt = 0; attempt < tenths; ++attempt) {
-      out = std::filesystem::exists(output_) ? read_file(output_) : "";
-      if (out.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(milliseconds(100));
-    }
+    (void)testing::eventually(
+        [&] {
+          out = std::filesystem::exists(output_) ? read_file(output_) : "";
+          return out.find(text) != std::string::npos;
+        },
+        milliseconds(100), limit);
     return out;
   }
 
-  /// The program's exit status, once it has ended by itself within thirty seconds.
+  /// The program's exit status, once it has ended by itself within the tests' patience.
   int finished() {
-    for (int attempt = 0; attempt < 300 && kill(program_, 0) == 0; ++attempt) {
+    for (const auto end = std::chrono::steady_clock::now() + testing::patience;
+         std::chrono::steady_clock::now() < end && kill(program_, 0) == 0;) {
       int status = 0;
       if (waitpid(program_, &status, WNOHANG) == program_) {
         program_ = 0;

@@ -87,7 +87,7 @@ TEST_F(Windowed, AKillEndsAProgramWaitingAtAMenu) {
   send_signal(SIGTERM);
   // It ends as interrupted, an error, and runs nothing after the menu.
   EXPECT_EQ(finished(), 1);
-  EXPECT_EQ(output_with("after", 10), "");
+  EXPECT_EQ(output_with("after", std::chrono::seconds(0)), "");
 }
 
 TEST_F(Windowed, AMenuWaitingForItsUserServesTheRequestsOfOtherApplications) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/memory_limit.h"
+#include "harness/waiting.h"
 #include "harness/workspace.h"
 #include "host/layerserver/harness/layer_server.h"
 #include "platform/server_client/socket_client.h"
@@ -383,7 +384,7 @@ TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer
   // The server has read every length word once a later client is answered.
   SocketClient client;
   ASSERT_EQ(client.RVX_Connect(server.address(), dataset, test::test_user, test::test_password), 0);
-  EXPECT_TRUE(peers.front()->closed_within(std::chrono::seconds(20)));
+  EXPECT_TRUE(peers.front()->closed_within(testing::patience));
 
   // What a connection may hold: a thread's stack as far as serving reaches into it and the frame
   // so far, at most one step of reading ahead; a logged-in one its SQLite connection besides.
@@ -394,14 +395,9 @@ TEST(DamagedPeer, PeersThatAnnounceLongFramesAndSendNothingHoldLittleOfTheServer
   EXPECT_LT(memory_of(server.process(), "VmRSS"), bound) << "idle " << idle;
 }
 
-/// Whether `holds` comes true within a few seconds.
+/// Whether `holds` comes true within the tests' patience.
 bool comes_true(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
+  return testing::eventually(holds, std::chrono::milliseconds(50));
 }
 
 enum class Peers { idle, logged_in };
@@ -445,7 +441,7 @@ void expect_flood_outlived(const test::LayerServer& server, int count, Peers kin
     ASSERT_TRUE(comes_true([&] {
       return server.output().find("zorlayerserver: a connection is refused: ") != std::string::npos;
     })) << server.output();
-    EXPECT_TRUE(peers.back()->closed_within(std::chrono::seconds(5)));
+    EXPECT_TRUE(peers.back()->closed_within(testing::patience));
   }
   EXPECT_EQ(read_back(first), "") << server.output();
   EXPECT_EQ(::kill(server.process(), 0), 0);
@@ -495,9 +491,9 @@ TEST(DamagedPeer, AHalfSentFrameAndASilentLoginAreClosedButAnIdleClientIsKept) {
   idle.send(login(dataset));
   ASSERT_EQ(idle.reply(), 0);
 
-  EXPECT_TRUE(silent.closed_within(std::chrono::seconds(20)));
-  EXPECT_TRUE(half_login.closed_within(std::chrono::seconds(20)));
-  EXPECT_TRUE(half_request.closed_within(std::chrono::seconds(20)));
+  EXPECT_TRUE(silent.closed_within(testing::patience));
+  EXPECT_TRUE(half_login.closed_within(testing::patience));
+  EXPECT_TRUE(half_request.closed_within(testing::patience));
   // The idle client has waited past the limit twice over by now, and is served.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   idle.send(version);

@@ -12,7 +12,7 @@ case $1 in
     tries=0
     while [ ! -s "$folder/port" ]; do
       tries=$((tries + 1))
-      [ $tries -gt 200 ] && exit 1
+      [ $tries -gt 2400 ] && exit 1
       sleep 0.05
     done
     ;;

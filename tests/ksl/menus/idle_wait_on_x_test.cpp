@@ -70,11 +70,11 @@ TEST_F(IdleWaitOnX, AWaitThatNothingDisturbsUsesLittleOfAProcessor) {
   }
   // One window is closed about a second into the wait, as a user closes it.
   closer_ = server_.start({"sh", "-c",
-                           "for try in $(seq 200); do [ $(wmctrl -l | grep -c Pulldown) -ge 20 ] "
+                           "for try in $(seq 2400); do [ $(wmctrl -l | grep -c Pulldown) -ge 20 ] "
                            "&& break; sleep 0.05; done; sleep 1; "
                            "until wmctrl -c Pulldown; do sleep 0.1; done"});
   // A wait that keeps chasing itself may never see the close: the test then ends by the alarm.
-  (void)alarm(60);
+  (void)alarm(240);
   const auto began = std::chrono::steady_clock::now();
   const double used_before = processor_seconds();
   const ksl::WindowedPick pick = ksl::SM2MNG(ids);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/waiting.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
 #include "ksl/menus/sample_menus.h"
@@ -39,7 +40,7 @@ struct Place {
   int height = 0;
 };
 
-constexpr auto patience = std::chrono::seconds(15);
+using testing::patience;
 
 /// Calls `step` until `done` holds, at most for `limit`; whether it came to hold.
 bool until(
@@ -99,7 +100,7 @@ class MenusOnX : public ::testing::Test {
 
   /// Runs xdotool, wmctrl or xwininfo on the server, bounded in time; its exit status.
   int tool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"timeout", "5"});
+    arguments.insert(arguments.begin(), {"timeout", std::to_string(patience.count())});
     return server_.run(arguments);
   }
 
@@ -157,12 +158,13 @@ class MenusOnX : public ::testing::Test {
 
   /// Gives the pick, again every 3 s, until `done` holds; whether it came to.
   static bool given_until(const std::function<bool()>& done, const std::function<void()>& pick) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      if (done()) return true;
-      pick();
-      if (until(done, std::chrono::seconds(3))) return true;
-    }
-    return false;
+    return until(
+        [&] {
+          if (done()) return true;
+          pick();
+          return until(done, std::chrono::seconds(3));
+        },
+        patience);
   }
 
   /// Gives the pick until the macro has printed `text` (`times` times); all it printed.
@@ -181,7 +183,7 @@ class MenusOnX : public ::testing::Test {
   /// The window without a title whose upper-left corner stands at (x, y) of the screen, such as
   /// a popup menu; nothing when there is none.
   std::optional<Place> top_window_at(int x, int y) {
-    const std::string tree = server_.output_of({"timeout", "5", "xwininfo", "-root", "-children"});
+    const std::string tree = untitled_windows();
     const std::regex window(R"(\(has no name\): \(\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
     for (auto it = std::sregex_iterator(tree.begin(), tree.end(), window);
          it != std::sregex_iterator(); ++it) {
@@ -212,11 +214,12 @@ class MenusOnX : public ::testing::Test {
   /// Gives the pick until the form has taken it and waits again; whether it did.
   bool answered(const std::function<void()>& pick) {
     const std::size_t before = waits();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      pick();
-      if (until([&] { return waits() > before; }, std::chrono::seconds(6))) return true;
-    }
-    return false;
+    return until(
+        [&] {
+          pick();
+          return until([&] { return waits() > before; }, std::chrono::seconds(6));
+        },
+        patience);
   }
 
   /// Sends keys and text to the focused window, as xdotool types them.
@@ -243,8 +246,22 @@ class MenusOnX : public ::testing::Test {
   /// Closes the window as a user does; judged by what the macro does next.
   void close(const std::string& title) { (void)tool({"wmctrl", "-c", title}); }
 
-  /// A pick that opens a menu gives it time to appear before the next.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+  /// The windows without a title on the screen, as xwininfo lists them: popup menus among them.
+  std::string untitled_windows() {
+    const std::string tree = server_.output_of(
+        {"timeout", std::to_string(patience.count()), "xwininfo", "-root", "-children"});
+    std::string untitled;
+    for (const std::string& line : lines_of(tree))
+      if (line.find("(has no name)") != std::string::npos) untitled += line + "\n";
+    return untitled;
+  }
+
+  /// A click that opens or closes a menu, and the wait until the menus on the screen have changed.
+  void click_menu(int x, int y) {
+    const std::string before = untitled_windows();
+    click(x, y);
+    (void)until([&] { return untitled_windows() != before; }, patience);
+  }
 
   TempWorkspace workspace_;
   XServer server_{XServer::Manager::openbox};
@@ -270,12 +287,18 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
   {
     // Open (rows 0 to 17), a separator (8 rows), Recent: only Recent, which opens a cascade,
     // carries the mark, a triangle pointing right whose point stands 6 pixels in from the right
-    // of the client area, 7, 5, 3 and 1 pixels high about the middle of the item.
-    settle();
-    const auto shot = server_.screenshot();
+    // of the client area, 7, 5, 3 and 1 pixels high about the middle of the item. It is judged
+    // once the mark's point is drawn.
     constexpr Rgb face{192, 192, 192}, ink{0, 0, 0};
     const int point = pulldown->left + pulldown->width - 3 - 6;
     const int open_middle = pulldown->top + 3 + 9, recent_middle = pulldown->top + 3 + 26 + 9;
+    testing::Screenshot shot;
+    (void)until(
+        [&] {
+          shot = server_.screenshot();
+          return shot.at(point + 1, recent_middle) == ink;
+        },
+        patience);
     for (int column = 0; column < 5; ++column) {
       const int x = point - 3 + column, half = 3 - column;
       for (int dy = -4; dy <= 4; ++dy) {
@@ -286,13 +309,11 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
     }
   }
   keys({"Escape"});
-  settle();
+  (void)until([&] { return !top_window_at(bar->left, bar->top + bar->height); }, patience);
   const auto pick = [&](std::initializer_list<std::pair<int, int>> places) {
     return [this, &bar, places] {
-      for (const auto& [x, y] : places) {
-        click(bar->left + x, bar->top + y);
-        settle();
-      }
+      for (const auto& [x, y] : places)
+        click_menu(bar->left + x, bar->top + y);
     };
   };
   EXPECT_EQ(printed_after(pick({{17, 10}, {35, 31}}), "opened"), "opened\n");
@@ -316,8 +337,7 @@ TEST_F(MenusOnX, AFunctionsMenuAnswersItsPickAndItsCloseEndsTheCallAtOnce) {
   ASSERT_TRUE(first);
   EXPECT_EQ(printed_after(
                 [&] {
-                  click(first->left + 17, first->top + 10);
-                  settle();
+                  click_menu(first->left + 17, first->top + 10);
                   click(first->left + 35, first->top + 31);
                 },
                 "picked"),
@@ -345,8 +365,7 @@ TEST_F(MenusOnX, AMenuKeptAfterItsPickIsClearedOnce) {
   ASSERT_TRUE(menu);
   (void)printed_after(
       [&] {
-        click(menu->left + 17, menu->top + 10);
-        settle();
+        click_menu(menu->left + 17, menu->top + 10);
         click(menu->left + 35, menu->top + 31);
       },
       "after");
@@ -389,8 +408,7 @@ TEST_F(MenusOnX, TwoThreadsShowOneMenuAndClosingOneLeavesTheOtherPicking) {
   start("&terminal 9999\n&menu p.menu\n&type first ended\n");
   const auto pick = [&](const Place& bar, int item) {
     return [&, item] {
-      click(bar.left + 17, bar.top + 10);
-      settle();
+      click_menu(bar.left + 17, bar.top + 10);
       click(bar.left + 35, bar.top + 31 + 18 * (item - 1));
     };
   };

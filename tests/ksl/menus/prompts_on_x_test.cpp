@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/waiting.h"
 #include "harness/x_server.h"
 #include "ksl/menus/windows/windowed_menus.h"
 #include "ksl/screen/windowed_block.h"
@@ -40,17 +41,18 @@ class PromptsOnX : public ::testing::Test, public MacroSession {
   }
 
   /// Clicks at (x, bottom - up) of the client area of the window of that title, again until the
-  /// window answers, as a user would; after ten seconds of clicks that miss it closes the window,
+  /// window answers, as a user would; after two minutes of clicks that miss it closes the window,
   /// so that a miss ends the wait with the answer of a close.
   void click_when_shown(const std::string& title, int x, int up) {
-    closer_ = server_.start(
-        {"sh", "-c",
-         "n=0; while :; do w=$(timeout 5 xdotool search --name '^" + title +
-             "$' | head -n 1); if [ -n \"$w\" ]; then n=$((n + 1)); eval $(timeout 5 xdotool "
-             "getwindowgeometry --shell $w); timeout 5 xdotool mousemove --window $w " +
-             std::to_string(x) + " $((HEIGHT - " + std::to_string(up) +
-             ")) click 1; [ $n -gt 30 ] && timeout 5 wmctrl -c '" + title +
-             "'; fi; sleep 0.3; done"});
+    const std::string limit = "timeout " + std::to_string(testing::patience.count()) + " ";
+    closer_ = server_.start({"sh", "-c",
+                             "n=0; while :; do w=$(" + limit + "xdotool search --name '^" + title +
+                                 "$' | head -n 1); if [ -n \"$w\" ]; then n=$((n + 1)); eval $(" +
+                                 limit + "xdotool getwindowgeometry --shell $w); " + limit +
+                                 "xdotool mousemove --window $w " + std::to_string(x) +
+                                 " $((HEIGHT - " + std::to_string(up) + ")) click 1; [ $n -gt " +
+                                 std::to_string(testing::patience.count() * 10 / 3) + " ] && " +
+                                 limit + "wmctrl -c '" + title + "'; fi; sleep 0.3; done"});
   }
 
   XServer server_{XServer::Manager::openbox};

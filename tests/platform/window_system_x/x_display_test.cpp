@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/waiting.h"
 #include "harness/x_server.h"
 #include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
+#include "window/on_x/settle.h"
 
 // Last: its macros would rename the names above.
 #include <X11/Xlib.h>
@@ -28,9 +30,9 @@ using testing::XServer;
 
 std::int64_t plain(const Message& message) { return default_procedure(message); }
 
-// The next message of the kind, dispatching the others, within ten seconds.
+// The next message of the kind, dispatching the others, within the tests' patience.
 std::optional<Message> next_of(MessageKind kind) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto until = std::chrono::steady_clock::now() + testing::patience;
   while (std::chrono::steady_clock::now() < until) {
     if (const auto message = peek_message(Removal::remove)) {
       if (message->kind == kind) return message;
@@ -163,10 +165,19 @@ TEST_F(XDisplayTest, BeingCoveredPaintsNothingAndThePictureComesBack) {
   flush_display();
   paints = 0;
   const int logo = server_.start({"xlogo", "-geometry", "120x80+450+340"});
-  sleep_milliseconds(700);
+  const std::string logo_window = server_.window_named("xlogo");
+  EXPECT_FALSE(logo_window.empty());
   EXPECT_NE(server_.screenshot().at(510, 380), (Rgb{0, 128, 0}));  // the logo lies over it
   XServer::stop(logo);
-  sleep_milliseconds(500);
+  // The picture comes back as the server's exposures are taken in, with nothing dispatched.
+  const auto back = [](const testing::Screenshot& shot) {
+    return shot.at(510, 380) == (Rgb{0, 128, 0});
+  };
+  (void)testing::eventually([&] {
+    sleep_milliseconds(20);
+    flush_display();
+    return back(server_.screenshot());
+  });
   while (const auto message = peek_message(Removal::remove))
     dispatch_message(*message);
   flush_display();
@@ -286,7 +297,7 @@ std::int64_t size_recording(const Message& message) {
 
 // Pumps the queue until `done` holds, for at most `limit`.
 template <class Condition>
-bool pump_until(Condition done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+bool pump_until(Condition done, std::chrono::seconds limit = testing::patience) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!done() && std::chrono::steady_clock::now() < until) {
     if (const auto message = peek_message(Removal::remove))
@@ -319,9 +330,7 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
                                       .rect = {100, 50, 308, 194}});
   ASSERT_TRUE(frame);
   // Let the window manager take the window in.
-  sleep_milliseconds(500);
-  while (const auto message = peek_message(Removal::remove))
-    dispatch_message(*message);
+  window::settle(server);
   sizes.clear();
   server.run({"xdotool", "search", "--name", "Closable", "windowminimize"});
   ASSERT_TRUE(pump_until([] { return !sizes.empty(); }));
@@ -339,12 +348,13 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
   EXPECT_EQ(surface_of(frame)->width(), 300);
   // The window manager's close key; pressed again, as a person would, when a loaded server lets
   // the first press go by before the window manager has taken the activation in.
-  bool closed = false;
-  for (int press = 0; press < 3 && !closed; ++press) {
-    server.run(
-        {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
-    closed = pump_until([&] { return !is_window(frame); }, std::chrono::seconds(4));
-  }
+  const bool closed = testing::eventually(
+      [&] {
+        server.run({"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key",
+                    "alt+F4"});
+        return pump_until([&] { return !is_window(frame); }, std::chrono::seconds(4));
+      },
+      std::chrono::milliseconds(0));
   EXPECT_TRUE(closed);
 }
 
@@ -369,16 +379,19 @@ TEST(XDisplayWithManager, TheReportOfAReplacedSizeDoesNotSizeTheWindowBack) {
                                       .style = Style::overlapped_window | Style::visible,
                                       .rect = {100, 50, 308, 194}});
   ASSERT_TRUE(frame);
-  sleep_milliseconds(500);
-  while (const auto message = peek_message(Removal::remove))
-    dispatch_message(*message);
+  window::settle(server);
   sizes.clear();
-  // Clients of 300 x 150, then 250 x 120.
+  // Clients of 300 x 150, then 250 x 120. The manager has sent its reports of both once the
+  // server holds the second size; the rounds of the settling take them in.
   ASSERT_TRUE(move_window(frame, {100, 50, 408, 226}, true));
   ASSERT_TRUE(move_window(frame, {100, 50, 358, 196}, true));
-  sleep_milliseconds(500);
-  while (const auto message = peek_message(Removal::remove))
-    dispatch_message(*message);
+  const std::string x_window = server.window_named("Resized");
+  EXPECT_TRUE(testing::eventually([&] {
+    flush_display();
+    return server.output_of({"xwininfo", "-id", x_window}).find("Width: 250\n") !=
+           std::string::npos;
+  }));
+  window::settle(server);
   EXPECT_EQ(client_rect(frame), (PixelRect{0, 0, 250, 120}));
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(sizes.back().data, pack_point(250, 120));

@@ -5,11 +5,15 @@
 // headless screen when there is no display. After MAPLAYER the map display answers those calls,
 // as in a program, and MAPOPEN puts a map on the workstation canvas.
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -38,9 +42,20 @@
 
 namespace zor::window::driver {
 
+namespace {
+
+/// The lines said so far, for the pumps that wait for them.
+std::vector<std::string>& said() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+}  // namespace
+
 void say(std::string_view line) {
   fmt::print("{}\n", line);
   std::fflush(stdout);
+  said().emplace_back(line);
 }
 
 namespace {
@@ -122,9 +137,11 @@ void show_calls_upward() {
   };
 }
 
-/// Writes the picture as a binary PPM.
+/// Writes the picture as a binary PPM, beside `path` and then renamed: a test that waits for the
+/// file finds it whole.
 bool write_picture(const ws::Surface& surface, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
+  const std::string beside = path + ".part";
+  std::ofstream out(beside, std::ios::binary);
   out << fmt::format("P6\n{} {}\n255\n", surface.width(), surface.height());
   std::string row;
   for (int y = 0; y < surface.height(); ++y) {
@@ -138,7 +155,7 @@ bool write_picture(const ws::Surface& surface, const std::string& path) {
     out << row;
   }
   out.close();
-  return static_cast<bool>(out);
+  return out && std::rename(beside.c_str(), path.c_str()) == 0;
 }
 
 /// `SAVE window|backing|frame canvas file`: the drawing window's buffer, its backing store or
@@ -158,21 +175,70 @@ void save(const Arguments& a) {
   if (!surface || !write_picture(*surface, a.text(2))) say("nothing written");
 }
 
-/// The frame that takes the accelerators: the focused one.
-void pump_for(int milliseconds) {
+/// One round of the program's loop: every message that waits, the focused frame's accelerators
+/// first, then what changed goes to the screen; whether there was a message.
+bool pump_once() {
   static const auto accelerators = ws::resources::load_accelerators(103);
+  bool any = false;
+  while (const auto message = ws::peek_message(ws::Removal::remove)) {
+    any = true;
+    const Window frame = get_focused_frame();
+    if (frame && accelerators && ws::translate_accelerator(frame, *accelerators, *message))
+      continue;
+    ws::translate_message(*message);
+    (void)ws::dispatch_message(*message);
+  }
+  ws::flush_display();
+  return any;
+}
+
+/// `PUMP milliseconds`: the program's loop for that long, and at least one round.
+void pump_for(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    while (const auto message = ws::peek_message(ws::Removal::remove)) {
-      const Window frame = get_focused_frame();
-      if (frame && accelerators && ws::translate_accelerator(frame, *accelerators, *message))
-        continue;
-      ws::translate_message(*message);
-      (void)ws::dispatch_message(*message);
+  do {
+    (void)pump_once();
+    ws::sleep_milliseconds(10);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+/// How long a pump waits at most for what another process does.
+constexpr auto patience = std::chrono::minutes(2);
+
+/// The program's loop until `done`, or says that it gave up after the patience.
+void pump_until(const std::function<bool()>& done, std::string_view what) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) {
+      say(fmt::format("gave up waiting for {}", what));
+      return;
     }
-    ws::flush_display();
+    (void)pump_once();
     ws::sleep_milliseconds(10);
   }
+}
+
+/// `SETTLE`: rounds of the loop, each after a round trip to the display, which then has sent all
+/// it had for this program, until a round finds no message.
+void settle(const Arguments&) {
+  pump_until([] { return !pump_once(); }, "the display to settle");
+}
+
+/// `PUMPUNTIL file`: the loop until the file is there, as a test makes it once it is done.
+void pump_until_file(const Arguments& a) {
+  const std::string file = a.text(0);
+  pump_until([&] { return std::filesystem::exists(file); }, file);
+}
+
+/// `PUMPSAID count word`: the loop until `count` of the lines said so far begin with `word`.
+void pump_until_said(const Arguments& a) {
+  const auto count = static_cast<std::size_t>(a.integer(0));
+  const std::string word = a.text(1);
+  pump_until(
+      [&] {
+        return static_cast<std::size_t>(std::ranges::count_if(
+                   said(), [&](const std::string& l) { return l.starts_with(word); })) >= count;
+      },
+      fmt::format("{} lines {}", count, word));
 }
 
 constexpr std::array commands{
@@ -193,6 +259,9 @@ constexpr std::array commands{
           }},
     Entry{"ANSWER", [](const Arguments& a) { set_error_answer(a.text(0) == "yes"); }},
     Entry{"PUMP", [](const Arguments& a) { pump_for(a.integer(0)); }},
+    Entry{"SETTLE", settle},
+    Entry{"PUMPUNTIL", pump_until_file},
+    Entry{"PUMPSAID", pump_until_said},
     Entry{"SAY", [](const Arguments& a) { say(a.size() > 0 ? a.text(0) : ""); }},
 };
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/waiting.h"
 #include "harness/x_server.h"
 #include "platform/window_system/drawing/context.h"
 #include "platform/window_system/drawing/text/font.h"
@@ -35,7 +36,23 @@ const std::string start =
     "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
     "CREATECANVAS \"\" 0 100 50 1 208 144 1 1\nSELECTCANVAS 1\n"
     "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
-    "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n";
+    "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nSETTLE\n";
+
+/// A file of this process in the temporary directory, gone when the test goes.
+struct Marker {
+  explicit Marker(std::string_view name)
+      : path(std::filesystem::temp_directory_path() /
+             fmt::format("canvas_on_x_{}_{}", name, ::getpid())) {
+    std::filesystem::remove(path);
+  }
+  Marker(const Marker&) = delete;
+  Marker& operator=(const Marker&) = delete;
+  ~Marker() { std::filesystem::remove(path); }
+  /// Makes the file, which a driver pumping until it is there waits for.
+  void make() const { std::ofstream{path}; }
+  [[nodiscard]] bool made() const { return std::filesystem::exists(path); }
+  std::filesystem::path path;
+};
 
 /// Runs the script with DISPLAY naming the server; `meddle` runs beside it as it goes.
 test::Outcome run_on(const XServer& server, const std::string& script,
@@ -54,6 +71,13 @@ test::Outcome run_on(const XServer& server, const std::string& script,
   return run;
 }
 
+/// Runs xdotool, whose waits for the window manager (`--sync`) end within the tests' patience.
+int xdotool(const XServer& server, std::vector<std::string> arguments) {
+  const auto seconds = std::chrono::seconds(testing::patience).count();
+  arguments.insert(arguments.begin(), {"timeout", std::to_string(seconds), "xdotool"});
+  return server.run(arguments);
+}
+
 /// The number of pixels of the client area at (left, top) that differ from the picture.
 int differing(const testing::Screenshot& shot, int left, int top,
               const testing::Screenshot& stored) {
@@ -70,13 +94,16 @@ TEST(CanvasOnX, TheScreenShowsWhatTheBackingStoreHolds) {
   const auto stored = std::filesystem::temp_directory_path() /
                       fmt::format("canvas_on_x_backing_{}.ppm", ::getpid());
   std::optional<testing::Screenshot> shot;
-  const auto run = run_on(
-      server, start + fmt::format("SAVE backing 1 {}\nPUMP 3000\n", stored.string()), [&](int) {
-        if (shot || !std::filesystem::exists(stored)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        shot = server.screenshot();
-        return true;
-      });
+  const Marker shot_taken("shot");
+  const auto run = run_on(server,
+                          start + fmt::format("SAVE backing 1 {}\nPUMPUNTIL {}\n", stored.string(),
+                                              shot_taken.path.string()),
+                          [&](int) {
+                            if (shot || !std::filesystem::exists(stored)) return false;
+                            shot = server.screenshot();
+                            shot_taken.make();
+                            return true;
+                          });
   EXPECT_EQ(run.status, 0) << run;
   ASSERT_TRUE(shot);
   const testing::Screenshot backing = testing::read_picture(stored.string());
@@ -100,31 +127,43 @@ TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
   const auto directory = std::filesystem::temp_directory_path();
   const auto drawn = directory / fmt::format("canvas_on_x_drawn_{}.ppm", ::getpid());
   const auto resized = directory / fmt::format("canvas_on_x_resized_{}.ppm", ::getpid());
+  const Marker resize_asked("resize"), shot_taken("shot");
   const std::string script =
       "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
       "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
       "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
-      "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n" +
-      fmt::format("SAVE backing 1 {}\nPUMP 5000\nSAVE backing 1 {}\nPUMP 3000\n", drawn.string(),
-                  resized.string());
+      "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nSETTLE\n" +
+      fmt::format("SAVE backing 1 {}\nPUMPUNTIL {}\nSETTLE\nSAVE backing 1 {}\nPUMPUNTIL {}\n",
+                  drawn.string(), resize_asked.path.string(), resized.string(),
+                  shot_taken.path.string());
+  constexpr int left = 104, top = 90;
   std::optional<testing::Screenshot> covered, uncovered, after_resize;
   const auto run = run_on(server, script, [&](int) {
     if (!std::filesystem::exists(drawn)) return false;
     if (!uncovered) {
+      const testing::Screenshot stored = testing::read_picture(drawn.string());
+      // Covered once xlogo has drawn over the canvas; uncovered once the program has drawn
+      // what xlogo left bare.
       const int logo = server.start({"xlogo", "-geometry", "200x200+120+80"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-      covered = server.screenshot();
+      (void)testing::eventually([&] {
+        covered = server.screenshot();
+        return differing(*covered, left, top, stored) != 0;
+      });
       XServer::stop(logo);
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-      uncovered = server.screenshot();
+      (void)testing::eventually([&] {
+        uncovered = server.screenshot();
+        return differing(*uncovered, left, top, stored) == 0;
+      });
       // The X window holds the menu bar and the client area: 300 x 150 below an 18-pixel bar.
       (void)server.run({"xdotool", "search", "--name", "^View 1$", "windowsize", "300", "168"});
+      resize_asked.make();
       return false;
     }
     // The screen is judged once the program has pumped the resize through and saved its backing
-    // store, however long a loaded machine makes that take; it then pumps on while it is shot.
+    // store, however long a loaded machine makes that take; it pumps on until it is shot.
     if (!std::filesystem::exists(resized)) return false;
     after_resize = server.screenshot();
+    shot_taken.make();
     return true;
   });
   EXPECT_EQ(run.status, 0) << run;
@@ -133,7 +172,6 @@ TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
   const testing::Screenshot after = testing::read_picture(resized.string());
   std::filesystem::remove(drawn);
   std::filesystem::remove(resized);
-  constexpr int left = 104, top = 90;
   EXPECT_NE(differing(*covered, left, top, before), 0);  // xlogo was there
   EXPECT_EQ(differing(*uncovered, left, top, before), 0);
   EXPECT_THAT(run.out, ::testing::HasSubstr("VGKRESIZE 300 150 1\nCMAP\nREDRAW 1\n"));
@@ -148,20 +186,26 @@ TEST(CanvasOnX, QuitFromTheKeyboardDestroysACanvasButNotTheWorkstationCanvas) {
   const auto ready =
       std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_ready_{}.ppm", ::getpid());
   bool pressed = false;
-  const auto run = run_on(
-      server,
-      start + fmt::format("SAVE window 1 {}\nPUMP 5000\nDESTROYCANVAS 1\nDESTROYCANVAS 9999\n",
-                          ready.string()),
-      [&](int) {
-        if (pressed || !std::filesystem::exists(ready)) return false;
-        pressed = true;
-        (void)server.run({"xdotool", "search", "--sync", "--name", "^View 1$", "windowactivate",
-                          "sleep", "0.3", "key", "ctrl+d"});
-        for (const char* key : {"ctrl+d", "alt+F4"})
-          (void)server.run({"xdotool", "search", "--sync", "--name", "^CANVAS_DRIVER$",
-                            "windowactivate", "sleep", "0.3", "key", key});
-        return true;
-      });
+  const Marker keys_given("keys");
+  // The keys reach the program through the window manager, which has sent on the close of Alt+F4
+  // once it has activated the frame again after it.
+  const auto run =
+      run_on(server,
+             start + fmt::format("SAVE window 1 {}\nPUMPUNTIL {}\nPUMPSAID 2 CANCLR\nSETTLE\n"
+                                 "DESTROYCANVAS 1\nDESTROYCANVAS 9999\n",
+                                 ready.string(), keys_given.path.string()),
+             [&](int) {
+               if (pressed || !std::filesystem::exists(ready)) return false;
+               pressed = true;
+               const std::string view = server.window_named("View 1");
+               const std::string workstation = server.window_named("CANVAS_DRIVER");
+               (void)xdotool(server, {"windowactivate", "--sync", view, "key", "ctrl+d"});
+               for (const char* key : {"ctrl+d", "alt+F4"})
+                 (void)xdotool(server, {"windowactivate", "--sync", workstation, "key", key});
+               (void)xdotool(server, {"windowactivate", "--sync", workstation});
+               keys_given.make();
+               return true;
+             });
   std::filesystem::remove(ready);
   EXPECT_EQ(run.status, 0) << run;
   // The workstation canvas is still there after its Quit and close: -1.
@@ -180,52 +224,48 @@ TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
   std::ofstream(script) << "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
                            "ZOOMWORD 1\nCREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\n"
                            "SELECTCANVAS 1\nVGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\n"
-                           "PUMP 300\nSAY ready\nPUMP 120000\n";
+                           "SETTLE\nSAY ready\nPUMP 120000\n";
   const int driver = server.start(
       {(test::program_directory() / "canvas_driver").string(), script.string()}, output.string());
   const auto printed = [&] {
     std::ifstream in(output);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  const auto until = [&](const std::function<bool()>& done, std::chrono::seconds limit,
-                         const std::function<void()>& step) {
-    for (const auto end = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < end;) {
-      if (done()) return true;
-      step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    return done();
+  // Each step is given again until its effect is printed.
+  const auto until = [&](const std::function<bool()>& done, const std::function<void()>& step) {
+    return testing::eventually(
+        [&] {
+          if (done()) return true;
+          step();
+          return false;
+        },
+        std::chrono::milliseconds(300));
   };
   const auto has = [&](std::string_view text) {
     return [&, text] { return printed().find(text) != std::string::npos; };
   };
-  const bool ready = until(has("ready\n"), std::chrono::seconds(30), [] {});
-  std::string frame =
-      server.output_of({"timeout", "10", "xdotool", "search", "--sync", "--name", "^View 1$"});
-  frame = frame.substr(0, frame.find('\n'));
+  const bool ready = until(has("ready\n"), [] {});
+  const std::string frame = server.window_named("View 1");
   const auto zoom_key = [&] {
-    (void)server.run({"timeout", "5", "xdotool", "windowfocus", frame});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    (void)server.run({"timeout", "5", "xdotool", "key", "ctrl+v"});
+    (void)xdotool(server, {"windowfocus", "--sync", frame});
+    (void)xdotool(server, {"key", "ctrl+v"});
   };
   if (ready && !frame.empty()) zoom_key();
   // Within the frame's X window the client area starts below the 18-pixel bar.
   int clicks = 0;
   const bool zoomed =
-      ready && !frame.empty() && until(has("CANZM2"), std::chrono::seconds(40), [&] {
+      ready && !frame.empty() && until(has("CANZM2"), [&] {
         // A Ctrl+V lost to a focus that had not yet arrived is given again.
         if (++clicks % 50 == 0) zoom_key();
-        (void)server.run(
-            {"timeout", "5", "xdotool", "mousemove", "--window", frame, "50", "48", "click", "1"});
+        (void)xdotool(server, {"mousemove", "--window", frame, "50", "48", "click", "1"});
       });
   const auto redrawn_after_zoom = [&] {
     const std::string text = printed();
     const auto zoom = text.find("CANZM2");
     return zoom != std::string::npos && text.find("REDRAW 1\n", zoom) != std::string::npos;
   };
-  const bool redrawn = zoomed && until(redrawn_after_zoom, std::chrono::seconds(20), [&] {
-                         (void)server.run({"timeout", "5", "xdotool", "key", "ctrl+r"});
+  const bool redrawn = zoomed && until(redrawn_after_zoom, [&] {
+                         (void)xdotool(server, {"key", "ctrl+r"});
                        });
   XServer::stop(driver);
   const std::string text = printed();
@@ -257,21 +297,51 @@ TEST(CanvasOnX, TheStatusLineReadsOutTheBoxUnderTheMouse) {
   const int line_height = font->metrics().height + 3;
   const int h = 100;
   const int client_left = 104, client_top = 90;
+  // The expected read-out drawn in the same face, black on white: the status line shows it in
+  // button text on button face, from (4, 2) of the line (the middle of its sunken panel).
+  const std::string expected =
+      "X:4.00000 Y:5.00000 dx:3.00000 dy:4.00000 Dist 5.00000 Area 12.00000";
+  const auto extent = font->extent(expected);
+  window_system::Surface rendering(extent.width + 8, extent.height, window_system::white);
+  window_system::DrawingContext context(rendering, {0, 0}, rendering.bounds());
+  context.set_background_mode(window_system::BackgroundMode::transparent);
+  context.text({0, 0}, expected);
+  const int text_left = client_left + 4, text_top = client_top + h + 2;
+  // The inked pixels of the read-out, and those of the screen that differ from it.
+  const auto compared = [&](const testing::Screenshot& shot) {
+    int inked = 0, differ = 0;
+    for (int y = 0; y < rendering.height(); ++y) {
+      for (int x = 0; x < rendering.width(); ++x) {
+        const bool want = rendering.at(x, y) != window_system::white;
+        const Rgb seen = shot.at(text_left + x, text_top + y);
+        const bool dark = seen.red < 64 && seen.green < 64 && seen.blue < 64;
+        inked += want ? 1 : 0;
+        differ += want == dark ? 0 : 1;
+      }
+    }
+    return std::pair{inked, differ};
+  };
   std::optional<testing::Screenshot> shot;
+  const Marker shot_taken("shot");
   const auto run =
       run_on(server,
              "SETENV ZORWINDOWSTATS on\nSETENV CANVASCOLOR white\nVKWININIT 1\n" +
                  fmt::format("CREATECANVAS \"\" 0 100 50 1 608 {} 1 1\n", 144 + line_height) +
                  "SELECTCANVAS 1\nVGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\n"
                  "WINDOWBEGIN 1 1\nWINDOWBOXES\n" +
-                 fmt::format("SAVE window 1 {}\nPUMP 3000\nWINDOWDONE\n", ready.string()),
+                 fmt::format("SAVE window 1 {}\nPUMPUNTIL {}\nWINDOWDONE\n", ready.string(),
+                             shot_taken.path.string()),
              [&](int) {
                if (shot || !std::filesystem::exists(ready)) return false;
                // The mouse at (4, h - 5) of the drawing area: kernel (4, 5), 3 and 4 from the anchor.
                (void)server.run({"xdotool", "mousemove", std::to_string(client_left + 4),
                                  std::to_string(client_top + h - 5)});
-               std::this_thread::sleep_for(std::chrono::milliseconds(700));
-               shot = server.screenshot();
+               // Shot once the program has shown the read-out, or when it never does.
+               (void)testing::eventually([&] {
+                 shot = server.screenshot();
+                 return compared(*shot).second == 0;
+               });
+               shot_taken.make();
                return true;
              });
   std::filesystem::remove(ready);
@@ -283,26 +353,7 @@ TEST(CanvasOnX, TheStatusLineReadsOutTheBoxUnderTheMouse) {
     for (const Rgb& p : shot->pixels)
       out << p.red << p.green << p.blue;
   }
-  // The expected read-out drawn in the same face, black on white: the status line shows it in
-  // button text on button face, from (4, 2) of the line (the middle of its sunken panel).
-  const std::string expected =
-      "X:4.00000 Y:5.00000 dx:3.00000 dy:4.00000 Dist 5.00000 Area 12.00000";
-  const auto extent = font->extent(expected);
-  window_system::Surface rendering(extent.width + 8, extent.height, window_system::white);
-  window_system::DrawingContext context(rendering, {0, 0}, rendering.bounds());
-  context.set_background_mode(window_system::BackgroundMode::transparent);
-  context.text({0, 0}, expected);
-  const int text_left = client_left + 4, text_top = client_top + h + 2;
-  int inked = 0, differ = 0;
-  for (int y = 0; y < rendering.height(); ++y) {
-    for (int x = 0; x < rendering.width(); ++x) {
-      const bool want = rendering.at(x, y) != window_system::white;
-      const Rgb seen = shot->at(text_left + x, text_top + y);
-      const bool dark = seen.red < 64 && seen.green < 64 && seen.blue < 64;
-      inked += want ? 1 : 0;
-      differ += want == dark ? 0 : 1;
-    }
-  }
+  const auto [inked, differ] = compared(*shot);
   EXPECT_GT(inked, 300);
   EXPECT_EQ(differ, 0) << "of " << inked << " inked pixels";
 }
@@ -314,17 +365,18 @@ TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
       std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_mdi_{}.ppm", ::getpid());
   bool closed = false;
   // The close goes through the window manager and xdotool, which a loaded machine may hold for
-  // seconds: the pump waits well past it.
+  // seconds: the program pumps until it has told of each canvas.
   const auto run = run_on(
       server,
       "SETENV ZORMDIAPP on\n" + start +
-          fmt::format("SAVE window 1 {}\nPUMP 12000\nDESTROYCANVAS 1\nSAY again\nVKWININIT 1\n",
-                      ready.string()),
+          fmt::format(
+              "SAVE window 1 {}\nPUMPSAID 4 CANCLR\nDESTROYCANVAS 1\nSAY again\nVKWININIT 1\n",
+              ready.string()),
       [&](int) {
         if (closed || !std::filesystem::exists(ready)) return false;
         closed = true;
-        (void)server.run({"xdotool", "search", "--sync", "--name", "^ZADIDOZO$", "windowactivate",
-                          "--sync", "key", "alt+F4"});
+        (void)xdotool(
+            server, {"windowactivate", "--sync", server.window_named("ZADIDOZO"), "key", "alt+F4"});
         return true;
       });
   std::filesystem::remove(ready);

@@ -13,6 +13,7 @@
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/x11/x_display.h"
+#include "settle.h"
 
 namespace zor::window_system {
 namespace {
@@ -68,16 +69,7 @@ class ControlsOnX : public ::testing::Test {
     return create_control(
         {.kind = kind, .parent = form_, .id = id, .text = text, .rect = rect, .style = style});
   }
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      sleep_milliseconds(20);
-      while (const auto message = peek_message(Removal::remove)) {
-        (void)translate_message(*message);
-        dispatch_message(*message);
-      }
-    }
-    flush_display();
-  }
+  void settle() const { window::settle(server_); }
   void xdotool(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), "xdotool");
     ASSERT_EQ(server_.run(arguments), 0);

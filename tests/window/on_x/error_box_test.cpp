@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/waiting.h"
 #include "harness/x_server.h"
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/resources/resources.h"
@@ -32,11 +33,21 @@ using testing::XServer;
 std::thread answer_later(const XServer& server, const std::string& key,
                          const std::atomic<bool>& answered) {
   return std::thread([&server, key, &answered] {
-    for (int attempt = 0; attempt < 40 && !answered; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      if (!answered) server.run({"xdotool", "key", key});
-    }
+    (void)testing::eventually(
+        [&] {
+          return answered || (server.run({"xdotool", "key", key}), false);
+        },
+        std::chrono::milliseconds(500));
   });
+}
+
+/// Presses Return again and again until the box is answered.
+void press_until(const XServer& server, const std::atomic<bool>& answered) {
+  (void)testing::eventually(
+      [&] {
+        return answered || (server.run({"xdotool", "key", "Return"}), false);
+      },
+      std::chrono::milliseconds(250));
 }
 
 class ErrorBox : public ::testing::Test {
@@ -69,14 +80,9 @@ TEST_F(ErrorBox, ShowsTheBoxAndYesGoesOnWithTheFailedCall) {
   std::atomic<bool> answered = false;
   int face = 0;
   std::thread user([&] {
-    for (int look = 0; look < 40 && face < 10000; ++look) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      face = face_pixels(server_.screenshot());
-    }
-    for (int attempt = 0; attempt < 40 && !answered; ++attempt) {
-      server_.run({"xdotool", "key", "Return"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    (void)testing::eventually([&] { return (face = face_pixels(server_.screenshot())) >= 10000; },
+                              std::chrono::milliseconds(250));
+    press_until(server_, answered);
   });
   EXPECT_FALSE(xl_CreateWindow("Nothing", "", Style::overlapped_window, {0, 0, 10, 10}, {}));
   answered = true;
@@ -121,19 +127,18 @@ TEST_F(ErrorBox, TheWidgetErrorShowsSystemErrorWithTheStopIconAndOk) {
   int red = 0;
   int titled = 1;
   std::thread user([&] {
-    for (int look = 0; look < 40 && red < 100; ++look) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      const testing::Screenshot shot = server_.screenshot();
-      red = 0;
-      for (int y = 250; y < 518 && shot.width == 1024; ++y)
-        for (int x = 250; x < 774; ++x)
-          red += shot.at(x, y) == Rgb{192, 0, 0} ? 1 : 0;
-    }
+    (void)testing::eventually(
+        [&] {
+          const testing::Screenshot shot = server_.screenshot();
+          red = 0;
+          for (int y = 250; y < 518 && shot.width == 1024; ++y)
+            for (int x = 250; x < 774; ++x)
+              red += shot.at(x, y) == Rgb{192, 0, 0} ? 1 : 0;
+          return red >= 100;
+        },
+        std::chrono::milliseconds(250));
     titled = server_.run({"xdotool", "search", "--name", "System Error"});
-    for (int attempt = 0; attempt < 40 && !answered; ++attempt) {
-      server_.run({"xdotool", "key", "Return"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    press_until(server_, answered);
   });
   EXPECT_EQ(widget_error("_sClose_Dialog", "formwin", 412), 0);
   answered = true;

@@ -128,7 +128,7 @@ class FieldsOnX : public ::testing::Test {
       ASSERT_EQ(CREATEFIELD(form, field), 0) << "field " << field.field_id;
     }
     SHOWFORM();
-    settle();
+    settle(server_);
     origin_ = *ws::client_origin(widget_window(form));
   }
   void TearDown() override {

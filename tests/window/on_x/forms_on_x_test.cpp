@@ -39,7 +39,7 @@ class FormsOnX : public ::testing::Test {
     ASSERT_EQ(make(FormControlKind::check_box, check, "Check", {10, 32, 90, 44}), 1);
     ASSERT_EQ(make(FormControlKind::edit, edit, "", {10, 52, 120, 66}), 1);
     show_window(widget_window(form_id), 1);
-    settle();
+    settle(server_);
     origin_ = *ws::client_origin(widget_window(form_id));
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
+#include "settle.h"
 #include "window/canvases/canvas_record.h"
 #include "window/input/event_wait.h"
 #include "window/input/pointer_input.h"
@@ -73,13 +74,14 @@ class InputOnX : public ::testing::Test {
     ws::install_display(nullptr);
     display_settings() = {};
   }
-  /// Takes in what the display sent for a while and dispatches it.
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      ws::sleep_milliseconds(20);
+  /// Takes in what the display sent and dispatches it as the canvas's waits do, the user's
+  /// input held for the next wait.
+  void settle() const {
+    window::settle(server_, [] {
+      const bool any = ws::peek_message(ws::Removal::keep, ws::UserInput::hold).has_value();
       event_drain();
-    }
-    ws::flush_display();
+      return any;
+    });
   }
   void xdotool(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), "xdotool");

@@ -18,7 +18,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/waiting.h"
 #include "harness/x_server.h"
 
 namespace zor::window {
@@ -98,16 +98,14 @@ class MapCanvasOnX : public ::testing::TestWithParam<XServer::Manager> {
   bool start() {
     std::ofstream(script_) << "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\n"
                               "SETENV CROSSHAIRCOLOR orange\nUNSETENV VKCOLORFILE\nMAPLAYER\n"
-                              "MAPOPEN 40 30\nPUMP 300\nSAY ready\nPUMP 120000\n";
+                              "MAPOPEN 40 30\nSETTLE\nSAY ready\nPUMP 120000\n";
     driver_ =
         server_.start({(test::program_directory() / "canvas_driver").string(), script_.string()},
                       output_.string(), messages_.string());
     if (!until([&] { return printed().find("ready\n") != std::string::npos; })) return false;
     std::istringstream line(printed().substr(printed().find("map ") + 4));
     line >> client_.x >> client_.y >> client_.width >> client_.height;
-    frame_ = server_.output_of(
-        {"timeout", "10", "xdotool", "search", "--sync", "--name", "^CANVAS_DRIVER$"});
-    frame_ = frame_.substr(0, frame_.find('\n'));
+    frame_ = server_.window_named("CANVAS_DRIVER");
     // A window manager places the frame anew: its client area is where the screen shows it now,
     // once two looks agree.
     std::optional<std::pair<int, int>> before;
@@ -122,7 +120,7 @@ class MapCanvasOnX : public ::testing::TestWithParam<XServer::Manager> {
 
   /// The frame's X window on the screen, its upper left corner.
   [[nodiscard]] std::optional<std::pair<int, int>> frame_origin() const {
-    std::istringstream info(server_.output_of({"timeout", "5", "xwininfo", "-id", frame_}));
+    std::istringstream info(server_.output_of({"xwininfo", "-id", frame_}));
     std::optional<int> x, y;
     for (std::string line; std::getline(info, line);) {
       for (const auto& [key, into] :
@@ -140,14 +138,15 @@ class MapCanvasOnX : public ::testing::TestWithParam<XServer::Manager> {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  /// Polls for up to ten seconds.
+  /// Polls until `done`, within the tests' patience.
   static bool until(const std::function<bool()>& done) {
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         std::chrono::steady_clock::now() < end;) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return done();
+    return testing::eventually(done, std::chrono::milliseconds(200));
+  }
+  /// Runs xdotool, whose waits for the window manager end within the tests' patience.
+  void xdotool(std::vector<std::string> arguments) const {
+    const auto seconds = std::chrono::seconds(testing::patience).count();
+    arguments.insert(arguments.begin(), {"timeout", std::to_string(seconds), "xdotool"});
+    (void)server_.run(arguments);
   }
 
   bool shows(int cx, int cy, int half_width, int half_height) const {
@@ -157,26 +156,31 @@ class MapCanvasOnX : public ::testing::TestWithParam<XServer::Manager> {
   }
 
   void key(const std::string& keys) const {
-    (void)server_.run({"timeout", "5", "xdotool", "windowfocus", frame_});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    (void)server_.run({"timeout", "5", "xdotool", "key", keys});
+    xdotool({"windowfocus", "--sync", frame_});
+    xdotool({"key", keys});
   }
 
   /// Moves the pointer to the client point, and clicks there when asked.
   void point(int x, int y, bool click) const {
-    std::vector<std::string> command{"timeout",
-                                     "5",
-                                     "xdotool",
-                                     "mousemove",
-                                     std::to_string(client_.x + x),
+    std::vector<std::string> command{"mousemove", std::to_string(client_.x + x),
                                      std::to_string(client_.y + y)};
     if (click) command.insert(command.end(), {"click", "1"});
-    (void)server_.run(command);
+    xdotool(command);
   }
 
+  /// Picks the item of the bar's menu once the menu is drawn over where the item is.
   void menu(int item) const {
+    const testing::Screenshot before = server_.screenshot();
+    const auto changed = [&](const testing::Screenshot& now) {
+      int count = 0;
+      for (int dx = -10; dx <= 10; ++dx) {
+        const int x = client_.x + item_x + dx, y = client_.y + item_y(item);
+        count += now.at(x, y) == before.at(x, y) ? 0 : 1;
+      }
+      return count > 5;
+    };
     point(bar_x, bar_y, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)until([&] { return changed(server_.screenshot()); });
     point(item_x, item_y(item), true);
   }
 
@@ -202,11 +206,13 @@ TEST_P(MapCanvasOnX, PanAndZoomMoveTheMapAndTheListingGivesTheNewBox) {
 
   // Pan: the crosshair follows the pointer in the colour file's orange, then the pick at 60
   // pixels right of the centre becomes the centre.
+  // The pointer moves until the crosshair, which follows it once the key has started the pan,
+  // shows.
   key("ctrl+a");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  point(101, 99, false);
-  point(100, 100, false);
+  bool nudged = false;
   EXPECT_TRUE(until([&] {
+    nudged = !nudged;
+    point(nudged ? 101 : 100, nudged ? 99 : 100, false);
     const testing::Screenshot shot = server_.screenshot();
     return shot.at(client_.x + 100, client_.y + 10) == orange &&
            shot.at(client_.x + 10, client_.y + 100) == orange;

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/waiting.h"
 #include "harness/x_server.h"
 #include "platform/window_system/drawing/context.h"
 #include "platform/window_system/drawing/text/font.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
+#include "settle.h"
 #include "window/form_api/ready_windows.h"
 #include "window/forms/forms.h"
 
@@ -28,7 +30,7 @@ using testing::XServer;
 
 /// A hidden form whose message timer ends a wait that sees nothing.
 constexpr int watchdog_form = 77;
-constexpr int give_up_ms = 4000;
+constexpr int give_up_ms = static_cast<int>(std::chrono::milliseconds(testing::patience).count());
 
 bool dark(Rgb pixel) { return pixel.red < 96 && pixel.green < 96 && pixel.blue < 96; }
 
@@ -53,16 +55,7 @@ class ReadyWindowsOnX : public ::testing::Test {
     (void)formwin_close(watchdog_form);
     ws::install_display(nullptr);
   }
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      ws::sleep_milliseconds(20);
-      while (const auto message = ws::peek_message(ws::Removal::remove)) {
-        (void)ws::translate_message(*message);
-        ws::dispatch_message(*message);
-      }
-    }
-    ws::flush_display();
-  }
+  void settle() const { window::settle(server_); }
   /// Dialog units to pixels: a quarter and an eighth of the base units, rounded to the nearest.
   [[nodiscard]] int x_units(int units) const { return (units * bx_ + 2) / 4; }
   [[nodiscard]] int y_units(int units) const { return (units * by_ + 4) / 8; }
@@ -70,7 +63,7 @@ class ReadyWindowsOnX : public ::testing::Test {
     arguments.insert(arguments.begin(), "xdotool");
     EXPECT_EQ(server_.run(arguments), 0);
   }
-  /// The form loop's next event, or (0, 0, 0) from the watchdog after a few seconds.
+  /// The form loop's next event, or (0, 0, 0) from the watchdog when none comes.
   FormEvent next_event() {
     EXPECT_TRUE(ws::set_timer(widget_window(watchdog_form), 1, give_up_ms));
     const FormEvent event = widget_event_wait();
@@ -138,12 +131,17 @@ TEST_F(ReadyWindowsOnX, APromptPausesForContinueAndClosesOnQuit) {
   const std::string continue_x = std::to_string(client.x + x_units(30));
   const std::string quit_x = std::to_string(client.x + x_units(182));
   // The click comes while the 36th line waits; until then Continue is grey.
-  const int clicker = server_.start(
-      {"sh", "-c", "sleep 1; xdotool mousemove " + continue_x + " " + y + " click 1"});
+  const Window continue_button = ws::child_with_id(prompt, 1003);
+  ASSERT_FALSE(ws::is_enabled(continue_button));
+  const WhileWaiting clicker([&] {
+    if (!ws::is_enabled(continue_button)) return false;
+    xdotool({"mousemove", continue_x, y, "click", "1"});
+    return true;
+  });
   EXPECT_TRUE(ws::set_timer(widget_window(watchdog_form), 1, give_up_ms));
   EXPECT_EQ(PROMPTADD("line 36"), 0);
   (void)ws::kill_timer(widget_window(watchdog_form), 1);
-  XServer::stop(clicker);
+  EXPECT_TRUE(clicker.done());
   // Continue was pressed, not the watchdog: it greyed itself and offered Pause.
   EXPECT_TRUE(ws::is_enabled(ws::child_with_id(prompt, 1002)));
   EXPECT_FALSE(ws::is_enabled(ws::child_with_id(prompt, 1003)));
@@ -175,16 +173,21 @@ class MessageOnX : public ReadyWindowsOnX {
 };
 
 TEST_F(MessageOnX, TheMessageShowsItsTextMidScreenForItsSeconds) {
-  const std::string picture = ::testing::TempDir() + "ready_windows_message.ppm";
-  const int shooter = server_.start(
-      {"sh", "-c", "sleep 1; xwd -root -silent | xwdtopnm > " + picture + " 2>/dev/null"});
+  // The screen is shot while the message waits out its seconds, once it has drawn itself; the
+  // message stays until the shot is taken.
+  testing::Screenshot shot;
+  const WhileWaiting shooter([&] {
+    const FormRec* form = formwin_find(message_form_id);
+    if (!form || !ws::is_visible(form->window) || !drawn(form->window)) return false;
+    ws::flush_display();
+    shot = server_.screenshot();
+    return true;
+  });
   const auto start = std::chrono::steady_clock::now();
   SHOWMESSAGE("Saved", 2, 1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
-  XServer::stop(shooter);
   EXPECT_FALSE(formwin_find(message_form_id));
-  const testing::Screenshot shot = testing::read_picture(picture);
-  (void)std::remove(picture.c_str());
+  ASSERT_TRUE(shooter.done());
   ASSERT_EQ(shot.width, 1024);
   // "Saved" in the standard face, black on white, as the form's text writes it.
   const auto& font = ws::Font::standard();

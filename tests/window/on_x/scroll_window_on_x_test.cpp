@@ -83,7 +83,7 @@ TEST_F(ScrollWindowOnX, ShowsTheRowsItIsScrolledTo) {
     pixels.fill({0, y, pixels.width(), y + 1}, ws::colour_of(c.red, c.green, c.blue));
   }
   ASSERT_EQ(bmscroll_refresh(number), 1);
-  settle();
+  settle(server_);
   const ws::PackedPoint origin = *ws::client_origin(owner_);
   const ws::PackedPoint at{origin.x + 10, origin.y + 10};
   EXPECT_EQ(rows_differing(at, 0), 0);
@@ -93,18 +93,18 @@ TEST_F(ScrollWindowOnX, ShowsTheRowsItIsScrolledTo) {
   ASSERT_EQ(server_.run({"xdotool", "mousemove", std::to_string(at.x + 50),
                          std::to_string(at.y + 50), "key", "End"}),
             0);
-  settle();
+  settle(server_);
   EXPECT_EQ(rows_differing(at, 800), 0);
 
   // Home, then the down arrow at the foot of the bar along the right edge: one step of 5 rows.
   ASSERT_EQ(server_.run({"xdotool", "key", "Home"}), 0);
-  settle();
+  settle(server_);
   EXPECT_EQ(rows_differing(at, 0), 0);
   ASSERT_EQ(
       server_.run({"xdotool", "mousemove", std::to_string(at.x + 200 - ws::scroll_arrow_size / 2),
                    std::to_string(at.y + 200 - ws::scroll_arrow_size / 2), "click", "1"}),
       0);
-  settle();
+  settle(server_);
   EXPECT_EQ(rows_differing(at, 5), 0);
 }
 

@@ -11,6 +11,7 @@
 // with an error or a signal stopped it, or 2 for wrong arguments.
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,6 +53,17 @@ void pump(int milliseconds) {
   ws::flush_display();
 }
 
+/// Rounds of answering the server, each after a round trip to it, which then has sent all it
+/// had, until a round finds no message; at most two minutes.
+void settle() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  do {
+    ws::flush_display();
+    zor::window::event_drain();
+  } while (ws::peek_message(ws::Removal::keep) && std::chrono::steady_clock::now() < end);
+  ws::flush_display();
+}
+
 int draw(int type, const std::string& path, int bands, int size, double scale, int hold) {
   (void)ws::register_class({.name = "ImageDriver", .procedure = plain});
   const auto window = zor::window::xl_CreateWindow(
@@ -67,7 +79,7 @@ int draw(int type, const std::string& path, int bands, int size, double scale, i
   (void)zor::window::palette_setup(window);
   (void)zor::symbols::cmap_set_device(zor::symbols::switch_device::window);
   // A canvas that is to be looked at must be on the screen before it is drawn.
-  if (hold > 0) pump(200);
+  if (hold > 0) settle();
   zor::images::ImageRequest request{.imageType = type,
                                     .name = path,
                                     .threeBand = bands == 3,

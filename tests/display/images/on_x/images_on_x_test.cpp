@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/waiting.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
 
@@ -45,17 +46,17 @@ std::string difference(const Screenshot& screen, const Screenshot& want, int sca
 /// difference of the last look, or empty.
 std::string drawn_on(const XServer& server, int type, const std::string& path, int bands,
                      const std::string& scale, int blow_up, const Screenshot& want) {
-  ::setenv("IMAGE_DRIVER_HOLD", "20000", 1);
+  // The driver keeps its canvas until it is stopped, once the screen has been judged.
+  ::setenv("IMAGE_DRIVER_HOLD", std::to_string(3 * 60 * 1000).c_str(), 1);
   const int driver = server.start({(test::program_directory() / "image_driver").string(),
                                    std::to_string(type), path, std::to_string(bands), "200", scale},
                                   "driver.out", "driver.err");
-  for (int wait = 0; wait < 200 && driver_output().find("drawn") == std::string::npos; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  (void)testing::eventually([] { return driver_output().find("drawn") != std::string::npos; },
+                            std::chrono::milliseconds(50));
   std::string differs = "nothing drawn";
-  for (int look = 0; look < 20 && !differs.empty(); ++look) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    differs = difference(server.screenshot(), want, blow_up);
-  }
+  (void)testing::eventually(
+      [&] { return (differs = difference(server.screenshot(), want, blow_up)).empty(); },
+      std::chrono::milliseconds(200));
   XServer::stop(driver);
   ::unsetenv("IMAGE_DRIVER_HOLD");
   EXPECT_NE(driver_output().find("drawn 0"), std::string::npos) << driver_output();

@@ -15,13 +15,14 @@
 #include <utility>
 
 #include "harness/program.h"
+#include "harness/waiting.h"
 #include "harness/workspace.h"
 
 namespace zor::test {
 namespace {
 
 std::uint16_t port_in(const std::filesystem::path& file) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + testing::patience;
   while (std::chrono::steady_clock::now() < deadline) {
     if (std::filesystem::exists(file)) {
       const std::string text = read_file(file);
