@@ -1,6 +1,7 @@
 #include "tin/handles/opening.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -364,16 +365,17 @@ std::int32_t rescale_heights(TinEnvironment& tin) {
 /// Lengthens each file that holds fewer records than the header counts, so that the TIN written
 /// opens again: a record never put reads as zeros. A longer file is left as it is.
 bool hold_counts(TinEnvironment& tin) {
-  const struct {
+  struct Held {
     std::optional<RecordChannel> TinEnvironment::*channel;
     std::int32_t TinEnvironment::*records;
-  } held[] = {
+  };
+  const std::array<Held, 5> held{{
       {&TinEnvironment::nodes_xy, &TinEnvironment::nodes},
       {&TinEnvironment::nodes_z, &TinEnvironment::nodes},
       {&TinEnvironment::triangle_nodes, &TinEnvironment::triangles},
       {&TinEnvironment::triangle_edges, &TinEnvironment::triangles},
       {&TinEnvironment::hull, &TinEnvironment::ring_records},
-  };
+  }};
   for (const auto& [member, records] : held) {
     auto& channel = tin.*member;
     if (channel && channel->records() < tin.*records && failed(channel->resize(tin.*records)))

@@ -327,26 +327,24 @@ Status ddsh_catx_names(const Transfer& transfer, std::string_view cover) {
   return references->close();
 }
 
-Status dddf_rename_keys(const Transfer& transfer, const ImportedCoverages& coverages) {
-  if (!transfer.is_own()) return Status::ok;
-  struct Key {
-    std::string from;
-    std::string to;
-    bool done;
-    bool renamed = false;
-  };
-  // As the export labels the user ids: by their item, whose name may be shorter than the cover's.
-  const auto key_of = [](std::string_view cover) { return user_id_label(EFILE(cover)); };
-  const bool has_points = !transfer.point_source.name.empty() && !coverages.point_cover.empty();
-  std::array<Key, 2> keys{
-      {{key_of(transfer.source.name), key_of(coverages.cover), false},
-       {key_of(transfer.point_source.name), key_of(coverages.point_cover), !has_points}}};
+namespace {
 
-  std::optional<TableUpdate> definitions = TableUpdate::open(coverages.cover, "DDDF");
+/// A user-id label that the import gives the name of the coverage it made.
+struct KeyRename {
+  std::string from;
+  std::string to;
+  bool done;
+  bool renamed = false;
+};
+
+/// Renames the labels in the coverage's definitions, each once, where this system defined them.
+Status rename_defined_keys(std::string_view cover, std::span<KeyRename> keys) {
+  const auto all_done = [&] { return std::ranges::all_of(keys, &KeyRename::done); };
+  std::optional<TableUpdate> definitions = TableUpdate::open(cover, "DDDF");
   if (!definitions) return Status::failed;
-  while (!(keys[0].done && keys[1].done) && definitions->next()) {
+  while (!all_done() && definitions->next()) {
     if (definitions->text("AUTH") != "VELK") continue;
-    for (Key& key : keys) {
+    for (KeyRename& key : keys) {
       if (key.done || definitions->text("EALB") != key.from) continue;
       definitions->set("EALB", key.to);
       key.done = true;
@@ -354,20 +352,38 @@ Status dddf_rename_keys(const Transfer& transfer, const ImportedCoverages& cover
     }
     definitions->write();
   }
-  if (definitions->close() != Status::ok) return Status::failed;
+  return definitions->close();
+}
 
-  // The schema and the domains name the label too, and are read by it.
-  for (const char* extension : {"DDSH", "DDOM"}) {
-    std::optional<TableUpdate> rows = TableUpdate::open(coverages.cover, extension);
-    if (!rows) return Status::failed;
-    while (rows->next()) {
-      const std::string label = rows->text("ATLB");
-      for (const Key& key : keys) {
-        if (key.renamed && label == key.from) rows->set("ATLB", key.to);
-      }
-      rows->write();
+/// Renames the renamed labels in the table of `extension`, which names them in its item ATLB.
+Status rename_labelled_rows(std::string_view cover, std::string_view extension,
+                            std::span<const KeyRename> keys) {
+  std::optional<TableUpdate> rows = TableUpdate::open(cover, extension);
+  if (!rows) return Status::failed;
+  while (rows->next()) {
+    const std::string label = rows->text("ATLB");
+    for (const KeyRename& key : keys) {
+      if (key.renamed && label == key.from) rows->set("ATLB", key.to);
     }
-    if (rows->close() != Status::ok) return Status::failed;
+    rows->write();
+  }
+  return rows->close();
+}
+
+}  // namespace
+
+Status dddf_rename_keys(const Transfer& transfer, const ImportedCoverages& coverages) {
+  if (!transfer.is_own()) return Status::ok;
+  // As the export labels the user ids: by their item, whose name may be shorter than the cover's.
+  const auto key_of = [](std::string_view cover) { return user_id_label(EFILE(cover)); };
+  const bool has_points = !transfer.point_source.name.empty() && !coverages.point_cover.empty();
+  std::array<KeyRename, 2> keys{
+      {{key_of(transfer.source.name), key_of(coverages.cover), false},
+       {key_of(transfer.point_source.name), key_of(coverages.point_cover), !has_points}}};
+  if (rename_defined_keys(coverages.cover, keys) != Status::ok) return Status::failed;
+  // The schema and the domains name the label too, and are read by it.
+  for (const std::string_view extension : {"DDSH", "DDOM"}) {
+    if (rename_labelled_rows(coverages.cover, extension, keys) != Status::ok) return Status::failed;
   }
   return Status::ok;
 }

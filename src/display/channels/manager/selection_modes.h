@@ -37,6 +37,14 @@ std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection
     static_cast<void>(BITSET(selection, n, holds));
     if (holds) ++selected;
   };
+  // A selected feature whose test holds is dropped; one whose test fails stays, and counts.
+  const auto drop = [&](std::int32_t n) {
+    if (verdict(n, true)) {
+      static_cast<void>(BITSET(selection, n, false));
+    } else {
+      ++selected;
+    }
+  };
   for (std::int32_t n = 1; n <= count; ++n) {
     if (n == untouched) continue;
     const bool is_set = BITGET(selection, n);
@@ -53,13 +61,7 @@ std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection
         }
         break;
       case SelectionMode::remove:
-        if (is_set) {
-          if (verdict(n, is_set)) {
-            static_cast<void>(BITSET(selection, n, false));
-          } else {
-            ++selected;
-          }
-        }
+        if (is_set) drop(n);
         break;
     }
   }
