@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/memory_limit.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 
@@ -93,6 +94,9 @@ TEST_F(Location, TheBatteryFindsTheSameTrianglesAsTheMainCursor) {
 
 // A battery whose cells cannot be had leaves none: points are found from the main cursor.
 TEST_F(Location, ABatteryTooLargeForMemoryLeavesTheMainCursorToFindPoints) {
+  // The sanitizer's allocator ends the program at an allocation past the limit, before the
+  // library can be refused it; the plain build judges the refusal.
+  if (test::address_sanitized()) GTEST_SKIP() << "an allocation past the limit ends the program";
   write_tin("g", "grid");
   const std::string calls = "locate 33.3 66.6\nzat 51 48\n";
   const Outcome plain = drive("open g\n" + calls);
