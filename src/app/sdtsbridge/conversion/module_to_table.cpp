@@ -221,6 +221,7 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
   const StoredItems& stored_items = module_name.empty() ? no_items : transfer.stored_items;
 
   NamLst to_index;
+  bool lost = false;
   for (XrefEntry& entry : map.entries) {
     const LabelDefinition& label = entry.label;
     entry.ignored =
@@ -235,12 +236,15 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
     const AddItemStatus added = item ? dabl_add_item(table, *item) : AddItemStatus::bad_definition;
     if (added == AddItemStatus::write_failed) return Status::failed;
     entry.ignored = added != AddItemStatus::ok;
+    lost = lost || entry.ignored;
     if (entry.ignored) continue;
 
     entry.item = IRDITM(table, DABFTI(table).ordinary);
     if (item->indexed) to_index.push_back(entry.item->name);
   }
 
+  // Every subfield is reported before the table is refused.
+  if (lost && rules.lost == LostSubfields::refused) return Status::failed;
   for (const Statement* statement :
        all_statements(StatementCode::add_item, control.importing.globals)) {
     const std::optional<ItemDefinition> item = additm2itmrec(*statement);
