@@ -241,6 +241,39 @@ TEST_F(Tables, LongTextsAreSplitAndEmptyOnesKept) {
   EXPECT_EQ(label_to_item_cpy_rec(*module_, map_, *table_, 99, 1), CopyStatus::cut_short);
 }
 
+// The scans and the copies say a damaged record in words of their own.
+TEST_F(Tables, DamagedRecordsAreSaidByTheirReader) {
+  test::write_file("bad.ddf", test::foreign_module({{"ATTP", "1600;&T|NAME!CODE|(A,I(4))"}},
+                                                   {{{"ATTP", "ok|  12"}}, {{"ATTP", "no|  ab"}}}));
+  const std::string reading = " Error reading data record subfield (rec 2, stat 0).";
+  const std::string copying = " Error Reading Data Record Subfield (rec 2, stat 0).";
+  const struct {
+    std::string routine;
+    std::string said;
+    std::function<bool(InputModule&, ConvMap&)> run;
+  } cases[] = {
+      {"scan_max_data_len", reading,
+       [](InputModule& module, ConvMap& map) {
+         return scan_max_data_len(module, map) == Status::ok;
+       }},
+      {"scan_module", reading,
+       [](InputModule& module, ConvMap& map) { return scan_module(module, map).has_value(); }},
+      {"label_to_item_cpy", copying,
+       [](InputModule& module, ConvMap& map) {
+         const Table table = dabl_create(DABPTH("OUT"));
+         static_cast<void>(lab2itm_tbldef(*table, map, {}, Transfer(), module));
+         return succeeded(label_to_item_cpy(module, map, *table));
+       }},
+  };
+  for (const auto& [routine, said, run] : cases) {
+    messages_.clear();
+    InputModule module = *InputModule::open("bad.ddf", {"reader"});
+    ConvMap map = cc_ddr_xrefmap(module.ddr());
+    EXPECT_FALSE(run(module, map)) << routine;
+    EXPECT_THAT(messages_.texts(), testing::Contains(" " + routine + ":" + said)) << routine;
+  }
+}
+
 TEST_F(Tables, AttributeMapsFeedTheDictionary) {
   test::make_table("ROADS.AAT", {{"FNODE#", binary, 4, 5},
                                  {"ROADS#", binary, 4, 5},

@@ -55,7 +55,10 @@ template <class Visit>
 Status measure(InputModule& module, ConvMap& map, std::string_view routine, Visit visit) {
   const auto fields = entries_by_field(module.ddr(), std::span(map.entries));
   const iso8211::Reader::Position start = module.reader().position();
-  while (const iso8211::Record* record = module.next(routine)) {
+  // The scans, unlike the copies, write their message in small letters.
+  constexpr std::string_view damaged =
+      " %1%: Error reading data record subfield (rec %2%, stat %3%).";
+  while (const iso8211::Record* record = module.next(routine, damaged)) {
     for (const iso8211::Field& field : record->fields()) {
       const std::span<XrefEntry> entries = fields[field_index(module.ddr(), field)];
       for (std::size_t i = 0; i < field.subfield_count() && !entries.empty(); ++i) {

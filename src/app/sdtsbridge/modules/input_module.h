@@ -68,9 +68,15 @@ class InputModule {
     return {ddr(), tag, label};
   }
 
+  /// How `next` reports a damaged record: %1% is the routine, %2% the record, %3% the status.
+  static constexpr std::string_view bad_record =
+      " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).";
+
   /// The next record, good until the one after it is read. Null at the end and at a damaged record,
-  /// which is reported once, in the name of `routine` (by default the one that opened the module).
-  [[nodiscard]] const iso8211::Record* next(std::string_view routine = {});
+  /// which is reported once, in the name of `routine` (by default the one that opened the module),
+  /// by `damaged` unless the module was cut short.
+  [[nodiscard]] const iso8211::Record* next(std::string_view routine = {},
+                                            std::string_view damaged = bad_record);
   [[nodiscard]] bool at_end() const { return reader_->at_end(); }
   /// Whether `next` stopped at damage, or at an end that came before the promised records.
   [[nodiscard]] bool failed() const { return reader_->failed() || ended_short_; }
