@@ -240,6 +240,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
                                                        "1600;&T|L1!L2!L3!L4!L5!L6!L7!L8!L9!"
                                                        "L10!L11!L12!L13|(13A(320))"}},
                                                      {}));
+  test::write_file("ignored.ccf", "IMPORT\nIGNORELABEL ATTP NAME\nIGNORELABEL ATTS NAME\n");
   std::filesystem::create_directory("bare");
   const auto files = test::names_in();
 
@@ -266,6 +267,8 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
       {{"sdts", "to-table", "whole.ddf", "owners"}, "DABL file <OWNERS> already exists"},
       {{"sdts", "to-table", "twice.ddf", "new"}, " Item <NAME> already exists"},
       {{"sdts", "to-table", "wider.ddf", "new"}, " Item <L13> can not be added to the table."},
+      {{"sdts", "to-table", "twice.ddf", "new", "--control", "ignored.ccf"},
+       " No subfield of twice.ddf becomes an item of table new."},
       {{"sdts", "from-table", "owners", "missing/TR01AP01.DDF"},
        " sdtsmod_exp: Error on beg123file. < missing/TR01AP01.DDF >: no such directory."},
       {{"sdts", "list", "cut.ddf"}, " Error reading data record subfield."},

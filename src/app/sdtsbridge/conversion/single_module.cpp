@@ -61,6 +61,11 @@ Status sdtsmod_imp(std::string_view module_file, std::string_view table_name,
   const ItemRules rules{
       .mode = NameMode::tag_and_label, .lost = LostSubfields::refused, .control = &control};
   if (!lab2itm_tbldef(*table, map, rules, Transfer(), *module)) return Status::failed;
+  // A table of no items holds no records.
+  if (items_of(*table).empty()) {
+    NONFTL(" No subfield of %1% becomes an item of table %2%.", module_file, table_name);
+    return Status::failed;
+  }
   if (!succeeded(label_to_item_cpy(*module, map, *table))) return Status::failed;
   if (verbose) {
     cc_prn_convmap(map);
