@@ -48,6 +48,14 @@ struct NeededSubfield {
   bool optional_field = false;
 };
 
+/// How a reader reports a damaged record that is not cut short: %1% is the routine, %2% the record,
+/// %3% the status.
+struct DamageTexts {
+  std::string_view unreadable = " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).";
+  /// A value that its subfield's format does not allow.
+  std::string_view refused = " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).";
+};
+
 class InputModule {
  public:
   /// Opens the file, whose name is taken literally but for its case, and reads the DDR, which must
@@ -68,15 +76,10 @@ class InputModule {
     return {ddr(), tag, label};
   }
 
-  /// How `next` reports a damaged record: %1% is the routine, %2% the record, %3% the status.
-  static constexpr std::string_view bad_record =
-      " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).";
-
   /// The next record, good until the one after it is read. Null at the end and at a damaged record,
-  /// which is reported once, in the name of `routine` (by default the one that opened the module),
-  /// by `damaged` unless the module was cut short.
+  /// which is reported once, in the name of `routine` (by default the one that opened the module).
   [[nodiscard]] const iso8211::Record* next(std::string_view routine = {},
-                                            std::string_view damaged = bad_record);
+                                            const DamageTexts& damage = {});
   [[nodiscard]] bool at_end() const { return reader_->at_end(); }
   /// Whether `next` stopped at damage, or at an end that came before the promised records.
   [[nodiscard]] bool failed() const { return reader_->failed() || ended_short_; }
