@@ -98,7 +98,7 @@ const Record* Reader::read123rec() {
   if (!read_bytes(layout.area_size, area)) return nullptr;
   // Most records have the layout of the one before.
   if (!(filled_in_place_ == &layout ? refill(layout, area) : fill(layout, area))) {
-    fail(Trouble::malformed);
+    if (!failed()) fail(Trouble::malformed);
     return nullptr;
   }
 
@@ -178,7 +178,7 @@ bool Reader::holds_its_formats() {
   if (field == nullptr) return true;
   damage_ = fmt::format("record {} holds a value that its format does not allow in its field {}",
                         position_.records_before + 1, field->tag());
-  return false;
+  return fail(Trouble::refused_value);
 }
 
 void Reader::restore(Position position) {

@@ -62,6 +62,8 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool failed() const { return trouble_ != Trouble::none; }
   /// The failure is that the file ends within a record.
   [[nodiscard]] bool cut_short() const { return trouble_ == Trouble::cut_short; }
+  /// The failure is a value that its subfield's format does not allow.
+  [[nodiscard]] bool refused_value() const { return trouble_ == Trouble::refused_value; }
   /// What is wrong where the reading failed, when that is more than bytes out of place: "its field
   /// IREF has 13 subfield labels for 14 formats", "record 3 holds a value that its format does not
   /// allow in its field ATTP". Empty otherwise.
@@ -72,7 +74,7 @@ class Reader final : public ModuleFile {
   void restore(Position position);
 
  private:
-  enum class Trouble { none, cut_short, malformed };
+  enum class Trouble { none, cut_short, malformed, refused_value };
 
   /// One field of the records that a directory describes, and how its data is taken.
   struct Slot {

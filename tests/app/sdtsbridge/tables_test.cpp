@@ -241,6 +241,50 @@ TEST_F(Tables, LongTextsAreSplitAndEmptyOnesKept) {
   EXPECT_EQ(label_to_item_cpy_rec(*module_, map_, *table_, 99, 1), CopyStatus::cut_short);
 }
 
+// The scans and the copies say a damaged record in words of their own, and a value that its format
+// refuses in others.
+TEST_F(Tables, DamagedRecordsAreSaidByTheirReader) {
+  const test::PlainFields ddr = {{"ATTP", "1600;&T|NAME!CODE|(A,I(4))"}};
+  test::write_file("refused.ddf",
+                   test::foreign_module(ddr, {{{"ATTP", "ok|  12"}}, {{"ATTP", "no|  ab"}}}));
+  test::write_file("unreadable.ddf",
+                   test::foreign_module(ddr, {{{"ATTP", "ok|  12"}}, {{"XXXX", "no|  13"}}}));
+  const std::string checking = " Error checking data record subfield (rec 2, stat 0).";
+  const std::string reading = " Error reading data record subfield (rec 2, stat 0).";
+  const std::string copying = " Error Reading Data Record Subfield (rec 2, stat 0).";
+  const struct {
+    std::string routine;
+    std::string unreadable;
+    std::function<bool(InputModule&, ConvMap&)> run;
+  } cases[] = {
+      {"scan_max_data_len", reading,
+       [](InputModule& module, ConvMap& map) {
+         return scan_max_data_len(module, map) == Status::ok;
+       }},
+      {"scan_module", reading,
+       [](InputModule& module, ConvMap& map) { return scan_module(module, map).has_value(); }},
+      {"label_to_item_cpy", copying,
+       [](InputModule& module, ConvMap& map) {
+         const Table table = dabl_create(DABPTH("OUT"));
+         static_cast<void>(lab2itm_tbldef(*table, map, {}, Transfer(), module));
+         const bool copied = succeeded(label_to_item_cpy(module, map, *table));
+         static_cast<void>(DABERS(DABPTH("OUT")));
+         return copied;
+       }},
+  };
+  for (const auto& [routine, unreadable, run] : cases) {
+    for (const auto& [file, said] :
+         {std::pair{"refused.ddf", checking}, {"unreadable.ddf", unreadable}}) {
+      messages_.clear();
+      InputModule module = *InputModule::open(file, {"reader"});
+      ConvMap map = cc_ddr_xrefmap(module.ddr());
+      EXPECT_FALSE(run(module, map)) << routine;
+      EXPECT_THAT(messages_.texts(), testing::Contains(" " + routine + ":" + said))
+          << routine << " " << file;
+    }
+  }
+}
+
 TEST_F(Tables, AttributeMapsFeedTheDictionary) {
   test::make_table("ROADS.AAT", {{"FNODE#", binary, 4, 5},
                                  {"ROADS#", binary, 4, 5},

@@ -231,6 +231,16 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   test::write_file("TR01B001.DDF", "theirs");
   test::write_file("whole.ddf", lines_module());
   test::write_file("cut.ddf", lines_module().substr(0, lines_module().size() - 4));
+  // Two subfields that would become one item, and more than a table's record holds: a table
+  // without the values of some subfield is not the module's.
+  test::write_file("twice.ddf", test::foreign_module({{"ATTP", "1600;&T|NAME|(A(3))"},
+                                                      {"ATTS", "1600;&S|NAME|(A(2))"}},
+                                                     {{{"ATTP", "abc"}, {"ATTS", "de"}}}));
+  test::write_file("wider.ddf", test::foreign_module({{"ATTP",
+                                                       "1600;&T|L1!L2!L3!L4!L5!L6!L7!L8!L9!"
+                                                       "L10!L11!L12!L13|(13A(320))"}},
+                                                     {}));
+  test::write_file("ignored.ccf", "IMPORT\nIGNORELABEL ATTP NAME\nIGNORELABEL ATTS NAME\n");
   std::filesystem::create_directory("bare");
   const auto files = test::names_in();
 
@@ -255,6 +265,12 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
        " label_to_item_cpy: Unexpected End Of Module (rec 2)."},
       {{"sdts", "to-table", "cut.ddf", "bare/new"}, "Unexpected End Of Module"},
       {{"sdts", "to-table", "whole.ddf", "owners"}, "DABL file <OWNERS> already exists"},
+      {{"sdts", "to-table", "twice.ddf", "new"}, " Item <NAME> already exists"},
+      {{"sdts", "to-table", "wider.ddf", "new"}, " Item <L13> can not be added to the table."},
+      {{"sdts", "to-table", "twice.ddf", "new", "--control", "ignored.ccf"},
+       " No subfield of twice.ddf becomes an item of table new."},
+      {{"sdts", "from-table", "owners", "missing/TR01AP01.DDF"},
+       " sdtsmod_exp: Error on beg123file. < missing/TR01AP01.DDF >: no such directory."},
       {{"sdts", "list", "cut.ddf"}, " Error reading data record subfield."},
       {{"sdts", "list", "cut.ddf"}, "Cannot read cut.ddf: cut short"},
       {{"sdts", "list", "none.ddf"}, " Can not opening SDTS module none.ddf"},

@@ -22,6 +22,14 @@
 namespace zor::sdts {
 namespace {
 
+/// How the copies and the scans say a damaged record: a value that its format refuses alike, and a
+/// record that cannot be read in capitals or in small letters.
+constexpr DamageTexts copying = {
+    .refused = " %1%: Error checking data record subfield (rec %2%, stat %3%)."};
+constexpr DamageTexts scanning = {
+    .unreadable = " %1%: Error reading data record subfield (rec %2%, stat %3%).",
+    .refused = copying.refused};
+
 // ---- Measuring ----
 
 std::size_t field_index(const iso8211::Ddr& ddr, const iso8211::Field& field) {
@@ -55,7 +63,7 @@ template <class Visit>
 Status measure(InputModule& module, ConvMap& map, std::string_view routine, Visit visit) {
   const auto fields = entries_by_field(module.ddr(), std::span(map.entries));
   const iso8211::Reader::Position start = module.reader().position();
-  while (const iso8211::Record* record = module.next(routine)) {
+  while (const iso8211::Record* record = module.next(routine, scanning)) {
     for (const iso8211::Field& field : record->fields()) {
       const std::span<XrefEntry> entries = fields[field_index(module.ddr(), field)];
       for (std::size_t i = 0; i < field.subfield_count() && !entries.empty(); ++i) {
@@ -154,7 +162,7 @@ CopyStatus copy_all(InputModule& module, const ConvMap& map, RowAppender& rows,
                     std::string_view routine, Save save) {
   if (module.at_end()) return CopyStatus::empty;
   RecordCopier copier(module.ddr(), map);
-  while (const iso8211::Record* record = module.next(routine)) {
+  while (const iso8211::Record* record = module.next(routine, copying)) {
     rows.clear();
     if (copier.copy(*record, rows.row()) != Status::ok) return CopyStatus::not_converted;
     if (!save(*record)) return CopyStatus::not_saved;
@@ -221,6 +229,7 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
   const StoredItems& stored_items = module_name.empty() ? no_items : transfer.stored_items;
 
   NamLst to_index;
+  bool lost = false;
   for (XrefEntry& entry : map.entries) {
     const LabelDefinition& label = entry.label;
     entry.ignored =
@@ -235,12 +244,15 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
     const AddItemStatus added = item ? dabl_add_item(table, *item) : AddItemStatus::bad_definition;
     if (added == AddItemStatus::write_failed) return Status::failed;
     entry.ignored = added != AddItemStatus::ok;
+    lost = lost || entry.ignored;
     if (entry.ignored) continue;
 
     entry.item = IRDITM(table, DABFTI(table).ordinary);
     if (item->indexed) to_index.push_back(entry.item->name);
   }
 
+  // Every subfield is reported before the table is refused.
+  if (lost && rules.lost == LostSubfields::refused) return Status::failed;
   for (const Statement* statement :
        all_statements(StatementCode::add_item, control.importing.globals)) {
     const std::optional<ItemDefinition> item = additm2itmrec(*statement);
@@ -288,7 +300,7 @@ CopyStatus label_to_item_cpy(InputModule& module, const ConvMap& map, TableHandl
 
 CopyStatus label_to_item_cpy_rec(InputModule& module, const ConvMap& map, TableHandle table,
                                  std::int64_t record_id, int row_number) {
-  while (const iso8211::Record* record = module.next("label_to_item_cpy_rec")) {
+  while (const iso8211::Record* record = module.next("label_to_item_cpy_rec", copying)) {
     if (record_id_of(*record) != record_id) continue;
     RowAppender rows(table, row_number);
     if (RecordCopier(module.ddr(), map).copy(*record, rows.row()) != Status::ok) {

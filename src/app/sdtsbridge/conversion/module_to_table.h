@@ -50,9 +50,16 @@ struct Renaming {
   std::string item;
 };
 
+/// What becomes of a subfield that gets no item, for its name is taken or the table is full.
+enum class LostSubfields {
+  left_out,  ///< It is reported, and the table is defined without it.
+  refused,   ///< It is reported, and the table is not defined.
+};
+
 struct ItemRules {
   /// The subfields of ATPR, ATTP, ATSC and ATTS are named by their labels in either mode.
   NameMode mode = NameMode::label;
+  LostSubfields lost = LostSubfields::left_out;
   std::vector<SubfieldName> ignored = {};
   std::vector<Renaming> renamed = {};
   const ConvCtrl* control = nullptr;  ///< Its IMPORT section applies.
@@ -60,7 +67,8 @@ struct ItemRules {
 
 /// Gives `table` an item for each entry of `map` that is not ignored, and links the entry to it. In
 /// our own transfers the definitions are those of `transfer.stored_items`. A subfield whose item
-/// cannot be added is reported and ignored. Returns the items that are to be indexed.
+/// cannot be added is reported, and ignored or refused as `rules.lost` says. Returns the items that
+/// are to be indexed.
 Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& rules,
                               const Transfer& transfer, const InputModule& module);
 

@@ -57,8 +57,15 @@ Status sdtsmod_imp(std::string_view module_file, std::string_view table_name,
     if (!had_directory) static_cast<void>(DDELET(name.directory));
   });
 
-  const ItemRules rules{.mode = NameMode::tag_and_label, .control = &control};
+  // The table is a copy of the module, so every subfield that is not ignored must find its item.
+  const ItemRules rules{
+      .mode = NameMode::tag_and_label, .lost = LostSubfields::refused, .control = &control};
   if (!lab2itm_tbldef(*table, map, rules, Transfer(), *module)) return Status::failed;
+  // A table of no items holds no records.
+  if (items_of(*table).empty()) {
+    NONFTL(" No subfield of %1% becomes an item of table %2%.", module_file, table_name);
+    return Status::failed;
+  }
   if (!succeeded(label_to_item_cpy(*module, map, *table))) return Status::failed;
   if (verbose) {
     cc_prn_convmap(map);
@@ -92,9 +99,14 @@ Status sdtsmod_exp(std::string_view table_name, std::string_view module_file,
       cc_dabl_xrefmap({name, *table, module_name, control, unwritten}, module_name, nullptr),
       layouts::uniform};
 
+  // As with the table, a directory mistyped is the user's to mend; any other failure is fatal.
+  if (!dexistC(EDIR(path))) {
+    ERROR(" sdtsmod_exp: Error on beg123file. < %1% >: no such directory.", module_file);
+  }
   CreatedFiles created;
-  auto module = OutputModule::create(created, {EFILE(path), path}, module_name, std::move(map),
-                                     {"sdtsmod_exp"});
+  auto module = OutputModule::create(
+      created, {EFILE(path), path}, module_name, std::move(map),
+      {.routine = "sdtsmod_exp", .cannot_create = " %1%: Error on beg123file. < %2% >"});
   if (!module || item_to_label_wdr(*table, *module) != Status::ok) return Status::failed;
   if (module->close() != Status::ok) return Status::failed;
   created.commit();

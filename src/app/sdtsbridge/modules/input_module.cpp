@@ -119,12 +119,13 @@ InputModule::~InputModule() {
   if (reader_ && reader_->end123file() != Status::ok) WARN(texts_.close_failed, texts_.routine);
 }
 
-const iso8211::Record* InputModule::next(std::string_view routine) {
+const iso8211::Record* InputModule::next(std::string_view routine, const DamageTexts& damage) {
   if (failed()) return nullptr;
   const iso8211::Record* record = reader_->read123rec();
   if (failed()) {
-    INFORM(reader_->cut_short() ? " %1%: Unexpected End Of Module (rec %2%)."
-                                : " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).",
+    INFORM(reader_->cut_short()       ? " %1%: Unexpected End Of Module (rec %2%)."
+           : reader_->refused_value() ? damage.refused
+                                      : damage.unreadable,
            routine.empty() ? texts_.routine : routine, records_read() + 1,
            static_cast<int>(iso8211::ReadStatus::failed));
     // What was read of the module is not all of it, so nothing made of it may count as whole.

@@ -48,6 +48,14 @@ struct NeededSubfield {
   bool optional_field = false;
 };
 
+/// How a reader reports a damaged record that is not cut short: %1% is the routine, %2% the record,
+/// %3% the status.
+struct DamageTexts {
+  std::string_view unreadable = " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).";
+  /// A value that its subfield's format does not allow.
+  std::string_view refused = " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).";
+};
+
 class InputModule {
  public:
   /// Opens the file, whose name is taken literally but for its case, and reads the DDR, which must
@@ -70,7 +78,8 @@ class InputModule {
 
   /// The next record, good until the one after it is read. Null at the end and at a damaged record,
   /// which is reported once, in the name of `routine` (by default the one that opened the module).
-  [[nodiscard]] const iso8211::Record* next(std::string_view routine = {});
+  [[nodiscard]] const iso8211::Record* next(std::string_view routine = {},
+                                            const DamageTexts& damage = {});
   [[nodiscard]] bool at_end() const { return reader_->at_end(); }
   /// Whether `next` stopped at damage, or at an end that came before the promised records.
   [[nodiscard]] bool failed() const { return reader_->failed() || ended_short_; }

@@ -39,7 +39,7 @@ bool AddNew_NamLst(std::string_view name, NamLst& list) {
 
 void Dump_NamLst(const NamLst& list, std::string_view title) {
   INFORM(" Dump_NamLst: %1% ", title);
-  for (const std::string& line : in_lines(std::span(list), 3, 1)) {
+  for (const std::string& line : in_lines(std::span(list), 3, 0)) {
     INFORM("%1%", line);
   }
 }
