@@ -38,6 +38,7 @@
 #include "support/file.h"
 #include "support/result.h"
 #include "support/status.h"
+#include "support/text.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
 
@@ -166,6 +167,7 @@ TEST_F(Transfers, OwnIdentificationBringsNamesAndTolerances) {
   EXPECT_TRUE(transfer_.is_own());
   EXPECT_EQ(transfer_.source.name + '/' + transfer_.point_source.name, "ROADS/WELLS");
   EXPECT_THAT(messages_.text(), HasSubstr(" Scale . . . . . . . . . . : 24000 \n"));
+  EXPECT_THAT(messages_.texts(), testing::Contains("\n CONFORMANCE:: "));
 
   test::write_file("in/tr01iden.ddf",
                    test::foreign_module(
@@ -207,7 +209,7 @@ TEST_F(Transfers, DictionaryModulesAreRead) {
                      test::foreign_module({{tag, "1600;&D|" + labels + "|(A)"}}, {{{tag, data}}}));
   };
   write("DDDF", "EORA!EALB!DFIN!AUTH", "ATT|LANES|Count of lanes|DOT");
-  write("DDSH", "NAME!TYPE!ATLB!MXLN!KEY", "A001|ATPR|LANES|2|PFKEY");
+  write("DDSH", "NAME!TYPE!ATLB!MXLN!KEY", "A001|ATPR|LANES|32.5|PFKEY");
   write("DDOM", "ATLB!RAVA!DVAL", "LANES|MAX|8");
   ASSERT_EQ(open({{"DDDF", "DDDF"}, {"DDSH", "DDSH"}, {"DDOM", "DDOM"}}), CatalogStatus::ok);
 
@@ -216,7 +218,18 @@ TEST_F(Transfers, DictionaryModulesAreRead) {
   const Definition& lanes = dictionary.definitions().at(0);
   EXPECT_EQ(lanes.text, "Count of lanes");
   EXPECT_EQ(lanes.schema.at(0).key, KeyKind::both);
+  EXPECT_EQ(lanes.schema.at(0).max_length, 32);
   EXPECT_EQ(lanes.domain.at(0).value, "8");
+
+  // A module that the catalogue lists must be there.
+  for (const auto& [module, read] :
+       {std::pair{"tr01ddsh.ddf", &rd_ddsh}, std::pair{"tr01ddom.ddf", &rd_ddom}}) {
+    std::filesystem::remove("in/" + upper(module));
+    messages_.clear();
+    EXPECT_EQ(read(dictionary, transfer_), Status::failed) << module;
+    EXPECT_THAT(messages_.texts(),
+                ElementsAre(fmt::format(" Error Opening SDTS module {}.", module)));
+  }
 }
 
 TEST_F(Transfers, RelatesOfAnImportBecomeCrossReferencesOfAnExport) {
