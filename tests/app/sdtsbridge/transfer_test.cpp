@@ -203,6 +203,43 @@ TEST_F(Transfers, AnAbsentScaleFactorIsOne) {
   EXPECT_EQ(rd_iref(transfer_)->decode({3, 4}), (Point{13, 4}));
 }
 
+// A reference module without its record would put every coordinate, or the projection, wrong.
+TEST_F(Transfers, ASpatialReferenceMustHoldItsRecord) {
+  ASSERT_EQ(open({}), CatalogStatus::ok);
+  const struct {
+    const char* module;
+    test::PlainFields ddr;
+    std::vector<test::PlainFields> records;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"iref",
+       {{"IREF", "1600;&I|MODN!SFAX|(A,R)"}},
+       {{{"IREF", "IREX|0.01"}}},
+       {" rd_iref: Invalid module name.",
+        " rd_iref: in/tr01iref.ddf holds no internal spatial reference."}},
+      {"iref",
+       {{"IREF", "1600;&I|MODN!SFAX|(A,R)"}},
+       {},
+       {" Module in/tr01iref.ddf ends after 0 of its 1 records."}},
+      {"xref",
+       {{"XREF", "1600;&X|MODN!RSNM|(2A)"}},
+       {{{"XREF", "XREX|UTM"}}},
+       {" rd_xref: Invalid module name.",
+        " rd_xref: in/tr01xref.ddf holds no external spatial reference."}},
+  };
+  for (const auto& [module, ddr, records, messages] : cases) {
+    const std::string file = fmt::format("in/tr01{}.ddf", module);
+    const std::string kept = test::read_file(file);
+    test::write_file(file, test::foreign_module(ddr, records));
+    messages_.clear();
+    const bool read = module == std::string_view("iref") ? rd_iref(transfer_).has_value()
+                                                         : rd_xref(transfer_).has_value();
+    EXPECT_FALSE(read) << module << ' ' << records.size();
+    EXPECT_EQ(messages_.texts(), messages);
+    test::write_file(file, kept);
+  }
+}
+
 TEST_F(Transfers, DictionaryModulesAreRead) {
   const auto write = [](std::string tag, std::string labels, std::string data) {
     test::write_file("in/TR01" + tag + ".DDF",
