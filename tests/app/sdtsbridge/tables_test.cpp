@@ -337,15 +337,26 @@ TEST_F(Tables, DictionaryTablesAreJoinedFromTheirLines) {
   test::make_table("ROADS.DDDF", {id, text("EORA"), text("EALB")},
                    {{"1", "ATT", "A"}, {"3", "ATT", "B"}});
   test::make_table("ROADS.DDDF2", {id, text("DFIN")}, {{"1", "one"}, {"1", "two"}, {"3", "three"}});
-  test::make_table("ROADS.DDSH", {text("ATLB"), text("AUTH")},
-                   {{"NONE", ""}, {"ENTITY_LABEL_2", "SDTS"}});
+  test::make_table("ROADS.DDSH", {text("ATLB"), text("AUTH"), {"MXLN", numeric, 8, 8, 1}},
+                   {{"NONE", "", "1"}, {"ENTITY_LABEL_2", "SDTS", "12.7"}});
 
   DataDictionary dictionary;
   ASSERT_EQ(rd_dabl_dddf(dictionary, "roads"), Status::ok);
   EXPECT_EQ(dictionary.definitions().at(0).text, "one two ");
   EXPECT_EQ(dictionary.definitions().at(1).text, "three ");
   EXPECT_EQ(dictionary.definitions().at(2).authority.name, "SDTS");
+  EXPECT_EQ(dictionary.definitions().at(2).schema.at(0).max_length, 12);
   EXPECT_THAT(messages_.texts(), ElementsAre(" Can not find attribute label NONE in DDDF."));
+}
+
+TEST_F(Tables, TheDictionaryDumpShowsOnlyStatedValues) {
+  DataDictionary dictionary;
+  Definition& lanes = dictionary.append({"ATT", "LANES", "Count of lanes", "DOT", {"STATE"}});
+  lanes.domain.push_back({"INTEGER", "I", "", "MIN", "1", "One lane", true});
+  lanes.domain.push_back({"INTEGER", "I", "", "MAX", "8", "", false});
+  dump_dd(dictionary);
+  EXPECT_THAT(messages_.texts(),
+              testing::IsSupersetOf({"            <1> <One lane> ", "            <> <> "}));
 }
 
 }  // namespace

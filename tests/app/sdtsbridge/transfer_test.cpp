@@ -38,6 +38,7 @@
 #include "support/file.h"
 #include "support/result.h"
 #include "support/status.h"
+#include "support/text.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
 
@@ -166,6 +167,7 @@ TEST_F(Transfers, OwnIdentificationBringsNamesAndTolerances) {
   EXPECT_TRUE(transfer_.is_own());
   EXPECT_EQ(transfer_.source.name + '/' + transfer_.point_source.name, "ROADS/WELLS");
   EXPECT_THAT(messages_.text(), HasSubstr(" Scale . . . . . . . . . . : 24000 \n"));
+  EXPECT_THAT(messages_.texts(), testing::Contains("\n CONFORMANCE:: "));
 
   test::write_file("in/tr01iden.ddf",
                    test::foreign_module(
@@ -201,13 +203,50 @@ TEST_F(Transfers, AnAbsentScaleFactorIsOne) {
   EXPECT_EQ(rd_iref(transfer_)->decode({3, 4}), (Point{13, 4}));
 }
 
+// A reference module without its record would put every coordinate, or the projection, wrong.
+TEST_F(Transfers, ASpatialReferenceMustHoldItsRecord) {
+  ASSERT_EQ(open({}), CatalogStatus::ok);
+  const struct {
+    const char* module;
+    test::PlainFields ddr;
+    std::vector<test::PlainFields> records;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"iref",
+       {{"IREF", "1600;&I|MODN!SFAX|(A,R)"}},
+       {{{"IREF", "IREX|0.01"}}},
+       {" rd_iref: Invalid module name.",
+        " rd_iref: in/tr01iref.ddf holds no internal spatial reference."}},
+      {"iref",
+       {{"IREF", "1600;&I|MODN!SFAX|(A,R)"}},
+       {},
+       {" Module in/tr01iref.ddf ends after 0 of its 1 records."}},
+      {"xref",
+       {{"XREF", "1600;&X|MODN!RSNM|(2A)"}},
+       {{{"XREF", "XREX|UTM"}}},
+       {" rd_xref: Invalid module name.",
+        " rd_xref: in/tr01xref.ddf holds no external spatial reference."}},
+  };
+  for (const auto& [module, ddr, records, messages] : cases) {
+    const std::string file = fmt::format("in/tr01{}.ddf", module);
+    const std::string kept = test::read_file(file);
+    test::write_file(file, test::foreign_module(ddr, records));
+    messages_.clear();
+    const bool read = module == std::string_view("iref") ? rd_iref(transfer_).has_value()
+                                                         : rd_xref(transfer_).has_value();
+    EXPECT_FALSE(read) << module << ' ' << records.size();
+    EXPECT_EQ(messages_.texts(), messages);
+    test::write_file(file, kept);
+  }
+}
+
 TEST_F(Transfers, DictionaryModulesAreRead) {
   const auto write = [](std::string tag, std::string labels, std::string data) {
     test::write_file("in/TR01" + tag + ".DDF",
                      test::foreign_module({{tag, "1600;&D|" + labels + "|(A)"}}, {{{tag, data}}}));
   };
   write("DDDF", "EORA!EALB!DFIN!AUTH", "ATT|LANES|Count of lanes|DOT");
-  write("DDSH", "NAME!TYPE!ATLB!MXLN!KEY", "A001|ATPR|LANES|2|PFKEY");
+  write("DDSH", "NAME!TYPE!ATLB!MXLN!KEY", "A001|ATPR|LANES|32.5|PFKEY");
   write("DDOM", "ATLB!RAVA!DVAL", "LANES|MAX|8");
   ASSERT_EQ(open({{"DDDF", "DDDF"}, {"DDSH", "DDSH"}, {"DDOM", "DDOM"}}), CatalogStatus::ok);
 
@@ -216,7 +255,18 @@ TEST_F(Transfers, DictionaryModulesAreRead) {
   const Definition& lanes = dictionary.definitions().at(0);
   EXPECT_EQ(lanes.text, "Count of lanes");
   EXPECT_EQ(lanes.schema.at(0).key, KeyKind::both);
+  EXPECT_EQ(lanes.schema.at(0).max_length, 32);
   EXPECT_EQ(lanes.domain.at(0).value, "8");
+
+  // A module that the catalogue lists must be there.
+  for (const auto& [module, read] :
+       {std::pair{"tr01ddsh.ddf", &rd_ddsh}, std::pair{"tr01ddom.ddf", &rd_ddom}}) {
+    std::filesystem::remove("in/" + upper(module));
+    messages_.clear();
+    EXPECT_EQ(read(dictionary, transfer_), Status::failed) << module;
+    EXPECT_THAT(messages_.texts(),
+                ElementsAre(fmt::format(" Error Opening SDTS module {}.", module)));
+  }
 }
 
 TEST_F(Transfers, RelatesOfAnImportBecomeCrossReferencesOfAnExport) {

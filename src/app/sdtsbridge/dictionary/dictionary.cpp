@@ -275,7 +275,7 @@ void dump_dd(const DataDictionary& dictionary) {
     for (const DomainRow& row : domain) {
       MESLIN(fmt::format("      {}  {}  {}  FMT={}  Unit<{}>  {} ", label, authority.name, row.type,
                          row.format, row.unit, row.range_or_value));
-      MESLIN(fmt::format("            <{}> <{}> ", row.value, row.definition));
+      MESLIN(fmt::format("            <{}> <{}> ", row.stated ? row.value : "", row.definition));
     }
   }
 

@@ -1,7 +1,9 @@
 #include "app/sdtsbridge/dictionary/readers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +43,14 @@ KeyKind key_of(std::string_view text) {
   return text.starts_with('F') ? KeyKind::foreign : KeyKind::none;
 }
 
+/// A length given as a real counts its whole characters; one that no int holds is none.
+int max_length_of(std::string_view text) {
+  const std::optional<double> length = parse_double(text);
+  constexpr double reach = std::numeric_limits<int>::max();
+  if (!length || std::abs(*length) > reach) return 0;
+  return static_cast<int>(std::trunc(*length));
+}
+
 AttributeModule module_type_of(std::string_view text) {
   if (equal_ignoring_case(text, "ATPR")) return AttributeModule::primary;
   return equal_ignoring_case(text, "ATSC") ? AttributeModule::secondary : AttributeModule::unknown;
@@ -63,7 +73,7 @@ void take_schema(DataDictionary& dictionary, const Row& row) {
                                 .entity_authority = row("EUTH"),
                                 .format = row("FMT"),
                                 .unit = row("UNIT"),
-                                .max_length = parse_int(row("MXLN")).value_or(0),
+                                .max_length = max_length_of(row("MXLN")),
                                 .key = key_of(row("KEY"))});
 }
 
@@ -119,7 +129,8 @@ Status read_table(std::string_view cover, std::string_view extension, std::strin
 Status read_module(const Transfer& transfer, const ModuleLayout& layout, std::string_view routine,
                    const UseRow& use) {
   const LocatedModule located = find_catd_file(transfer, layout.type());
-  if (!located) return Status::ok;
+  // One the catalogue does not list is not part of the transfer; one that it lists must be there.
+  if (located.entry == nullptr) return Status::ok;
   auto module = open_module(located, {routine});
   if (!module) return Status::failed;
 

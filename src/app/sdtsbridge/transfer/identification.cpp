@@ -124,8 +124,12 @@ void write_identification(Report& report, const iso8211::Record& record, Audienc
                           Detail detail) {
   report.line(" IDENTIFICATION:: ");
   write_lines(report, record, "IDEN", identification_lines, audience, detail);
-  report.line(" ");
-  report.line(" CONFORMANCE:: ");
+  if (audience == Audience::import) {
+    report.line("\n CONFORMANCE:: ");
+  } else {
+    report.line(" ");
+    report.line(" CONFORMANCE:: ");
+  }
   write_lines(report, record, "CONF", conformance_lines, audience, detail);
 }
 

@@ -33,8 +33,10 @@ constexpr double single_precision_reach = 1'000'000;
 Result<InternalReference> rd_iref(const Transfer& transfer) {
   const LocatedModule located = find_catd_file(transfer, "IREF");
   InternalReference iref;
+  bool taken = false;
   bool sound = true;
   const auto read = [&](const iso8211::Record& record) {
+    taken = true;
     const auto text = [&](auto label) { return text_of(record, "IREF", label); };
     // A real that is given must be a finite number, and a scale factor one that is not 0: either
     // would put every coordinate of the transfer in the wrong place.
@@ -65,6 +67,11 @@ Result<InternalReference> rd_iref(const Transfer& transfer) {
   const ReadTexts texts{.routine = "rd_iref", .bad_ddr = " rd_iref: Error Reading DDR. "};
   if (read_only_record(located, layouts::iref, "IREF", texts, wrong_name, read) != Status::ok ||
       !sound) {
+    return Status::failed;
+  }
+  // Without its record every coordinate would be read in the wrong place.
+  if (!taken) {
+    NONFTL(" rd_iref: %1% holds no internal spatial reference.", located.shown);
     return Status::failed;
   }
   return iref;
