@@ -30,6 +30,12 @@ namespace zor::sdts {
 /// `DABADI`, with a message when the name is taken or the definition will not do.
 [[nodiscard]] AddItemStatus dabl_add_item(TableHandle table, const ItemDefinition& item);
 
+/// Whether the item is there, or was left out only because its name is taken: anything else loses
+/// the values that it was to hold.
+[[nodiscard]] inline bool is_added_or_taken(AddItemStatus status) {
+  return status == AddItemStatus::ok || status == AddItemStatus::exists;
+}
+
 /// Walks the records of a small table, with values by item name.
 ///
 ///   for (TableRows rows(*table); rows.next();) use(rows.text("NAME"));
