@@ -139,6 +139,20 @@ TEST(Rings, AHoleThatTouchesTheOuterRingIsARingOfItsOwn) {
   EXPECT_EQ(ARCPAL(2, sides), (List{{2, 2, 1}, {1, 1, 1}, {}, {-3, 2, 3}}));
 }
 
+// Up to 2048 arc sides are assembled in fixed tables, more in channels, and each says which.
+TEST(Rings, ANodeLeftMoreOftenThanReachedIsNamedByTheAssemblyThatMetIt) {
+  for (const auto& [count, complaint] : {std::pair{3, "Bad polygon topology (ARCPAL_new)"},
+                                         {2048, "Bad polygon topology (ARCPAL_new)"},
+                                         {2049, "Bad polygon topology (ARCPAL)"}}) {
+    std::vector<ArcSide> sides;
+    for (std::int32_t arc = 1; arc <= count; ++arc)
+      sides.push_back({arc, arc, arc + 1, 1, Side::right, 1});
+    MessageCapture messages;
+    EXPECT_THROW(static_cast<void>(ARCPAL(2, sides)), CommandAborted);
+    EXPECT_THAT(messages.texts(), ElementsAre(complaint)) << count;
+  }
+}
+
 /// Rings through random nodes, which touch each other in every way, also at several nodes at once.
 std::vector<ArcSide> random_rings(std::mt19937& random, int trial) {
   std::uniform_int_distribution<std::int32_t> any_node(1, 2 + trial % 12);
