@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/conversion/single_module.h"
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/modules/input_module.h"
@@ -242,6 +244,16 @@ TEST_F(Tables, AnItemThatTheTableCannotHoldFailsTheDefinition) {
     EXPECT_FALSE(lab2itm_tbldef(*table, map, {.control = &control}, transfer_, module)) << ddr;
     EXPECT_THAT(messages_.texts(), ElementsAre(complaint));
   }
+}
+
+TEST_F(Tables, ATableWithoutItemsIsNoModule) {
+  Table made = dabl_create(DABPTH("EMPTY"));
+  ASSERT_EQ(made.close(), Status::ok);
+  messages_.clear();
+  EXPECT_THROW(static_cast<void>(sdtsmod_exp("EMPTY", "XXA001.DDF", "", false)), CommandAborted);
+  EXPECT_FALSE(std::filesystem::exists("XXA001.DDF"));
+  EXPECT_THAT(messages_.texts(), ElementsAre(" dabl_open: error getting list from dabl file.",
+                                             " Can't open input DABL file: < EMPTY >"));
 }
 
 TEST_F(Tables, OwnTransfersBringTheirItemDefinitions) {

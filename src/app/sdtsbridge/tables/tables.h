@@ -24,7 +24,8 @@ namespace zor::sdts {
 /// A new table without items, open for writing. None, after a message, when it cannot be made.
 [[nodiscard]] Table dabl_create(const TableName& name);
 
-/// A table open for reading. None, after a message, when it is missing or cannot be opened.
+/// A table open for reading. None, after a message, when it is missing, cannot be opened or has
+/// no items.
 [[nodiscard]] Table dabl_open(const TableName& name);
 
 /// `DABADI`, with a message when the name is taken or the definition will not do.
