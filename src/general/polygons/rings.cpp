@@ -84,6 +84,7 @@ class NodeNumbers {
 class RingBuilder {
  public:
   void build(std::span<const ArcSide> sides) {
+    in_channels_ = sides.size() > most_table_sides;
     orient(sides);
     rings_.clear();
     if (close_simple_rings()) return;
@@ -169,7 +170,9 @@ class RingBuilder {
     junctions_.clear();
     for (Index index = 0; index < nodes_.size(); ++index) {
       Node& node = nodes_[index];
-      if (node.first != node.degree) FATAL("Bad polygon topology (ARCPAL_new)");
+      if (node.first != node.degree) {
+        FATAL(in_channels_ ? "Bad polygon topology (ARCPAL)" : "Bad polygon topology (ARCPAL_new)");
+      }
       node.first = group_end += node.degree;
       if (node.degree > 1) junctions_.push_back(index);
     }
@@ -270,6 +273,11 @@ class RingBuilder {
     }
   }
 
+  /// The messages name how a polygon's arc sides are assembled: in tables up to this many, in
+  /// channels beyond.
+  static constexpr std::size_t most_table_sides = 2048;
+
+  bool in_channels_ = false;
   NodeNumbers index_of_;
   std::vector<Step> steps_;
   std::vector<Passage> passages_;  ///< by node, around a simple outline

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -10,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/conversion/single_module.h"
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/modules/input_module.h"
@@ -195,6 +198,62 @@ TEST_F(Tables, RepetitionsGetItemsOfTheirOwn) {
                                            "ATID_RCID1", "ATID_MODN2", "ATID_RCID2"));
   EXPECT_EQ(rows_of("OUT"), (Rows{{"1234567890123456", "first", "A001", "5", "A002", "6"}}));
   EXPECT_THAT(messages_.texts(), ElementsAre(" Item <A_LABEL_OF_16_CH> already exists"));
+}
+
+// A subfield whose name is taken is left out with a word; one that the table cannot hold ends the
+// definition, for its values would be lost without one.
+TEST_F(Tables, AnItemThatTheTableCannotHoldFailsTheDefinition) {
+  const auto texts = [](int count) {
+    std::string labels;
+    std::string formats;
+    for (int i = 1; i <= count; ++i) {
+      labels += fmt::format("!T{}", i);
+      formats += ",A(300)";
+    }
+    return fmt::format("1600;&S|{}|({})", labels.substr(1), formats.substr(1));
+  };
+  const struct {
+    std::string ddr;
+    std::string control;
+    std::optional<ItemDefinition> redefined;
+    std::string complaint;
+  } cases[] = {
+      {texts(14), "", {}, " Item <T14> can not be added to the table."},
+      {texts(13),
+       "IMPORT\nADDITEM extra C 300",
+       {},
+       " Item <EXTRA> can not be added to the table."},
+      {"1600;&S|LOST|(A(9))", "", ItemDefinition{"WIDER", character, 20, 20, -1, true, 1},
+       " Redefine Item <WIDER> can not be added to the table."},
+  };
+  transfer_.xfer_kind = TransferKind::own;
+  transfer_.location.prefix = "TR01";
+  int number = 0;
+  for (const auto& [ddr, lines, redefined, complaint] : cases) {
+    test::write_file("tr01b001.ddf", test::foreign_module({{"ATTS", ddr}}, {}));
+    const InputModule module = *InputModule::open("./tr01b001.ddf", {"reader"});
+    ConvMap map = cc_ddr_xrefmap(module.ddr());
+    const ConvCtrl control = lines.empty() ? ConvCtrl() : *control_from(lines);
+    transfer_.stored_items = {};
+    if (redefined) {
+      transfer_.stored_items.add({"R.ZONES", "B001", "LOST", {"LOST", character, 9, 9}});
+      transfer_.stored_items.add({"R.ZONES", "B001", "", *redefined});
+    }
+    const Table table = dabl_create(DABPTH(fmt::format("OUT{}", ++number)));
+    messages_.clear();
+    EXPECT_FALSE(lab2itm_tbldef(*table, map, {.control = &control}, transfer_, module)) << ddr;
+    EXPECT_THAT(messages_.texts(), ElementsAre(complaint));
+  }
+}
+
+TEST_F(Tables, ATableWithoutItemsIsNoModule) {
+  Table made = dabl_create(DABPTH("EMPTY"));
+  ASSERT_EQ(made.close(), Status::ok);
+  messages_.clear();
+  EXPECT_THROW(static_cast<void>(sdtsmod_exp("EMPTY", "XXA001.DDF", "", false)), CommandAborted);
+  EXPECT_FALSE(std::filesystem::exists("XXA001.DDF"));
+  EXPECT_THAT(messages_.texts(), ElementsAre(" dabl_open: error getting list from dabl file.",
+                                             " Can't open input DABL file: < EMPTY >"));
 }
 
 TEST_F(Tables, OwnTransfersBringTheirItemDefinitions) {

@@ -13,6 +13,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
+#include "slot_assembly.h"
 
 namespace zor::polygons {
 namespace {
@@ -139,6 +140,20 @@ TEST(Rings, AHoleThatTouchesTheOuterRingIsARingOfItsOwn) {
   EXPECT_EQ(ARCPAL(2, sides), (List{{2, 2, 1}, {1, 1, 1}, {}, {-3, 2, 3}}));
 }
 
+// Up to 2048 arc sides are assembled in fixed tables, more in channels, and each says which.
+TEST(Rings, ANodeLeftMoreOftenThanReachedIsNamedByTheAssemblyThatMetIt) {
+  for (const auto& [count, complaint] : {std::pair{3, "Bad polygon topology (ARCPAL_new)"},
+                                         {2048, "Bad polygon topology (ARCPAL_new)"},
+                                         {2049, "Bad polygon topology (ARCPAL)"}}) {
+    std::vector<ArcSide> sides;
+    for (std::int32_t arc = 1; arc <= count; ++arc)
+      sides.push_back({arc, arc, arc + 1, 1, Side::right, 1});
+    MessageCapture messages;
+    EXPECT_THROW(static_cast<void>(ARCPAL(2, sides)), CommandAborted);
+    EXPECT_THAT(messages.texts(), ElementsAre(complaint)) << count;
+  }
+}
+
 /// Rings through random nodes, which touch each other in every way, also at several nodes at once.
 std::vector<ArcSide> random_rings(std::mt19937& random, int trial) {
   std::uniform_int_distribution<std::int32_t> any_node(1, 2 + trial % 12);
@@ -174,6 +189,32 @@ TEST(Rings, EveryArcIsListedOnceInARingThatCloses) {
     for (const ArcSide& side : sides)
       ASSERT_EQ(listed.count(side.arc), 1U) << "trial " << trial;
   }
+}
+
+/// Rings that touch, holes, arcs run against their direction and dangles, in every order: the
+/// rings come as the slots of the nodes give them.
+TEST(Rings, RingsComeInTheOrderOfTheSlotsOfTheirNodes) {
+  std::mt19937 random(11);
+  int compared = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::vector<ArcSide> sides = random_rings(random, trial);
+    for (ArcSide& side : sides)
+      side.area = side.arc % 4 == 1 ? -1 : 1;
+    std::ranges::shuffle(sides, random);
+    for (ArcSide& side : sides) {
+      if (side.arc % 3 != 0) continue;
+      side.side = Side::left;
+      side.area = -side.area;
+      std::swap(side.from_node, side.to_node);
+    }
+    const std::int32_t polygon = trial % 3 == 0 ? universe_polygon : 2;
+    if (trial % 4 == 0) sides.push_back({99, 5, 6, polygon, Side::both, 0});
+    const std::optional<List> expected = test::slot_assembly(polygon, sides);
+    if (!expected) continue;
+    ++compared;
+    ASSERT_EQ(ARCPAL(polygon, sides), *expected) << "trial " << trial;
+  }
+  EXPECT_GT(compared, 5000);
 }
 
 /// Polygons of few and of many arcs, some run against their arcs or with dangles, in turn: what

@@ -242,7 +242,7 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
         holds_item ? stored_items.aidf_item_def(module_name, label.label) : nullptr;
     const std::optional<ItemDefinition> item = item_for(entry, stored, rules, control);
     const AddItemStatus added = item ? dabl_add_item(table, *item) : AddItemStatus::bad_definition;
-    if (added == AddItemStatus::write_failed) return Status::failed;
+    if (item && !is_added_or_taken(added)) return Status::failed;
     entry.ignored = added != AddItemStatus::ok;
     lost = lost || entry.ignored;
     if (entry.ignored) continue;
@@ -256,9 +256,11 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
   for (const Statement* statement :
        all_statements(StatementCode::add_item, control.importing.globals)) {
     const std::optional<ItemDefinition> item = additm2itmrec(*statement);
-    if (item && dabl_add_item(table, *item) == AddItemStatus::write_failed) return Status::failed;
+    if (item && !is_added_or_taken(dabl_add_item(table, *item))) return Status::failed;
   }
-  for (std::string& name : stored_items.add_redefinitions(module_name, table)) {
+  Result<std::vector<std::string>> redefined = stored_items.add_redefinitions(module_name, table);
+  if (!redefined) return redefined.error();
+  for (std::string& name : *redefined) {
     to_index.push_back(std::move(name));
   }
   return to_index;

@@ -66,9 +66,10 @@ struct ItemRules {
 };
 
 /// Gives `table` an item for each entry of `map` that is not ignored, and links the entry to it. In
-/// our own transfers the definitions are those of `transfer.stored_items`. A subfield whose item
-/// cannot be added is reported, and ignored or refused as `rules.lost` says. Returns the items that
-/// are to be indexed.
+/// our own transfers the definitions are those of `transfer.stored_items`. A subfield that makes
+/// no item, or whose item's name is taken, is reported, and ignored or refused as `rules.lost`
+/// says; an item that the table cannot hold fails, reported. Returns the items that are to be
+/// indexed.
 Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& rules,
                               const Transfer& transfer, const InputModule& module);
 

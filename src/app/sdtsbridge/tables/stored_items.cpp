@@ -52,8 +52,8 @@ std::vector<Redefinition> StoredItems::redefinitions(std::string_view module) co
   return found;
 }
 
-std::vector<std::string> StoredItems::add_redefinitions(std::string_view module,
-                                                        TableHandle table) const {
+Result<std::vector<std::string>> StoredItems::add_redefinitions(std::string_view module,
+                                                                TableHandle table) const {
   std::vector<std::string> to_index;
   for (const auto& [stored, base] : redefinitions(module)) {
     const std::optional<ItemDescriptor> base_now = DABEXI(table, base->name);
@@ -61,9 +61,9 @@ std::vector<std::string> StoredItems::add_redefinitions(std::string_view module,
     ItemDefinition item = *stored;
     item.position = base_now->position + (stored->position - base->position);
     item.indexed = false;
-    if (dabl_add_item(table, item) == AddItemStatus::ok && stored->indexed) {
-      to_index.push_back(item.name);
-    }
+    const AddItemStatus added = dabl_add_item(table, item);
+    if (!is_added_or_taken(added)) return Status::failed;
+    if (added == AddItemStatus::ok && stored->indexed) to_index.push_back(item.name);
   }
   return to_index;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 
@@ -45,8 +46,10 @@ class StoredItems {
   /// The redefined items of the module's table.
   [[nodiscard]] std::vector<Redefinition> redefinitions(std::string_view module) const;
 
-  /// Gives `table` those of them whose base item it has. Returns the names of the ones to index.
-  std::vector<std::string> add_redefinitions(std::string_view module, TableHandle table) const;
+  /// Gives `table` those of them whose base item it has. Returns the names of the ones to index;
+  /// fails, reported, when the table cannot hold one.
+  Result<std::vector<std::string>> add_redefinitions(std::string_view module,
+                                                     TableHandle table) const;
 
  private:
   std::vector<StoredItem> rows_;

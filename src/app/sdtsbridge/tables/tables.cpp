@@ -31,7 +31,12 @@ Table dabl_open(const TableName& name) {
     return {};
   }
   Table table = DABOPN(name);
-  if (!table) WARN(" dabl_open: error opening %1% ", name.name);
+  if (!table) {
+    WARN(" dabl_open: error opening %1% ", name.name);
+  } else if (DABFTI(*table).ordinary == 0) {
+    INFORM(" dabl_open: error getting list from dabl file.");
+    return {};
+  }
   return table;
 }
 

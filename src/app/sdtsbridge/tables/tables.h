@@ -24,11 +24,18 @@ namespace zor::sdts {
 /// A new table without items, open for writing. None, after a message, when it cannot be made.
 [[nodiscard]] Table dabl_create(const TableName& name);
 
-/// A table open for reading. None, after a message, when it is missing or cannot be opened.
+/// A table open for reading. None, after a message, when it is missing, cannot be opened or has
+/// no items.
 [[nodiscard]] Table dabl_open(const TableName& name);
 
 /// `DABADI`, with a message when the name is taken or the definition will not do.
 [[nodiscard]] AddItemStatus dabl_add_item(TableHandle table, const ItemDefinition& item);
+
+/// Whether the item is there, or was left out only because its name is taken: anything else loses
+/// the values that it was to hold.
+[[nodiscard]] inline bool is_added_or_taken(AddItemStatus status) {
+  return status == AddItemStatus::ok || status == AddItemStatus::exists;
+}
 
 /// Walks the records of a small table, with values by item name.
 ///
