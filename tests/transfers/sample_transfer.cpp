@@ -37,15 +37,21 @@ void write_global_modules(const std::string& directory, std::vector<ListedModule
                                {"XREF", "External Spatial Reference"},
                                {"SPDM", "Spatial Domain"}});
   std::vector<PlainFields> stat, catd, cats;
-  for (const auto& [name, description, records, layer, comment, file] : others) {
-    stat.push_back({{"STAT", fmt::format("STAT|{}|{}|{}", description, name, records)}});
-    catd.push_back({{"CATD", fmt::format("CATD|{}|{}|{}|{}", name, description,
-                                         file.empty() ? file_of(name) : file, comment)}});
-    cats.push_back({{"CATS", fmt::format("CATS|{}|{}|MAP|THEME|{}", name, description, layer)}});
+  for (const ListedModule& module : others) {
+    const auto& [name, description, records, layer, comment, file, external, domain_comment,
+                 counted] = module;
+    if (counted) {
+      stat.push_back({{"STAT", fmt::format("STAT|{}|{}|{}", description, name, records)}});
+    }
+    catd.push_back({{"CATD", fmt::format("CATD|{}|{}|{}|{}|{}", name, description,
+                                         file.empty() ? file_of(name) : file, comment,
+                                         external ? 'Y' : 'N')}});
+    cats.push_back({{"CATS", fmt::format("CATS|{}|{}|MAP|THEME|{}|{}", name, description, layer,
+                                         domain_comment)}});
   }
   write("STAT", {{"STAT", "1600;&STAT|MODN!MNTF!MNRF!NREC|(3A,I)"}}, stat);
-  write("CATD", {{"CATD", "1600;&CATD|MODN!NAME!TYPE!FILE!COMT|(A)"}}, catd);
-  write("CATS", {{"CATS", "1600;&CATS|MODN!NAME!TYPE!MAP!THEM!AGOB|(6A)"}}, cats);
+  write("CATD", {{"CATD", "1600;&CATD|MODN!NAME!TYPE!FILE!COMT!EXTR|(A)"}}, catd);
+  write("CATS", {{"CATS", "1600;&CATS|MODN!NAME!TYPE!MAP!THEM!AGOB!COMT|(7A)"}}, cats);
 }
 
 }  // namespace zor::test

@@ -13,6 +13,9 @@ struct ListedModule {
   std::string layer = "*";
   std::string comment = {};
   std::string file = {};  ///< By default "tr01" and the name, in lower case.
+  bool external = false;  ///< Its CATD record says that it lies in a master data dictionary.
+  std::string domain_comment = {};  ///< Of its CATS record.
+  bool counted = true;              ///< STAT has a record for it.
 };
 
 /// Writes IDEN, IREF (scale 0.01, origin 500000 and 0), XREF (UTM 17) and SPDM into `directory`

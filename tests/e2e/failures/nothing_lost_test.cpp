@@ -341,6 +341,18 @@ std::vector<Verb> all_verbs() {
              return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .foreign = some_moss},
+      // Into a directory that is there, the README that keeps a second transfer out of it is
+      // the run's work like the modules.
+      {.name = "SdtsExportIntoADirectory",
+       .command = {"sdts", "export", "squares", "out/SQ01"},
+       .target = "out/README",
+       .prepare =
+           [] {
+             squares_coverage(scaled(60), true);
+             fs::create_directory("out");
+             return Files{"squares/arc.adf", "squares/pal.adf"};
+           },
+       .foreign = some_moss},
       {.name = "SdtsImport",
        .command = {"sdts", "import", "in/SQ01", "copy"},
        .target = "copy",

@@ -376,6 +376,36 @@ TEST_F(Sdts, DescribesATransferOfSeveralLayers) {
   }
 }
 
+// Each module is tabulated with its kind, by its type or its description: a data-quality module
+// listed after DQCG is no attribute module, and every graphic module, which no type names, is in
+// the graphic table rather than among the spatial objects.
+TEST_F(Sdts, DescribesEachModuleWithItsKind) {
+  test::write_global_modules(
+      "in", {{.name = "MDEF", .description = "Data Dictionary/Definition", .external = true},
+             {"DQCG", "Completeness", 2},
+             {.name = "MQCG", .description = "Completeness", .external = true},
+             {.name = "A002", .description = "Attribute Primary", .records = 6},
+             {.name = "A001", .description = "Attribute Primary", .domain_comment = "Roads"},
+             {.name = "NP01", .description = "Point-Node", .records = 5, .layer = ""},
+             {.name = "T001", .description = "TEXT", .layer = "", .counted = false},
+             {.name = "T002", .description = "TEXT", .layer = "", .counted = false}});
+  const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+  ASSERT_EQ(run.status, 0) << run;
+  for (const auto passage : {"  MDEF           Data Dictionary/Definition    XX \n",
+                             "  DQCG       2   Completeness              \n"
+                             "  MQCG       1   Completeness              \n \n",
+                             " Number of data layers: 1\n\t(blank) \n \n Layer: (blank) \n",
+                             "  NP01       5   Point                          \n \n",
+                             "  T001       0                                              \n"
+                             "  T002       0 ",
+                             " ATTRIBUTE PRIMARY MODULES::  2 \n\n"
+                             " Module No. Recs Theme                Comment"}) {
+    EXPECT_THAT(run.out, HasSubstr(passage));
+  }
+  EXPECT_THAT(run.out, testing::ContainsRegex("  A001       1   THEME +Roads +\n"
+                                              "  A002       6   THEME +- +\n \n$"));
+}
+
 // The description goes on without the domain it cannot read, and ends as failed.
 TEST_F(Sdts, DescribesATransferWhoseDomainCannotBeReadAsDamaged) {
   test::write_global_modules("in", {{"LE01", "Line", 3, "ROADS"}});

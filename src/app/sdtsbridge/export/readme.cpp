@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -100,7 +101,11 @@ Status exp_readme(ExportJob& job, Catalog catalog) {
     if (!is_master) WARN(" README already exist %1%. ", path);
     return status_of(is_master);
   }
-  auto file = open_file(path, File::Mode::create);
+  // Hidden until the export is complete, as its modules are: a killed export leaves no README to
+  // keep the next one out of the directory.
+  const std::optional<std::string> on_disk = new_file_on_disk(path);
+  Result<File, std::error_code> file = std::make_error_code(std::errc::invalid_argument);
+  if (on_disk) file = File::open(*on_disk, File::Mode::create);
   if (!file) {
     INFORM(" Error opening file <%1%> ", path);
     return Status::failed;

@@ -34,6 +34,12 @@ void CreatedFiles::remove_all() {
   paths_.clear();
 }
 
+std::optional<std::string> new_file_on_disk(std::string_view path) {
+  std::optional<std::string> on_disk = resolve_path(path);
+  if (!on_disk || !is_staging()) return on_disk;
+  return stage(std::filesystem::absolute(*on_disk).string());
+}
+
 Status make_dir_path(std::string_view path, Reporting reporting, CreatedFiles& created) {
   const auto tell = [&](std::string_view form, std::string_view directory) {
     if (reporting == Reporting::on) INFORM(form, directory);

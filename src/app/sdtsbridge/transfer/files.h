@@ -1,6 +1,7 @@
 // Files by the names that users give, and the undoing of what a run has created.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ class CreatedFiles {
  private:
   std::vector<std::string> paths_;
 };
+
+/// Where the new file `path` is to be made: while the run stages, under its hidden name, so that it
+/// comes into sight when the run is complete and a killed run leaves nothing that a later one
+/// stumbles over. Nothing when `path` leads nowhere or the staging cannot be noted.
+[[nodiscard]] std::optional<std::string> new_file_on_disk(std::string_view path);
 
 enum class Reporting { silent, on };
 

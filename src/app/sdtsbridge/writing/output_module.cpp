@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -28,8 +27,6 @@
 #include "platform/iso8211/format.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/files.h"
-#include "platform/vkbase/names.h"
-#include "platform/vkbase/staging.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -169,9 +166,7 @@ Result<OutputModule, CreateStatus> OutputModule::create(CreatedFiles& created,
     if (!texts.exists.empty()) WARN(texts.exists, file.path, file.name);
     return CreateStatus::exists;
   }
-  std::optional<std::string> on_disk = resolve_path(file.path);
-  // A new module comes into sight when the run is complete.
-  if (on_disk && is_staging()) on_disk = stage(std::filesystem::absolute(*on_disk).string());
+  const std::optional<std::string> on_disk = new_file_on_disk(file.path);
   auto writer = on_disk ? iso8211::Writer::beg123file(*on_disk) : nullptr;
   if (!writer) {
     report_not_created(texts, file);
