@@ -37,7 +37,11 @@ Result<ClippedSection, RouteStatus> next_section(const RouteStretch& stretch) {
     const auto section = SECRD2(stretch.sections);
     if (section.error() == ReadStatus::no_record) return RouteStatus::nothing;
     if (!section) return RouteStatus::unreadable;
-    if (section->from_measure > stretch.measures.high) return RouteStatus::nothing;
+    // Sections follow each other in measure order, so one that lies wholly beyond the stretch
+    // ends it; a section whose measures fall begins at its higher one.
+    if (std::min(section->from_measure, section->to_measure) > stretch.measures.high) {
+      return RouteStatus::nothing;
+    }
     if (stretch.only_sections && !BITGET(stretch.only_sections, section->number)) continue;
     const auto part = EVTSEC(*section, stretch.measures.low, stretch.measures.high);
     if (part) return ClippedSection{*section, *part};
