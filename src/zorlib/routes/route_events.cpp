@@ -99,8 +99,8 @@ void extend(RouteLine& line, Part part) {
 /// Starts a walk, or notices that it is over.
 RouteStatus resume(Walk& walk, const RouteStretch& stretch) {
   if (walk == Walk::finished) return RouteStatus::nothing;
-  if (walk == Walk::not_started && !RTESEK(stretch.sections, stretch.route)) {
-    return RouteStatus::no_route;
+  if (walk == Walk::not_started) {
+    if (const auto first = RTESEK(stretch.sections, stretch.route); !first) return first.error();
   }
   walk = Walk::under_way;
   return RouteStatus::ok;

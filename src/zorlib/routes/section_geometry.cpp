@@ -72,6 +72,7 @@ std::optional<SectionPart> EVTSEC(const Section& section, float a, float b) {
 
 Result<bool, RouteStatus> RTEVIS2(SectionChannel sections, ArcChannel arcs, Bitmap candidates,
                                   std::int32_t route, Visibility mode, const Box& box) {
+  // A route whose sections cannot be found, for either reason, shows nowhere.
   const auto range = enter_route(sections, route);
   if (!range) return RouteStatus::no_route;
   const bool undecided = mode == Visibility::wholly_inside;

@@ -12,13 +12,6 @@
 
 namespace zor {
 
-enum class RouteStatus {
-  ok = 0,
-  nothing = 1,  ///< Nothing to draw, or nothing more.
-  no_route = -1,
-  unreadable = -2,  ///< An arc or a section.
-};
-
 /// The part of an arc between two positions, thinned as the display asks. A part of no length comes
 /// as three points: the spot between the ends of its segment, which give it a direction. A position
 /// that is not finite is damage, and `unreadable` as an arc that cannot be read.

@@ -142,7 +142,7 @@ TEST_F(Routes, MergeIntervalsWithinTheTolerance) {
 
 TEST_F(Routes, AreFoundAndReadOneAtATime) {
   const auto sections = table_of(bus);
-  EXPECT_EQ(RTESEK(*sections, 5), 3);
+  EXPECT_EQ(RTESEK(*sections, 5).value_or(0), 3);
   std::vector<int> numbers;
   for (int i = 0; i < 4; ++i)
     numbers.push_back(SECRD2(*sections).value_or({}).number);
@@ -166,11 +166,21 @@ TEST_F(Routes, AreFoundAndReadOneAtATime) {
 }
 
 TEST_F(Routes, EndAtASectionThatCannotBeRead) {
-  const auto sections = table_of({{1, 1, 0, 100, 0, 100}, {1, 2, 100, 150, 0, 100}});
+  const auto sections =
+      table_of({{1, 1, 0, 100, 0, 100}, {1, 2, 100, 150, 0, 100}, {2, 1, 0, 1, 0, 100}});
   ASSERT_EQ(DABDEL(TableHandle{SECINF(*sections, SectionFact::table)}, 2), Status::ok);
   EXPECT_EQ(SECEX2(*sections, 1).error(), ReadStatus::deleted);
   EXPECT_THAT(walk({*sections, 1}), ElementsAre("-2"));
   EXPECT_EQ(EVTINT({*sections, 1}).error(), RouteStatus::unreadable);
+  // The search for route 2 meets the deleted record.
+  EXPECT_EQ(RTESEK(*sections, 2).error(), RouteStatus::unreadable);
+  EXPECT_EQ(SECEX2(*sections, 2).error(), ReadStatus::failed);
+  EXPECT_THAT(walk({*sections, 2}), ElementsAre("-2"));
+  const auto all = BITCRE();
+  ASSERT_EQ(BITNOT(*all), Status::ok);
+  EXPECT_EQ(RTEVIS2(*sections, *arcs, *all, 2, Visibility::any_part, {0, 0, 1, 1}).error(),
+            RouteStatus::no_route);
+  EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(Routes, AreSortedAndNumberedAnew) {
