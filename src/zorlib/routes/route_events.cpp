@@ -110,9 +110,11 @@ Result<RouteLine, RouteStatus> next_line(const RouteStretch& stretch, ArcChannel
                                          Joining joining) {
   if (const auto status = resume(eptcmn.walk, stretch); status != RouteStatus::ok) return status;
   RouteLine line;
+  bool route_ended = false;
   do {
     auto part = next_part(stretch, arcs);
-    if (part.error() == RouteStatus::nothing) break;
+    route_ended = part.error() == RouteStatus::nothing;
+    if (route_ended) break;
     if (!part) return part.error();
     if (!meets(line, *part, stretch.tolerance)) {
       eptcmn.pending = *std::move(part);
@@ -122,7 +124,9 @@ Result<RouteLine, RouteStatus> next_line(const RouteStretch& stretch, ArcChannel
     if (line.points.size() == RouteLine::max_points) return line;
   } while (joining == Joining::joined && line.length != 0);
   if (line.points.size() < 2) return RouteStatus::nothing;
-  if (joining == Joining::joined) eptcmn.walk = Walk::finished;
+  // The channel has let go of the route, so the next read would be another's. A chain of no length,
+  // a point of the route, joins nothing, but the walk goes on after it.
+  if (joining == Joining::joined && route_ended) eptcmn.walk = Walk::finished;
   return line;
 }
 

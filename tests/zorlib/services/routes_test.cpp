@@ -95,7 +95,9 @@ TEST_F(Routes, AreCutBetweenMeasuresAndJoinedWhileTheyMeet) {
               ElementsAre("0..50 50: 100,50 100,0", "50..60 10: 200,0 200,10", "1"));
   EXPECT_THAT(walk({*sections, 7, {75, 80}}), ElementsAre("-2"));
   EXPECT_THAT(walk({*sections, 10}), ElementsAre("-2"));
-  EXPECT_THAT(walk({*sections, 8}), ElementsAre("5..5 0: 200,10 205,10 210,10", "1"));
+  // A point of the route is a polyline of its own, and the walk goes on after it.
+  EXPECT_THAT(walk({*sections, 8}),
+              ElementsAre("5..5 0: 200,10 205,10 210,10", "5..10 5: 205,10 210,10", "1"));
   // Measures that fall along the route: each section begins above the stretch's end.
   EXPECT_THAT(walk({*sections, 9, {25, 75}}),
               ElementsAre("25..50 25: 100,0 100,25", "50..75 25: 75,0 100,0", "1"));
