@@ -4,6 +4,7 @@
 // Positions count from 0. The quote is the apostrophe, doubled inside a quoted text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,13 @@ namespace zor {
 
 /// The length without trailing blanks.
 [[nodiscard]] inline std::size_t LENCHR(std::string_view text) { return trim_right(text).size(); }
+
+/// `text` with each NUL byte, which no text holds, made a blank.
+[[nodiscard]] inline std::string CHRNUL(std::string_view text) {
+  std::string cleaned(text);
+  std::ranges::replace(cleaned, '\0', ' ');
+  return cleaned;
+}
 
 /// `text` in capitals.
 [[nodiscard]] inline std::string CHRCAS(std::string_view text) { return upper(text); }

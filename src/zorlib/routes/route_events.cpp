@@ -37,7 +37,11 @@ Result<ClippedSection, RouteStatus> next_section(const RouteStretch& stretch) {
     const auto section = SECRD2(stretch.sections);
     if (section.error() == ReadStatus::no_record) return RouteStatus::nothing;
     if (!section) return RouteStatus::unreadable;
-    if (section->from_measure > stretch.measures.high) return RouteStatus::nothing;
+    // Sections follow each other in measure order, so one that lies wholly beyond the stretch
+    // ends it; a section whose measures fall begins at its higher one.
+    if (std::min(section->from_measure, section->to_measure) > stretch.measures.high) {
+      return RouteStatus::nothing;
+    }
     if (stretch.only_sections && !BITGET(stretch.only_sections, section->number)) continue;
     const auto part = EVTSEC(*section, stretch.measures.low, stretch.measures.high);
     if (part) return ClippedSection{*section, *part};
@@ -95,8 +99,8 @@ void extend(RouteLine& line, Part part) {
 /// Starts a walk, or notices that it is over.
 RouteStatus resume(Walk& walk, const RouteStretch& stretch) {
   if (walk == Walk::finished) return RouteStatus::nothing;
-  if (walk == Walk::not_started && !RTESEK(stretch.sections, stretch.route)) {
-    return RouteStatus::no_route;
+  if (walk == Walk::not_started) {
+    if (const auto first = RTESEK(stretch.sections, stretch.route); !first) return first.error();
   }
   walk = Walk::under_way;
   return RouteStatus::ok;
@@ -106,9 +110,11 @@ Result<RouteLine, RouteStatus> next_line(const RouteStretch& stretch, ArcChannel
                                          Joining joining) {
   if (const auto status = resume(eptcmn.walk, stretch); status != RouteStatus::ok) return status;
   RouteLine line;
+  bool route_ended = false;
   do {
     auto part = next_part(stretch, arcs);
-    if (part.error() == RouteStatus::nothing) break;
+    route_ended = part.error() == RouteStatus::nothing;
+    if (route_ended) break;
     if (!part) return part.error();
     if (!meets(line, *part, stretch.tolerance)) {
       eptcmn.pending = *std::move(part);
@@ -118,7 +124,9 @@ Result<RouteLine, RouteStatus> next_line(const RouteStretch& stretch, ArcChannel
     if (line.points.size() == RouteLine::max_points) return line;
   } while (joining == Joining::joined && line.length != 0);
   if (line.points.size() < 2) return RouteStatus::nothing;
-  if (joining == Joining::joined) eptcmn.walk = Walk::finished;
+  // The channel has let go of the route, so the next read would be another's. A chain of no length,
+  // a point of the route, joins nothing, but the walk goes on after it.
+  if (joining == Joining::joined && route_ended) eptcmn.walk = Walk::finished;
   return line;
 }
 

@@ -37,8 +37,9 @@ struct RouteLine {
   float end_measure = 0;
 };
 
-/// The next polyline: one section's part, or a chain of parts that meet. A longer one than
-/// `max_points` continues in the next call from the point where it was cut. `nothing` at the end.
+/// The next polyline: one section's part, or a chain of parts that meet; a chain that begins with a
+/// part of no length is that part alone. A longer one than `max_points` continues in the next call
+/// from the point where it was cut. `nothing` at the end.
 Result<RouteLine, RouteStatus> EVTPTS(const RouteStretch& stretch, ArcChannel arcs,
                                       Joining joining);
 

@@ -22,6 +22,11 @@ std::vector<Point> with_direction(std::span<const Point> line, float position, P
   return {line[0], spot, line[1]};
 }
 
+/// A position that is not a number is damage of the section table, and cuts nothing.
+bool cuttable(float from_position, float to_position) {
+  return std::isfinite(from_position) && std::isfinite(to_position);
+}
+
 bool shows_in(std::span<const Point> part, const Box& box, Visibility mode) {
   const auto relation = BOXCMP(box, BOXFD2(part));
   if (relation != BoxRelation::overlapping) return relation == BoxRelation::within;
@@ -34,7 +39,9 @@ bool shows_in(std::span<const Point> part, const Box& box, Visibility mode) {
 Result<LinePortion, RouteStatus> SECPTS(ArcChannel arcs, std::int32_t arc, float from_position,
                                         float to_position) {
   Arc whole;
-  if (ARCRDR(arcs, arc, whole) != FeatureRead::ok) return RouteStatus::unreadable;
+  if (!cuttable(from_position, to_position) || ARCRDR(arcs, arc, whole) != FeatureRead::ok) {
+    return RouteStatus::unreadable;
+  }
   auto& line = whole.points;
   display().WEDPTS(line);
   if (line.size() == 2 && line.front() == line.back()) return RouteStatus::nothing;
@@ -65,6 +72,7 @@ std::optional<SectionPart> EVTSEC(const Section& section, float a, float b) {
 
 Result<bool, RouteStatus> RTEVIS2(SectionChannel sections, ArcChannel arcs, Bitmap candidates,
                                   std::int32_t route, Visibility mode, const Box& box) {
+  // A route whose sections cannot be found, for either reason, shows nowhere.
   const auto range = enter_route(sections, route);
   if (!range) return RouteStatus::no_route;
   const bool undecided = mode == Visibility::wholly_inside;
@@ -74,7 +82,10 @@ Result<bool, RouteStatus> RTEVIS2(SectionChannel sections, ArcChannel arcs, Bitm
     if (!section) return RouteStatus::unreadable;
     bool shows = false;
     if (BITGET(candidates, section->arc)) {
-      if (ARCRDR(arcs, section->arc, arc) != FeatureRead::ok) return RouteStatus::unreadable;
+      if (!cuttable(section->from_position, section->to_position) ||
+          ARCRDR(arcs, section->arc, arc) != FeatureRead::ok) {
+        return RouteStatus::unreadable;
+      }
       if (std::abs(section->to_position - section->from_position) != whole_arc) {
         arc.points = APORTN(arc.points, section->from_position, section->to_position).points;
       }

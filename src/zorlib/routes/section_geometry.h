@@ -12,15 +12,9 @@
 
 namespace zor {
 
-enum class RouteStatus {
-  ok = 0,
-  nothing = 1,  ///< Nothing to draw, or nothing more.
-  no_route = -1,
-  unreadable = -2,  ///< An arc or a section.
-};
-
 /// The part of an arc between two positions, thinned as the display asks. A part of no length comes
-/// as three points: the spot between the ends of its segment, which give it a direction.
+/// as three points: the spot between the ends of its segment, which give it a direction. A position
+/// that is not finite is damage, and `unreadable` as an arc that cannot be read.
 Result<LinePortion, RouteStatus> SECPTS(ArcChannel arcs, std::int32_t arc, float from_position,
                                         float to_position);
 
@@ -36,7 +30,8 @@ struct SectionPart {
 
 enum class Visibility { any_part = 0, wholly_inside = 1 };
 
-/// Whether a route shows in `box`. Sections on arcs that are not in `candidates` do not show.
+/// Whether a route shows in `box`. Sections on arcs that are not in `candidates` do not show; one
+/// on a candidate arc that cannot be read, or with a position that is not finite, is `unreadable`.
 Result<bool, RouteStatus> RTEVIS2(SectionChannel sections, ArcChannel arcs, Bitmap candidates,
                                   std::int32_t route, Visibility mode, const Box& box);
 

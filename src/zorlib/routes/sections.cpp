@@ -48,42 +48,59 @@ Section unpack(std::string_view record, std::int32_t number = 0) {
           .record = record};
 }
 
+/// The route of record `number`, which lies within the table.
+Result<std::int32_t, RouteStatus> route_at(SectionTable& sections, std::int32_t number) {
+  if (DABGET(*sections.table, number, sections.record) != ReadStatus::ok) {
+    return RouteStatus::unreadable;
+  }
+  return unpack(sections.record).route;
+}
+
 /// Any section of the route: the current one if it will do, else by binary search.
-std::optional<std::int32_t> find_section(SectionChannel channel, std::int32_t route) {
-  const auto& sections = table_of(channel);
-  const auto route_at = [&](std::int32_t number) { return SECRDR2(channel, number)->route; };
-  const auto guess = route == 1 ? 1 : sections.current;
+Result<std::int32_t, RouteStatus> find_section(SectionTable& sections, std::int32_t route) {
+  if (route == 1) sections.current = 1;
   std::int32_t low = 1;
   std::int32_t high = sections.count();
-  if (guess >= low && guess <= high && route_at(guess) == route) return guess;
+  if (sections.current >= low && sections.current <= high) {
+    const auto found = route_at(sections, sections.current);
+    if (!found) return found.error();
+    if (*found == route) return sections.current;
+  }
   while (low <= high) {
     const auto middle = low + (high - low) / 2;
-    const auto found = route_at(middle);
-    if (found == route) return middle;
-    if (found > route) {
+    const auto found = route_at(sections, middle);
+    if (!found) return found.error();
+    if (*found == route) return middle;
+    if (*found > route) {
       high = middle - 1;
     } else {
       low = middle + 1;
     }
   }
-  return std::nullopt;
+  return RouteStatus::no_route;
 }
 
-/// Whether record `number` is a section of the route.
-bool belongs(SectionChannel channel, std::int32_t number, std::int32_t route) {
-  const auto section = number < 1 ? std::nullopt : SECRDR2(channel, number);
-  return section && section->route == route;
+/// Whether record `number` is a section of the route; none lies outside the table.
+Result<bool, RouteStatus> belongs(SectionTable& sections, std::int32_t number, std::int32_t route) {
+  if (number < 1 || number > sections.count()) return false;
+  const auto found = route_at(sections, number);
+  if (!found) return found.error();
+  return *found == route;
 }
 
-/// The number of the route's first section, the channel placed before it and held to the route;
-/// none when the route has no section. What follows the section found is left to `SECRD2`.
-std::optional<std::int32_t> enter_route_start(SectionChannel channel, std::int32_t route) {
-  const auto hit = find_section(channel, route);
-  if (!hit) return std::nullopt;
-  std::int32_t first = *hit;
-  while (belongs(channel, first - 1, route))
-    --first;
+/// The number of the route's first section, the channel placed before it and held to the route.
+/// What follows the section found is left to `SECRD2`.
+Result<std::int32_t, RouteStatus> enter_route_start(SectionChannel channel, std::int32_t route) {
   auto& sections = table_of(channel);
+  const auto hit = find_section(sections, route);
+  if (!hit) return hit;
+  std::int32_t first = *hit;
+  for (;;) {
+    const auto earlier = belongs(sections, first - 1, route);
+    if (!earlier) return earlier.error();
+    if (!*earlier) break;
+    --first;
+  }
   sections.current = first - 1;
   sections.held_route = route;
   return first;
@@ -167,34 +184,41 @@ Result<Section, ReadStatus> SECRD2(SectionChannel channel) {
   return section;
 }
 
-std::optional<SectionRange> enter_route(SectionChannel channel, std::int32_t route) {
+Result<SectionRange, RouteStatus> enter_route(SectionChannel channel, std::int32_t route) {
   const auto first = enter_route_start(channel, route);
-  if (!first) return std::nullopt;
+  if (!first) return first.error();
   SectionRange range{*first, *first};
-  while (belongs(channel, range.last + 1, route))
+  for (;;) {
+    const auto later = belongs(table_of(channel), range.last + 1, route);
+    if (!later) return later.error();
+    if (!*later) return range;
     ++range.last;
-  return range;
+  }
 }
 
-std::optional<std::int32_t> RTESEK(SectionChannel channel, std::int32_t route) {
+Result<std::int32_t, RouteStatus> RTESEK(SectionChannel channel, std::int32_t route) {
   const auto first = enter_route_start(channel, route);
-  if (!first) warn_no_sections(route);
+  if (first.error() == RouteStatus::no_route) warn_no_sections(route);
   return first;
 }
 
 std::optional<SectionRange> RTERANGE(SectionChannel channel, std::int32_t route) {
   const auto range = enter_route(channel, route);
+  if (range.error() == RouteStatus::unreadable) FATAL("ERROR READING SECTION FILE (RTERANGE)");
   if (!range) {
     warn_no_sections(route);
-    return range;
+    return std::nullopt;
   }
   table_of(channel).current = range->last + 1;
-  return range;
+  return *range;
 }
 
 Result<MeasureRange, ReadStatus> SECEX2(SectionChannel channel, std::int32_t route) {
   MeasureRange range{1.0E10F, -1.0E10F};
-  if (!RTESEK(channel, route)) return range;
+  if (const auto first = RTESEK(channel, route); !first) {
+    if (first.error() == RouteStatus::unreadable) return ReadStatus::failed;
+    return range;
+  }
   for (;;) {
     const auto section = SECRD2(channel);
     if (section.error() == ReadStatus::no_record) return range;

@@ -20,6 +20,13 @@ namespace zor {
 
 using SectionChannel = Handle<struct SectionTag>;
 
+enum class RouteStatus {
+  ok = 0,
+  nothing = 1,  ///< Nothing to draw, or nothing more.
+  no_route = -1,
+  unreadable = -2,  ///< An arc or a section.
+};
+
 struct Section {
   std::int32_t route = 0;
   std::int32_t arc = 0;
@@ -54,21 +61,23 @@ enum class SectionFact { record_length = 1, table = 2 };
 Result<Section, ReadStatus> SECRD2(SectionChannel channel);
 
 /// Places the channel before the first section of a route, and gives that section's number. Warns
-/// when the route has none. Only the sections up to the first are read here; `SECRD2` meets the
-/// rest.
-[[nodiscard]] std::optional<std::int32_t> RTESEK(SectionChannel channel, std::int32_t route);
+/// when the route has none; a record of the search that cannot be read is `unreadable`. Only the
+/// sections up to the first are read here; `SECRD2` meets the rest.
+[[nodiscard]] Result<std::int32_t, RouteStatus> RTESEK(SectionChannel channel, std::int32_t route);
 
 struct SectionRange {
   std::int32_t first;
   std::int32_t last;
 };
 
-/// The numbers of a route's sections; warns when it has none. The channel is left on the record
-/// after them, so routes asked for in order are found without a search.
+/// The numbers of a route's sections; warns when it has none, and a record that cannot be read is
+/// FATAL. The channel is left on the record after them, so routes asked for in order are found
+/// without a search.
 [[nodiscard]] std::optional<SectionRange> RTERANGE(SectionChannel channel, std::int32_t route);
 
 /// The numbers of a route's sections without the warning, the channel placed as `RTESEK` places it.
-[[nodiscard]] std::optional<SectionRange> enter_route(SectionChannel channel, std::int32_t route);
+[[nodiscard]] Result<SectionRange, RouteStatus> enter_route(SectionChannel channel,
+                                                            std::int32_t route);
 
 struct MeasureRange {
   float low;
@@ -77,8 +86,8 @@ struct MeasureRange {
 };
 
 /// The least from-measure and greatest to-measure of a route; 1E10 and -1E10 when it has none.
-/// A section after the first that cannot be read (deleted, or the file failing) is no end of the
-/// route: it gives the read's status.
+/// A section that cannot be read (deleted, or the file failing) is no end of the route: it gives
+/// the read's status, and `failed` where the search for the route met it.
 [[nodiscard]] Result<MeasureRange, ReadStatus> SECEX2(SectionChannel channel, std::int32_t route);
 
 /// Writes or replaces a record.

@@ -1,5 +1,6 @@
 #include "display/channels/labels/label_channels.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -207,6 +208,18 @@ TEST_F(LabelChannels, TheSymbolOfARecordTheCallerHoldsLeavesTheCacheAlone) {
   EXPECT_EQ(LCTGSR(channel, row, -1).status, -1);
   ASSERT_EQ(LCTSSL(channel, "7", "'MAIN ST'"), 0);
   EXPECT_EQ(LCTGSR(channel, row, -1).symbol, 7);  // constants need no record
+}
+
+TEST_F(LabelChannels, ATextItemsNulBytesAreBlanks) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 2, row).status, 0);
+  const auto text = row.find("TANK");
+  ASSERT_NE(text, std::string::npos);
+  std::replace(row.begin() + static_cast<std::ptrdiff_t>(text), row.end(), ' ', '\0');
+  row[text + 2] = '\0';
+  EXPECT_EQ(LCTGSR(channel, row, 0).text, "TA K");
 }
 
 TEST_F(LabelChannels, APutComputesNothingWhileTheClassIsSuppressed) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -69,11 +71,20 @@ class Routes : public testing::Test {
   Owned<ArcChannel> arcs;
 };
 
-const std::vector<Section> bus{{1, 3, 0, 10, 0, 50},   {1, 3, 10.5, 20, 50, 100},  //
-                               {5, 1, 0, 100, 0, 100}, {5, 2, 100, 150, 0, 100},   //
-                               {7, 2, 0, 50, 100, 0},  {7, 3, 50, 70, 0, 100},
+constexpr float not_a_number = std::numeric_limits<float>::quiet_NaN();
+
+const std::vector<Section> bus{{1, 3, 0, 10, 0, 50},
+                               {1, 3, 10.5, 20, 50, 100},  //
+                               {5, 1, 0, 100, 0, 100},
+                               {5, 2, 100, 150, 0, 100},  //
+                               {7, 2, 0, 50, 100, 0},
+                               {7, 3, 50, 70, 0, 100},
                                {7, 9, 70, 80, 0, 100},  //
-                               {8, 3, 5, 5, 75, 75},   {8, 3, 5, 10, 75, 100}};
+                               {8, 3, 5, 5, 75, 75},
+                               {8, 3, 5, 10, 75, 100},  //
+                               {9, 2, 50, 0, 0, 100},
+                               {9, 1, 150, 50, 0, 100},  //
+                               {10, 1, 0, 10, not_a_number, 100}};
 
 TEST_F(Routes, AreCutBetweenMeasuresAndJoinedWhileTheyMeet) {
   const auto sections = table_of(bus);
@@ -83,7 +94,13 @@ TEST_F(Routes, AreCutBetweenMeasuresAndJoinedWhileTheyMeet) {
   EXPECT_THAT(walk({*sections, 7, {0, 60}}),
               ElementsAre("0..50 50: 100,50 100,0", "50..60 10: 200,0 200,10", "1"));
   EXPECT_THAT(walk({*sections, 7, {75, 80}}), ElementsAre("-2"));
-  EXPECT_THAT(walk({*sections, 8}), ElementsAre("5..5 0: 200,10 205,10 210,10", "1"));
+  EXPECT_THAT(walk({*sections, 10}), ElementsAre("-2"));
+  // A point of the route is a polyline of its own, and the walk goes on after it.
+  EXPECT_THAT(walk({*sections, 8}),
+              ElementsAre("5..5 0: 200,10 205,10 210,10", "5..10 5: 205,10 210,10", "1"));
+  // Measures that fall along the route: each section begins above the stretch's end.
+  EXPECT_THAT(walk({*sections, 9, {25, 75}}),
+              ElementsAre("25..50 25: 100,0 100,25", "50..75 25: 75,0 100,0", "1"));
   const auto none = BITCRE();
   EXPECT_THAT(walk({.sections = *sections, .route = 5, .only_sections = *none}), ElementsAre("1"));
   EXPECT_THAT(walk({*sections, 6}), ElementsAre("-1"));
@@ -113,20 +130,21 @@ TEST_F(Routes, ContinueALongPartFromWhereItWasCut) {
 
 TEST_F(Routes, MergeIntervalsWithinTheTolerance) {
   const auto sections = table_of(bus);
-  const auto intervals = [&](MeasureRange measures, double tolerance) {
+  const auto intervals = [&](MeasureRange measures, double tolerance, std::int32_t route = 1) {
     std::vector<MeasureRange> all;
-    while (const auto next = EVTINT({*sections, 1, measures, tolerance}))
+    while (const auto next = EVTINT({*sections, route, measures, tolerance}))
       all.push_back(*next);
     return all;
   };
   EXPECT_THAT(intervals(all_measures, 1), ElementsAre(MeasureRange{0, 20}));
   EXPECT_THAT(intervals({2, 15}, 0.1), ElementsAre(MeasureRange{2, 10}, MeasureRange{10.5, 15}));
   EXPECT_THAT(intervals({30, 40}, 1), ElementsAre(MeasureRange{1e35F, -1e35F}));
+  EXPECT_THAT(intervals({25, 75}, 1, 9), ElementsAre(MeasureRange{25, 75}));
 }
 
 TEST_F(Routes, AreFoundAndReadOneAtATime) {
   const auto sections = table_of(bus);
-  EXPECT_EQ(RTESEK(*sections, 5), 3);
+  EXPECT_EQ(RTESEK(*sections, 5).value_or(0), 3);
   std::vector<int> numbers;
   for (int i = 0; i < 4; ++i)
     numbers.push_back(SECRD2(*sections).value_or({}).number);
@@ -140,13 +158,31 @@ TEST_F(Routes, AreFoundAndReadOneAtATime) {
   }
   EXPECT_THAT(numbers, ElementsAre(1, 2, 3, 4, 5, 7, 8, 9, 5, 7));
   EXPECT_FALSE(RTERANGE(*table_of({}, "EMPTY"), 1));
-  EXPECT_FALSE(SECRDR2(*sections, 10));
+  EXPECT_FALSE(SECRDR2(*sections, SECREC(*sections) + 1));
 
   std::vector<Owned<SectionChannel>> others;
   while (auto channel = SECOPN2("roads", "bus"))
     others.push_back(std::move(channel));
   EXPECT_EQ(others.size(), 29);
   EXPECT_EQ(messages.texts().back(), "Not enough SECSYS channels");
+}
+
+TEST_F(Routes, EndAtASectionThatCannotBeRead) {
+  const auto sections =
+      table_of({{1, 1, 0, 100, 0, 100}, {1, 2, 100, 150, 0, 100}, {2, 1, 0, 1, 0, 100}});
+  ASSERT_EQ(DABDEL(TableHandle{SECINF(*sections, SectionFact::table)}, 2), Status::ok);
+  EXPECT_EQ(SECEX2(*sections, 1).error(), ReadStatus::deleted);
+  EXPECT_THAT(walk({*sections, 1}), ElementsAre("-2"));
+  EXPECT_EQ(EVTINT({*sections, 1}).error(), RouteStatus::unreadable);
+  // The search for route 2 meets the deleted record.
+  EXPECT_EQ(RTESEK(*sections, 2).error(), RouteStatus::unreadable);
+  EXPECT_EQ(SECEX2(*sections, 2).error(), ReadStatus::failed);
+  EXPECT_THAT(walk({*sections, 2}), ElementsAre("-2"));
+  const auto all = BITCRE();
+  ASSERT_EQ(BITNOT(*all), Status::ok);
+  EXPECT_EQ(RTEVIS2(*sections, *arcs, *all, 2, Visibility::any_part, {0, 0, 1, 1}).error(),
+            RouteStatus::no_route);
+  EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(Routes, AreSortedAndNumberedAnew) {
@@ -176,6 +212,8 @@ TEST_F(Routes, ShowInABox) {
   EXPECT_FALSE(shows(8, Visibility::any_part, {190, 0, 204, 20}));
   EXPECT_EQ(RTEVIS2(*sections, *arcs, *candidates, 6, Visibility::any_part, {}).error(),
             RouteStatus::no_route);
+  EXPECT_EQ(RTEVIS2(*sections, *arcs, *candidates, 10, Visibility::any_part, {}).error(),
+            RouteStatus::unreadable);
   EXPECT_TRUE(messages.texts().empty());
 
   const Box box{0, 0, 10, 10};

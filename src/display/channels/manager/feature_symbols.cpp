@@ -8,6 +8,7 @@
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkbase/strings.h"
 #include "platform/vkfeat/tables/record.h"
 #include "support/text.h"
 
@@ -46,7 +47,7 @@ std::string label_text_of(const TextSource& source, std::string_view record) {
   const auto value = DABDEC(record, source.item);
   if (!value) return {};
   switch (source.item.type) {
-    case ItemType::character: return std::string(value.text);
+    case ItemType::character: return std::string(trim_right(CHRNUL(value.text)));
     case ItemType::date:
       if (const auto date = DTECHR(static_cast<std::int32_t>(value.number), MESRDF(), 10)) {
         return *date;

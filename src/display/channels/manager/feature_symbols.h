@@ -84,7 +84,7 @@ void check_items(SymbolSettings& settings, TableHandle table, std::string_view c
 [[nodiscard]] std::int32_t as_symbol(double value);
 
 /// The label text of a record: the fixed text, or the item decoded; dates in the user's format,
-/// other numbers with the item's decimals. Blank without a source.
+/// other numbers with the item's decimals, a text's NUL bytes as blanks. Blank without a source.
 [[nodiscard]] std::string label_text_of(const TextSource& source, std::string_view record);
 
 /// Computes the symbol and text of `feature` from its attribute record, unless they are cached.
