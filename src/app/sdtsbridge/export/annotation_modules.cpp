@@ -121,8 +121,9 @@ class AnnotationWriter {
   }
 
  private:
+  /// A subclass for which no composite name is left has none, and its label points refer to none.
   Status begin_composite(const Subclass& subclass, SubclassModules& own) {
-    if (!makes_composites_) return Status::ok;
+    if (!makes_composites_ || subclass.composite.empty()) return Status::ok;
     ConvMap map = object_map(layouts::composite, false);
     map.leave_out("CPID");
     constexpr WriteTexts texts{.routine = "exp_nl01",
