@@ -33,6 +33,11 @@ enum class Menu : std::int32_t { select = 1, next = 2, who = 3, accept = 4, quit
     return false;
   }
   cogo_arc() = read.arc;
+  // The ends are given as the nodes they now are, where the channel keeps their equivalences.
+  for (std::int32_t* node : {&cogo_arc().from_node, &cogo_arc().to_node}) {
+    const channels::ResolvedNode resolved = channels::ACTNAL(e.arc_channel, *node);
+    if (resolved.status == 0) *node = resolved.node;
+  }
   if (DABEAT(e.edit_cover, FeatureClass::arc)) {
     std::string& record = work_record();
     record.assign(work_record_size, ' ');
