@@ -48,6 +48,12 @@ TEST_F(SdtsExport, RegionsAndRoutesBecomeComposites) {
   EXPECT_FALSE(module("FF01").descriptions.contains("CPID"));
   EXPECT_FALSE(has_module("FF03") || has_module("FF04"));
   EXPECT_THAT(module("AIDF").column("ATTP", "DABL_NAME"), Not(Contains("PARCELS.PATLOTS")));
+
+  // Routes of an empty table are not written, and the sections refer to none.
+  fill_attributes("parcels", FeatureClass::route, "BUS", {text("NAME")}, {});
+  must_export();
+  EXPECT_FALSE(module("FF01").descriptions.contains("CPID"));
+  EXPECT_FALSE(has_module("FF03"));
 }
 
 TEST_F(SdtsExport, AnnotationBecomesLabelPoints) {

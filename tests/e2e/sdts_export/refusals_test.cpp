@@ -311,6 +311,13 @@ std::vector<Refusal> refusals() {
        regions({{1, 2}, {1, 4}})},
       {"NegativePolygon", "record 1 names polygon -1, which the coverage does not have.",
        regions({{1, -1}})},
+      {"MissingTextAttributes",
+       " EOF in ATnn\n Record 2 of PARCELS.TATNAMES, the attributes of annotation 2 of NAMES, "
+       "cannot be read.",
+       [] {
+         add_subclasses();
+         fill_attributes("parcels", FeatureClass::annotation, "NAMES", {}, {{"1", "81"}});
+       }},
       // Of a region's two modules, its attribute module is made first.
       {"LeftoverRegionModules", " Attribute primary already exist: ",
        [] {

@@ -300,16 +300,23 @@ Status exp_rat(ExportJob& job, const Subclass& routes, std::string_view section_
   return rows.failed() ? Status::failed : finish_composite(*modules, {section_composite, "COMP"});
 }
 
-/// Neither module refers to the other unless that is written too; routes without sections to
-/// refer to are not written.
+/// Neither module refers to the other unless that is written too. Sections for which no
+/// composite name is left are not written.
 Status export_route_system(ExportJob& job, const Subclass& sections,
                            const std::optional<Subclass>& routes) {
-  if (sections.composite.empty()) return Status::ok;
-  if (!routes || routes->composite.empty() || !routes->has_table || !is_wanted(job, *routes)) {
-    return exp_sec(job, sections, {});
+  const bool has_routes =
+      routes && !routes->composite.empty() && routes->has_table && is_wanted(job, *routes);
+  // The sections are written first, and an empty route table gives no routes to refer to.
+  const bool writes_routes =
+      has_routes &&
+      !FeatureTable(job.cover, FeatureClass::route, routes->name, cannot_open_table).empty();
+  if (!sections.composite.empty() &&
+      exp_sec(job, sections, writes_routes ? routes->composite : std::string()) != Status::ok) {
+    return Status::failed;
   }
-  if (exp_sec(job, sections, routes->composite) != Status::ok) return Status::failed;
-  const bool has_sections = job.transfer.modules.named(sections.composite) != nullptr;
+  if (!has_routes) return Status::ok;
+  const bool has_sections =
+      !sections.composite.empty() && job.transfer.modules.named(sections.composite) != nullptr;
   return exp_rat(job, *routes, has_sections ? sections.composite : std::string());
 }
 
