@@ -23,6 +23,7 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
@@ -286,19 +287,24 @@ TEST_F(Cogo, ArcsAreChosenOnTheCommandLineOrFromTheSelection) {
   m.state.arc_channel = made.channel;
   m.operations.select_arc = [](std::int32_t arc) { return arc == 1; };
   auto tokens = std::make_shared<std::vector<std::string>>();
-  m.operations.next_token = [tokens] {
+  // Each word is read after the macro language's prompt, which the pick restores at its end.
+  std::vector<std::string> prompts;
+  m.operations.next_token = [tokens, &prompts] {
+    prompts.push_back(KSLCHS(MacroText::prompt));
     if (tokens->empty()) return std::string();
     std::string t = tokens->front();
     tokens->erase(tokens->begin());
     return t;
   };
-  std::vector<std::string> prompts;
   m.operations.command_text = [] { return std::string("CURVE"); };
-  m.operations.prompt = [&](std::string_view p) { prompts.emplace_back(p); };
+  KSLPRM("Arcedit");
   const MessageCapture messages;
   *tokens = {"#x", "#1", "BY", "TO"};
   ASSERT_TRUE(CGPICK("Accept", Interaction::asked));
-  EXPECT_EQ(prompts.front(), "CURVE, or <#|ID><number> {FROM|TO}:");
+  EXPECT_THAT(prompts, testing::Each("CURVE, or <#|ID><number> {FROM|TO}:"));
+  EXPECT_EQ(prompts.size(), 4U);
+  EXPECT_EQ(KSLCHS(MacroText::prompt), "Arcedit");
+  KSLPRM("");
   EXPECT_TRUE(CGNEAR());
   EXPECT_EQ(cogo_arc().points.size(), 3U);
   // Gathering by hand: an arc met again is not taken twice.

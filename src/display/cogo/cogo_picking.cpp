@@ -9,6 +9,7 @@
 #include "display/channels/arcs/arc_drawing.h"
 #include "display/cogo/cogo_curves.h"
 #include "display/cogo/cogo_state.h"
+#include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -104,11 +105,21 @@ void report_selected(std::int32_t arc) {
   return std::nullopt;
 }
 
+/// The macro language's prompt while an arc is asked for, the one before it brought back after.
+class PromptForArc {
+ public:
+  explicit PromptForArc(std::string_view command) {
+    KSLSPR(std::string(command) + std::string(prompt_tail));
+  }
+  PromptForArc(const PromptForArc&) = delete;
+  PromptForArc& operator=(const PromptForArc&) = delete;
+  ~PromptForArc() { KSLRPR(); }
+};
+
 [[nodiscard]] bool pick_on_command_line() {
   const EditingOperations& ops = editing_module().operations;
+  const PromptForArc prompt(ops.command_text ? ops.command_text() : std::string());
   for (;;) {
-    const std::string command = ops.command_text ? ops.command_text() : std::string();
-    if (ops.prompt) ops.prompt(command + std::string(prompt_tail));
     const std::string word = next_token();
     if (word.empty()) return false;
     const std::int32_t arc = named_arc(word);
