@@ -23,8 +23,10 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/record.h"
@@ -157,6 +159,9 @@ TEST_F(Cogo, DirectionsAndCurvesAreWrittenAndReadBack) {
   for (const double lost : {std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity(), std::nan("")}) {
     EXPECT_EQ(CGPTDD(lost, 1, record), -1) << lost;
+    EXPECT_EQ(CGPTDD(1, lost, record), -1) << lost;
+    EXPECT_EQ(CGPTCV(lost, 10, record), -1) << lost;
+    EXPECT_EQ(CGPTCV(1, lost, record), -1) << lost;
     EXPECT_EQ(record, before) << lost;
   }
   ASSERT_EQ(CGPTDD(-pi / 2, 0, record), 0);
@@ -173,6 +178,10 @@ TEST_F(Cogo, DirectionsAndCurvesAreWrittenAndReadBack) {
   EXPECT_EQ(curve->elements.radius, 10);
   CGCLRA(work_record());
   EXPECT_FALSE(CGGTCV());
+  // A chord's direction as the editing module gives it, here below the x axis, reads back.
+  CGPTAD({0, 0}, {2, -1});
+  EXPECT_EQ(item_text(work_record(), "ANGLE"), "-26-33-54.18");
+  EXPECT_NEAR(CGGTAB().angle, std::atan2(-1, 2), 1e-7);
 }
 
 TEST_F(Cogo, ItemsAndStatesAreChecked) {
@@ -258,10 +267,17 @@ TEST_F(Cogo, ASplitOfMoreThanTheListHoldsIsRefused) {
   EXPECT_EQ(position, 3);
   EXPECT_THAT(list, ElementsAre(7, 8));
   const MessageCapture messages;
-  position = 9998;
-  CGSPLA(position, list);
-  EXPECT_EQ(position, 9998);
-  EXPECT_THAT(messages.texts(), ElementsAre("Attempt to split arc into more than 10000 arcs"));
+  // The places of the list count from 1.
+  for (const std::int32_t refused : {9998, std::numeric_limits<std::int32_t>::max(), 0, -1}) {
+    position = refused;
+    CGSPLA(position, list);
+    EXPECT_EQ(position, refused);
+  }
+  EXPECT_THAT(list, ElementsAre(7, 8));
+  EXPECT_THAT(messages.texts(), ElementsAre("Attempt to split arc into more than 10000 arcs",
+                                            "Attempt to split arc into more than 10000 arcs",
+                                            "Split arcs cannot be listed from place 0",
+                                            "Split arcs cannot be listed from place -1"));
 }
 
 TEST_F(Cogo, ArcsAreChosenOnTheCommandLineOrFromTheSelection) {
@@ -271,19 +287,24 @@ TEST_F(Cogo, ArcsAreChosenOnTheCommandLineOrFromTheSelection) {
   m.state.arc_channel = made.channel;
   m.operations.select_arc = [](std::int32_t arc) { return arc == 1; };
   auto tokens = std::make_shared<std::vector<std::string>>();
-  m.operations.next_token = [tokens] {
+  // Each word is read after the macro language's prompt, which the pick restores at its end.
+  std::vector<std::string> prompts;
+  m.operations.next_token = [tokens, &prompts] {
+    prompts.push_back(KSLCHS(MacroText::prompt));
     if (tokens->empty()) return std::string();
     std::string t = tokens->front();
     tokens->erase(tokens->begin());
     return t;
   };
-  std::vector<std::string> prompts;
   m.operations.command_text = [] { return std::string("CURVE"); };
-  m.operations.prompt = [&](std::string_view p) { prompts.emplace_back(p); };
+  KSLPRM("Arcedit");
   const MessageCapture messages;
   *tokens = {"#x", "#1", "BY", "TO"};
   ASSERT_TRUE(CGPICK("Accept", Interaction::asked));
-  EXPECT_EQ(prompts.front(), "CURVE, or <#|ID><number> {FROM|TO}:");
+  EXPECT_THAT(prompts, testing::Each("CURVE, or <#|ID><number> {FROM|TO}:"));
+  EXPECT_EQ(prompts.size(), 4U);
+  EXPECT_EQ(KSLCHS(MacroText::prompt), "Arcedit");
+  KSLPRM("");
   EXPECT_TRUE(CGNEAR());
   EXPECT_EQ(cogo_arc().points.size(), 3U);
   // Gathering by hand: an arc met again is not taken twice.
@@ -305,6 +326,33 @@ TEST_F(Cogo, ArcsAreChosenOnTheCommandLineOrFromTheSelection) {
                           "Arc 1 User-ID: 0 with 3 points selected", "Arc 1 accepted ",
                           "Arc 1 User-ID: 0 with 3 points selected", "Arc already selected",
                           "No arcs selected"));
+}
+
+// The buffer holds the nodes the arc's ends now are: node 1, joined to node 2, is node 2.
+TEST_F(Cogo, AnArcIsLoadedWithItsNodesAsTheyNowAre) {
+  ASSERT_EQ(CCREAT("joined"), Status::ok);
+  {
+    const auto arcs = ARCCRE("joined");
+    ASSERT_TRUE(
+        ARCWT(*arcs, Arc{.from_node = 1, .to_node = 2, .points = {{0, 0}, {1, 1}, {2, 0}}}));
+  }
+  ASSERT_EQ(EXTCOV("joined"), Status::ok);
+  auto nodes = DABCAT("joined", FeatureClass::node);
+  ASSERT_EQ(DABPUT(*nodes, 1, DABIBF(*nodes)), Status::ok);
+  ASSERT_EQ(DABPUT(*nodes, 2, DABIBF(*nodes)), Status::ok);
+  ASSERT_EQ(nodes.close(), Status::ok);
+  const auto made = channels::ACTCRE("joined", 2, 1);
+  ASSERT_EQ(made.status, 0);
+  channels::ACTNJN(made.channel, 1, 2);
+  EditingModule& m = editing_module();
+  m.state.edit_cover = "joined";
+  m.state.arc_channel = made.channel;
+  m.operations.select_arc = [](std::int32_t arc) { return arc == 1; };
+  CGSELL(std::vector<std::int32_t>{1});
+  ASSERT_TRUE(CGPICK("", Interaction::none));
+  EXPECT_EQ(cogo_arc().from_node, 2);
+  EXPECT_EQ(cogo_arc().to_node, 2);
+  EXPECT_THAT(CGLIST(true, 1).from_nodes, ElementsAre(2));
 }
 
 // These programs have no locator: a graphics reading answers 9997 and leaves the key and the

@@ -211,7 +211,10 @@ void CGPTAD(Point from, Point to) {
 }
 
 std::int32_t CGPTDD(double direction, double distance, std::string& record) {
-  if (!cogo_state().line_attributes() || !std::isfinite(direction)) return -1;
+  // A value that is no number has no text that reads back; the record is left as it is.
+  if (!cogo_state().line_attributes() || !std::isfinite(direction) || !std::isfinite(distance)) {
+    return -1;
+  }
   // Adding or taking whole turns one by one would never end on a direction of many turns, whose
   // neighbouring doubles lie more than a turn apart.
   direction = std::fmod(direction, two_pi);
@@ -227,7 +230,9 @@ std::int32_t CGPTDD(double direction, double distance, std::string& record) {
 }
 
 std::int32_t CGPTCV(double delta, double radius, std::string& record) {
-  if (!cogo_state().curve_attributes()) return -1;
+  if (!cogo_state().curve_attributes() || !std::isfinite(delta) || !std::isfinite(radius)) {
+    return -1;
+  }
   write_number(record, CogoItem::radius, radius);
   write_number(record, CogoItem::arc_length, std::abs(radius * delta));
   write_text(record, CogoItem::side, delta >= 0 ? "L" : "R");
@@ -263,12 +268,15 @@ std::int32_t angle_class() { return cogo_state().angle_class; }
 
 std::string angle_text(double radians) {
   // In hundredths of a second, so that rounding carries into the minutes and degrees.
-  const auto hundredths =
+  // A direction below 0 is written as its magnitude after a sign, as the angle reading takes it.
+  const auto signed_hundredths =
       static_cast<std::int64_t>(std::llround(radians * 180 / std::numbers::pi * 360000));
+  const std::int64_t hundredths = std::abs(signed_hundredths);
   const std::int64_t degrees = hundredths / 360000;
   const std::int64_t minutes = hundredths % 360000 / 6000;
   const std::int64_t rest = hundredths % 6000;
-  return fmt::format("{}-{:02}-{:02}.{:02}", degrees, minutes, rest / 100, rest % 100);
+  return fmt::format("{}{}-{:02}-{:02}.{:02}", signed_hundredths < 0 ? "-" : "", degrees, minutes,
+                     rest / 100, rest % 100);
 }
 
 }  // namespace zor::drawing::cogo

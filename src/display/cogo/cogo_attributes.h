@@ -61,13 +61,14 @@ struct Curve {
 /// Writes the direction and distance from `from` to `to` into the work record.
 void CGPTAD(Point from, Point to);
 /// Writes a direction (brought into 0 .. 2 pi) and a distance (blank when not above 0): 0, or
-/// -1, with nothing written, when the items are missing or the direction is not finite.
+/// -1, with nothing written, when the items are missing or either value is not finite.
 [[nodiscard]] std::int32_t CGPTDD(double direction, double distance, std::string& record);
 [[nodiscard]] inline std::int32_t CGPTDB(double direction, double distance) {
   return CGPTDD(direction, distance, work_record());
 }
 /// Writes the curve of central angle `delta` and `radius`: RADIUS, ARCLENGTH, SIDE and, where
-/// they exist, DELTA and TANGENT.
+/// they exist, DELTA and TANGENT. 0, or -1, with nothing written, when the curve items are
+/// missing or either value is not finite.
 [[nodiscard]] std::int32_t CGPTCV(double delta, double radius, std::string& record);
 [[nodiscard]] inline std::int32_t CGPTCB(double delta, double radius) {
   return CGPTCV(delta, radius, work_record());
@@ -83,7 +84,7 @@ void CGPTAD(Point from, Point to);
 /// The class of the angle `CGANGL` read last.
 [[nodiscard]] std::int32_t angle_class();
 
-/// `radians` as an angle text: degrees, minutes and seconds.
+/// `radians` as an angle text: degrees, minutes and seconds, after a "-" below 0.
 [[nodiscard]] std::string angle_text(double radians);
 
 }  // namespace zor::drawing::cogo

@@ -178,8 +178,12 @@ std::int32_t CGSIDE(Point a, Point b, Point p, Point q) {
 
 void CGSPLA(std::int32_t& position, std::vector<std::int32_t>& list) {
   const std::vector<std::int32_t>& split = editing_module().state.last_split;
-  const auto count = static_cast<std::int32_t>(split.size());
-  if (position + count > most_split) {
+  if (position < 1) {
+    WARN("Split arcs cannot be listed from place %1%", position);
+    return;
+  }
+  // In 64 bits, so that a position near the largest number cannot wrap round past the bound.
+  if (std::int64_t{position} + std::ssize(split) > most_split) {
     WARN("Attempt to split arc into more than %1% arcs", most_split + 1);
     return;
   }

@@ -49,7 +49,7 @@ struct SelectedCurve {
 [[nodiscard]] std::int32_t CGSIDE(Point a, Point b, Point p, Point q);
 
 /// Appends the arcs of the last split to `list` from `position` on (from 1), advancing it;
-/// beyond 9999 it warns and appends nothing.
+/// from a position below 1 or beyond 9999 it warns and appends nothing.
 void CGSPLA(std::int32_t& position, std::vector<std::int32_t>& list);
 
 inline void CGSWPD(double& a, double& b) { std::swap(a, b); }

@@ -9,6 +9,7 @@
 #include "display/channels/arcs/arc_drawing.h"
 #include "display/cogo/cogo_curves.h"
 #include "display/cogo/cogo_state.h"
+#include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -33,6 +34,11 @@ enum class Menu : std::int32_t { select = 1, next = 2, who = 3, accept = 4, quit
     return false;
   }
   cogo_arc() = read.arc;
+  // The ends are given as the nodes they now are, where the channel keeps their equivalences.
+  for (std::int32_t* node : {&cogo_arc().from_node, &cogo_arc().to_node}) {
+    const channels::ResolvedNode resolved = channels::ACTNAL(e.arc_channel, *node);
+    if (resolved.status == 0) *node = resolved.node;
+  }
   if (DABEAT(e.edit_cover, FeatureClass::arc)) {
     std::string& record = work_record();
     record.assign(work_record_size, ' ');
@@ -99,11 +105,21 @@ void report_selected(std::int32_t arc) {
   return std::nullopt;
 }
 
+/// The macro language's prompt while an arc is asked for, the one before it brought back after.
+class PromptForArc {
+ public:
+  explicit PromptForArc(std::string_view command) {
+    KSLSPR(std::string(command) + std::string(prompt_tail));
+  }
+  PromptForArc(const PromptForArc&) = delete;
+  PromptForArc& operator=(const PromptForArc&) = delete;
+  ~PromptForArc() { KSLRPR(); }
+};
+
 [[nodiscard]] bool pick_on_command_line() {
   const EditingOperations& ops = editing_module().operations;
+  const PromptForArc prompt(ops.command_text ? ops.command_text() : std::string());
   for (;;) {
-    const std::string command = ops.command_text ? ops.command_text() : std::string();
-    if (ops.prompt) ops.prompt(command + std::string(prompt_tail));
     const std::string word = next_token();
     if (word.empty()) return false;
     const std::int32_t arc = named_arc(word);

@@ -95,9 +95,8 @@ struct EditingOperations {
   std::function<void()> prepare_list;
   /// Whether the line interpreter has locator input.
   std::function<bool()> has_locator;
-  /// The macro language's prompt, and the next token of the line read after it (blank at the
-  /// end of the line).
-  std::function<void(std::string_view prompt)> prompt;
+  /// The next token of the line read after the macro language's prompt (blank at the end of
+  /// the line).
   std::function<std::string()> next_token;
   /// Puts a command on the macro language's command line.
   std::function<void(std::string_view command)> command_line;

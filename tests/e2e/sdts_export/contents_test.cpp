@@ -1,5 +1,7 @@
 // What else a coverage can bring along: subclasses, points, tables and an earlier transfer's words.
 
+#include <fmt/format.h>
+
 #include "e2e/sdts_export/fixture.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
@@ -24,7 +26,8 @@ TEST_F(SdtsExport, RegionsAndRoutesBecomeComposites) {
   fill_attributes("parcels", FeatureClass::route, "BUS", {text("NAME")},
                   {{"1", "71", "Ring"}, {"2", "72", "Cross"}, {"3", "73", "Planned"}});
   auto reserved = RXPCRE("parcels", "FF02");
-  ASSERT_TRUE(RXPADD(*reserved, {1, 2}));
+  // Region 2 is an entry without member.
+  ASSERT_TRUE(RXPADD(*reserved, {1, 2}) && RXPADD(*reserved, {2, 0}));
   ASSERT_EQ(reserved.close(), Status::ok);
   must_export();
 
@@ -34,6 +37,7 @@ TEST_F(SdtsExport, RegionsAndRoutesBecomeComposites) {
   EXPECT_THAT(module("FF03").lines("FRID"), ElementsAre("FF01|1|FF01|2", "FF01|3", ""));
   EXPECT_THAT(module("AF03").lines("ATTP"), ElementsAre("71|Ring", "72|Cross", "73|Planned"));
   EXPECT_FALSE(module("FF02").descriptions.contains("ATID"));
+  EXPECT_THAT(module("FF02").lines("FRID"), ElementsAre("PC01|2", ""));
   EXPECT_THAT(module("FF04").lines("FRID"), ElementsAre("PC01|2|PC01|3", "PC01|3"));
   EXPECT_THAT(module("FF04").lines("ATID"), ElementsAre("AF04|1", "AF04|2"));
   EXPECT_THAT(module("AF04").lines("ATTP"), ElementsAre("51|farm", "52|yard"));
@@ -44,6 +48,12 @@ TEST_F(SdtsExport, RegionsAndRoutesBecomeComposites) {
   EXPECT_FALSE(module("FF01").descriptions.contains("CPID"));
   EXPECT_FALSE(has_module("FF03") || has_module("FF04"));
   EXPECT_THAT(module("AIDF").column("ATTP", "DABL_NAME"), Not(Contains("PARCELS.PATLOTS")));
+
+  // Routes of an empty table are not written, and the sections refer to none.
+  fill_attributes("parcels", FeatureClass::route, "BUS", {text("NAME")}, {});
+  must_export();
+  EXPECT_FALSE(module("FF01").descriptions.contains("CPID"));
+  EXPECT_FALSE(has_module("FF03"));
 }
 
 TEST_F(SdtsExport, AnnotationBecomesLabelPoints) {
@@ -75,6 +85,27 @@ TEST_F(SdtsExport, AnnotationBecomesLabelPoints) {
       "FEATURECLASS SECTION.BUS IGNORE\nFEATURECLASS ROUTE.BUS IGNORE");
   EXPECT_THAT(module("CATD").column("CATD", "TYPE"), Not(Contains("Composite")));
   EXPECT_THAT(module("IDEN").column("CONF", "FFYN"), ElementsAre("N"));
+}
+
+// A transfer has room for the composites FF01 to FF99; a subclass beyond them is left out, and
+// label points of a subclass without a composite refer to none.
+TEST_F(SdtsExport, SubclassesBeyondTheLastCompositeAreLeftOut) {
+  make_parcels();
+  add_subclasses();
+  for (int region = 4; region <= 100; ++region) {
+    auto members = RXPCRE("parcels", fmt::format("R{}", region));
+    ASSERT_TRUE(RXPADD(*members, {1, 2}));
+    ASSERT_EQ(members.close(), Status::ok);
+  }
+  const Outcome outcome = run();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" exp_ff: No available ID for composite. Type 11.\n"
+                                     " exp_ff: No available ID for composite. Type 6.\n"
+                                     " exp_ff: No available ID for composite. Type 6.\n"));
+  EXPECT_THAT(module("FF99").lines("COMP"), ElementsAre("FF99|1|FF"));
+  EXPECT_THAT(module("CATD").column("CATD", "TYPE"), Contains("Composite").Times(99));
+  EXPECT_THAT(module("NL01").lines("CPID"), ElementsAre("", "", ""));
+  EXPECT_THAT(module("ATXT").column("ATTP", "TEXT"), ElementsAre("Ames", "Birch Lane", "disputed"));
 }
 
 TEST_F(SdtsExport, DescribesItsFieldsAsReadersExpect) {

@@ -75,6 +75,16 @@ std::function<void()> cut_short(const std::string& cover, CoverageFile file) {
   };
 }
 
+/// A region subclass LU of these members.
+std::function<void()> regions(std::vector<RegionMember> members) {
+  return [=] {
+    auto file = RXPCRE("parcels", "LU");
+    for (const RegionMember member : members)
+      ASSERT_TRUE(RXPADD(*file, member));
+    ASSERT_EQ(file.close(), Status::ok);
+  };
+}
+
 std::vector<Refusal> refusals() {
   using enum FeatureClass;
   using project::Definition;
@@ -291,6 +301,23 @@ std::vector<Refusal> refusals() {
       {"LeftoverModule",
        " Line module already exist: ", [] { write_file("out/TR01LE01.DDF", "mine"); }},
       {"FileForDirectory", "out", [] { write_file("out", "mine"); }},
+      // The members of a region come together, regions in increasing order, each polygon one
+      // that the transfer has.
+      {"RegionsOutOfOrder",
+       "record 3 gives region 1 after region 2; the regions must come in increasing order.",
+       regions({{1, 2}, {2, 3}, {1, 3}})},
+      {"RegionZero", "record 1 gives region 0, which is no region number.", regions({{0, 2}})},
+      {"UnknownPolygon", "record 2 names polygon 4, which the coverage does not have.",
+       regions({{1, 2}, {1, 4}})},
+      {"NegativePolygon", "record 1 names polygon -1, which the coverage does not have.",
+       regions({{1, -1}})},
+      {"MissingTextAttributes",
+       " EOF in ATnn\n Record 2 of PARCELS.TATNAMES, the attributes of annotation 2 of NAMES, "
+       "cannot be read.",
+       [] {
+         add_subclasses();
+         fill_attributes("parcels", FeatureClass::annotation, "NAMES", {}, {{"1", "81"}});
+       }},
       // Of a region's two modules, its attribute module is made first.
       {"LeftoverRegionModules", " Attribute primary already exist: ",
        [] {

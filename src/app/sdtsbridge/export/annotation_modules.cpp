@@ -106,7 +106,7 @@ class AnnotationWriter {
     const auto file = ANNOPN(job_.cover, subclass.name);
     for (const auto& [number, annotation] : records(*file)) {
       const std::int64_t label = labels_.objects().record_count() + 1;
-      if (write_own_records(own, label, annotation) != Status::ok ||
+      if (write_own_records(own, label, subclass.name, annotation) != Status::ok ||
           wr_nl01_rec(own, label, annotation) != Status::ok ||
           wr_atxt_rec(*labels_.attributes(), label, subclass.name, annotation) != Status::ok) {
         return Status::failed;
@@ -121,8 +121,9 @@ class AnnotationWriter {
   }
 
  private:
+  /// A subclass for which no composite name is left has none, and its label points refer to none.
   Status begin_composite(const Subclass& subclass, SubclassModules& own) {
-    if (!makes_composites_) return Status::ok;
+    if (!makes_composites_ || subclass.composite.empty()) return Status::ok;
     ConvMap map = object_map(layouts::composite, false);
     map.leave_out("CPID");
     constexpr WriteTexts texts{.routine = "exp_nl01",
@@ -170,10 +171,12 @@ class AnnotationWriter {
   }
 
   static Status write_own_records(SubclassModules& own, std::int64_t label,
-                                  const Annotation& annotation) {
+                                  std::string_view subclass, const Annotation& annotation) {
     if (own.table && own.attributes) {
       if (!own.table->read(annotation.id)) {
         INFORM(" EOF in ATnn");
+        NONFTL(" Record %1% of %2%, the attributes of annotation %1% of %3%, cannot be read.",
+               annotation.id, own.table->name().name, subclass);
         return Status::failed;
       }
       if (own.table->own_number() != annotation.id) INFORM(" exp_txt: tat_rcid != anno_id ");

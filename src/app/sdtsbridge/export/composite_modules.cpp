@@ -33,6 +33,7 @@
 #include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/item.h"
@@ -135,9 +136,34 @@ bool is_wanted(const ExportJob& job, const Subclass& subclass) {
   return !class_ignored(job.control, subclass.feature_class, subclass.name);
 }
 
+/// Whether `member`, record `number` of the region file, can follow region `last`: the records
+/// of a region come together, the regions in increasing order, and every polygon is one of the
+/// `polygon_count` that the transfer has (0 marks a region without members).
+bool is_sound_member(std::string_view path, std::int64_t number, RegionMember member,
+                     std::int32_t last, std::int64_t polygon_count) {
+  if (member.region < 1) {
+    NONFTL(" %1%: record %2% gives region %3%, which is no region number.", path, number,
+           member.region);
+  } else if (member.region < last) {
+    NONFTL(
+        " %1%: record %2% gives region %3% after region %4%; the regions must come in "
+        "increasing order.",
+        path, number, member.region, last);
+  } else if (member.polygon < 0 || member.polygon > polygon_count) {
+    NONFTL(" %1%: record %2% names polygon %3%, which the coverage does not have.", path, number,
+           member.polygon);
+  } else {
+    return true;
+  }
+  return false;
+}
+
 /// `table` is there when the regions have attributes.
-Status write_regions(ObjectModules& modules, RegionChannel members,
-                     std::optional<FeatureTable>& table) {
+Status write_regions(ExportJob& job, const Subclass& subclass, ObjectModules& modules,
+                     RegionChannel members, std::optional<FeatureTable>& table) {
+  const std::string path = coverage_file(job.cover, CoverageFile::region_members, subclass.name);
+  const ModuleEntry* polygons_written = job.transfer.modules.named(polygon_module.name);
+  const std::int64_t polygon_count = polygons_written->record_count;
   std::int32_t region = 0;
   std::vector<std::int32_t> polygons;
   const auto write_region = [&] {
@@ -150,12 +176,13 @@ Status write_regions(ObjectModules& modules, RegionChannel members,
                            table ? &table->row() : nullptr);
   };
   for (const auto& [number, member] : records(members)) {
-    if (member.region != region && !polygons.empty()) {
+    if (!is_sound_member(path, number, member, region, polygon_count)) return Status::failed;
+    if (member.region != region && region != 0) {
       if (write_region() != Status::ok) return Status::failed;
       polygons.clear();
     }
     region = member.region;
-    polygons.push_back(member.polygon);
+    if (member.polygon != 0) polygons.push_back(member.polygon);
   }
   return write_region();
 }
@@ -200,7 +227,7 @@ Status exp_rxp(ExportJob& job, const Subclass& regions) {
   INFORM(table ? " Creating composite %1% and attr. primary %2% from region class %3%..."
                : " Creating composite %1% from region class %3%... ",
          regions.composite, attribute_name(regions.composite), regions.name);
-  if (write_regions(*modules, *members, table) != Status::ok) return Status::failed;
+  if (write_regions(job, regions, *modules, *members, table) != Status::ok) return Status::failed;
   return finish_composite(*modules, polygon_module);
 }
 
@@ -273,12 +300,23 @@ Status exp_rat(ExportJob& job, const Subclass& routes, std::string_view section_
   return rows.failed() ? Status::failed : finish_composite(*modules, {section_composite, "COMP"});
 }
 
-/// Neither module refers to the other unless that is written too.
+/// Neither module refers to the other unless that is written too. Sections for which no
+/// composite name is left are not written.
 Status export_route_system(ExportJob& job, const Subclass& sections,
                            const std::optional<Subclass>& routes) {
-  if (!routes || !routes->has_table || !is_wanted(job, *routes)) return exp_sec(job, sections, {});
-  if (exp_sec(job, sections, routes->composite) != Status::ok) return Status::failed;
-  const bool has_sections = job.transfer.modules.named(sections.composite) != nullptr;
+  const bool has_routes =
+      routes && !routes->composite.empty() && routes->has_table && is_wanted(job, *routes);
+  // The sections are written first, and an empty route table gives no routes to refer to.
+  const bool writes_routes =
+      has_routes &&
+      !FeatureTable(job.cover, FeatureClass::route, routes->name, cannot_open_table).empty();
+  if (!sections.composite.empty() &&
+      exp_sec(job, sections, writes_routes ? routes->composite : std::string()) != Status::ok) {
+    return Status::failed;
+  }
+  if (!has_routes) return Status::ok;
+  const bool has_sections =
+      !sections.composite.empty() && job.transfer.modules.named(sections.composite) != nullptr;
   return exp_rat(job, *routes, has_sections ? sections.composite : std::string());
 }
 
@@ -309,7 +347,9 @@ Status exp_ff(ExportJob& job) {
       const Subclass sections = named(entry);
       written = export_route_system(job, sections, routes_of(entry));
     } else if (entry.feature_class == FeatureClass::region) {
-      written = exp_rxp(job, named(entry));
+      // A subclass for which no composite name is left has been reported and stays behind.
+      const Subclass regions = named(entry);
+      if (!regions.composite.empty()) written = exp_rxp(job, regions);
     } else if (entry.feature_class > FeatureClass::route) {
       INFORM(" Can not export feature class %1%, subclass %2%. ", COD2FC(entry.feature_class),
              entry.subclass.empty() ? "(blank)" : entry.subclass);
