@@ -162,8 +162,9 @@ bool is_sound_member(std::string_view path, std::int64_t number, RegionMember me
 Status write_regions(ExportJob& job, const Subclass& subclass, ObjectModules& modules,
                      RegionChannel members, std::optional<FeatureTable>& table) {
   const std::string path = coverage_file(job.cover, CoverageFile::region_members, subclass.name);
+  // Without a polygon module no member can name a polygon of the transfer.
   const ModuleEntry* polygons_written = job.transfer.modules.named(polygon_module.name);
-  const std::int64_t polygon_count = polygons_written->record_count;
+  const std::int64_t polygon_count = polygons_written ? polygons_written->record_count : 0;
   std::int32_t region = 0;
   std::vector<std::int32_t> polygons;
   const auto write_region = [&] {
