@@ -17,6 +17,7 @@
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/item.h"
 #include "support/result.h"
+#include "zorlib/commands/vocabulary.h"
 
 namespace zor::sdts {
 namespace {
@@ -29,6 +30,26 @@ class Control : public testing::Test {
   test::TempWorkspace workspace_;
   MessageCapture messages_;
 };
+
+// The listing and the readers by index see the control words first and the projection words
+// second, each in the order of its words.
+TEST(Vocabularies, TheControlWordsComeFirstAndTheProjectionWordsSecond) {
+  install_control_vocabulary();
+  const auto at = [](int index) { return std::pair(VOCWRD(index), VOCCOD(index)); };
+  using Entry = std::pair<std::string_view, TokenCode>;
+  EXPECT_EQ(LNTVGT(), 1);
+  EXPECT_EQ(NVW(), 159);
+  EXPECT_THAT(
+      (std::vector{at(1), at(2), at(3), at(4)}),
+      ElementsAre(Entry{"A", 2023}, Entry{"AB", 2236}, Entry{"AC", 2233}, Entry{"ADDITEM", 104}));
+  for (const int outside : {0, -1, 160})
+    EXPECT_EQ(at(outside), Entry("", 0)) << outside;
+  LNTVOC(2);
+  EXPECT_EQ(NVW(), 163);
+  EXPECT_THAT((std::vector{at(1), at(2), at(164)}),
+              ElementsAre(Entry{"*", 2003}, Entry{"AIRY", 3029}, Entry{"", 0}));
+  LNTVOC(1);
+}
 
 TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
   const struct {

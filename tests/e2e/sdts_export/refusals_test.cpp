@@ -9,6 +9,7 @@
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
+#include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::test {
 namespace {
@@ -204,6 +205,15 @@ std::vector<Refusal> refusals() {
        [] {
          add_subclasses();
          write_file(coverage_file("parcels", CoverageFile::annotation, "NAMES"), "mine");
+       }},
+      // The words an earlier transfer left for the catalogue are not dropped for a damaged table.
+      {"DamagedCatalogueComments", " Error opening DABL table PARCELS.CATS ",
+       [] {
+         fill_table("PARCELS.CATS",
+                    {{"NAME", ItemType::character, 4, 4}, {"COMT", ItemType::character, 24, 24}},
+                    {{"B007", "Kept words"}});
+         const std::string rows = *DABLOC(DABPTH("PARCELS.CATS"));
+         write_file(rows, read_file(rows).substr(1));
        }},
       {"DamagedTolerances", "/parcels/tol.adf is damaged or cannot be read.",
        [] { write_file(coverage_file("parcels", CoverageFile::tolerances), "mine"); }},

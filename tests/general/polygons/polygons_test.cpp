@@ -3,6 +3,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -108,6 +109,14 @@ TEST(Measures, AreSummedSegmentBySegmentToTheBit) {
         std::bit_cast<std::uint64_t>(m.x_moment), std::bit_cast<std::uint64_t>(m.y_moment),
         std::bit_cast<std::uint64_t>(m.box.xmin), std::bit_cast<std::uint64_t>(m.box.ymax)};
   };
+  // A single point is its own moments and box, with no area or length.
+  const Point alone{3.5, -4.25};
+  const Measures point = MEASUR({&alone, 1});
+  EXPECT_EQ(std::tuple(point.area, point.perimeter, point.x_moment, point.y_moment),
+            std::tuple(0.0, 0.0, 3.5, -4.25));
+  EXPECT_EQ(std::tuple(point.box.xmin, point.box.ymin, point.box.xmax, point.box.ymax),
+            std::tuple(3.5, -4.25, 3.5, -4.25));
+
   std::mt19937_64 random(47);
   std::uniform_real_distribution<double> coordinate(-1e6, 1e6);
   for (std::size_t size : {2, 3, 4, 5, 8, 9, 101, 1000}) {
