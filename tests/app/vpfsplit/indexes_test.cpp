@@ -36,10 +36,13 @@ TEST_F(Indexes, TheLayoutOfAValueIndex) {
   EXPECT_EQ(read_file("code.lti"), expected);
   EXPECT_THAT(test::names_in(), ElementsAre("c", "code.lti"));
 
-  for (const char sort_flag : {'S', ' '}) {
-    expected[56] = sort_flag;
-    write_file("code.lti", expected);
-    EXPECT_THAT(found("code.lti", 7.0, std::endian::big), ElementsAre(1, 3, 5));
+  // Sorted or not, in either case, and of the other value index types.
+  for (const auto& [at, flag] : std::vector<std::pair<std::size_t, char>>{
+           {56, 'S'}, {56, ' '}, {56, 's'}, {12, 'T'}, {12, 'B'}}) {
+    std::string variant = expected;
+    variant[at] = flag;
+    write_file("code.lti", variant);
+    EXPECT_THAT(found("code.lti", 7.0, std::endian::big), ElementsAre(1, 3, 5)) << flag;
     EXPECT_THAT(found("code.lti", 9.0, std::endian::big), ElementsAre(4));
     EXPECT_EQ(vpftidx_search("code.lti", 8.0, std::endian::big), bitset_new(5));
   }
@@ -93,6 +96,16 @@ TEST_F(Indexes, AGazetteerHasBitRMinusOneForRowR) {
   EXPECT_THAT(found("g", "bAa?"), ElementsAre(1, 9));
   EXPECT_THAT(bitset_members(read_gazetteer_index("g", "a", little)), ElementsAre(1, 2, 9));
   EXPECT_EQ(vpftidx_create_gazetteer("t", "g", "OTHER", "a"), GazetteerStatus::no_column);
+}
+
+TEST_F(Indexes, TheHeaderNamesTheTableAsItsPathDoes) {
+  write_table("c/road.lft", "CODE=I,1 NAME=T,4", {{7, "Ash"}, {7, "Elm"}});
+  std::filesystem::rename("c/road.lft", "c/road.lft.");
+  ASSERT_EQ(vpftidx_create(IndexType::value, "C/ROAD.LFT", "i", "CODE"), 1);
+  EXPECT_EQ(read_file("i").substr(19, 12), "ROAD.LFT    ");
+  ASSERT_EQ(vpftidx_create(IndexType::gazetteer, "C/ROAD.LFT", "g", "NAME", "Ash"), 3);
+  EXPECT_EQ(read_file("g").substr(19, 12), "ROAD.LFT\0\0\0\0"s);
+  EXPECT_THAT(found("g", "h"), ElementsAre(1));
 }
 
 TEST_F(Indexes, AHeaderCannotHaveOtherFilesOverwritten) {

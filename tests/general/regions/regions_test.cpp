@@ -62,7 +62,11 @@ TEST_F(Regions, OutlinesMeasuresAndAttributesFollowTheMembers) {
 
 TEST_F(Regions, InTheBlankSubclassEachConnectedPartIsARegion) {
   add_subclass("", {{7, 4}, {7, 3}, {7, 2}});
+  // The blank subclass has no table of its own: a region table by that name is the polygons' own.
+  add_names("map", FeatureClass::polygon, {"out", "a", "b", "c", "d"});
+  add_names("input", FeatureClass::polygon, {"other"});
   REGREP("input", "map");
+  EXPECT_THAT(texts_in("MAP.PAT", "NAME"), ElementsAre("out", "a", "b", "c", "d"));
   EXPECT_EQ(all_of(RXPOPN("map", "")), (Members{{1, 4}, {2, 2}, {2, 3}}));
   EXPECT_EQ(all_of(PALOPN3("map", "")).size(), 2U);
   EXPECT_EQ(all_of(PALOPN("map")).size(), 5U);

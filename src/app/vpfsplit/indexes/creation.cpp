@@ -110,14 +110,20 @@ bool save_index(std::string_view path, std::string_view bytes, const Table& tabl
          write_whole_file(*spelling, bytes) == Status::ok;
 }
 
-TidxHeader value_index_header(const Table& table, const ColumnDef& column, IndexKind kind) {
+/// The table as its path names it, which may differ in case and point from its name on disk.
+std::string indexed_table_name(std::string_view table_path) {
+  return std::string(table_path.substr(table_path.rfind('/') + 1));
+}
+
+TidxHeader value_index_header(std::string_view table_path, const Table& table,
+                              const ColumnDef& column, IndexKind kind) {
   const bool long_ids =
       kind == IndexKind::long_ids || !std::in_range<std::int16_t>(table.row_count());
   return {.row_count = table.row_count(),
           .column_type = column.type == ColumnType::triplet ? ColumnType::int32 : column.type,
           .element_count = column.type == ColumnType::text ? column.count : 1,
           .row_id_type = long_ids ? RowIdType::int32 : RowIdType::int16,
-          .table_name = table.name(),
+          .table_name = indexed_table_name(table_path),
           .sorted = true};
 }
 
@@ -134,7 +140,7 @@ std::optional<std::int32_t> create_value_index(std::string_view table_path,
   const ColumnDef& column = table->columns()[*field];
   if (const auto obstacle = obstacle_in(column); !obstacle.empty()) return refuse(obstacle);
 
-  TidxHeader header = value_index_header(*table, column, kind);
+  TidxHeader header = value_index_header(table_path, *table, column, kind);
   RowsByValue index;
   const Status status = for_each_row(*table, [&](std::int32_t number, const TableRow& row) {
     index[value_in(*field, row, *table, *part, header)].push_back(number);
@@ -204,7 +210,7 @@ GazetteerStatus vpftidx_create_gazetteer(std::string_view table_path, std::strin
                     .row_count = table->row_count(),
                     .index_type = IndexType::gazetteer,
                     .column_type = ColumnType::text,
-                    .table_name = table->name(),
+                    .table_name = indexed_table_name(table_path),
                     .column_name = std::string(column)};
   header.header_length = static_cast<std::int32_t>(header.directory_end());
 
