@@ -175,6 +175,49 @@ TEST_F(Catalogue, ChainsAreFollowedAlikeWithAndWithoutIndexes) {
               IsEmpty());
 }
 
+// A relate leads from its start table to its target or is empty: a chain that comes back to a table
+// it has left never gets there, and a schema without the columns that place a link has no links.
+TEST_F(Catalogue, ARelateThatCannotReachItsTargetIsEmpty) {
+  struct Case {
+    std::string columns;
+    Rows rows;
+    std::string feature_class, start;
+  };
+  const std::string all =
+      "FEATURE_CLASS=T,8 TABLE1=T,12 TABLE1_KEY=T,16 TABLE2=T,12 TABLE2_KEY=T,16";
+  for (const Case& c : std::vector<Case>{
+           {all,
+            {{"k", "a.lft", "ID", "b.ljt", "A_ID"},
+             {"k", "b.ljt", "B_ID", "c.ljt", "B_ID"},
+             {"k", "c.ljt", "A_ID", "a.lft", "ID"}},
+            "k",
+            "a.lft"},
+           {"FEATURE_CLASS=T,8 TABLE2=T,12 TABLE2_KEY=T,16", {{"k", "edg", "ID"}}, "k", ""},
+           {"TABLE1=T,12 TABLE2=T,12 TABLE2_KEY=T,16", {{"a.lft", "edg", "ID"}}, "", "a.lft"}}) {
+    write_table("c/fcs", c.columns, c.rows);
+    for (const std::string name : {"a.lft", "b.ljt", "c.ljt"})
+      write_table("c/" + name, "ID=I,1", {});
+    EXPECT_THAT(select_feature_class_relate("c/", c.feature_class, c.start, "edg").chain, IsEmpty())
+        << c.columns;
+  }
+}
+
+// An index made while its table was empty lists no rows at all. Alone it answers that there are
+// none; beside a tile filter it rules nothing out, and the rows are read.
+TEST_F(Catalogue, AnIndexThatListsNoRowsLeavesThemToBeReadInATile) {
+  const std::string columns = "KEY=I,1,key.ti TILE_ID=S,1";
+  write_table("t", columns, {});
+  ASSERT_EQ(build_column_tindexes(vpf_open_table("t").value()), Status::ok);
+  const std::string empty_index = read_file("key.ti");
+  write_table("t", columns, {{5, 1}, {7, 2}, {5, 2}, {5, 2}});
+  write_file("key.ti", empty_index);
+  auto table = vpf_open_table("t").value();
+  EXPECT_EQ(relate_find_row(5, table, "KEY", 2), 3);
+  EXPECT_THAT(relate_find_rows(5, table, "KEY", 2), ElementsAre(3, 4));
+  EXPECT_EQ(relate_find_row(5, table, "KEY", 0), 0);
+  EXPECT_THAT(relate_find_rows(5, table, "KEY", 0), IsEmpty());
+}
+
 TEST_F(Catalogue, TripletAndTextKeys) {
   auto relate = select_feature_class_relate("db/topo/trans", "bridgep", "bridgep.pft", "end");
   relate.chain.at(0).key2 = "ID";

@@ -94,6 +94,38 @@ TEST_F(Primitives, RingsAndPointsOfAFaceWithHoles) {
   EXPECT_EQ(face_table_contains_point({5, 5}, 9, "c/fac"), std::nullopt);
 }
 
+// An edge with a coordinate that is not a finite number is damage: there is no answer, and the
+// diagnostic names the edge and its table.
+TEST_F(Primitives, ACoordinateThatIsNotFiniteLeavesNoAnswer) {
+  for (const double bad :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    write_diamond(1);
+    Rows edges = read_table("c/edg");
+    std::get<Values>(edges[3][points])[2] = bad;
+    write_table("c/edg", edge_columns, edges);
+    std::string said = diagnostics_of([] {
+      EXPECT_EQ(face_table_contains_point({5, 5}, 2, "c/fac"), std::nullopt);
+      EXPECT_EQ(edge_table_distance({5, 5}, 4, "c/edg", DistanceUnits::miles), std::nullopt);
+      EXPECT_THAT(edge_table_distance({5, 5}, 3, "c/edg", DistanceUnits::miles),
+                  ::testing::Optional(::testing::Lt(100)));
+    });
+    EXPECT_EQ(said,
+              "Row 4 of <c/edg> holds a coordinate that is not a finite number\n"
+              "Row 4 of <c/edg> holds a coordinate that is not a finite number\n");
+  }
+  write_diamond(1);
+  for (const Point point :
+       {Point{std::nan(""), 5}, Point{5, -std::numeric_limits<double>::infinity()}}) {
+    EXPECT_EQ(diagnostics_of([&] {
+                EXPECT_EQ(face_table_contains_point(point, 2, "c/fac"), std::nullopt);
+                EXPECT_EQ(edge_table_distance(point, 1, "c/edg", DistanceUnits::miles),
+                          std::nullopt);
+              }),
+              "face_contains_point: the point is not a finite number\n"
+              "edge_row_distance: the point is not a finite number\n");
+  }
+}
+
 TEST_F(Primitives, Records) {
   const PointTransform shift = [](Point& point) { point.x += 100; };
   write_table("edg", "ID=I,1 RIGHT_FACE=S,1 LEFT_FACE=K,1 RIGHT_EDGE=I,1 COORDINATES=Z,*",
@@ -133,9 +165,44 @@ TEST_F(Primitives, ClippingKeepsTheColumnsOwnType) {
   ASSERT_EQ(clip_edge_table("in/", {0, 0}, {10, 10}, "out/"), Status::ok);
   EXPECT_EQ(read_table("out/edg"), (Rows{{1, Values{0, 5, 150, 5, 5, 200}}}));
 
+  fs::create_directories("dir/edg");
   const test::Snapshot before = test::snapshot();
-  EXPECT_EQ(clip_edge_table("in/", {0, 0}, {10, 10}, "out/../IN/"), Status::failed);
-  EXPECT_EQ(test::snapshot(), before);
+  for (const auto& [output, said] : std::map<std::string, std::string>{
+           {"out/../IN/", "<in/edg> cannot be both"}, {"dir/", "<dir/edg> cannot be replaced"}}) {
+    EXPECT_THAT(diagnostics_of([&] {
+                  EXPECT_EQ(clip_edge_table("in/", {0, 0}, {10, 10}, output), Status::failed);
+                }),
+                HasSubstr(said));
+    EXPECT_EQ(test::snapshot(), before);
+  }
+}
+
+// A window or an edge point that is not a finite number has no place to cut: the run says so and
+// leaves the output as it was.
+TEST_F(Primitives, ClippingRefusesWhatIsNotAFiniteNumber) {
+  constexpr double infinite = std::numeric_limits<double>::infinity();
+  const double not_a_number = std::nan("");
+  struct Case {
+    Values points;
+    Point corner;
+    std::string said;
+  };
+  fs::create_directory("out");
+  write_table("out/edg", "ID=I,1 COORDINATES=B,*", {{1, Values{1, 1, 2, 2}}});
+  for (const Case& c :
+       std::vector<Case>{{{5, 5, infinite, infinite}, {10, 10}, "Row 2 of <in/edg>"},
+                         {{-infinite, 5, 5, 5}, {10, 10}, "Row 2 of <in/edg>"},
+                         {{5, 5, 6, 6}, {not_a_number, 10}, "corner of the window"},
+                         {{5, 5, 6, 6}, {10, infinite}, "corner of the window"}}) {
+    write_table("in/edg", "ID=I,1 COORDINATES=B,*", {{1, Values{1, 1, 2, 2}}, {2, c.points}});
+    const test::Snapshot before = test::snapshot();
+    std::string said = diagnostics_of([&] {
+      EXPECT_EQ(clip_edge_table("in/", {0, 0}, c.corner, "out/"), Status::failed);
+    });
+    EXPECT_THAT(said, HasSubstr(c.said));
+    EXPECT_THAT(said, HasSubstr("not a finite number"));
+    EXPECT_EQ(test::snapshot(), before);
+  }
 }
 
 }  // namespace

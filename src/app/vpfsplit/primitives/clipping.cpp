@@ -1,5 +1,6 @@
 #include "app/vpfsplit/primitives/clipping.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -77,18 +78,26 @@ std::vector<Run> runs_inside(const Run& line, const Extent& window) {
   return runs;
 }
 
-/// The coordinates of each piece of an edge, in the type of its column.
-std::vector<RowField> clip_field(const RowField& field, ColumnType type, const Extent& window) {
+bool is_finite(const Vertex& vertex) { return all_finite(std::array{vertex.point}); }
+
+/// The coordinates of each piece of an edge, in the type of its column; none when a point is not a
+/// finite number, for then there is nowhere to cut.
+std::optional<std::vector<RowField>> clip_field(const RowField& field, ColumnType type,
+                                                const Extent& window) {
   const std::size_t axes = values_per_element(type);
   std::vector<RowField> pieces;
-  const auto clip =
-      Overloaded{[](const auto&) {},
-                 [&]<std::floating_point T>(const std::vector<T>& values) {
-                   for (const Run& run : runs_inside(vertices_of(values, axes), window)) {
-                     pieces.emplace_back(values_of<T>(run, axes));
-                   }
-                 }};
+  bool finite = true;
+  const auto clip = Overloaded{[](const auto&) {},
+                               [&]<std::floating_point T>(const std::vector<T>& values) {
+                                 const Run line = vertices_of(values, axes);
+                                 finite = std::ranges::all_of(line, is_finite);
+                                 if (!finite) return;
+                                 for (const Run& run : runs_inside(line, window)) {
+                                   pieces.emplace_back(values_of<T>(run, axes));
+                                 }
+                               }};
   std::visit(clip, field);
+  if (!finite) return std::nullopt;
   return pieces;
 }
 
@@ -109,10 +118,16 @@ bool copy_clipped_rows(Table& input, const Extent& window, Table& output) {
     diagnose("Invalid coordinate type: {}", type_letter(type));
     return false;
   }
-  while (!input.at_end()) {
+  for (std::int32_t number = 1; !input.at_end(); ++number) {
     auto row = input.read_next_row();
     if (!row) return false;
-    for (RowField& piece : clip_field((*row)[*columns.coordinates], type, window)) {
+    auto pieces = clip_field((*row)[*columns.coordinates], type, window);
+    if (!pieces) {
+      diagnose("Row {} of <{}> holds a coordinate that is not a finite number", number,
+               input.path());
+      return false;
+    }
+    for (RowField& piece : *pieces) {
       if (!write_clipped_edge(std::move(piece), *row, columns, output)) return false;
     }
   }
@@ -131,6 +146,10 @@ Status clip_edge_table(std::string_view input_prefix, Point corner, Point opposi
     diagnose("clip_edge_table: <{}> cannot be both the input and the output", input_path);
     return Status::failed;
   }
+  if (!all_finite(std::array{corner, opposite_corner})) {
+    diagnose("clip_edge_table: a corner of the window is not a finite number");
+    return Status::failed;
+  }
   auto input = vpf_open_table(input_path);
   if (!input) return Status::failed;
   auto replacement = TableReplacement::begin(
@@ -145,7 +164,11 @@ Status clip_edge_table(std::string_view input_prefix, Point corner, Point opposi
       vpf_close_table(*output) != Status::ok) {
     return Status::failed;
   }
-  return replacement->commit();
+  if (replacement->commit() != Status::ok) {
+    diagnose("clip_edge_table: <{}> cannot be replaced", output_path);
+    return Status::failed;
+  }
+  return Status::ok;
 }
 
 std::optional<Point> segment_window_crossing(const Segment& segment, const Extent& window) {

@@ -125,6 +125,7 @@ class EdgeCache {
   explicit EdgeCache(Table& table, PointTransform transform = {});
 
   [[nodiscard]] std::int32_t count() const { return table_.row_count(); }
+  [[nodiscard]] const std::string& path() const { return table_.path(); }
   /// Null for a number outside the table and for a damaged row; else valid while the cache is.
   [[nodiscard]] const EdgeRecord* at(std::int32_t number);
 

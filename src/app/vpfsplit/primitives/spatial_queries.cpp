@@ -1,6 +1,7 @@
 #include "app/vpfsplit/primitives/spatial_queries.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/vpfsplit/primitives/rings.h"
@@ -18,6 +19,20 @@ bool ray_crosses(Point point, const Segment& segment) {
   return segment_intersection(ray, segment).has_value();
 }
 
+/// Whether the edge's points can be measured; says so when they cannot.
+bool is_measurable(const EdgeRecord& edge, std::int32_t number, std::string_view table) {
+  if (all_finite(edge.coordinates)) return true;
+  diagnose("Row {} of <{}> holds a coordinate that is not a finite number", number, table);
+  return false;
+}
+
+/// Whether the point asked about can be placed; says so when it cannot.
+bool is_placeable(Point point, std::string_view routine) {
+  if (all_finite(std::array{point})) return true;
+  diagnose("{}: the point is not a finite number", routine);
+  return false;
+}
+
 }  // namespace
 
 std::int64_t edge_ray_crossings(Point point, const EdgeRecord& edge) {
@@ -33,14 +48,17 @@ std::optional<std::int64_t> ring_ray_crossings(Point point, std::int32_t face,
   if (start_edge < 0) return 0;
   const EdgeRecord* const first = edges.at(start_edge);
   const EdgeRecord* edge = first;
+  std::int32_t number = start_edge;
   std::int32_t node = first ? first->start_node : 0;
   std::int64_t crossings = 0;
   for (std::int64_t steps = 0; edge && steps < longest_walk(edges); ++steps) {
+    if (!is_measurable(*edge, number, edges.path())) return std::nullopt;
     if (!edge_faces_equal(*edge)) crossings += edge_ray_crossings(point, *edge);
     const auto step = next_ring_edge(*edge, face, node);
     if (!step || step->next_edge <= 0) return crossings;
     node = step->node;
-    edge = edges.at(step->next_edge);
+    number = step->next_edge;
+    edge = edges.at(number);
     // A start edge with the face on both sides is met once more, on the way back, before the end.
     if (edge == first && (!edge_faces_equal(*first) || node == first->start_node)) return crossings;
   }
@@ -50,6 +68,7 @@ std::optional<std::int64_t> ring_ray_crossings(Point point, std::int32_t face,
 
 std::optional<bool> face_contains_point(Point point, std::int32_t face, Table& faces, Table& rings,
                                         Table& edges, const PointTransform& transform) {
+  if (!is_placeable(point, "face_contains_point")) return std::nullopt;
   const auto starts = ring_start_edges(face, faces, rings);
   if (!starts) return std::nullopt;
   EdgeCache cache(edges, transform);
@@ -93,8 +112,9 @@ double polyline_distance(Point point, const EdgeRecord& edge, DistanceUnits unit
 
 std::optional<double> edge_row_distance(Point point, std::int32_t edge, Table& edges,
                                         DistanceUnits units, const PointTransform& transform) {
+  if (!is_placeable(point, "edge_row_distance")) return std::nullopt;
   const auto record = edge_record_at(edge, edges, transform);
-  if (!record) return std::nullopt;
+  if (!record || !is_measurable(*record, edge, edges.path())) return std::nullopt;
   return polyline_distance(point, *record, units);
 }
 

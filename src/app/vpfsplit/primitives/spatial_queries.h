@@ -1,5 +1,6 @@
 // Whether a point lies in a face, and how far it is from an edge. There is no answer when a table
-// does not open or its links are broken.
+// does not open, its links are broken, or the point or an edge met has a coordinate that is not a
+// finite number.
 #pragma once
 
 #include <cstdint>

@@ -158,7 +158,8 @@ RelateChain fcs_relate_chain(const Schema& schema, std::string_view feature_clas
     const auto row = fcs_next_link(schema, feature_class, chain.back().table2, chain.back().table1);
     if (!row) return {};
     const RelateLink& next = link_in(schema, *row);
-    if (relate_chain_has_table(next.table1, chain)) break;
+    // Coming back to a table it has left, the chain would go round without reaching the target.
+    if (relate_chain_has_table(next.table1, chain)) return {};
     chain.push_back(next);
   }
   return chain;
@@ -176,6 +177,8 @@ FeatureClassRelate select_feature_class_relate(std::string_view coverage_path,
     diagnose("select_feature_class_relate::Error opening <{}>", path);
     return {};
   }
+  // Without them no row names the class and the table that a link leaves.
+  if (!fcs->column_number("FEATURE_CLASS") || !fcs->column_number("TABLE1")) return {};
   FeatureClassRelate relate{fcs_relate_chain(*schema, feature_class, start, target, occurrence)};
   if (relate.chain.empty()) return relate;
   for (const RelateLink& link : relate.chain) {

@@ -54,8 +54,8 @@ using RelateChain = std::vector<RelateLink>;
 [[nodiscard]] bool relate_chain_has_table(std::string_view table, const RelateChain& chain);
 
 /// The chain that begins with match number `occurrence`, from 0, or when there are too few with the
-/// last row that leads away from `start`. Empty when it breaks off; a chain that runs in a circle
-/// ends before it repeats itself.
+/// last row that leads away from `start`. Empty when it breaks off or comes back to a table it has
+/// left before it reaches `target`.
 [[nodiscard]] RelateChain fcs_relate_chain(const Schema& schema, std::string_view feature_class,
                                            std::string_view start, std::string_view target,
                                            std::size_t occurrence = 0);
@@ -67,7 +67,8 @@ struct FeatureClassRelate {
   std::vector<std::optional<Table>> tables;
 };
 
-/// Finds the chain in the coverage's schema and opens its tables. Empty when there is no chain.
+/// Finds the chain in the coverage's schema and opens its tables. Empty when there is no chain, as
+/// in a schema without the column FEATURE_CLASS or TABLE1.
 [[nodiscard]] FeatureClassRelate select_feature_class_relate(std::string_view coverage_path,
                                                              std::string_view feature_class,
                                                              std::string_view start,

@@ -58,9 +58,12 @@ Rows find_rows(const RelateKey& key, Table& table, std::string_view name, std::i
 
   const Column tiles = tile > 0 ? table.column_number("TILE_ID") : std::nullopt;
   const bool by_tile = tiles && is_integer(table.columns()[*tiles].type);
-  const auto with_key = indexed_rows(table, *field, key);
+  auto with_key = indexed_rows(table, *field, key);
   const auto in_tile = by_tile ? indexed_rows(table, *tiles, tile) : std::nullopt;
   const bool index_decides = with_key && !tiles;
+  // An index that knows no rows at all, as one made while the table was empty, rules none out
+  // where the rows are read anyway.
+  if (with_key && !index_decides && bitset_size(*with_key) == 0) with_key.reset();
 
   Rows found;
   TableRow row;
