@@ -250,16 +250,17 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
     test::RunOptions options = {};
   } cases[] = {
       {{"sdts", "from-table", "owners", "TR01B001.DDF"}, " Module already exist: TR01B001.DDF"},
-      {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B"},
+      // Only the table that cannot be opened is said with the routine's name.
+      {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B.\n"},
       {{"sdts", "from-table", "none", "TR01AP01.DDF"},
-       " Can't open input DABL file: < none >: no such table."},
+       " Can't open input DABL file: < none >: no such table. (sdtsmodule)\n"},
       {{"sdts", "from-table", "wide", "TR01AP01.DDF"}, "does not fit subfield AREA"},
       {{"sdts", "from-table", "odd", "TR01AP01.DDF"}, " item_to_label_wddr: Invalid subfield A!B "},
       {{"sdts", "from-table", "long", "TR01AP01.DDF"},
        "TR01AP01.DDF",
        {.file_size_limit = 1'000'000}},
       {{"sdts", "from-table", "owners", "A001.DDF", "--control", "none"},
-       " Unable to read from none."},
+       " Unable to read from none.\n"},
       {{"sdts", "to-table", "TR01B001.DDF", "new"}, " ERROR OPENING FILE TR01B001.DDF"},
       {{"sdts", "to-table", "cut.ddf", "new"},
        " label_to_item_cpy: Unexpected End Of Module (rec 2)."},
