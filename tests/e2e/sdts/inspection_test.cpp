@@ -119,6 +119,25 @@ TEST_F(Sdts, AModuleBecomesATableOfTheItemsItsFormatsGive) {
                    "record; the others are left out."}));
 }
 
+// A module's name is the last four letters of its file's, filled with "_"; a first item MODN_ID
+// stays though it is ignored, and an item named as an SQL word gets a label of its own.
+TEST_F(Sdts, ATableGoesToAModuleOfItsFilesName) {
+  test::make_table("CODES", {{"MODN_ID", integer, 4, 4}, {"SELECT", character, 8, 8}},
+                   {{"7", "abc"}});
+  test::write_file("ignore.ccf", "EXPORT\n  IGNOREITEM modn_id\nEND\n");
+  const Outcome run = zorexec({"sdts", "from-table", "codes", "a.ddf", "--control", "ignore.ccf"});
+  ASSERT_EQ(run.status, 0) << run;
+  const test::PlainModule module = test::parse_module(test::read_file("a.ddf"));
+  EXPECT_EQ(module.ddr, (test::PlainFields{{"0000", "0000;&A"},
+                                           {"0001", "0100;&DDF RECORD IDENTIFIER"},
+                                           {"A___", "1600;&A___|MODN_ID!SELECT_|(I(4),A(8))"}}));
+  EXPECT_EQ(module.field(1, "A___"), "   7abc     ");
+  EXPECT_THAT(
+      test::lines_of(run.err),
+      testing::IsSupersetOf({" DABL item MODN_ID not ignore. ",
+                             " Subfield may not be a SQL keyword SELECT rename as SELECT_ "}));
+}
+
 // A table cannot hold more of a text than its widest item, 320 characters; a value cut to that is
 // said to be.
 TEST_F(Sdts, AModuleTextTooLongForATableIsCutAndSaidToBe) {
