@@ -117,6 +117,15 @@ TEST_F(Sdts, AModuleBecomesATableOfTheItemsItsFormatsGive) {
                    "record; the others are left out.",
                    " label_to_item_cpy: The table holds 1 of up to 3 rounds of field FRID in a "
                    "record; the others are left out."}));
+
+  // A module without records is no failure: its table has none either.
+  test::write_file(
+      "empty.ddf",
+      test::foreign_module({{"ATTP", "1600;&PRIMARY ATTRIBUTES|NAME!CODE|(A(3),I(4))"}}, {}));
+  const Outcome empty = zorexec({"sdts", "to-table", "empty.ddf", "none"});
+  ASSERT_EQ(empty.status, 0) << empty;
+  EXPECT_THAT(items_in("NONE"), ElementsAre("NAME C 3 3 -1", "CODE I 4 4 -1"));
+  EXPECT_THAT(test::rows_of("NONE"), testing::IsEmpty());
 }
 
 // A module's name is the last four letters of its file's, filled with "_"; a first item MODN_ID
