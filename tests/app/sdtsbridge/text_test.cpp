@@ -59,6 +59,14 @@ TEST(Text, NameListsAreDumpedTenToALine) {
   Dump_NamLst(list, "Modules");
   EXPECT_THAT(messages.texts(),
               ElementsAre(" Dump_NamLst: Modules ", " (  0)  a  c d e  f g h i j", " ( 10)  k l"));
+
+  MessageCapture numbers;
+  const std::vector<int> counts = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -11};
+  print_integers("Counts", counts);
+  EXPECT_THAT(numbers.texts(),
+              ElementsAre(" Counts  count= 12 ",
+                          " (   0)     0    1    2    3    4     5    6    7    8    9",
+                          " (  10)    10  -11"));
 }
 
 }  // namespace

@@ -79,6 +79,74 @@ TEST_F(Sdts, ATableGoesToAModuleAndBack) {
   EXPECT_EQ(test::rows_of("AGAIN"), test::rows_of("OWNERS"));
 }
 
+// Each subfield becomes the item its format gives, named by its label in the attribute fields and
+// by tag and label elsewhere, and record n of the module becomes record n of the table, whatever
+// its id. A table holds one round of a field: the first, and the rounds left out are said to be.
+TEST_F(Sdts, AModuleBecomesATableOfTheItemsItsFormatsGive) {
+  const std::string pairs = "LE01     1LE01     2LE01     3";
+  test::write_file("TR01AP01.DDF",
+                   test::foreign_module({{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A(4),I(6))"},
+                                         {"ATTP", "1600;&PRIMARY ATTRIBUTES|NAME!CODE|(A,I(4))"},
+                                         {"XYZZ", "1600;&OTHER|NAME!R10!RV|(A(3),R(10),R)"},
+                                         {"BITS", "1600;&BINARY|B4!B2|(B(32),B(16))"},
+                                         {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A(4),I(6))"}},
+                                        {{{"ATPR", "AP01    10"},
+                                          {"ATTP", "Ames|  12"},
+                                          {"ATTP", "Bell|  13"},
+                                          {"XYZZ", "abc    -1.1252.25"},
+                                          {"BITS", test::big_endian({-5}) + "\x01\x02"},
+                                          {"FRID", pairs}},
+                                         {{"ATPR", "AP01    20"}, {"ATTP", "Coleridge|  14"}},
+                                         {{"ATPR", "AP01    30"},
+                                          {"BITS", test::big_endian({70000}) + "\xff\xfe"}}}));
+  const Outcome run = zorexec({"sdts", "to-table", "TR01AP01.DDF", "copy"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(items_in("COPY"),
+              ElementsAre("MODN C 4 4 -1", "RCID I 6 6 -1", "NAME C 9 9 -1", "CODE I 4 4 -1",
+                          "XYZZ_NAME C 3 3 -1", "XYZZ_R10 F 8 14 3", "XYZZ_RV F 8 24 3",
+                          "BITS_B4 B 4 11 -1", "BITS_B2 B 2 6 -1", "FRID_MODN C 4 4 -1",
+                          "FRID_RCID I 6 6 -1"));
+  EXPECT_EQ(
+      test::rows_of("COPY"),
+      (test::Rows{{"AP01", "10", "Ames", "12", "abc", "-1.125", "2.25", "-5", "258", "LE01", "1"},
+                  {"AP01", "20", "Coleridge", "14", "", "0", "0", "0", "0", "", "0"},
+                  {"AP01", "30", "", "0", "", "0", "0", "70000", "-2", "", "0"}}));
+  EXPECT_THAT(test::lines_of(run.err),
+              testing::IsSupersetOf(
+                  {" label_to_item_cpy: The table holds 1 of up to 2 rounds of field ATTP in a "
+                   "record; the others are left out.",
+                   " label_to_item_cpy: The table holds 1 of up to 3 rounds of field FRID in a "
+                   "record; the others are left out."}));
+
+  // A module without records is no failure: its table has none either.
+  test::write_file(
+      "empty.ddf",
+      test::foreign_module({{"ATTP", "1600;&PRIMARY ATTRIBUTES|NAME!CODE|(A(3),I(4))"}}, {}));
+  const Outcome empty = zorexec({"sdts", "to-table", "empty.ddf", "none"});
+  ASSERT_EQ(empty.status, 0) << empty;
+  EXPECT_THAT(items_in("NONE"), ElementsAre("NAME C 3 3 -1", "CODE I 4 4 -1"));
+  EXPECT_THAT(test::rows_of("NONE"), testing::IsEmpty());
+}
+
+// A module's name is the last four letters of its file's, filled with "_"; a first item MODN_ID
+// stays though it is ignored, and an item named as an SQL word gets a label of its own.
+TEST_F(Sdts, ATableGoesToAModuleOfItsFilesName) {
+  test::make_table("CODES", {{"MODN_ID", integer, 4, 4}, {"SELECT", character, 8, 8}},
+                   {{"7", "abc"}});
+  test::write_file("ignore.ccf", "EXPORT\n  IGNOREITEM modn_id\nEND\n");
+  const Outcome run = zorexec({"sdts", "from-table", "codes", "a.ddf", "--control", "ignore.ccf"});
+  ASSERT_EQ(run.status, 0) << run;
+  const test::PlainModule module = test::parse_module(test::read_file("a.ddf"));
+  EXPECT_EQ(module.ddr, (test::PlainFields{{"0000", "0000;&A"},
+                                           {"0001", "0100;&DDF RECORD IDENTIFIER"},
+                                           {"A___", "1600;&A___|MODN_ID!SELECT_|(I(4),A(8))"}}));
+  EXPECT_EQ(module.field(1, "A___"), "   7abc     ");
+  EXPECT_THAT(
+      test::lines_of(run.err),
+      testing::IsSupersetOf({" DABL item MODN_ID not ignore. ",
+                             " Subfield may not be a SQL keyword SELECT rename as SELECT_ "}));
+}
+
 // A table cannot hold more of a text than its widest item, 320 characters; a value cut to that is
 // said to be.
 TEST_F(Sdts, AModuleTextTooLongForATableIsCutAndSaidToBe) {
@@ -250,16 +318,17 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
     test::RunOptions options = {};
   } cases[] = {
       {{"sdts", "from-table", "owners", "TR01B001.DDF"}, " Module already exist: TR01B001.DDF"},
-      {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B"},
+      // Only the table that cannot be opened is said with the routine's name.
+      {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B.\n"},
       {{"sdts", "from-table", "none", "TR01AP01.DDF"},
-       " Can't open input DABL file: < none >: no such table."},
+       " Can't open input DABL file: < none >: no such table. (sdtsmodule)\n"},
       {{"sdts", "from-table", "wide", "TR01AP01.DDF"}, "does not fit subfield AREA"},
       {{"sdts", "from-table", "odd", "TR01AP01.DDF"}, " item_to_label_wddr: Invalid subfield A!B "},
       {{"sdts", "from-table", "long", "TR01AP01.DDF"},
        "TR01AP01.DDF",
        {.file_size_limit = 1'000'000}},
       {{"sdts", "from-table", "owners", "A001.DDF", "--control", "none"},
-       " Unable to read from none."},
+       " Unable to read from none.\n"},
       {{"sdts", "to-table", "TR01B001.DDF", "new"}, " ERROR OPENING FILE TR01B001.DDF"},
       {{"sdts", "to-table", "cut.ddf", "new"},
        " label_to_item_cpy: Unexpected End Of Module (rec 2)."},

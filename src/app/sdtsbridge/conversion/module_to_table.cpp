@@ -167,6 +167,7 @@ CopyStatus copy_all(InputModule& module, const ConvMap& map, RowAppender& rows,
     if (copier.copy(*record, rows.row()) != Status::ok) return CopyStatus::not_converted;
     if (!save(*record)) return CopyStatus::not_saved;
   }
+  copier.report_left_out(routine);
   return status_at_end(module);
 }
 
@@ -267,7 +268,10 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
 }
 
 RecordCopier::RecordCopier(const iso8211::Ddr& ddr, const ConvMap& map)
-    : ddr_(ddr), entries_(entries_by_field(ddr, std::span(map.entries))), used_(entries_.size()) {}
+    : ddr_(ddr),
+      entries_(entries_by_field(ddr, std::span(map.entries))),
+      used_(entries_.size()),
+      most_used_(entries_.size()) {}
 
 Status RecordCopier::copy(const iso8211::Record& record, Record& row) {
   for (const iso8211::Field& field : record.fields()) {
@@ -283,6 +287,8 @@ Status RecordCopier::copy(const iso8211::Record& record, Record& row) {
     const auto entries = entries_[index].subspan(std::min(used_[index], entries_[index].size()));
     used_[index] += rounds_of(field) * field.description->labels.size();
 
+    most_used_[index] = std::max(most_used_[index], used_[index]);
+
     for (std::size_t i = 0; i < std::min(entries.size(), field.subfield_count()); ++i) {
       const std::optional<ItemDefinition>& item = entries[i].item;
       if (entries[i].ignored || !item) continue;
@@ -292,6 +298,18 @@ Status RecordCopier::copy(const iso8211::Record& record, Record& row) {
     }
   }
   return Status::ok;
+}
+
+void RecordCopier::report_left_out(std::string_view routine) const {
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const std::size_t labels = ddr_.fields[index].labels.size();
+    if (labels == 0 || most_used_[index] <= entries_[index].size()) continue;
+    INFORM(
+        " %1%: The table holds %2% of up to %3% rounds of field %4% in a record; the others are "
+        "left out.",
+        routine, entries_[index].size() / labels, most_used_[index] / labels,
+        ddr_.fields[index].tag);
+  }
 }
 
 CopyStatus label_to_item_cpy(InputModule& module, const ConvMap& map, TableHandle table) {
@@ -305,9 +323,9 @@ CopyStatus label_to_item_cpy_rec(InputModule& module, const ConvMap& map, TableH
   while (const iso8211::Record* record = module.next("label_to_item_cpy_rec", copying)) {
     if (record_id_of(*record) != record_id) continue;
     RowAppender rows(table, row_number);
-    if (RecordCopier(module.ddr(), map).copy(*record, rows.row()) != Status::ok) {
-      return CopyStatus::not_converted;
-    }
+    RecordCopier copier(module.ddr(), map);
+    if (copier.copy(*record, rows.row()) != Status::ok) return CopyStatus::not_converted;
+    copier.report_left_out("label_to_item_cpy_rec");
     return rows.write() ? CopyStatus::ok : CopyStatus::not_saved;
   }
   if (module.failed()) return status_at_end(module);

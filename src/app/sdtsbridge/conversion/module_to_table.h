@@ -86,10 +86,14 @@ class RecordCopier {
   /// does not know and for a format that SDTS does not have.
   Status copy(const iso8211::Record& record, Record& row);
 
+  /// Informs of each field of which some record held more rounds than the map has entries for.
+  void report_left_out(std::string_view routine) const;
+
  private:
   const iso8211::Ddr& ddr_;
   std::vector<std::span<const XrefEntry>> entries_;  // for each field of the DDR
   std::vector<std::size_t> used_;
+  std::vector<std::size_t> most_used_;  // of any record
 };
 
 enum class CopyStatus {

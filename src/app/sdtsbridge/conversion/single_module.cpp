@@ -79,12 +79,16 @@ Status sdtsmod_imp(std::string_view module_file, std::string_view table_name,
 Status sdtsmod_exp(std::string_view table_name, std::string_view module_file,
                    std::string_view control_file, bool verbose) {
   const TableName name = DABPTH(table_name);
-  MESRTN("sdtsmodule");
   // A name mistyped is the user's to mend; only a table that is there and cannot be read is fatal.
-  if (!table_exists(name))
+  if (!table_exists(name)) {
+    MESRTN("sdtsmodule");
     ERROR(" Can't open input DABL file: < %1% >: no such table.", table_name);
+  }
   const Table table = dabl_open(name);
-  if (!table) FATAL(" Can't open input DABL file: < %1% >", table_name);
+  if (!table) {
+    MESRTN("sdtsmodule");
+    FATAL(" Can't open input DABL file: < %1% >", table_name);
+  }
   const ConvCtrl control = read_control_file(control_file, verbose);
 
   const std::string path = sub_env(module_file);
