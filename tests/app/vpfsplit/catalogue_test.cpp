@@ -111,6 +111,26 @@ TEST_F(Catalogue, Projections) {
   EXPECT_EQ(projection.false_origin, (Point{0, 500}));
 }
 
+// Only two blanks name the geographic projection: a shorter code, blank or empty, is unknown, and
+// the parameters are still read.
+TEST_F(Catalogue, OnlyTwoBlanksAreTheGeographicProjectionCode) {
+  struct Case {
+    std::string stored;
+    int code;
+    double parameter;
+  };
+  for (const auto& [stored, code, parameter] :
+       std::vector<Case>{{"  ", 0, 0}, {"", -1, 5}, {" ", -1, 5}, {"utm", 12, 5}, {"tcx", 11, 5}}) {
+    write_table("db/topo/grt", "UNITS=T,3 PROJECTION_CODE=T,* PARAMETER1=F,1",
+                {{"001", stored, 5.0}});
+    VpfProjection projection;
+    const std::string said = diagnostics_of([&] { projection = library_projection("db/topo"); });
+    EXPECT_EQ(static_cast<int>(projection.code), code) << '"' << stored << '"';
+    EXPECT_EQ(projection.parameters[0], parameter) << '"' << stored << '"';
+    EXPECT_EQ(said.find("Unknown projection code") != std::string::npos, code < 0) << said;
+  }
+}
+
 TEST_F(Catalogue, FeatureClasses) {
   EXPECT_THAT(
       library_feature_class_names("db/topo"),
