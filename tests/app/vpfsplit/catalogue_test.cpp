@@ -156,6 +156,27 @@ TEST_F(Catalogue, FeatureClasses) {
             "library_feature_class_names: <tr\\x00\\x1B[2J> is not the name of a coverage\n");
 }
 
+// The classes built on a primitive are found through the primitives of each class, so a schema
+// without the columns that name them is reported for each class, as that question reports it.
+TEST_F(Catalogue, ASchemaWithoutItsTableColumnsIsReportedForEachClass) {
+  for (const auto& [columns, missing] :
+       std::map<std::string, std::string>{{"FEATURE_CLASS=T,8 TABLE2=T,8", "TABLE1"},
+                                          {"FEATURE_CLASS=T,8 TABLE1=T,8", "TABLE2"}}) {
+    write_table("db/topo/hydro/fcs", columns, {{"lakea", "lakea.aft"}, {"rivl", "rivl.lft"}});
+    const std::string complaint =
+        "vpfprop::feature_class_primitive_type:\nInvalid FCS "
+        "(db/topo/hydro/fcs) - missing " +
+        missing + " field\n";
+    EXPECT_EQ(diagnostics_of([] {
+                EXPECT_THAT(cov_subcls_nam("db/topo/hydro", PrimitiveClass::face), IsEmpty());
+                EXPECT_THAT(primitive_feature_classes("db/topo", "hydro", PrimitiveClass::edge),
+                            IsEmpty());
+                EXPECT_FALSE(primitive_feature_table("db/topo/hydro", PrimitiveClass::face));
+              }),
+              complaint + complaint + complaint + complaint + complaint + complaint);
+  }
+}
+
 TEST_F(Catalogue, ATilesExtentIsThatOfItsFace) {
   const MessageCapture messages;
   EXPECT_EQ(tileref_id("db/topo", "n/h/12")->id, 1);
