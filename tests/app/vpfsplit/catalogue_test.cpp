@@ -111,6 +111,26 @@ TEST_F(Catalogue, Projections) {
   EXPECT_EQ(projection.false_origin, (Point{0, 500}));
 }
 
+// Only two blanks name the geographic projection: a shorter code, blank or empty, is unknown, and
+// the parameters are still read.
+TEST_F(Catalogue, OnlyTwoBlanksAreTheGeographicProjectionCode) {
+  struct Case {
+    std::string stored;
+    int code;
+    double parameter;
+  };
+  for (const auto& [stored, code, parameter] :
+       std::vector<Case>{{"  ", 0, 0}, {"", -1, 5}, {" ", -1, 5}, {"utm", 12, 5}, {"tcx", 11, 5}}) {
+    write_table("db/topo/grt", "UNITS=T,3 PROJECTION_CODE=T,* PARAMETER1=F,1",
+                {{"001", stored, 5.0}});
+    VpfProjection projection;
+    const std::string said = diagnostics_of([&] { projection = library_projection("db/topo"); });
+    EXPECT_EQ(static_cast<int>(projection.code), code) << '"' << stored << '"';
+    EXPECT_EQ(projection.parameters[0], parameter) << '"' << stored << '"';
+    EXPECT_EQ(said.find("Unknown projection code") != std::string::npos, code < 0) << said;
+  }
+}
+
 TEST_F(Catalogue, FeatureClasses) {
   EXPECT_THAT(
       library_feature_class_names("db/topo"),
@@ -134,6 +154,27 @@ TEST_F(Catalogue, FeatureClasses) {
                                                "trans\\dam")));
             }),
             "library_feature_class_names: <tr\\x00\\x1B[2J> is not the name of a coverage\n");
+}
+
+// The classes built on a primitive are found through the primitives of each class, so a schema
+// without the columns that name them is reported for each class, as that question reports it.
+TEST_F(Catalogue, ASchemaWithoutItsTableColumnsIsReportedForEachClass) {
+  for (const auto& [columns, missing] :
+       std::map<std::string, std::string>{{"FEATURE_CLASS=T,8 TABLE2=T,8", "TABLE1"},
+                                          {"FEATURE_CLASS=T,8 TABLE1=T,8", "TABLE2"}}) {
+    write_table("db/topo/hydro/fcs", columns, {{"lakea", "lakea.aft"}, {"rivl", "rivl.lft"}});
+    const std::string complaint =
+        "vpfprop::feature_class_primitive_type:\nInvalid FCS "
+        "(db/topo/hydro/fcs) - missing " +
+        missing + " field\n";
+    EXPECT_EQ(diagnostics_of([] {
+                EXPECT_THAT(cov_subcls_nam("db/topo/hydro", PrimitiveClass::face), IsEmpty());
+                EXPECT_THAT(primitive_feature_classes("db/topo", "hydro", PrimitiveClass::edge),
+                            IsEmpty());
+                EXPECT_FALSE(primitive_feature_table("db/topo/hydro", PrimitiveClass::face));
+              }),
+              complaint + complaint + complaint + complaint + complaint + complaint);
+  }
 }
 
 TEST_F(Catalogue, ATilesExtentIsThatOfItsFace) {

@@ -48,20 +48,36 @@ PrimitiveClass by_first_number(PrimitiveClass primitive) {
 
 std::string schema_path(std::string_view coverage_path) { return EJOIN(coverage_path, "fcs"); }
 
-std::optional<Schema> load_schema(const Voice& voice, std::string_view coverage_path,
-                                  std::initializer_list<std::string_view> needed) {
+std::string missing_column(const Voice& voice, std::string_view path, std::string_view column) {
+  return fmt::format("{}\nInvalid FCS ({}) - missing {} field", voice.name, path, column);
+}
+
+/// The first of `needed` that the schema lacks.
+std::optional<std::string_view> first_missing(const Table& fcs,
+                                              std::initializer_list<std::string_view> needed) {
+  const auto* missing = std::ranges::find_if(
+      needed, [&](std::string_view column) { return !fcs.column_number(column); });
+  return missing == needed.end() ? std::nullopt : std::optional(*missing);
+}
+
+std::optional<Table> open_schema(const Voice& voice, std::string_view coverage_path,
+                                 std::initializer_list<std::string_view> needed) {
   const std::string path = schema_path(coverage_path);
   auto fcs = open_for_query(
       path, fmt::format("{}\nInvalid VPF coverage ({}) - missing FCS", voice.name, coverage_path),
       fmt::format("{}{}Error opening {}", voice.name, voice.before_open_error, path));
-  const auto is_there = [&](std::string_view column) {
-    return needed_column(
-               *fcs, column,
-               fmt::format("{}\nInvalid FCS ({}) - missing {} field", voice.name, path, column))
-        .has_value();
-  };
-  if (!fcs || !std::ranges::all_of(needed, is_there)) return std::nullopt;
-  return read_schema(*fcs);
+  if (!fcs) return std::nullopt;
+  if (const auto missing = first_missing(*fcs, needed)) {
+    vpf_diagnostic(missing_column(voice, path, *missing));
+    return std::nullopt;
+  }
+  return fcs;
+}
+
+std::optional<Schema> load_schema(const Voice& voice, std::string_view coverage_path,
+                                  std::initializer_list<std::string_view> needed) {
+  auto fcs = open_schema(voice, coverage_path, needed);
+  return fcs ? read_schema(*fcs) : std::nullopt;
 }
 
 /// The rows of one class; complains when there are none.
@@ -98,11 +114,14 @@ void complain_of_no_primitive(std::string_view coverage_path, std::string_view f
 
 enum class OtherNumbers { ignored, reported };
 
+/// The classes come from the schema, and then each one's primitives, which a schema without the
+/// columns that name them cannot give: that is said of every class in turn.
 Names classes_built_on(PrimitiveClass primitive, std::string_view coverage_path,
                        OtherNumbers others) {
-  const auto schema =
-      load_schema(names_query, coverage_path, {"FEATURE_CLASS", "TABLE1", "TABLE2"});
+  auto fcs = open_schema(names_query, coverage_path, {"FEATURE_CLASS"});
+  const auto schema = fcs ? read_schema(*fcs) : std::nullopt;
   if (!schema) return {};
+  const auto unlinked = first_missing(*fcs, {"TABLE1", "TABLE2"});
   std::map<std::string, PrimitiveFlags> primitives_of;
   for (const SchemaRow& row : *schema) {
     add_primitives(row.link, primitives_of[upper(row.feature_class)]);
@@ -110,8 +129,12 @@ Names classes_built_on(PrimitiveClass primitive, std::string_view coverage_path,
   Names selected;
   for (const std::string& name : class_names_in(*schema)) {
     const PrimitiveFlags& flags = primitives_of[upper(name)];
-    if (flags.empty()) complain_of_no_primitive(coverage_path, name);
-    if (flags.contains(primitive)) selected.push_back(name);
+    if (unlinked) {
+      vpf_diagnostic(missing_column(primitive_query, schema_path(coverage_path), *unlinked));
+    } else if (flags.empty()) {
+      complain_of_no_primitive(coverage_path, name);
+    }
+    if (!unlinked && flags.contains(primitive)) selected.push_back(name);
     if (others == OtherNumbers::reported && primitive_table_name(primitive).empty()) {
       diagnose("Feature class <{}> not supported.", name);
     }

@@ -66,7 +66,8 @@ MapUnits units_in(const TableRow& row, const Table& grt) {
 }
 
 ProjectionCode projection_named(std::string_view text, const Table& grt) {
-  const std::string code = upper(padded(text, 2));
+  // A code is two letters; only two blanks, not a shorter blank or empty text, is geographic.
+  const std::string code = upper(text.substr(0, 2));
   const auto* known = std::ranges::find(known_projections, code, &KnownProjection::abbreviation);
   if (known != known_projections.end()) {
     return static_cast<ProjectionCode>(known - known_projections.begin());
