@@ -269,6 +269,23 @@ TEST_F(Transfers, DictionaryModulesAreRead) {
   }
 }
 
+// A domain record without its label is damage: the domains end there, and the reading fails.
+TEST_F(Transfers, ADomainRecordWithoutItsLabelEndsTheDomains) {
+  test::write_file("in/TR01DDDF.DDF", test::foreign_module({{"DDDF", "1600;&D|EORA!EALB|(A)"}},
+                                                           {{{"DDDF", "ATT|LANES"}}}));
+  test::write_file(
+      "in/TR01DDOM.DDF",
+      test::foreign_module({{"DDOM", "1600;&D|ATLB!DVAL|(A)"}, {"DDVL", "1600;&V|DVAL|(A)"}},
+                           {{{"DDOM", "LANES|1"}}, {{"DDVL", "2"}}, {{"DDOM", "LANES|3"}}}));
+  ASSERT_EQ(open({{"DDDF", "DDDF"}, {"DDOM", "DDOM", 3}}), CatalogStatus::ok);
+
+  DataDictionary dictionary;
+  EXPECT_EQ(rd_dddf(dictionary, transfer_), Status::failed);
+  EXPECT_THAT(messages_.texts(),
+              ElementsAre(" rd_ddom: Invalid TR01DDOM.DDF module record (cnt 2)."));
+  EXPECT_EQ(dictionary.definitions().at(0).domain.size(), 1);
+}
+
 TEST_F(Transfers, RelatesOfAnImportBecomeCrossReferencesOfAnExport) {
   auto join = JoinTable::dabl_join_tbl("roads", FeatureClass::arc);
   for (const int id : {3, 1, 3}) {

@@ -503,6 +503,21 @@ TEST_F(Sdts, AModuleThatIsNoModuleIsDamagedNotMissing) {
   }
 }
 
+// A catalogue module is looked for under the transfer's prefix as given and then in lower case; a
+// damaged one is named as it lies on disk.
+TEST_F(Sdts, ACatalogueModuleThatCannotBeReadIsNamedAsItIsFound) {
+  test::write_global_modules("in", {{"LE01", "Line", 3, "ROADS"}});
+  for (const std::string module : {"stat", "catd", "cats"}) {
+    const std::string path = "in/tr01" + module + ".ddf";
+    const std::string whole = test::read_file(path);
+    test::write_file(path, whole.substr(0, 30));
+    const Outcome run = zorexec({"sdts", "describe", "in/TR01"});
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(" Error Reading DDR ./" + path + ". ")) << run;
+    test::write_file(path, whole);
+  }
+}
+
 // A catalogue that names a module with bytes that no name is written with is damaged.
 TEST_F(Sdts, ACatalogueNameOfStrayBytesIsDamage) {
   test::write_global_modules("in", {{"APLE", "Attribute Primary", 2}});

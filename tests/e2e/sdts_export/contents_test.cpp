@@ -245,6 +245,40 @@ TEST_F(SdtsExport, RepeatsWhatAnEarlierTransferSaid) {
   EXPECT_THAT(references.at(2), testing::StartsWith("CATX|3|XREF|"));
 }
 
+// The dictionary that an import left with the coverage goes out with it, its long texts joined
+// again; one of its tables that cannot be read refuses the export, which would lose it.
+TEST_F(SdtsExport, CarriesTheCoveragesDictionary) {
+  make_parcels();
+  fill_table("PARCELS.DDDF",
+             {number("RCID"), text("EORA"), text("EALB"), text("SRCE"), text("AUTH"), text("ADSC")},
+             {{"7", "ATT", "OWNER", "Deeds", "CITY", "The city"}});
+  fill_table("PARCELS.DDDF2", {number("RCID"), text("DFIN")},
+             {{"7", "Who owns"}, {"7", "the lot"}});
+  fill_table("PARCELS.DDSH", {text("NAME"), text("TYPE"), text("ATLB"), text("AUTH")},
+             {{"A001", "ATPR", "OWNER", "CITY"}, {"A001", "ATPR", "GONE", "CITY"}});
+  fill_table("PARCELS.DDOM", {text("ATLB"), text("ATYP"), text("RAVA"), text("DVAL")},
+             {{"OWNER", "ALPHANUM", "VALUE", "Town"}});
+  must_export();
+  EXPECT_EQ(module("DDDF").lines("DDDF").at(0),
+            "DDDF|1|ATT|OWNER|Deeds|Who owns the lot|CITY|The city");
+  EXPECT_THAT(module("DDSH").lines("DDSH"), Contains(HasSubstr("|A001|ATPR|||OWNER|CITY|")));
+  EXPECT_THAT(module("DDOM").lines("DDOM"), Contains("DDOM|1|OWNER|CITY|ALPHANUM|||VALUE|Town|"));
+  EXPECT_THAT(run().err, HasSubstr(" Can not find attribute label GONE in DDDF."));
+
+  for (const std::string table :
+       {"PARCELS.DDDF", "PARCELS.DDDF2", "PARCELS.DDSH", "PARCELS.DDOM"}) {
+    const std::string rows = DABLOC(DABPTH(table)).value();
+    const std::string whole = read_file(rows);
+    write_file(rows, whole.substr(0, whole.size() - 3));
+    std::filesystem::remove_all("out");
+    const Outcome refused = run();
+    EXPECT_EQ(refused.status, 1) << refused;
+    EXPECT_THAT(refused.err, HasSubstr(" Error opening DABL file <" + table + "> ")) << refused;
+    EXPECT_FALSE(std::filesystem::exists("out")) << table;
+    write_file(rows, whole);
+  }
+}
+
 TEST_F(SdtsExport, TakesCommentsFromTheControlFileAndTheLog) {
   make_parcels();
   const std::string long_line(10000, 'x');

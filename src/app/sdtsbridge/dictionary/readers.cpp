@@ -126,18 +126,22 @@ Status read_table(std::string_view cover, std::string_view extension, std::strin
   });
 }
 
+/// A record that lacks `required` is damage, as is one that cannot be read: the reading ends there.
 Status read_module(const Transfer& transfer, const ModuleLayout& layout, std::string_view routine,
-                   const UseRow& use) {
+                   const UseRow& use, std::string_view required = {}) {
   const LocatedModule located = find_catd_file(transfer, layout.type());
   // One the catalogue does not list is not part of the transfer; one that it lists must be there.
   if (located.entry == nullptr) return Status::ok;
   auto module = open_module(located, {routine});
   if (!module) return Status::failed;
 
+  bool whole = true;
   while (const iso8211::Record* record = module->next()) {
+    whole = required.empty() || record->find(layout.type(), required).has_value();
+    if (!whole) break;
     use([&](std::string_view label) { return text_of(*record, layout.type(), label); });
   }
-  if (!module->failed()) return Status::ok;
+  if (whole && !module->failed()) return Status::ok;
   NONFTL(" %1%: Invalid %2% module record (cnt %3%).", routine, EFILE(located.path),
          module->records_read());
   return Status::failed;
@@ -181,11 +185,12 @@ Status rd_ddsh(DataDictionary& dictionary, const Transfer& transfer) {
 }
 
 Status rd_ddom(DataDictionary& dictionary, const Transfer& transfer) {
-  return read_module(transfer, layouts::ddom, "rd_ddom", [&](const Row& row) {
+  const auto take = [&](const Row& row) {
     take_domain(
         dictionary, row,
         transfer.verbose ? " rd_ddom: Can not find attribute label <%1%> in DDDF module." : "");
-  });
+  };
+  return read_module(transfer, layouts::ddom, "rd_ddom", take, "ATLB");
 }
 
 }  // namespace zor::sdts

@@ -83,8 +83,9 @@ Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const R
     note_when_no_module(on_disk);
     return OpenStatus::cannot_open;
   }
+  // From here on the file is named as it was found, which may be spelt otherwise than asked for.
   if (reader->read123ddr() == iso8211::ReadStatus::failed) {
-    if (!texts.bad_ddr.empty()) NONFTL(texts.bad_ddr, path);
+    if (!texts.bad_ddr.empty()) NONFTL(texts.bad_ddr, *on_disk);
     // A module that is there but cannot be read is never taken for one that is missing.
     const std::string& damage = reader->damage();
     note_read_failure(*on_disk, reader->cut_short() ? "cut short"
@@ -97,7 +98,7 @@ Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const R
         (optional_field && !f123_seek_fld(reader->ddr(), tag))) {
       continue;
     }
-    NONFTL(" Module %1% lacks the subfield %2% of its field %3%, which the import needs.", path,
+    NONFTL(" Module %1% lacks the subfield %2% of its field %3%, which the import needs.", *on_disk,
            label, tag);
     note_read_failure(*on_disk, "damaged");
     return OpenStatus::bad_ddr;

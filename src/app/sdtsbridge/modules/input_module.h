@@ -27,8 +27,9 @@
 
 namespace zor::sdts {
 
-/// A reader's own words, which must be literals. In the templates %1% is the module's path; they
-/// are issued as NONFTL, and an empty one says nothing.
+/// A reader's own words, which must be literals. In the templates %1% is the module's path: as
+/// asked for in `cannot_open`, as found on disk in `bad_ddr`. They are issued as NONFTL, and an
+/// empty one says nothing.
 struct ReadTexts {
   std::string_view routine;
   std::string_view cannot_open = " Error Opening SDTS module %1%.";
