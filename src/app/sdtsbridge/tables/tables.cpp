@@ -19,8 +19,18 @@
 namespace zor::sdts {
 
 Table dabl_create(const TableName& name) {
-  if (std::ssize(trim(name.name)) > max_table_name_length) {
+  // What the table list cannot hold is said as such, not taken for a name that is there already.
+  const std::string_view table_name = trim(name.name);
+  if (table_name.empty()) {
+    INFORM("DABL file name missing");
+    return {};
+  }
+  if (std::ssize(table_name) > max_table_name_length) {
     INFORM("DABL file name <%1%> is longer than %2% characters", name.name, max_table_name_length);
+    return {};
+  }
+  if (!is_valid_table_name(table_name)) {
+    INFORM("DABL file name <%1%> holds a character that no table name may hold", name.name);
     return {};
   }
   Table table = DABDEF(name);
