@@ -103,8 +103,37 @@ TEST_F(Tables, ValuesKeepTheWidthOfTheirSubfield) {
     const Status status = itm2lab_cpy2(row, {{"ATTP", "X", format, width}, item}, out);
     EXPECT_EQ(status == Status::ok ? out : "refused", stored) << value;
   }
-  EXPECT_EQ(lab2itm_date("07/04/1999"), 19990704);
-  EXPECT_EQ(lab2itm_date("  /  /    "), 0);
+}
+
+// A date is read in the one form that holds it whole, MM/DD/YYYY, and only as a day that the
+// calendar has. Blanks and a month or day of 0 are no date; anything else is refused.
+TEST_F(Tables, DatesAreReadOnlyAsTheDaysTheyName) {
+  constexpr std::optional<double> refused;
+  const struct {
+    std::string_view text;
+    std::optional<double> value;
+  } cases[] = {
+      {"07/04/1999", 19990704},
+      {"02/29/2000", 20000229},
+      {"12/31/1999  ", 19991231},
+      {"  /  /    ", 0},
+      {"", 0},
+      {"00/00/0000", 0},
+      {"00/04/1999", 0},
+      {"1999/07/04", refused},
+      {"19990704", refused},
+      {"07/04/99", refused},
+      {"07/04", refused},
+      {"7/4/1999", refused},
+      {"13/01/1999", refused},
+      {"02/29/1999", refused},
+      {"04/31/1999", refused},
+      {"07/04/1999x", refused},
+      {"07-04-1999", 19990704},
+      {" 7/ 4/1999", 19990704},
+  };
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(lab2itm_date(text), value) << text;
 }
 
 TEST_F(Tables, NumbersAndTextsFillTheirColumn) {

@@ -822,6 +822,11 @@ TEST(Names, ThatAFormatCannotHoldAreRefusedAsSuch) {
            // The table directory has room for names of 32, also those of a coverage's tables.
            {{"sdts", "to-table", "in/SQ01PC01.DDF", table},
             table + "> is longer than 32 characters"},
+           // A name that is none, or that no table may have, is not taken for one that exists.
+           {{"sdts", "to-table", "in/SQ01PC01.DDF", ""}, "DABL file name missing"},
+           {{"sdts", "to-table", "in/SQ01PC01.DDF", "in/"}, "DABL file name missing"},
+           {{"sdts", "to-table", "in/SQ01PC01.DDF", "tab\tin"},
+            "DABL file name <TAB\tIN> holds a character that no table name may hold"},
            {{"moss", "import", "in.moss", std::string(29, 'c'), "--class", "poly"},
             "leaves no room for the names of its tables, which have at most 32 characters"},
            // Each name that goes to a program has room for 128 bytes.

@@ -195,6 +195,20 @@ TEST_F(Sdts, AModuleRealThatIsNoFiniteNumberIsSaidToBe) {
   }
 }
 
+// A text that is no date MM/DD/YYYY leaves a date item empty and is said to, rather than becoming
+// another day.
+TEST_F(Sdts, AModuleTextThatIsNoDateIsSaidToBe) {
+  test::write_file("TR01AP01.DDF",
+                   test::foreign_module({{"ATTP", "1600;&PRIMARY ATTRIBUTES|SOLD|(A)"}},
+                                        {{{"ATTP", "07/04/1999"}}, {{"ATTP", "1999/07/04"}}}));
+  test::write_file("dates.ccf", "IMPORT\n  LABELBECOMES attp sold sold D 8 10\nEND\n");
+  const Outcome run =
+      zorexec({"sdts", "to-table", "TR01AP01.DDF", "dates", "--control", "dates.ccf"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr(" DABL item SOLD: <1999/07/04> is no date MM/DD/YYYY. ")) << run;
+  EXPECT_EQ(test::rows_of("DATES"), (std::vector<std::vector<std::string>>{{"19990704"}, {"0"}}));
+}
+
 TEST_F(Sdts, AControlFileSteersBothWaysAndIsAMacro) {
   make_owners();
   test::write_file("a control file of any name", R"(&setvar size = 4

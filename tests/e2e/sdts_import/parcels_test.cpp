@@ -51,14 +51,22 @@ class SdtsImport : public testing::Test {
   /// Exports `cover`, imported from out/TR01, to again/TR01, whose dictionary must be that of
   /// out/TR01 whole, with `key` as the label of the user ids of the coverage it now describes.
   static void export_again(const std::string& cover, const std::string& key) {
-    const Outcome again = zorexec({"sdts", "export", cover, "again/TR01"});
+    export_again({"sdts", "export", cover, "again/TR01"}, {{"PARCELS_ID", key}});
+  }
+  /// The same by the export `arguments`, with each key label of the first export renamed.
+  static void export_again(const std::vector<std::string>& arguments,
+                           const std::vector<std::pair<std::string, std::string>>& keys) {
+    const Outcome again = zorexec(arguments);
     ASSERT_EQ(again.status, 0) << again;
     EXPECT_THAT(again.err, Not(HasSubstr("Can not find"))) << again;
     for (const std::string module : {"DDDF", "DDSH", "DDOM"}) {
       Texts first = Ddf("out/TR01" + module + ".DDF").lines(module);
       for (std::string& line : first) {
-        for (std::size_t at = 0; (at = line.find("PARCELS_ID", at)) != std::string::npos;) {
-          line.replace(at, 10, key);
+        for (const auto& [from, to] : keys) {
+          for (std::size_t at = 0; (at = line.find(from, at)) != std::string::npos;) {
+            line.replace(at, from.size(), to);
+            at += to.size();
+          }
         }
       }
       EXPECT_EQ(Ddf("again/TR01" + module + ".DDF").lines(module), first) << module;
@@ -143,6 +151,20 @@ TEST_F(SdtsImport, KeepsTheDictionaryOfACoverageOfALongName) {
   export_parcels();
   ASSERT_EQ(import("longercopyname").status, 0);
   export_again("longercopyname", "LONGERCOPYNAM_ID");
+}
+
+// Names longer than any label of the first transfer still fit the items that take them.
+TEST_F(SdtsImport, GivesTheKeyLabelsOfLongerNamesTheirWholeWidth) {
+  make_parcels();
+  make_wells();
+  must_run({"sdts", "export", "parcels", "out/TR01", "--points", "wells"});
+  const Outcome outcome = import("longercopyname", {"--points", "deepwellpits"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, Not(HasSubstr("encode error"))) << outcome;
+  // The well coverage's summaries, which the import does not make, as the first export read them.
+  std::filesystem::copy_file("wells/prf.adf", "deepwellpits/prf.adf");
+  export_again({"sdts", "export", "longercopyname", "again/TR01", "--points", "deepwellpits"},
+               {{"PARCELS_ID", "LONGERCOPYNAM_ID"}, {"WELLS_ID", "DEEPWELLPITS_ID"}});
 }
 
 TEST_F(SdtsImport, KeepsTolerancesAndTheLog) {

@@ -99,9 +99,13 @@ std::optional<ItemDefinition> item_for(const XrefEntry& entry, const ItemDefinit
                                        const ItemRules& rules, const ConvCtrl& control) {
   const LabelDefinition& label = entry.label;
   const NameMode mode = is_attribute_field(label.tag) ? NameMode::label : rules.mode;
+  int width = entry.data_width;
+  for (const LeastWidth& least : rules.widened) {
+    if (names(least.subfield, label)) width = std::max(width, least.width);
+  }
   std::optional<ItemDefinition> item =
       stored != nullptr ? *stored
-                        : labdef2itmdef_ccf(label, entry.data_width, mode,
+                        : labdef2itmdef_ccf(label, width, mode,
                                             ccf_find_labelbecomes(control, label.tag, label.label));
   if (!item) return std::nullopt;
 

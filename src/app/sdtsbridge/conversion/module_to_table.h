@@ -56,12 +56,20 @@ enum class LostSubfields {
   refused,   ///< It is reported, and the table is not defined.
 };
 
+/// A subfield whose item must hold texts of `width` characters that the module may not have yet.
+struct LeastWidth {
+  SubfieldName subfield;
+  int width;
+};
+
 struct ItemRules {
   /// The subfields of ATPR, ATTP, ATSC and ATTS are named by their labels in either mode.
   NameMode mode = NameMode::label;
   LostSubfields lost = LostSubfields::left_out;
   std::vector<SubfieldName> ignored = {};
   std::vector<Renaming> renamed = {};
+  /// Raise the measured width of a variable text or number; an item defined otherwise keeps its.
+  std::vector<LeastWidth> widened = {};
   const ConvCtrl* control = nullptr;  ///< Its IMPORT section applies.
 };
 

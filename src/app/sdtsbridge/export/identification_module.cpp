@@ -51,10 +51,21 @@ using Text = std::optional<std::string>;
 /// The first record of an identification table. Without one, no item is there.
 class StoredIdentification {
  public:
-  explicit StoredIdentification(Table table) : table_(std::move(table)), rows_(*table_) {
-    has_row_ = table_ && rows_.next();
+  /// COVER.EXTENSION. Fails, after a message, when it is there and will not open or its first
+  /// record cannot be read.
+  static Result<StoredIdentification> read(std::string_view cover, std::string_view extension) {
+    Result<Table> table = open_optional_table(cover, extension);
+    if (!table) return Status::failed;
+    StoredIdentification stored(*std::move(table));
+    if (stored.table_) {
+      const Result<bool> found = first_record(stored.rows_, cover, extension);
+      if (!found) return Status::failed;
+      stored.has_row_ = *found;
+    }
+    return stored;
   }
 
+  [[nodiscard]] bool exists() const { return static_cast<bool>(table_); }
   [[nodiscard]] bool has(std::string_view item) const { return has_row_ && DABEXI(*table_, item); }
   [[nodiscard]] Text text(std::string_view item) const {
     return has(item) ? Text(rows_.text(item)) : std::nullopt;
@@ -64,6 +75,8 @@ class StoredIdentification {
   }
 
  private:
+  explicit StoredIdentification(Table table) : table_(std::move(table)), rows_(*table_) {}
+
   Table table_;
   TableRows rows_;
   bool has_row_ = false;
@@ -270,17 +283,16 @@ Status write_identification(ExportJob& job, const Identification& values,
 
 Status rd_iden_dabl(ExportJob& job) {
   job.transfer.layer = EFILE(job.cover);
-  Result<Table> table = open_optional_table(job.cover, "IDEN");
-  if (!table) return Status::failed;
-  if (!*table) {
+  const Result<StoredIdentification> stored = StoredIdentification::read(job.cover, "IDEN");
+  if (!stored) return Status::failed;
+  if (!stored->exists()) {
     job.transfer.map_name = job.transfer.layer;
     job.theme = everywhere;
     return Status::ok;
   }
-  const StoredIdentification stored(*std::move(table));
-  job.transfer.map_name = stored.text("MAP").value_or("");
-  job.theme = stored.text("THEME").value_or("");
-  if (const Text layer = stored.text("LAYER"); layer && !layer->empty())
+  job.transfer.map_name = stored->text("MAP").value_or("");
+  job.theme = stored->text("THEME").value_or("");
+  if (const Text layer = stored->text("LAYER"); layer && !layer->empty())
     job.transfer.layer = *layer;
   return Status::ok;
 }
@@ -297,10 +309,9 @@ Status rd_master_version(ExportJob& job) {
     if (record == nullptr) return Status::failed;
     version = text_of(*record, "IDEN", "DAID");
   } else {
-    Result<Table> table = open_optional_table(job.cover, "MIDE");
-    if (!table) return Status::failed;
-    const StoredIdentification stored(*std::move(table));
-    version = Identification(job, Catalog::master, stored).version();
+    const Result<StoredIdentification> stored = StoredIdentification::read(job.cover, "MIDE");
+    if (!stored) return Status::failed;
+    version = Identification(job, Catalog::master, *stored).version();
   }
   const std::optional<int> hundredths = hundredths_of(cut_to_hundredths(version));
   if (!hundredths) {
@@ -314,13 +325,13 @@ Status rd_master_version(ExportJob& job) {
 Status exp_iden(ExportJob& job, Catalog catalog) {
   const bool is_master = catalog == Catalog::master;
   if (is_master && mexistC(mod_file_name(job.transfer, "MIDE", catalog).path)) return Status::ok;
-  Result<Table> table = open_optional_table(job.cover, is_master ? "MIDE" : "IDEN");
-  if (!table) return Status::failed;
-  const StoredIdentification stored(*std::move(table));
-  const Identification values(job, catalog, stored);
+  const Result<StoredIdentification> stored =
+      StoredIdentification::read(job.cover, is_master ? "MIDE" : "IDEN");
+  if (!stored) return Status::failed;
+  const Identification values(job, catalog, *stored);
   if (is_master) return write_identification(job, values, {});
 
-  const auto headers = header_records(job, stored);
+  const auto headers = header_records(job, *stored);
   if (!headers || write_identification(job, values, *headers) != Status::ok ||
       write_header_modules(job, *headers) != Status::ok) {
     return Status::failed;

@@ -268,15 +268,16 @@ Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl&
   if (!reach) return Status::failed;
   reach->add(*extent);
 
-  const StoredReference stored = rd_sref_dabl(request.cover);
+  const Result<StoredReference> stored = rd_sref_dabl(request.cover);
+  if (!stored) return Status::failed;
   const Precision precision = CTYPE(request.cover).value_or(Precision::double_);
   const AxisFacts x{0, request.x_scale, request.ignore_x_shift ? 0 : projection->x_shift,
                     reach->xmin, reach->xmax};
   const AxisFacts y{1, request.y_scale, request.ignore_y_shift ? 0 : projection->y_shift,
                     reach->ymin, reach->ymax};
   Settings settings{*projection, projection->units == Units::feet ? project::meters_per_foot : 1,
-                    *extent, settle_axis(x, control, stored, precision),
-                    settle_axis(y, control, stored, precision)};
+                    *extent, settle_axis(x, control, *stored, precision),
+                    settle_axis(y, control, *stored, precision)};
   const Result<Address> lowest = settings.address_of({extent->xmin, extent->ymin});
   if (!lowest) return Status::failed;
   const Result<Address> highest = settings.address_of({extent->xmax, extent->ymax});
@@ -335,12 +336,15 @@ std::optional<Box> tic_boxget(std::string_view cover) {
   return box;
 }
 
-StoredReference rd_sref_dabl(std::string_view cover) {
+Result<StoredReference> rd_sref_dabl(std::string_view cover) {
   StoredReference stored;
   const Result<Table> table = open_optional_table(cover, "SREF");
-  if (!table || !*table) return stored;
+  if (!table) return Status::failed;
+  if (!*table) return stored;
   TableRows rows(**table);
-  if (!rows.next()) return stored;
+  const Result<bool> found = first_record(rows, cover, "SREF");
+  if (!found) return Status::failed;
+  if (!*found) return stored;
 
   stored.complete = true;
   const auto value = [&](std::string_view item) {

@@ -75,7 +75,8 @@ struct StoredReference {
   bool complete = false;
 };
 
-/// Reads COVER.SREF.
-[[nodiscard]] StoredReference rd_sref_dabl(std::string_view cover);
+/// Reads COVER.SREF: what is missing is 0. Fails, after a message, when the table is there and its
+/// first record cannot be read.
+[[nodiscard]] Result<StoredReference> rd_sref_dabl(std::string_view cover);
 
 }  // namespace zor::sdts

@@ -74,4 +74,11 @@ Result<Table> open_optional_table(std::string_view cover, std::string_view exten
   return table;
 }
 
+Result<bool> first_record(TableRows& rows, std::string_view cover, std::string_view extension) {
+  if (rows.next()) return true;
+  if (!rows.failed()) return false;
+  NONFTL(" Error reading DABL file <%1%> ", coverage_table(cover, extension).name);
+  return Status::failed;
+}
+
 }  // namespace zor::sdts

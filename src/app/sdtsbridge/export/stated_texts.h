@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/tables/tables.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/file.h"
 #include "support/result.h"
@@ -39,5 +40,9 @@ File::Read next_text_line(File& file, std::string_view& line);
 
 /// COVER.EXTENSION, or no table when there is none. Fails, with a message, when it will not open.
 Result<Table> open_optional_table(std::string_view cover, std::string_view extension);
+
+/// Moves `rows`, over COVER.EXTENSION, on to its first record: false when it has none. Fails, with
+/// a message naming the table, when that record is there and cannot be read.
+Result<bool> first_record(TableRows& rows, std::string_view cover, std::string_view extension);
 
 }  // namespace zor::sdts

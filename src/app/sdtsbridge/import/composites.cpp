@@ -293,7 +293,7 @@ ModuleImportStatus imp_module(Transfer& transfer, std::string_view cover, std::s
 }
 
 Status imp_modn_split(Transfer& transfer, std::string_view cover, std::string_view module,
-                      std::string_view label) {
+                      std::string_view label, std::span<const LeastWidth> widened) {
   const std::optional<TableName> name = module_table(cover, module);
   if (!name) return Status::failed;
   if (table_exists(*name)) return Status::ok;
@@ -318,7 +318,8 @@ Status imp_modn_split(Transfer& transfer, std::string_view cover, std::string_vi
   if (scan_max_data_len(*input, map) != Status::ok) return Status::failed;
   const XrefEntry* text = find_label(map, module, label);
   const bool is_long = text != nullptr && text->data_width > max_text_width;
-  ItemRules rules{.ignored = {{std::string(module), "MODN"}}};
+  ItemRules rules{.ignored = {{std::string(module), "MODN"}},
+                  .widened = {widened.begin(), widened.end()}};
   if (is_long) rules.ignored.push_back({text->label.tag, text->label.label});
 
   Table table = dabl_create(*name);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,9 +67,10 @@ ModuleImportStatus imp_module(Transfer& transfer, std::string_view cover, std::s
 /// One table with a record for each of the module's, the text of `label` broken into lines of its
 /// item's width. A text longer than any item goes instead, in lines with the record's RCID, into
 /// the table named by the module and "2", which is related to the first on RCID. A module that the
-/// transfer or its master data dictionary lacks is warned of and no failure.
+/// transfer or its master data dictionary lacks is warned of and no failure. The items of
+/// `widened` are made at least that wide.
 Status imp_modn_split(Transfer& transfer, std::string_view cover, std::string_view module,
-                      std::string_view label);
+                      std::string_view label, std::span<const LeastWidth> widened = {});
 
 /// The record of the module whose RCID is `record_id`, as record 1 of a new table. A module that
 /// the transfer lacks is no failure.

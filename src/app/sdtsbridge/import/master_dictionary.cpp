@@ -7,6 +7,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,14 @@ namespace {
 using enum GlobalImportStatus;
 
 constexpr int empty_value_width = 8;
+
+/// The item of `label` made wide enough for any key label, in our own transfers, whose key labels
+/// the import renames after the new coverages (`dddf_rename_keys`).
+std::vector<LeastWidth> key_label_width(const Transfer& transfer, std::string_view module,
+                                        std::string_view label) {
+  if (!transfer.is_own()) return {};
+  return {{{std::string(module), std::string(label)}, max_item_name_length}};
+}
 
 /// Changes records of a table of the coverage in place, by item name.
 class TableUpdate {
@@ -240,12 +249,15 @@ GlobalImportStatus imp_masterdd(Transfer& transfer, const ImportedCoverages& cov
       imp_cats(transfer, cover) != Status::ok) {
     return failed;
   }
-  const ModuleImportStatus schema =
-      imp_module(transfer, cover, "DDSH", RecordScan::lengths, {.ignored = {{"DDSH", "MODN"}}},
-                 readers.import_attributes);
+  const ModuleImportStatus schema = imp_module(
+      transfer, cover, "DDSH", RecordScan::lengths,
+      {.ignored = {{"DDSH", "MODN"}}, .widened = key_label_width(transfer, "DDSH", "ATLB")},
+      readers.import_attributes);
   if (static_cast<int>(schema) < 0 || ddsh_catx_names(transfer, cover) != Status::ok) return failed;
-  if (honoured && (imp_modn_split(transfer, cover, "DDOM", "DVDF") != Status::ok ||
-                   imp_modn_split(transfer, cover, "DDDF", "DFIN") != Status::ok ||
+  if (honoured && (imp_modn_split(transfer, cover, "DDOM", "DVDF",
+                                  key_label_width(transfer, "DDOM", "ATLB")) != Status::ok ||
+                   imp_modn_split(transfer, cover, "DDDF", "DFIN",
+                                  key_label_width(transfer, "DDDF", "EALB")) != Status::ok ||
                    dddf_rename_keys(transfer, coverages) != Status::ok)) {
     return failed;
   }

@@ -237,8 +237,15 @@ Status lab2itm_cpy(const iso8211::Subfield& subfield, const ItemDescriptor& item
     case 'A':
     case 'C':
     case 'Z':
-      stored = item.type == ItemType::date ? row.set(item, lab2itm_date(subfield.value))
-                                           : row.set(item, subfield.value);
+      if (item.type != ItemType::date) {
+        stored = row.set(item, subfield.value);
+      } else if (const std::optional<double> date = lab2itm_date(subfield.value)) {
+        stored = row.set(item, *date);
+      } else {
+        // Read in another form, it would be another day.
+        INFORM(" DABL item %1%: <%2%> is no date MM/DD/YYYY. ", item_name, trim(subfield.value));
+        stored = row.set(item, 0.0);
+      }
       break;
     case 'B':
     case 'I':

@@ -1,5 +1,8 @@
 #include "app/sdtsbridge/tables/tables.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -16,8 +19,18 @@
 namespace zor::sdts {
 
 Table dabl_create(const TableName& name) {
-  if (std::ssize(trim(name.name)) > max_table_name_length) {
+  // What the table list cannot hold is said as such, not taken for a name that is there already.
+  const std::string_view table_name = trim(name.name);
+  if (table_name.empty()) {
+    INFORM("DABL file name missing");
+    return {};
+  }
+  if (std::ssize(table_name) > max_table_name_length) {
     INFORM("DABL file name <%1%> is longer than %2% characters", name.name, max_table_name_length);
+    return {};
+  }
+  if (!is_valid_table_name(table_name)) {
+    INFORM("DABL file name <%1%> holds a character that no table name may hold", name.name);
     return {};
   }
   Table table = DABDEF(name);
@@ -107,14 +120,30 @@ std::string itm2lab_date(double date, int width) {
   return month_and_day;
 }
 
-double lab2itm_date(std::string_view text) {
-  const auto part = [&](std::size_t column, std::size_t width) {
-    return leading_integer(columns(text, column, width)).value_or(0);
+std::optional<double> lab2itm_date(std::string_view text) {
+  const std::string_view date = trim_right(text);
+  if (std::ranges::all_of(date, [](char c) { return c == ' ' || c == '/'; })) return 0;
+  // A column of blanks is 0; one that holds anything but digits after its blanks is no date.
+  const auto part = [&](std::size_t column, std::size_t width) -> std::optional<unsigned> {
+    const std::string_view digits = trim_left(columns(date, column, width));
+    if (!std::ranges::all_of(digits, is_digit)) return std::nullopt;
+    unsigned value = 0;
+    static_cast<void>(std::from_chars(digits.data(), digits.data() + digits.size(), value));
+    return value;
   };
-  const std::int64_t month = part(1, 2);
-  const std::int64_t day = part(4, 2);
-  if (month <= 0 || day <= 0) return 0;
-  return static_cast<double>(part(7, 4) * 10000 + month * 100 + day);
+  const auto separates = [&](std::size_t column) { return !is_digit(date[column - 1]); };
+  const std::optional<unsigned> month = part(1, 2);
+  const std::optional<unsigned> day = part(4, 2);
+  const std::optional<unsigned> year = part(7, 4);
+  if (std::ssize(date) != date_text_width || !month || !day || !year || !separates(3) ||
+      !separates(6)) {
+    return std::nullopt;
+  }
+  if (*month == 0 || *day == 0) return 0;
+  const std::chrono::year_month_day named{std::chrono::year(static_cast<int>(*year)),
+                                          std::chrono::month(*month), std::chrono::day(*day)};
+  if (!named.ok()) return std::nullopt;
+  return static_cast<double>(*year * 10000 + *month * 100 + *day);
 }
 
 }  // namespace zor::sdts

@@ -1,6 +1,7 @@
 // Creating, opening and describing DABL tables, with the messages that the converter gives for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,7 +69,9 @@ void dabl_prt_table(const TableName& name, TableHandle table);
 /// A date item's value as MM/DD/YYYY, or MM/DD/YY or MM/DD when only that fits `width` (0: any).
 [[nodiscard]] std::string itm2lab_date(double date, int width);
 
-/// The value of a date item for MM/DD/YYYY; 0 without a month or a day.
-[[nodiscard]] double lab2itm_date(std::string_view text);
+/// The value of a date item for MM/DD/YYYY, a column of which may be blank-padded; 0 for blanks and
+/// slashes alone, or without a month or a day. Nothing for a text of any other form or a day that
+/// the calendar lacks: MM/DD/YY and MM/DD have lost their century, and are refused too.
+[[nodiscard]] std::optional<double> lab2itm_date(std::string_view text);
 
 }  // namespace zor::sdts

@@ -15,6 +15,7 @@
 #include "platform/vkbase/staging.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/item_list.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/bytes.h"
 #include "support/file.h"
 #include "support/interrupt.h"

@@ -123,7 +123,4 @@ class TableDirectory {
 /// What becomes of the files of the tables when the run's own list is put in place or given up.
 [[nodiscard]] StagedListSettler table_list_settler();
 
-/// Whether a table can be called this.
-[[nodiscard]] bool is_valid_table_name(std::string_view name);
-
 }  // namespace zor

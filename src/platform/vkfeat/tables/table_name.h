@@ -17,6 +17,10 @@ namespace zor {
 inline constexpr int max_table_name_length = 32;
 inline constexpr std::string_view default_table_user = "ZOR";
 
+/// Whether a table can be called this: 1 to 32 characters, none of them a control character, "/"
+/// or "!".
+[[nodiscard]] bool is_valid_table_name(std::string_view name);
+
 /// A table and where it is kept. The letter case of `user` and `name` never matters.
 struct TableName {
   std::string directory = {};  ///< The "dabl" directory of the table's workspace.

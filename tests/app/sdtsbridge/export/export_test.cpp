@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <random>
@@ -15,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/export/identification_module.h"
+#include "app/sdtsbridge/export/job.h"
 #include "app/sdtsbridge/export/node_arcs.h"
 #include "app/sdtsbridge/export/quality_modules.h"
 #include "app/sdtsbridge/export/settings.h"
@@ -27,6 +31,8 @@
 #include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/file.h"
 #include "support/result.h"
 #include "support/status.h"
@@ -122,6 +128,41 @@ TEST(Settings, EncodesEachCoordinateAsADivisionOfItsOwn) {
         }
       }
     }
+  }
+}
+
+// A table of what an import found that is there but whose first record cannot be read is damage,
+// not a table to do without: the export would go on with values of its own choosing.
+TEST(StoredTables, AFirstRecordThatCannotBeReadFailsWithTheTableNamed) {
+  struct Case {
+    std::string_view extension;
+    ItemDefinition item;
+    std::function<bool(ExportJob&)> reads;
+  };
+  const Case cases[] = {
+      {"SREF",
+       {"XHRS", ItemType::numeric, 8, 8, 3},
+       [](ExportJob& job) { return rd_sref_dabl(job.cover).has_value(); }},
+      {"IDEN",
+       {"MAP", ItemType::character, 8, 8},
+       [](ExportJob& job) { return rd_iden_dabl(job) == Status::ok; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const test::TempWorkspace workspace;
+    test::make_parcels();
+    const std::string name = "PARCELS." + std::string(c.extension);
+    test::fill_table(name, {c.item}, {{"1"}});
+    // The rows go while a channel holds the table open, as on a disk that fails to read them.
+    const Table held = DABOPN(DABPTH(name));
+    ASSERT_TRUE(held);
+    std::filesystem::resize_file(test::table_file(name, ".dat"), 0);
+
+    ExportJob job;
+    job.cover = "parcels";
+    const MessageCapture messages;
+    EXPECT_FALSE(c.reads(job));
+    EXPECT_THAT(messages.texts(), testing::Contains(testing::HasSubstr("<" + name + ">")));
   }
 }
 
