@@ -19,6 +19,7 @@
 #include "display/cogo/cogo_picking.h"
 #include "display/cogo/editing_module.h"
 #include "display/cogo/point_ring.h"
+#include "display/kernel/state.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
@@ -224,7 +225,7 @@ TEST_F(Cogo, ThePointRingHoldsThreeHundredPoints) {
   EXPECT_EQ(CGPNTG()->values[0], 7);
 }
 
-TEST_F(Cogo, TheArcBufferIsDrawnWithMarkersAtItsEnds) {
+TEST_F(Cogo, TheArcBufferIsDrawnAndErasedWithMarkersAtItsEnds) {
   maps::MarkerTable& markers = maps::cmkcmn();
   markers.rows[1] = maps::MarkerRow{.size = {0.1F, 0.1F}, .font = 1, .owner = 1001};
   markers.first_row[1001] = 1;
@@ -235,7 +236,11 @@ TEST_F(Cogo, TheArcBufferIsDrawnWithMarkersAtItsEnds) {
   lines.first_row[1000] = lines.count;
   maps::CLNSYM(1000);
   std::vector<std::pair<double, double>> marked;
-  maps::text_calls().marker = [&](float x, float y, std::int32_t) { marked.emplace_back(x, y); };
+  std::vector<bool> shown;  // whether drawing output was on for each marker
+  maps::text_calls().marker = [&](float x, float y, std::int32_t) {
+    marked.emplace_back(x, y);
+    shown.push_back(!kernel().hidden);
+  };
   editing_module().state.display_active = true;
   editing_module().operations.map_choice = [] { return true; };
   CGSELL(std::vector<std::int32_t>{1});
@@ -243,20 +248,27 @@ TEST_F(Cogo, TheArcBufferIsDrawnWithMarkersAtItsEnds) {
   editing_module().state.arc_channel = 0;
   cogo_arc().points = {{0, 0}, {4, 2}, {8, 0}};
   CGDRAW();
+  // Erasing draws the same with output off, up to its end.
+  CGERAS();
+  EXPECT_THAT(shown, ElementsAre(true, true, false, false));
+  EXPECT_FALSE(kernel().hidden);
   end_plot();
-  ASSERT_EQ(marked.size(), 2U);
-  EXPECT_NEAR(marked[0].first, 1, 0.1);
-  EXPECT_NEAR(marked[0].second, 0.5, 0.1);
-  EXPECT_NEAR(marked[1].first, 5, 0.1);
-  EXPECT_NEAR(marked[1].second, 0.5, 0.1);
+  ASSERT_EQ(marked.size(), 4U);
+  for (std::size_t drawing = 0; drawing < 4; drawing += 2) {
+    EXPECT_NEAR(marked[drawing].first, 1, 0.1);
+    EXPECT_NEAR(marked[drawing].second, 0.5, 0.1);
+    EXPECT_NEAR(marked[drawing + 1].first, 5, 0.1);
+    EXPECT_NEAR(marked[drawing + 1].second, 0.5, 0.1);
+  }
   std::vector<std::vector<std::pair<double, double>>> runs;
   for (const PlotRecordLine& r : read_plot("maps.plt").records) {
     if (r.code == 1) runs.push_back({{r.x, r.y}});
     if (r.code == 2 && !runs.empty()) runs.back().emplace_back(r.x, r.y);
   }
   std::erase_if(runs, [](const auto& run) { return run.size() < 2; });
-  ASSERT_EQ(runs.size(), 1U);
-  EXPECT_THAT(runs[0], ElementsAre(std::pair{1.0, 0.5}, std::pair{3.0, 1.5}, std::pair{5.0, 0.5}));
+  EXPECT_THAT(runs, testing::Each(ElementsAre(std::pair{1.0, 0.5}, std::pair{3.0, 1.5},
+                                              std::pair{5.0, 0.5})));
+  EXPECT_EQ(runs.size(), 2U);
 }
 
 TEST_F(Cogo, ASplitOfMoreThanTheListHoldsIsRefused) {

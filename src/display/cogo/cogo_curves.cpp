@@ -50,13 +50,16 @@ constexpr std::int32_t most_split = 9999;
   return *points;
 }
 
-void draw_buffer() {
+enum class Output { shown, removed };
+
+void draw_buffer(Output output) {
   const EditingState& e = editing_module().state;
   const std::vector<Point>& points = cogo_arc().points;
   if (!e.display_active || points.empty()) return;
   const auto& choice = editing_module().operations.map_choice;
   if (choice && choice()) {
-    APPEAR();
+    // Switching output on here would end an erasure before anything of it is taken away.
+    if (output == Output::shown) APPEAR();
     maps::CMKSYM(editor_marker);
     maps::CMKCLR(e.marker_colour);
     maps::CMKSIZ(e.marker_size);
@@ -136,12 +139,12 @@ void CGADDP(Point at) {
   e.points_changed = true;
 }
 
-void CGDRAW() { draw_buffer(); }
+void CGDRAW() { draw_buffer(Output::shown); }
 
 void CGERAS() {
   if (!editing_module().state.display_active) return;
   REMOVE();
-  draw_buffer();
+  draw_buffer(Output::removed);
   APPEAR();
 }
 
