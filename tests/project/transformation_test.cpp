@@ -187,16 +187,18 @@ TEST_F(Projecting, TakesTheDefinedSemiMinorAxisOfWgs84) {
   EXPECT_THAT(projected({-73.5, 40.5}), IsNear(Point{627103.09, 4484335.40}, 0.01));
 }
 
-TEST_F(Projecting, KeepsTheZoneThatAUtmSideFoundByItsPoint) {
-  load_sides("PROJECTION UTM/PARAMETERS/3 0 0/10.0", "PROJECTION UTM/PARAMETERS/-7 0 0/-10.0");
-  ASSERT_EQ(VALPRJ(Side::input, SideItem::zone), 0);
-  ASSERT_EQ(VALPRJ(Side::output, SideItem::zone), 0);
-  static_cast<void>(projected({500000, 1000000}));
-  EXPECT_EQ(VALPRJ(Side::input, SideItem::zone), 31);
-  EXPECT_EQ(VALPRJ(Side::output, SideItem::zone), 29);
-  load(Side::output, "PROJECTION UTM/ZONE 17/PARAMETERS");
-  static_cast<void>(projected({500000, 1000000}));
-  EXPECT_EQ(VALPRJ(Side::output, SideItem::zone), 17);
+// Each side of zone 0 finds its zone from its own parameters at every course, and keeps 0: a
+// course set anew must not take two such sides for one system that differs only in units.
+TEST_F(Projecting, FindsTheZoneOfAUtmSideAnewAndKeepsItsZone0) {
+  load_sides("PROJECTION UTM/SPHEROID CLARKE1866/PARAMETERS/-75 0 0/40.0",
+             "PROJECTION UTM/SPHEROID GRS80/PARAMETERS/-75 0 0/40.0");
+  const Point place = projected({500000, 4400000});
+  EXPECT_NEAR(place.y - 4400000, 209.5, 0.1);
+  EXPECT_EQ(VALPRJ(Side::input, SideItem::zone), 0);
+  EXPECT_EQ(VALPRJ(Side::output, SideItem::zone), 0);
+  PRJDIR(Side::output);
+  PRJDIR(Side::input);
+  EXPECT_THAT(projected({500000, 4400000}), IsNear(place, 1e-9));
 }
 
 TEST_F(Projecting, KeepsTheSouthPoleOfAPolarMapInTheSouth) {
@@ -296,6 +298,19 @@ TEST_F(Projecting, RefusesAnImproperSideAtEveryPoint) {
       EXPECT_EQ(static_cast<int>(status_at({10, 10})), status) << map;
       EXPECT_THAT(messages_.text(), HasSubstr(message));
     }
+  }
+}
+
+// Onto geographic coordinates a longitude beyond the seam is held at its west edge unless the
+// source's x says east.
+TEST_F(Projecting, HoldsALongitudeAtTheSeamOfAGeographicTarget) {
+  ReferenceSystem mercator{.code = Code::mercator, .unit = {UnitCode::meters}};
+  mercator.parameters[4] = 1800000;
+  const ReferenceSystem radians{.zone = 62};
+  for (const double x : {0.0, 5e-6, -5e-6, 1e-5, 2e-5, -2e-5}) {
+    const double expected = x > 1e-5 ? pi - 1e-5 : -pi + 1e-5;
+    EXPECT_DOUBLE_EQ(GTRNZ0({x, 1000}, mercator, radians)->x, expected) << x;
+    EXPECT_TRUE(crschk.current) << x;
   }
 }
 

@@ -41,21 +41,28 @@ std::string datum(Datum code) {
   return code >= Datum::nad27 && code <= Datum::hpgn ? *keyword(code) : "";
 }
 
+/// The width of a label; that of Idat is one less.
+constexpr std::size_t label_width = 7;
+
 template <class Item>
-void list_both_sides(std::string_view label, Item item) {
+void list_both_sides(std::string_view label, Item item, std::size_t width = label_width) {
   const auto& [input, output] = prjcmn().sides;
-  TTWLIN(fmt::format(" {:<7} {} {}", label, item(input), item(output)));
+  TTWLIN(fmt::format(" {:<{}} {} {}", label, width, item(input), item(output)));
 }
 
 template <class Member>
-void list_member(std::string_view label, Member Definition::*member) {
-  list_both_sides(label, [&](const SideRecord& side) {
-    if constexpr (std::is_enum_v<Member> || std::is_same_v<Member, bool>) {
-      return static_cast<int>(side.definition.*member);
-    } else {
-      return side.definition.*member;
-    }
-  });
+void list_member(std::string_view label, Member Definition::*member,
+                 std::size_t width = label_width) {
+  list_both_sides(
+      label,
+      [&](const SideRecord& side) {
+        if constexpr (std::is_enum_v<Member> || std::is_same_v<Member, bool>) {
+          return static_cast<int>(side.definition.*member);
+        } else {
+          return side.definition.*member;
+        }
+      },
+      width);
 }
 
 }  // namespace
@@ -101,7 +108,7 @@ void PRJLST() {
   list_member("Densif", &Definition::densify_distance);
   list_member("Igener", &Definition::generalize);
   list_member("Gener", &Definition::generalize_distance);
-  list_member("Idat", &Definition::datum);
+  list_member("Idat", &Definition::datum, label_width - 1);
   for (std::size_t i = 0; i < std::tuple_size_v<Parameters>; ++i) {
     list_both_sides(fmt::format("Pparm {:2}", i + 1),
                     [&](const SideRecord& side) { return side.definition.parameters[i]; });

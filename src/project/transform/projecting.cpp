@@ -29,12 +29,6 @@ std::optional<PlaneTransformation> needed_plane_transformation(Step step) {
   return plane;
 }
 
-/// A UTM side of zone 0 keeps the zone that its point was found in, as the projection was made.
-void keep_derived_zone(SideRecord& side) {
-  if (side.definition.projection != ProjectionCode::utm || side.zone != 0) return;
-  if (const auto zone = utm_zone(0, side.definition.parameters)) side.zone = *zone;
-}
-
 TransformStatus set_course() {
   constexpr std::array<std::string_view, 6> complaints{
       "Illegal input projection", "Illegal output projection", "Illegal input units",
@@ -50,8 +44,6 @@ TransformStatus set_course() {
     if (is_illegal_side(status)) NONFTL(complaints[static_cast<std::size_t>(status) - 1]);
     return status;
   }
-  keep_derived_zone(prjcmn().side(Side::input));
-  keep_derived_zone(prjcmn().side(Side::output));
   course = std::move(*transformation);
   PRJSDY(Step::inverse, 1);
   PRJSDY(Step::forward, 1);

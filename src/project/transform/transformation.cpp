@@ -81,10 +81,12 @@ bool off_the_earth(Geographic point) {
            std::abs(point.longitude) <= widest_longitude);
 }
 
+/// Onto geographic coordinates a point beyond the seam goes to the west edge, unless the source had
+/// it clearly east.
 double within_geographic_range(double longitude, double source_x) {
   if (std::abs(longitude) <= pi - clearance) return longitude;
   crschk.current = true;
-  return edge_for(source_x, longitude) * (pi - clearance);
+  return source_x > clearance ? pi - clearance : -(pi - clearance);
 }
 
 double within_window(double longitude, double source_x) {
