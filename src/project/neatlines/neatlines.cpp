@@ -62,13 +62,19 @@ Status NTLSET() {
 }
 
 double NTLEPS(double v, int sign) {
-  float unit = 1e-6F;
-  if (v != 0) {
-    float l = std::log10(static_cast<float>(std::abs(v)));
+  if (v == 0) return v + sign * static_cast<double>(1e-6F);
+  if (!std::isfinite(v)) return v;
+  // The unit is worked out in single precision; a value beyond its range, or whose unit is, gets
+  // the unit of the same rule in double precision rather than infinity or nothing.
+  if (const float magnitude = static_cast<float>(std::abs(v)); std::isnormal(magnitude)) {
+    float l = std::log10(magnitude);
     if (l < 0) l -= 1;
-    unit = std::pow(10.0F, static_cast<float>(static_cast<int>(l) - 6));
+    const float unit = std::pow(10.0F, static_cast<float>(static_cast<int>(l) - 6));
+    if (std::isnormal(unit)) return v + sign * static_cast<double>(unit);
   }
-  return v + sign * static_cast<double>(unit);
+  double l = std::log10(std::abs(v));
+  if (l < 0) l -= 1;
+  return v + sign * std::pow(10.0, std::trunc(l) - 6);
 }
 
 NeatlineRing NTLBLD(float adjustment) {
