@@ -52,6 +52,13 @@ TEST_F(NeatlineTest, SpreadsThePerimeterEvenly) {
   EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 489U);
   neatline().box = {5, 5, 5, 5};
   EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 5U);
+  // Bounds whose order differs between x and y nearly cancel in the perimeter: no side gets more
+  // steps than the whole perimeter has.
+  for (const std::array<double, 4>& box :
+       {std::array<double, 4>{0, 10, 10, 0.01}, std::array<double, 4>{0, 10, 10, 1e-7}}) {
+    neatline().box = box;
+    EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 5U) << box[3];
+  }
   neatline().box = {0, 0, 100, 100};
   EXPECT_EQ(project::NTLBLD(-10.0F).points[2].x, 10.0);
 }

@@ -92,10 +92,15 @@ NeatlineRing NTLBLD(float adjustment) {
     y2 -= a;
   }
   const double step = (2 * (y2 - y1) + 2 * (x2 - x1)) / perimeter_steps;
-  // A box of no perimeter has no step to spread points at: its corners alone.
-  const bool spread = step != 0 && std::isfinite(step);
-  const int nx = spread ? static_cast<int>((x2 - x1) / step) : 0;
-  const int ny = spread ? static_cast<int>((y2 - y1) / step) : 0;
+  // A box of no perimeter has no step to spread points at, and one whose bounds are ordered
+  // differently in x and y can have a perimeter near 0 against a long side: such a side gets its
+  // corners alone.
+  const auto steps_along = [step](double extent) {
+    const double steps = extent / step;
+    return steps >= 0 && steps <= perimeter_steps ? static_cast<int>(steps) : 0;
+  };
+  const int nx = steps_along(x2 - x1);
+  const int ny = steps_along(y2 - y1);
   NeatlineRing ring;
   ring.points.reserve(2 * nx + 2 * ny + 5);
   add(ring, x1, y1, NeatlineSide::bottom);
