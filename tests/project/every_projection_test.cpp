@@ -240,6 +240,22 @@ TEST_F(EveryProjection, OfCodes2To20HasNoConstantsForZone0) {
       {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::inverse, 700, "Uninitialized transformation"},
       {"MILLER/PARAMETERS/0/5.0/0/0", Step::inverse, 1800, "Uninitialized transformation."},
       {"UPS/PARAMETERS/SOUTHPOLE", Step::forward, 600, "Uninitialized transformation."},
+      {"ALBERS/PARAMETERS/29.5/45.5/-96.0/23.0/0/0", Step::inverse, 300,
+       "Uninitialized transformation"},
+      {"LAMBERT/PARAMETERS/33.0/45.0/-96.0/23.0/0/0", Step::forward, 400,
+       "Uninitialized transformation"},
+      {"LAMBERT/PARAMETERS/33.0/45.0/-96.0/23.0/0/0", Step::inverse, 400,
+       "Uninitialized transformation."},
+      {"MERCATOR/PARAMETERS/5.0/20.0/0/0", Step::inverse, 500, "Uninitialized transformation."},
+      {"POLAR/PARAMETERS/-100.0/-71.0/0/0", Step::inverse, 600, "Uninitialized transformation."},
+      {"OLD___EQUIDISTANT/PARAMETERS/2/29.5/45.5/-96.0/23.0/0/0", Step::inverse, 800,
+       "Uninitialized transformation."},
+      {"TRANSVERSE/PARAMETERS/0.9999/9.0/45.0/0/0", Step::forward, 900,
+       "Uninitialized transformation."},
+      {"STEREOGRAPHIC/PARAMETERS/1/0/-100.0/40.0/0/0", Step::forward, 1000,
+       "Uninitialized transformation"},
+      {"STEREOGRAPHIC/PARAMETERS/1/0/-100.0/40.0/0/0", Step::inverse, 1000,
+       "Uninitialized transformation"},
   };
   for (const auto& [definition, step, status, message] : cases) {
     const Definition d = parsed("PROJECTION " + std::string(definition));
