@@ -6,6 +6,8 @@
 #include "coverages/drawing.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/paging.h"
+#include "platform/vkbase/terminal.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/channels.h"
@@ -13,6 +15,7 @@
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/rollback.h"
 
 namespace zor::describe {
 namespace {
@@ -132,6 +135,17 @@ TEST_F(CoverageReport, EditMasksTellTheirShareOfTheBoundaryAndDamagedOnesFailThe
   const MessageCapture capture;
   EXPECT_EQ(RPTCOV("cov", Printing::on), DescribeStatus::failed);
   EXPECT_EQ(capture.text(), "msk.adf of coverage cov cannot be read.\n");
+}
+
+TEST_F(CoverageReport, APrintoutTheUserStopsAnswersThatItStoppedAndKeepsTheDescription) {
+  draw("cov", {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}});
+  const ScriptedTerminal terminal("n\n");
+  ASSERT_EQ(P23MOD(PagingMode::on), Status::ok);
+  const Rollback paging_off(P23QIT);
+  const MessageCapture output;
+  EXPECT_EQ(RPTCOV("cov", Printing::on), DescribeStatus::stopped);
+  EXPECT_EQ(output.texts(MessageKind::output).size(), 23U);
+  EXPECT_EQ(RPTINT(CoverageCount::arcs), 2);
 }
 
 }  // namespace
