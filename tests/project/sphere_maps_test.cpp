@@ -367,5 +367,26 @@ TEST_F(SphereMaps, WorldMapsFollowTheirFormulasEverywhere) {
   }
 }
 
+// A point of the meridian opposite the centre lies on the rim of the circle, and rounding puts
+// some of them a hair outside it: they come back all the same.
+TEST_F(SphereMaps, BringsBackThePointsOnTheRimOfVanDerGrintensCircle) {
+  const Parameters p = parameters_of({5, 0});
+  const auto forward = made(Code::old_grinten, p, Step::forward);
+  const auto inverse = made(Code::old_grinten, p, Step::inverse);
+  int outside = 0;
+  for (double latitude = -89.75; latitude < 90; latitude += 0.5) {
+    for (const double side : {-1.0, 1.0}) {
+      const Geographic point{(5 + side * 180) * degree, latitude * degree};
+      const Point place = *forward->forward(point);
+      if (std::hypot(place.x - 1000, place.y + 2000) > pi * radius) ++outside;
+      const auto back = inverse->inverse(place);
+      ASSERT_TRUE(back) << latitude << ' ' << static_cast<int>(back.error());
+      EXPECT_NEAR(std::abs(wrapped(back->longitude - 5 * degree)), pi, 1e-9) << latitude;
+      EXPECT_NEAR(back->latitude, point.latitude, 1e-9) << latitude;
+    }
+  }
+  EXPECT_GT(outside, 0);
+}
+
 }  // namespace
 }  // namespace zor::project
