@@ -259,10 +259,11 @@ TEST_F(HotineMap, RefusesALineItCannotDrawOnEveryCall) {
   for (const auto& [name, p, status, message] : cases) {
     SCOPED_TRACE(name);
     for (const Step step : {Step::forward, Step::inverse}) {
-      for (int call = 0; call < 2; ++call) {
+      // The set-up comes before the zone is looked at: zone 0 gives the same answer.
+      for (const std::int32_t zone : {62, 62, 0}) {
         messages_.clear();
         const auto map =
-            make_projection({.code = Code::hotine, .zone = 62, .parameters = p, .step = step});
+            make_projection({.code = Code::hotine, .zone = zone, .parameters = p, .step = step});
         ASSERT_FALSE(map);
         EXPECT_EQ(static_cast<int>(map.error()), status);
         if (status == 2002 && step == Step::forward) {
