@@ -239,6 +239,8 @@ TEST_F(EveryProjection, OfCodes2To20HasNoConstantsForZone0) {
       {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::forward, 700, "Uninitialized transformation."},
       {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::inverse, 700, "Uninitialized transformation"},
       {"MILLER/PARAMETERS/0/5.0/0/0", Step::inverse, 1800, "Uninitialized transformation."},
+      {"OLD___GRINTEN/PARAMETERS/0/5.0/0/0", Step::forward, 1900, "Uninitialized transformation."},
+      {"OLD___GRINTEN/PARAMETERS/0/5.0/0/0", Step::inverse, 1900, "Uninitialized transformation"},
       {"UPS/PARAMETERS/SOUTHPOLE", Step::forward, 600, "Uninitialized transformation."},
       {"ALBERS/PARAMETERS/29.5/45.5/-96.0/23.0/0/0", Step::inverse, 300,
        "Uninitialized transformation"},
