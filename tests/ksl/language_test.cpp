@@ -181,5 +181,25 @@ TEST_P(Language, JumpsAndConditionHandling) {
   });
 }
 
+TEST_P(Language, Pauses) {
+  check({
+      // The keyword is looked for in capitals first, and never inside a quoted prompt.
+      {"&pause a&sb &SECONDS 0 / out after", "out after"},
+      {"&pause 'Press &start' &seconds 0 / out after", "out after"},
+      {"&pause Press &start",
+       "E1: Expected to find keyword &seconds / Usage: &PAUSE {prompt_string} {&SECONDS <integer>} "
+       "/ STOP"},
+      {"&pause &seconds",
+       "E1: Expected an integer after &seconds / Usage: &PAUSE {prompt_string} {&SECONDS "
+       "<integer>} / STOP"},
+      {"&pause &seconds 1.5",
+       "E1: Token after &seconds is not an integer / Usage: &PAUSE {prompt_string} {&SECONDS "
+       "<integer>} / STOP"},
+      {"&pause &seconds -1",
+       "E1: &seconds value must be non-negative / Usage: &PAUSE {prompt_string} {&SECONDS "
+       "<integer>} / STOP"},
+  });
+}
+
 }  // namespace
 }  // namespace zor::test

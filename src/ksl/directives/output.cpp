@@ -1,6 +1,5 @@
 // Text for the user, which messages reach the user, and what warnings and errors lead to.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -143,7 +142,9 @@ Status ADSEVE(Statement& statement) {
 Status ADPAUS(Statement& statement) {
   const MessagesShown shown;
   const std::string_view rest = statement.rest();
-  const std::size_t clause = std::min(rest.find("&S"), rest.find("&s"));
+  // Only a prompt without "&S" is searched for "&s".
+  const std::size_t capitals = rest.find("&S");
+  const std::size_t clause = capitals != rest.npos ? capitals : rest.find("&s");
   const std::string prompt = FUNUNQ(restored(strip(rest.substr(0, clause))));
   if (clause == rest.npos) {
     wait_for_user(prompt);
