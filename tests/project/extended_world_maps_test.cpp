@@ -4,6 +4,7 @@
 // globe and back from the places the plain formulas give.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "project/definition/parameter_slots.h"
@@ -816,7 +817,8 @@ const Case cases[] = {
     {"cylinder, ellipsoid, two points", Code::cylindrical, with({{longitude, rad(-118)}, {latitude, rad(34)}, {second_longitude, rad(-74)}, {second_latitude, rad(41)}, {scale, 0.98}, {variant, 1}}, clarke_a, clarke_es), cylinder, cylinder_back, {-180, -89, 180, 89}, 1e-6, 1e-8},
     {"cylinder, ellipsoid, azimuth", Code::cylindrical, with({{centre_longitude, rad(-96)}, {centre_latitude, rad(-40)}, {azimuth, rad(-60)}, {scale, 1}, {variant, -1}}, clarke_a, clarke_es), cylinder, cylinder_back, {-180, -89, 180, 89}, 1e-6, 1e-8},
     {"Gall", Code::gall_stereographic, with({{longitude, rad(5)}}), gall, gall_back, {-180, -90, 180, 90}},
-    {"simple conic, one parallel", Code::old_simple_conic, with({{longitude, rad(10)}, {latitude, rad(40)}, {variant, 1}}), simple_conic, simple_conic_back, {-180, -90, 180, 90}},
+    {"simple conic, one parallel", Code::old_simple_conic, with({{longitude, rad(10)}, {latitude, rad(-40)}, {variant, 1}}), simple_conic, simple_conic_back, {-180, -90, 180, 90}},
+    {"simple conic, two northern parallels", Code::old_simple_conic, with({{longitude, rad(-96)}, {latitude, rad(30)}, {second_latitude, rad(50)}}), simple_conic, simple_conic_back, {-180, -90, 180, 90}},
     {"simple conic, two parallels", Code::old_simple_conic, with({{longitude, rad(135)}, {latitude, rad(-18)}, {second_latitude, rad(-36)}}), simple_conic, simple_conic_back, {-180, -90, 180, 90}},
     {"stereographic, oblique", Code::stereographic, with({{longitude, rad(-100)}, {latitude, rad(40)}, {scale, 0.9999}}, clarke_a, clarke_es), stereographic, stereographic_back, {-180, -90, 180, 90}, 1e-6, 1e-8},
     {"stereographic, north", Code::stereographic, with({{longitude, rad(-45)}, {latitude, rad(90)}, {view, 1}, {true_scale_latitude, rad(90)}, {scale, 0.994}}, clarke_a, clarke_es), stereographic, stereographic_back, {-180, -60, 180, 90}},
@@ -1245,6 +1247,56 @@ TEST_F(ExtendedWorldMaps, OfTheAzimuthalsAnswerTheirCentresAndHorizons) {
             TransformStatus::extended_unrepresentable);
   EXPECT_EQ(hammer_back_map->inverse({4 * radius * 1.0001, 0}).error(),
             TransformStatus::extended_unrepresentable);
+}
+
+// Of these, only the Robinson has a false origin.
+TEST_F(ExtendedWorldMaps, IgnoreAFalseOriginButTheRobinson) {
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.name);
+    Parameters shifted = given.parameters;
+    shifted[false_easting] += 1e6;
+    shifted[false_northing] -= 2e6;
+    const bool south_cone = given.code == Code::old_simple_conic && given.parameters[latitude] < 0;
+    const Geographic point{rad(-95), rad(south_cone ? -35 : 35)};
+    const Point place = *made(given.code, given.parameters, Step::forward)->forward(point);
+    const Point moved = *made(given.code, shifted, Step::forward)->forward(point);
+    const bool has_origin = given.code == Code::robinson;
+    EXPECT_EQ(moved.x - place.x, has_origin ? 1e6 : 0);
+    EXPECT_EQ(moved.y - place.y, has_origin ? -2e6 : 0);
+  }
+}
+
+// Parameters that are no numbers, or far out, define no map or one whose iterations still end.
+TEST_F(ExtendedWorldMaps, TakeDamagedParametersWithoutHarm) {
+  const double wild[] = {std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(),
+                         -1e300,
+                         1e300,
+                         0,
+                         -1};
+  for (const Case& given : cases) {
+    for (Slot slot = 2; slot < 15; ++slot) {
+      for (const double bad : wild) {
+        Parameters p = given.parameters;
+        p[slot] = bad;
+        for (const Step step : {Step::forward, Step::inverse}) {
+          const auto map =
+              make_projection({.code = given.code, .zone = 62, .parameters = p, .step = step});
+          if (!map) {
+            EXPECT_EQ(map.error(), TransformStatus::extended_setup_failed) << given.name;
+            continue;
+          }
+          // Each iteration ends: a failure is the status of the extended set.
+          for (const Geographic g : {Geographic{0.3, 0.2}, Geographic{-2, -1.2}}) {
+            const auto place = (*map)->forward(g);
+            EXPECT_TRUE(place || place.error() == TransformStatus::extended_unrepresentable);
+          }
+          const auto back = (*map)->inverse({1e5, -2e6});
+          EXPECT_TRUE(back || back.error() == TransformStatus::extended_unrepresentable);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
