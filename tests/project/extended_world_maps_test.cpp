@@ -216,7 +216,8 @@ std::optional<Geographic> bipolar_back(const Parameters& p, Point place) {
   const double r = std::hypot(q, xp);
   const double turn = std::atan2(xp, q);
   double rho = r, z = 0;
-  for (int pass = 0; pass < 1000; ++pass) {
+  for (int pass = 0;; ++pass) {
+    if (pass == 1000) return std::nullopt;
     z = 2 * std::atan(std::pow(rho / (bp_f * a), 1 / bp_n));
     double c2 = (std::pow(std::tan(z / 2), bp_n) + std::pow(std::tan((bp_z - z) / 2), bp_n)) / bp_t;
     if (side_b) c2 = held(c2);
@@ -1029,6 +1030,18 @@ TEST_F(ExtendedWorldMaps, OfTheBipolarConesAnswerTheirSeamsAndPoles) {
     const Geographic found = *back->inverse(place);
     EXPECT_NEAR(found.longitude, plain->longitude, 1e-6);
     EXPECT_NEAR(found.latitude, plain->latitude, 1e-6);
+  }
+}
+
+// Beyond the other pole a cone's circles are no numbers, and its unbent radius never settles: the
+// search gives up and the place is off the map.
+TEST_F(ExtendedWorldMaps, OfTheBipolarConesGiveUpBeyondTheOtherPole) {
+  const auto back = made(Code::bipolar_oblique, with({}), Step::inverse);
+  // The rotated x of these places has the sign of -x: one lies far out on each cone.
+  for (const double x : {-4e7, 4e7}) {
+    const Point place{x, 0};
+    ASSERT_FALSE(bipolar_back(with({}), place)) << x;
+    EXPECT_EQ(back->inverse(place).error(), TransformStatus::extended_unrepresentable) << x;
   }
 }
 
