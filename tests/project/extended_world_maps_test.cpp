@@ -1033,6 +1033,23 @@ TEST_F(ExtendedWorldMaps, OfTheBipolarConesAnswerTheirSeamsAndPoles) {
   }
 }
 
+// Due south of B the map is cut: the meridian of B itself lies on the edge of cone A.
+TEST_F(ExtendedWorldMaps, OfTheBipolarConesPutTheMeridianSouthOfBOnConeA) {
+  const auto map = made(Code::bipolar_oblique, with({}), Step::forward);
+  const auto back = made(Code::bipolar_oblique, with({}), Step::inverse);
+  for (const double latitude : {30.0, 0.0, -10.0}) {
+    const Point on_cut = *map->forward({bp_lambda_b, rad(latitude)});
+    const Geographic found = *back->inverse(on_cut);
+    EXPECT_NEAR(found.longitude, bp_lambda_b, 1e-6) << latitude;
+    EXPECT_NEAR(found.latitude, rad(latitude), 1e-6) << latitude;
+    const Point plain = *bipolar(with({}), {bp_lambda_b, rad(latitude)});
+    const Point west = *map->forward({bp_lambda_b - 1e-9, rad(latitude)});
+    EXPECT_NEAR(on_cut.x, plain.x, 1e-6) << latitude;
+    EXPECT_NEAR(on_cut.y, plain.y, 1e-6) << latitude;
+    EXPECT_LT(std::hypot(on_cut.x - west.x, on_cut.y - west.y), 1) << latitude;
+  }
+}
+
 // Beyond the other pole a cone's circles are no numbers, and its unbent radius never settles: the
 // search gives up and the place is off the map.
 TEST_F(ExtendedWorldMaps, OfTheBipolarConesGiveUpBeyondTheOtherPole) {
