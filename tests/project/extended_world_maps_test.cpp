@@ -1227,6 +1227,12 @@ TEST_F(ExtendedWorldMaps, OfTheAzimuthalsAnswerTheirCentresAndHorizons) {
       EXPECT_EQ(found.latitude, f * pi / 2) << f;
       EXPECT_EQ(found.longitude, rad(-45)) << f;
     }
+    // A centimeter away is a point of its own.
+    const Geographic beside = *back->inverse({0.01, 0});
+    const Geographic plain = *stereographic_back(polar, {0.01, 0});
+    EXPECT_NE(beside.latitude, f * pi / 2) << f;
+    EXPECT_NEAR(beside.latitude, plain.latitude, 1e-15) << f;
+    EXPECT_NEAR(beside.longitude, plain.longitude, 1e-12) << f;
   }
 
   // Centred on a pole the oblique map is the polar one, where the oblique rule divides 0 by 0; and a

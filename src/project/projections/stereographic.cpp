@@ -1,11 +1,13 @@
 // The stereographic projection of the ellipsoid, around a pole or any other centre (Snyder,
 // chapter 21).
+#include <limits>
+
 #include "project/projections/families.h"
 
 namespace zor::project {
 namespace {
 
-/// Within this many meters of the centre, the extended projection answers the centre.
+/// Less than this many meters from the centre, the extended projection answers the centre.
 constexpr double extended_centre_margin = 0.01;
 
 /// The radius of the equator on a polar map that is true at `latitude`, or has `scale` at the pole.
@@ -16,7 +18,8 @@ double equator_radius(const Ellipsoid& ellipsoid, double latitude, double scale)
 
 class PolarStereographic final : public Projection {
  public:
-  /// What the inverse answers within `margin` meters of the pole's place: the pole, under `longitude`.
+  /// What the inverse answers less than `margin` meters from the pole's place: the pole, under
+  /// `longitude`.
   struct Centre {
     double margin;
     double longitude;
@@ -41,7 +44,7 @@ class PolarStereographic final : public Projection {
   Outcome<Geographic> to_earth(Point place) const override {
     const Point offset = origin_.offset(place);
     const double radius = std::hypot(offset.x, offset.y);
-    if (radius <= centre_.margin) return Geographic{centre_.longitude, hemisphere_ * half_pi};
+    if (radius < centre_.margin) return Geographic{centre_.longitude, hemisphere_ * half_pi};
     const auto latitude = LATCNF(e_, radius / equator_radius_);
     if (!latitude) return latitude.error();
     return Geographic{LONADJ(origin_.longitude + std::atan2(offset.x, -hemisphere_ * offset.y)),
@@ -101,7 +104,8 @@ ProjectionPtr polar_stereographic(const Setup& setup) {
   const double hemisphere = origin.latitude < 0 ? -1 : 1;
   return std::make_unique<PolarStereographic>(
       ellipsoid.e, hemisphere, equator_radius(ellipsoid, std::abs(origin.latitude), 1), origin,
-      PolarStereographic::Centre{0, hemisphere * origin.longitude});
+      PolarStereographic::Centre{std::numeric_limits<double>::denorm_min(),
+                                 hemisphere * origin.longitude});
 }
 
 ProjectionPtr ISTERO(const Setup& setup) {
