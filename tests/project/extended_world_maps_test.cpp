@@ -1169,6 +1169,18 @@ TEST_F(ExtendedWorldMaps, OfCylindersAndConesAnswerTheirOrigins) {
   const Geographic origin = *made(Code::old_simple_conic, north, Step::inverse)->inverse({0, 0});
   EXPECT_EQ(origin.longitude, rad(10));
   EXPECT_NEAR(origin.latitude, rad(40), 1e-15);
+  // The second parallel lies in the hemisphere of the first, and two equal parallels are one.
+  const auto same_map = [&](const Parameters& first, const Parameters& second) {
+    const auto one = made(Code::old_simple_conic, first, Step::forward);
+    const auto other = made(Code::old_simple_conic, second, Step::forward);
+    for (const Geographic point : globe_grid({-170, 0, 170, 89})) {
+      EXPECT_NEAR(one->forward(point)->x, other->forward(point)->x, 1e-6);
+      EXPECT_NEAR(one->forward(point)->y, other->forward(point)->y, 1e-6);
+    }
+  };
+  same_map(with({{longitude, rad(10)}, {latitude, rad(20)}, {second_latitude, rad(-40)}}),
+           with({{longitude, rad(10)}, {latitude, rad(20)}, {second_latitude, rad(40)}}));
+  same_map(with({{longitude, rad(10)}, {latitude, rad(40)}, {second_latitude, rad(40)}}), north);
   const Parameters south =
       with({{longitude, rad(135)}, {latitude, rad(-18)}, {second_latitude, rad(-36)}});
   EXPECT_EQ(made(Code::old_simple_conic, south, Step::forward)->forward({rad(135), rad(1)}).error(),
@@ -1235,7 +1247,7 @@ TEST_F(ExtendedWorldMaps, OfTheAzimuthalsAnswerTheirCentresAndHorizons) {
     EXPECT_NEAR(beside.longitude, plain.longitude, 1e-12) << f;
   }
 
-  // Centred on a pole the oblique map is the polar one, where the oblique rule divides 0 by 0; and a
+  // Centred on a pole the oblique map is the polar one, where the oblique rule divides 0 by 0; a
   // polar map true at the pole is the one of scale 1 there.
   const Parameters on_pole =
       with({{longitude, rad(-45)}, {latitude, rad(90)}, {scale, 1}}, clarke_a, clarke_es);
@@ -1247,9 +1259,12 @@ TEST_F(ExtendedWorldMaps, OfTheAzimuthalsAnswerTheirCentresAndHorizons) {
                                        clarke_a, clarke_es);
   Parameters polar = true_at_pole;
   polar[latitude] = rad(90);
+  // An origin at the latitude of true scale makes that latitude no latitude of true scale.
+  Parameters alike = true_at_pole;
+  alike[latitude] = alike[true_scale_latitude] = rad(70);
   for (const Geographic point : globe_grid({-180, 10, 180, 90})) {
     const Point expected = *stereographic(polar, point);
-    for (const Parameters& p : {on_pole, true_at_pole}) {
+    for (const Parameters& p : {on_pole, true_at_pole, alike}) {
       const Point place = *made(Code::stereographic, p, Step::forward)->forward(point);
       EXPECT_NEAR(place.x, expected.x, 1e-6);
       EXPECT_NEAR(place.y, expected.y, 1e-6);
