@@ -2,10 +2,13 @@
 // extended set against their formulas, written out here a second time in the plainest form
 // (Snyder's manual, with the constants the stored maps were drawn with), forward over the whole
 // globe and back from the places the plain formulas give.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "project/definition/parameter_slots.h"
 #include "project/definitions.h"
