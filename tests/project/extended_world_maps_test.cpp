@@ -1265,6 +1265,8 @@ TEST_F(ExtendedWorldMaps, OfTheAzimuthalsAnswerTheirCentresAndHorizons) {
   // An origin at the latitude of true scale makes that latitude no latitude of true scale.
   Parameters alike = true_at_pole;
   alike[latitude] = alike[true_scale_latitude] = rad(70);
+  // Its centre is the pole, whatever latitude the origin was given.
+  EXPECT_EQ(made(Code::stereographic, alike, Step::inverse)->inverse({0, 0})->latitude, pi / 2);
   for (const Geographic point : globe_grid({-180, 10, 180, 90})) {
     const Point expected = *stereographic(polar, point);
     for (const Parameters& p : {on_pole, true_at_pole, alike}) {
