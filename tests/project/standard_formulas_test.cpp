@@ -256,18 +256,6 @@ const Case cases[] = {
 };
 // clang-format on
 
-std::vector<Geographic> grid(const Box& box) {
-  std::vector<Geographic> points;
-  constexpr int steps = 36;
-  for (int i = 0; i <= steps; ++i) {
-    for (int j = 0; j <= steps; ++j) {
-      points.push_back({rad(std::lerp(box.xmin, box.xmax, (i + 0.003 * j) / steps)),
-                        rad(std::lerp(box.ymin, box.ymax, j / double(steps)))});
-    }
-  }
-  return points;
-}
-
 class StandardFormulas : public ProjectionTest {
  protected:
   StandardFormulas() {
@@ -293,7 +281,7 @@ TEST_F(StandardFormulas, PlaceThePointsOfTheGlobeAndBringThemBack) {
     ASSERT_TRUE(forward && inverse);
     const Parameters plain = given.code == Code::utm ? utm_18_transverse : given.parameters;
     int compared = 0;
-    for (const Geographic point : grid(given.region)) {
+    for (const Geographic point : globe_grid(given.region)) {
       const auto expected = given.formula(plain, point);
       const auto place = forward->forward(point);
       if (!expected || !std::isfinite(expected->x + expected->y)) {

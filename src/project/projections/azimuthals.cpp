@@ -71,14 +71,15 @@ struct Perspective {
 template <class Spacing>
 class Azimuthal final : public Projection {
  public:
-  /// Within `centre_margin` meters of the centre is the centre.
+  /// A place whose squared distance from the centre is below `centre_square` square meters is the
+  /// centre.
   Azimuthal(double radius, const Origin& origin, Spacing spacing = {},
-            double centre_margin = negligible)
+            double centre_square = square(negligible))
       : radius_(radius),
         origin_(origin),
         aspect_({origin.longitude, origin.latitude}),
         spacing_(spacing),
-        centre_margin_(centre_margin) {}
+        centre_square_(centre_square) {}
 
  private:
   Outcome<Point> to_map(Geographic point) const override {
@@ -90,8 +91,8 @@ class Azimuthal final : public Projection {
 
   Outcome<Geographic> to_earth(Point place) const override {
     const Point offset = origin_.offset(place);
+    if (square(offset.x) + square(offset.y) < centre_square_) return aspect_.centre();
     const double distance = std::hypot(offset.x, offset.y);
-    if (distance <= centre_margin_) return aspect_.centre();
     const auto arc = spacing_.arc(distance / radius_);
     if (!arc) return arc.error();
     const Geographic point = aspect_.locate({offset.x / distance, offset.y / distance}, *arc);
@@ -102,7 +103,7 @@ class Azimuthal final : public Projection {
   Origin origin_;
   Aspect aspect_;
   Spacing spacing_;
-  double centre_margin_;
+  double centre_square_;
 };
 
 template <class Spacing>
@@ -176,7 +177,7 @@ ProjectionPtr IGNOMO(const Setup& setup) {
   const Parameters& p = setup.parameters;
   return std::make_unique<Azimuthal<Gnomonic>>(
       extended_ellipsoid(setup).a, Origin{p[extended_slot::longitude], p[extended_slot::latitude]},
-      Gnomonic{}, std::sqrt(10.0));
+      Gnomonic{}, 10.0);
 }
 
 ProjectionPtr PRJHA(const Setup& setup) {

@@ -26,10 +26,12 @@ struct ObliqueCone {
   double seam_azimuth;  ///< Toward the other pole.
   double hand;          ///< 1 for the cone that counts azimuths westward, -1 for the other.
 
-  /// The southern cone's half of the earth reaches past due south of its pole.
+  /// The southern cone's half of the earth reaches past due south of its pole. Due south of the
+  /// northern pole, where the map is cut, the azimuth is a half turn westward: that meridian is
+  /// the southern cone's edge.
   [[nodiscard]] double azimuth(const Aspect::View& view) const {
     const double eastward = view.azimuth();
-    if (hand > 0) return -eastward;
+    if (hand > 0) return eastward == pi ? pi : -eastward;
     return eastward < 0 ? eastward + two_pi : eastward;
   }
 

@@ -1,11 +1,13 @@
 // The stereographic projection of the ellipsoid, around a pole or any other centre (Snyder,
 // chapter 21).
+#include <limits>
+
 #include "project/projections/families.h"
 
 namespace zor::project {
 namespace {
 
-/// Within this many meters of the centre, the extended projection answers the centre.
+/// Less than this many meters from the centre, the extended projection answers the centre.
 constexpr double extended_centre_margin = 0.01;
 
 /// The radius of the equator on a polar map that is true at `latitude`, or has `scale` at the pole.
@@ -16,14 +18,21 @@ double equator_radius(const Ellipsoid& ellipsoid, double latitude, double scale)
 
 class PolarStereographic final : public Projection {
  public:
+  /// What the inverse answers less than `margin` meters from the pole's place: the pole, under
+  /// `longitude`.
+  struct Centre {
+    double margin;
+    double longitude;
+  };
+
   /// `hemisphere` is 1 for the north pole and -1 for the south pole.
   PolarStereographic(double e, double hemisphere, double equator_radius, const Origin& origin,
-                     double centre_margin)
+                     Centre centre)
       : e_(e),
         hemisphere_(hemisphere),
         equator_radius_(equator_radius),
         origin_(origin),
-        centre_margin_(centre_margin) {}
+        centre_(centre) {}
 
  private:
   Outcome<Point> to_map(Geographic point) const override {
@@ -35,9 +44,7 @@ class PolarStereographic final : public Projection {
   Outcome<Geographic> to_earth(Point place) const override {
     const Point offset = origin_.offset(place);
     const double radius = std::hypot(offset.x, offset.y);
-    if (radius <= centre_margin_) {
-      return Geographic{hemisphere_ * origin_.longitude, hemisphere_ * half_pi};
-    }
+    if (radius < centre_.margin) return Geographic{centre_.longitude, hemisphere_ * half_pi};
     const auto latitude = LATCNF(e_, radius / equator_radius_);
     if (!latitude) return latitude.error();
     return Geographic{LONADJ(origin_.longitude + std::atan2(offset.x, -hemisphere_ * offset.y)),
@@ -48,7 +55,7 @@ class PolarStereographic final : public Projection {
   double hemisphere_;
   double equator_radius_;
   Origin origin_;
-  double centre_margin_;
+  Centre centre_;
 };
 
 class ObliqueStereographic final : public Projection {
@@ -94,9 +101,11 @@ class ObliqueStereographic final : public Projection {
 ProjectionPtr polar_stereographic(const Setup& setup) {
   const Ellipsoid ellipsoid = spheroid_rule(setup.parameters);
   const Origin origin = standard_origin(setup);
+  const double hemisphere = origin.latitude < 0 ? -1 : 1;
   return std::make_unique<PolarStereographic>(
-      ellipsoid.e, origin.latitude < 0 ? -1 : 1,
-      equator_radius(ellipsoid, std::abs(origin.latitude), 1), origin, 0);
+      ellipsoid.e, hemisphere, equator_radius(ellipsoid, std::abs(origin.latitude), 1), origin,
+      PolarStereographic::Centre{std::numeric_limits<double>::denorm_min(),
+                                 hemisphere * origin.longitude});
 }
 
 ProjectionPtr ISTERO(const Setup& setup) {
@@ -110,9 +119,9 @@ ProjectionPtr ISTERO(const Setup& setup) {
   const double hemisphere = p[view] > 0 ? 1 : -1;
   const double true_scale =
       p[true_scale_latitude] == p[latitude] ? half_pi : hemisphere * p[true_scale_latitude];
-  return std::make_unique<PolarStereographic>(ellipsoid.e, hemisphere,
-                                              equator_radius(ellipsoid, true_scale, p[scale]),
-                                              Origin{p[longitude]}, extended_centre_margin);
+  return std::make_unique<PolarStereographic>(
+      ellipsoid.e, hemisphere, equator_radius(ellipsoid, true_scale, p[scale]),
+      Origin{p[longitude]}, PolarStereographic::Centre{extended_centre_margin, p[longitude]});
 }
 
 }  // namespace zor::project
