@@ -103,6 +103,14 @@ TEST_F(Choices, CommonOptionsStandAnywhere) {
   EXPECT_TRUE(split.flags.other && !split.flags.none && !split.flags.sort);
 }
 
+// A key is written back on the terminal unless it is a character of several bytes.
+TEST_F(Choices, AKeyOfSeveralBytesIsNotWrittenBack) {
+  const ScriptedTerminal terminal("\xc3\xa9k");
+  const MessageCapture capture;
+  EXPECT_EQ(ksl::substituted("[GETCHAR a] [GETCHAR b]").value_or("failed"), "\xc3\xa9 k");
+  EXPECT_THAT(capture.texts(MessageKind::output), ElementsAre("k"));
+}
+
 TEST_F(Choices, AnswersAreOneWordAndSecretsStayOutOfTheWatchFile) {
   ASSERT_EQ(MESWAT(WatchAction::create, std::filesystem::absolute("w")), Status::ok);
   const ScriptedTerminal terminal("a b\n'a b'\nsecret\n\n\nQ\nk\n" + std::string(1500, 'x') + "\n");
