@@ -7,6 +7,7 @@
 #include "coverages/drawing.h"
 #include "fixture.h"
 #include "ksl/functions/answer_checks.h"
+#include "ksl/functions/existence.h"
 #include "ksl/host/bridges.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -47,6 +48,23 @@ TEST_F(Datasets, ExistsTellsKindsAndSubclassesApart) {
       {"[EXISTS t -QLDBMSTABLE db]", miscounted("EXISTS")},
       {"[EXISTS t -COVER x]", miscounted("EXISTS")},
   });
+}
+
+// An image sub-kind above 1 names one type, the sub-kind less one: [GETIMAGE * -TIFF] offers
+// TIFF images and nothing else.
+TEST_F(Datasets, AnImageOfOneTypeIsOnlyThatType) {
+  write_file("a.tif", "");
+  write_file("b.bmp", "BM");
+  const struct {
+    std::string_view name;
+    int sub_kind;
+    bool exists;
+  } cases[] = {{"a.tif", 1, true},  {"b.bmp", 1, true},   {"a.tif", 8, true},  {"b.bmp", 8, false},
+               {"b.bmp", 15, true}, {"a.tif", 15, false}, {"c.tif", 8, false}, {"a.tif", 0, true}};
+  for (const auto& [name, sub_kind, exists] : cases) {
+    EXPECT_EQ(ksl::FUNEXI(name, "", {ksl::kinds::image, sub_kind}), exists)
+        << name << " " << sub_kind;
+  }
 }
 
 TEST_F(Datasets, ExistsCountsTheWordsOfEachManagedDatabaseOption) {
