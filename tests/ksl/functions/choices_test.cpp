@@ -92,8 +92,11 @@ TEST_F(Choices, TheListSortsWholeEntries) {
   CHLINS("past the end", 5);
   append_choice(stem + "b  ");
   CHLDEL(1);
+  CHLPUT("never", 0);
+  CHLPUT("never", -1);
   FUNSRT();
   EXPECT_THAT(choice_list(), ElementsAre(stem + "a", stem + "b", std::string(256, 'z')));
+  EXPECT_EQ(CHLGET(0) + CHLGET(4), "");
 }
 
 TEST_F(Choices, CommonOptionsStandAnywhere) {
