@@ -202,6 +202,7 @@ TEST_F(Host, PointDirectivesAskTheProgramAndGoOn) {
                 "&getpoint &digitizer"),
             "pushed 2 1.500 2.500 / pushed 7 1.000 2.000 / pushed 2 1.500 2.500 / "
             "E4: Digitizer not initialized / STOP");
+  EXPECT_EQ(run("&getpoint &map / out %PNT$KEY% %PNT$X% %PNT$Y%"), "out 2 1.5 2.5");
 }
 
 TEST_F(Host, EveryDirectiveHasAUsageAndTracingChangesNoOutcome) {

@@ -132,6 +132,11 @@ bool FUNVUN(std::string& answer, const Dataset& dataset, std::string_view item_n
   Record row = DABIBF(*table);
   const auto read_typed = [&]() -> std::optional<double> {
     if (item.is_text()) return 0;
+    // A whole-number item holds no fraction: 3.7 is no value of it, not 3.
+    if (item.type == ItemType::integer || item.type == ItemType::binary) {
+      const auto whole = DECINT(answer);
+      return whole ? std::optional<double>(*whole) : std::nullopt;
+    }
     if (item.type != ItemType::date) return DECSTR(answer);
     const auto date = DTENUM(answer, MESRDF());
     return date ? std::optional<double>(*date) : std::nullopt;

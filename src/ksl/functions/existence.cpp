@@ -261,8 +261,13 @@ bool in_managed_database(std::string_view name, std::string_view text, DatasetCo
   }
 }
 
+/// Sub-kind 1 is an image of any type, a higher one an image of the type one below it.
 bool image_exists(std::string_view name, int sub_kind) {
-  if (sub_kind > 0) return workspace::IMGEXI(name).status == 1;
+  if (sub_kind > 1) {
+    const auto image = workspace::IMGTYP(name);
+    return image && static_cast<int>(image->type) == sub_kind - 1;
+  }
+  if (sub_kind == 1) return workspace::IMGEXI(name).status == 1;
   return IMGDSX(name, dexistC(name) ? RasterTest::as_grid : RasterTest::by_extension);
 }
 

@@ -237,13 +237,16 @@ Answer FUNITM(const Arguments& arguments) {
     return invalid_argument(1);
   }
   if (list.status != ListStatus::ok) return FunctionStatus::evaluation_failed;
-  const auto choice = offer_choices(
-      {.flags = flags,
-       .prompt = prompt,
-       .request = "Enter item",
-       .accepts =
-           [&](std::string& answer) { return FUNVIT(answer, dataset, type, selection, flags); },
-       .rejection = "Invalid item"});
+  const auto choice = offer_choices({.flags = flags,
+                                     .prompt = prompt,
+                                     .request = "Enter item",
+                                     // An accepted item comes back as it was typed.
+                                     .accepts =
+                                         [&](const std::string& answer) {
+                                           std::string checked = answer;
+                                           return FUNVIT(checked, dataset, type, selection, flags);
+                                         },
+                                     .rejection = "Invalid item"});
   if (!choice) return choice.error();
   return choice->text;
 }
@@ -265,7 +268,8 @@ Answer FUNUNI(const Arguments& arguments) {
                      .widest = std::max(choice_width(), narrowest_value_list),
                      .request = "Enter item value",
                      .accepts = [&](std::string& answer) { return FUNVUN(answer, dataset, item); },
-                     .rejection = "Invalid item value"});
+                     .rejection = "Invalid item value",
+                     .rejected_as = MessageKind::nonftl});
   if (!choice) return choice.error();
   return values.item.is_text() ? choice->text : std::string(trim(choice->text));
 }

@@ -92,7 +92,8 @@ std::string FUNGCH(std::string_view prompt, std::string_view otherwise) {
   PRMKSL(FUNUNQ(prompt) + ": ");
   std::string key = TT1IN().value_or("");
   if (key == "\r" || key == "\n") key.clear();
-  MESLIN(key);
+  // A character of several bytes is not written back.
+  if (key.empty() || static_cast<unsigned char>(key.front()) <= 127) MESLIN(key);
   echo_answer(key);
   return key.empty() ? or_blank(otherwise) : key;
 }

@@ -15,6 +15,7 @@
 #include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
+#include "ksl/screen/screen_manager.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
@@ -249,7 +250,11 @@ std::optional<std::string> interpreter_variable(std::string_view name) {
   if (name == "KSL$ERRORFULLFILE") return error.file;
   if (name == "KSL$ERRORFILE") return EFILE(error.file);
   if (name == "KSL$MESSAGE") return MESLST();
-  if (name == "KSL$MENUKEY") return std::string(" ");  // There are no menus to press a key in.
+  if (name == "KSL$MENUKEY") {
+    std::string key;
+    SMGMKY(0, key);
+    return key;
+  }
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "general/describe/coverage_report.h"
 #include "general/describe/dataset_blocks.h"
 #include "general/describe/projection_values.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/streams.h"
 
 namespace zor::describe {
@@ -40,6 +41,36 @@ TEST(HandOver, TheBlocksTravelWithFixedSizesAndOnlyTheTinKeepsItsFlag) {
   EXPECT_EQ(RPTSET(), had_coverage);
   EXPECT_TRUE(RPPSET());
   EXPECT_EQ(RPPCHR(1), "ALBERS");
+  static_cast<void>(SDELET());
+}
+
+// Only a block's text record is checked for the end of the stream: an environment cut short
+// anywhere before it ends the program naming that block.
+TEST(HandOver, AnEnvironmentCutShortEndsTheProgramNamingTheBlock) {
+  const std::string path = (std::filesystem::temp_directory_path() / "describe_cut").string();
+  const struct {
+    std::size_t words;
+    std::string_view block;
+  } cases[] = {{0, "RPTCOV"},        {37 + 63, "RPTCOV"}, {101, "RPTGRD"},
+               {101 + 88, "RPTGRD"}, {190, "RPTTIN"},     {190 + 76, "RPTTIN"}};
+  for (const auto& [words, block] : cases) {
+    SSETFIL(path);
+    SCREAT();
+    SWRITE(std::vector<std::int32_t>(words, 0));
+    ASSERT_EQ(SCLOSE(), Status::ok);
+    SSETFIL(path);
+    ASSERT_EQ(SOPEN(), Status::ok);
+    const MessageCapture capture;
+    std::string fatal = "no FATAL";
+    try {
+      RPTRCV();
+    } catch (const CommandAborted& aborted) {
+      EXPECT_EQ(aborted.code, ExitCode::fatal);
+      fatal = capture.texts(MessageKind::fatal).back();
+    }
+    EXPECT_EQ(fatal, "End-of-file while re-establishing " + std::string(block) + " environment")
+        << words;
+  }
   static_cast<void>(SDELET());
 }
 

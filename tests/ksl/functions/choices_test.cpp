@@ -114,8 +114,11 @@ TEST_F(Choices, TheListSortsWholeEntries) {
   CHLINS("past the end", 5);
   append_choice(stem + "b  ");
   CHLDEL(1);
+  CHLPUT("never", 0);
+  CHLPUT("never", -1);
   FUNSRT();
   EXPECT_THAT(choice_list(), ElementsAre(stem + "a", stem + "b", std::string(256, 'z')));
+  EXPECT_EQ(CHLGET(0) + CHLGET(4), "");
 }
 
 TEST_F(Choices, CommonOptionsStandAnywhere) {
@@ -123,6 +126,14 @@ TEST_F(Choices, CommonOptionsStandAnywhere) {
   const ChoiceArguments split = FUNPOS(Arguments(words), DefaultOrder::sorted);
   EXPECT_THAT(split.positions, ElementsAre(2, 4, 6));
   EXPECT_TRUE(split.flags.other && !split.flags.none && !split.flags.sort);
+}
+
+// A key is written back on the terminal unless it is a character of several bytes.
+TEST_F(Choices, AKeyOfSeveralBytesIsNotWrittenBack) {
+  const ScriptedTerminal terminal("\xc3\xa9k");
+  const MessageCapture capture;
+  EXPECT_EQ(ksl::substituted("[GETCHAR a] [GETCHAR b]").value_or("failed"), "\xc3\xa9 k");
+  EXPECT_THAT(capture.texts(MessageKind::output), ElementsAre("k"));
 }
 
 TEST_F(Choices, AnswersAreOneWordAndSecretsStayOutOfTheWatchFile) {

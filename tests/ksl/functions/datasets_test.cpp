@@ -6,6 +6,9 @@
 
 #include "coverages/drawing.h"
 #include "fixture.h"
+#include "ksl/functions/answer_checks.h"
+#include "ksl/functions/existence.h"
+#include "ksl/host/bridges.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/sample_tables.h"
@@ -45,6 +48,23 @@ TEST_F(Datasets, ExistsTellsKindsAndSubclassesApart) {
       {"[EXISTS t -QLDBMSTABLE db]", miscounted("EXISTS")},
       {"[EXISTS t -COVER x]", miscounted("EXISTS")},
   });
+}
+
+// An image sub-kind above 1 names one type, the sub-kind less one: [GETIMAGE * -TIFF] offers
+// TIFF images and nothing else.
+TEST_F(Datasets, AnImageOfOneTypeIsOnlyThatType) {
+  write_file("a.tif", "");
+  write_file("b.bmp", "BM");
+  const struct {
+    std::string_view name;
+    int sub_kind;
+    bool exists;
+  } cases[] = {{"a.tif", 1, true},  {"b.bmp", 1, true},   {"a.tif", 8, true},  {"b.bmp", 8, false},
+               {"b.bmp", 15, true}, {"a.tif", 15, false}, {"c.tif", 8, false}, {"a.tif", 0, true}};
+  for (const auto& [name, sub_kind, exists] : cases) {
+    EXPECT_EQ(ksl::FUNEXI(name, "", {ksl::kinds::image, sub_kind}), exists)
+        << name << " " << sub_kind;
+  }
 }
 
 TEST_F(Datasets, ExistsCountsTheWordsOfEachManagedDatabaseOption) {
@@ -143,13 +163,46 @@ TEST_F(Datasets, ItemsAndTheirValues) {
   expect({{"[LISTUNIQUE f -DABL v]", "1.00,2.00"}});
 }
 
+// A typed value is taken when a record holds it, a number then in the record's own form; a
+// value that does not read as the item's type is no value of it.
+TEST_F(Datasets, ATypedValueMustBeOneARecordHolds) {
+  make_table("t",
+             {{"NAME", ItemType::character, 8, 8},
+              {"SIZE", ItemType::numeric, 8, 8, 2},
+              {"COUNT", ItemType::integer, 4, 4},
+              {"DAY", ItemType::date, 8, 10}},
+             {{"b", "3.50", "3", "20240102"}, {"a", "12", "40", "20231231"}});
+  const struct {
+    std::string_view item;
+    std::string typed;
+    std::string_view taken;  ///< Empty when the value is refused.
+  } cases[] = {
+      {"size", "3.5", "3.50"},   {"size", "12.000", "12.00"},
+      {"size", "3.4", ""},       {"size", "x", ""},
+      {"count", "3", "3"},       {"count", "3.7", ""},
+      {"count", "40.2", ""},     {"name", "b", "b"},
+      {"name", "c", ""},         {"day", "01/02/2024", "01/02/2024"},
+      {"day", "01/03/2024", ""}, {"nosuch", "3", ""},
+  };
+  for (auto [item, typed, taken] : cases) {
+    const bool accepted = ksl::FUNVUN(typed, {"t", "", {ksl::kinds::table, 1}}, item);
+    EXPECT_EQ(accepted ? typed : "", taken) << item << " " << typed;
+  }
+}
+
 TEST_F(Datasets, ReservedVariablesAnswerOnlyAfterTheirDirective) {
+  // The key that left a key menu, from the start.
+  write_file("k.menu", "4\n0\na &type alpha\nq &return\n");
+  write_macro("m.ksl", "&menu k.menu &key / &type <%KSL$MENUKEY%>");
+  ASSERT_EQ(ksl::kslfilC("m.ksl", ""), Status::ok);
+  EXPECT_THAT(session.type("aq"),
+              testing::HasSubstr("alpha / A - &type alpha / Q - &return /   / <q>"));
   expect({
       {"%GRD$DX%", "! Variable not set by previous &DESCRIBE directive"},
       {"%LAT$XMIN% %TIN$NTRIS%", "! Variable not set by previous &DESCRIBE directive"},
       {"%PNT$X%", "! Variable not set by previous &GETPOINT directive"},
       {"%GRD$DXX%", "! Undefined variable: GRD$DXX"},
-      {"%KSL$ERRORSEV% %KSL$MENUKEY%x", "2  x"},
+      {"%KSL$ERRORSEV% %KSL$MENUKEY%x", "2 qx"},
   });
 }
 
