@@ -128,7 +128,9 @@ struct PlainHotine {
     if (p[14] > 0) {
       const double lambda1 = p[2];
       const double phi1 = p[3];
-      double lambda2 = p[4];
+      // Across the 180th meridian the second point is taken a turn round, in the mean and in the
+      // span alike: with the span as given the line misses it by kilometers on the ellipsoid.
+      const double lambda2 = lambda1 - reduced(lambda1 - p[4]);
       const double phi2 = p[5];
       h.big_e = std::pow(t0, h.b) * (d + w);
       const double big_h = std::pow(h.t(phi1), h.b);
@@ -205,6 +207,17 @@ Parameters two_points() {
   return p;
 }
 
+Parameters across_the_180th_meridian() {
+  Parameters p = two_points();
+  p[0] = 6378206.4;
+  p[1] = 0.006768657997291094;
+  p[2] = rad(170);
+  p[3] = rad(30);
+  p[4] = rad(-170);
+  p[5] = rad(50);
+  return p;
+}
+
 Parameters centre_and_azimuth() {
   Parameters p{grs80_a, grs80_es, 0, 0, 0, 0, 0.9999};
   p[extended_slot::centre_longitude] = rad(135);
@@ -215,11 +228,17 @@ Parameters centre_and_azimuth() {
 }
 
 TEST_F(ExtendedProjections, OfTheObliqueMercatorFollowTheirFormulasOverTheGlobe) {
-  for (const Parameters& p : {two_points(), centre_and_azimuth()}) {
-    SCOPED_TRACE(p[extended_slot::variant]);
+  for (const Parameters& p : {two_points(), across_the_180th_meridian(), centre_and_azimuth()}) {
+    SCOPED_TRACE(testing::Message() << p[extended_slot::variant] << ' ' << p[2]);
     const PlainHotine plain = PlainHotine::of(p);
     const auto forward = made(Code::old_oblique_mercator, p, Step::forward);
     const auto inverse = made(Code::old_oblique_mercator, p, Step::inverse);
+    // The central line, where v is 0, passes through both base points.
+    for (const Geographic base : {Geographic{p[2], p[3]}, Geographic{p[4], p[5]}}) {
+      if (p[extended_slot::variant] <= 0) break;
+      const Point place = *forward->forward(base);
+      EXPECT_NEAR((place.x - 10) * plain.cos_ac - (place.y - 20) * plain.sin_ac, 0, 1e-6);
+    }
     int compared = 0;
     for (int i = 0; i <= 72; ++i) {
       for (int j = 0; j <= 36; ++j) {
