@@ -554,6 +554,15 @@ TEST_F(ExtendedProjections, OfChamberlinsMapFollowTheirConstructionOverTheGlobe)
   }
 }
 
+// Two base points closer than 2e-7 radians leave a point beside both with no pair to place it.
+TEST_F(ExtendedProjections, OfChamberlinsMapHaveNoPlaceForAPointOnTwoBasePoints) {
+  const std::array<Geographic, 3> close{{{0, 0}, {1e-7, 0}, {0.2, 1}}};
+  const auto forward =
+      made(Code::chamberlin, chamberlin_parameters(close), Step::forward, Spheroid::sphere);
+  EXPECT_EQ(forward->forward({5e-8, 0}).error(), TransformStatus::extended_unrepresentable);
+  EXPECT_TRUE(forward->forward({0.1, 0.5}));
+}
+
 TEST_F(ExtendedProjections, OfChamberlinsMapComeBackWhereTheyWere) {
   for (const auto& base : {north_america, pacific}) {
     const auto plain = PlainChamberlin::of(radius, base, std::nullopt);
