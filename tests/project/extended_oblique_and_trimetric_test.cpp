@@ -80,6 +80,11 @@ TEST_F(ExtendedProjections, CheckTheCodesAndUnitsOfBothEnds) {
   EXPECT_EQ(static_cast<int>(made_in(UnitCode::degrees, Step::inverse).error()), 3);
   EXPECT_TRUE(made_in(UnitCode::user, Step::forward));
   EXPECT_TRUE(made_in(UnitCode::feet, Step::inverse));
+  // Geographic coordinates in radians on both ends pass as they are.
+  const auto same =
+      make_projection({.code = Code::extended_geographic, .zone = 62, .unit = UnitCode::radians});
+  EXPECT_EQ((*same)->forward({0.3, -0.4})->x, 0.3);
+  EXPECT_EQ((*same)->inverse({0.3, -0.4})->latitude, -0.4);
   EXPECT_THAT(messages_.texts(), IsEmpty());
 }
 
@@ -629,6 +634,17 @@ TEST_F(ExtendedProjections, OfChamberlinsMapReportTheirBaseTriangle) {
         fmt::format(" Point #{} : {:10.1f}", i + 1, plain->map_side(i) - plain->true_sides[i]));
   }
   EXPECT_EQ(messages_.texts(MessageKind::output), lines);
+
+  // Each side takes its sphere from its own parameters, whatever the other side's spheroid is.
+  Parameters own_radius = p;
+  own_radius[0] = 6371000;
+  const ReferenceSystem on_clarke{.zone = 61, .parameters = {}, .unit = {UnitCode::radians}};
+  const ReferenceSystem target{Code::chamberlin, 62, own_radius, {UnitCode::meters}};
+  const Point expected =
+      PlainChamberlin::of(6371000, north_america, std::nullopt)->forward({rad(-100), rad(40)});
+  const Point place = *GTRNZ0({rad(-100), rad(40)}, on_clarke, target);
+  EXPECT_NEAR(place.x, expected.x, 1e-6);
+  EXPECT_NEAR(place.y, expected.y, 1e-6);
 
   // A course of many points sets its side up once.
   messages_.clear();
