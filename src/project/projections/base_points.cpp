@@ -158,17 +158,40 @@ class Chamberlin final : public Projection {
     return {sum.x / count, sum.y / count};
   }
 
-  /// The mean of the points at which `place` would lie if distance and direction from one base
-  /// point were true.
-  Geographic first_estimate(Point place) const {
-    Geographic mean;
-    for (const BaseSide& side : sides_) {
-      const double turn = direction_to(side.place, place) - side.direction;
-      const Geographic point =
-          side.start.travel(side.azimuth - turn, distance_between(side.place, place) / radius_);
-      mean = {mean.longitude + point.longitude / 3, mean.latitude + point.latitude / 3};
+  /// One turn added to an angle below 0.
+  static double within_turn(double angle) { return angle < 0 ? angle + two_pi : angle; }
+
+  /// A point at the distance of `place` from the base point where `side` starts, whose azimuth
+  /// differs from that of the next base point by the angle between them on the map: clockwise for
+  /// a place on the near side of the base line and, as stored maps were worked out, clockwise too
+  /// for one beyond it. The iteration starts from the mean of the three.
+  Geographic seen_from(const BaseSide& side, Point place) const {
+    const Geographic base = side.start.centre();
+    const double arc = distance_between(side.place, place) / radius_;
+    const double turn = direction_to(side.place, place) - within_turn(side.direction);
+    const double from_next = std::sin(turn) > 0 ? turn : -turn;
+    double azimuth = within_turn(side.azimuth) + from_next;
+    if (azimuth > two_pi) {
+      azimuth -= two_pi;
+    } else if (azimuth < -two_pi) {
+      azimuth += two_pi;
     }
-    return mean;
+    const double sin_latitude = std::cos(base.latitude) * std::cos(azimuth) * std::sin(arc) +
+                                std::sin(base.latitude) * std::cos(arc);
+    const double from_pole = ACOSC(sin_latitude);
+    const double spread = std::abs(ACOSC((std::cos(arc) - std::sin(base.latitude) * sin_latitude) /
+                                         (std::cos(base.latitude) * std::sin(from_pole))));
+    const bool eastward = (azimuth > 0 && azimuth < pi) || azimuth < -pi;
+    return {base.longitude + (eastward ? spread : -spread), half_pi - from_pole};
+  }
+
+  Geographic first_estimate(Point place) const {
+    Geographic sum;
+    for (const BaseSide& side : sides_) {
+      const Geographic point = seen_from(side, place);
+      sum = {sum.longitude + point.longitude, sum.latitude + point.latitude};
+    }
+    return {sum.longitude / 3, sum.latitude / 3};
   }
 
   Outcome<Geographic> RCHAMB(Point place) const {

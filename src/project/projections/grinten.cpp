@@ -77,17 +77,31 @@ std::optional<double> iterated_latitude(Point place) {
   return std::nullopt;
 }
 
+/// Where a latitude within the margin of a pole, off the central meridian, is drawn.
+enum class NearPole {
+  on_central_meridian,  ///< Where the central meridian has its parallel.
+  at_pole,
+};
+
 class VanDerGrinten final : public Projection {
  public:
   /// Angles below `margin` count as 0; `outside` is the answer for a place beyond the circle.
-  VanDerGrinten(double radius, const Origin& origin, double margin, TransformStatus outside)
-      : rim_(pi * radius), origin_(origin), margin_(margin), outside_(outside) {}
+  VanDerGrinten(double radius, const Origin& origin, double margin, NearPole near_pole,
+                TransformStatus outside)
+      : rim_(pi * radius),
+        origin_(origin),
+        margin_(margin),
+        near_pole_(near_pole),
+        outside_(outside) {}
 
  private:
   Point in_quarter(double turn, double latitude) const {
     const double reach = std::min(latitude / half_pi, 1.0);
     if (latitude <= margin_) return {turn / pi, 0};
-    if (turn <= margin_ || at_pole(latitude, margin_)) return {0, central_height(reach)};
+    if (turn <= margin_) return {0, central_height(reach)};
+    if (at_pole(latitude, margin_)) {
+      return {0, near_pole_ == NearPole::at_pole ? 1 : central_height(reach)};
+    }
     return intersection(turn, reach);
   }
 
@@ -118,6 +132,7 @@ class VanDerGrinten final : public Projection {
   double rim_;  ///< The radius of the map.
   Origin origin_;
   double margin_;
+  NearPole near_pole_;
   TransformStatus outside_;
 };
 
@@ -125,13 +140,14 @@ class VanDerGrinten final : public Projection {
 
 ProjectionPtr old_grinten(const Setup& setup) {
   return std::make_unique<VanDerGrinten>(sphere_radius(setup.parameters), standard_meridian(setup),
-                                         negligible, TransformStatus::outside_grinten_circle);
+                                         negligible, NearPole::on_central_meridian,
+                                         TransformStatus::outside_grinten_circle);
 }
 
 ProjectionPtr PRJVG1(const Setup& setup) {
   const Origin origin{setup.parameters[standard_slot::longitude], 0, extended_shift(setup)};
   return std::make_unique<VanDerGrinten>(sphere_radius(setup.parameters), origin, 0x1p-26,
-                                         TransformStatus::unrepresentable);
+                                         NearPole::at_pole, TransformStatus::unrepresentable);
 }
 
 }  // namespace zor::project

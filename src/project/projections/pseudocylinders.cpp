@@ -247,17 +247,44 @@ struct Robinson {
   }
 };
 
-struct Times {
-  static constexpr double top = 1 + std::numbers::sqrt2 / 2;
+/// Times' modified Gall cylinder, reckoned with pi as 3.1415926535898 throughout. A longitude is
+/// drawn as it comes, beyond the edge of the map if it lies beyond it; the way back brings the
+/// longitude in by one turn at most.
+class Times final : public Projection {
+ public:
+  Times(double radius, const Origin& origin)
+      : radius_(radius), height_(radius * (1 + std::sin(short_pi / 4))), origin_(origin) {}
 
-  static Outcome<Parallel> at_latitude(double latitude) {
-    const double tangent = std::tan(latitude / 2);
-    return Parallel{latitude, top * tangent,
-                    (2.33246 - 1.086778 * square(std::sin(tangent * quarter_pi))) / pi};
+ private:
+  static constexpr double short_pi = 3.1415926535898;
+
+  /// tan(latitude / 2), and the length of the parallel over a half turn.
+  static double tangent(double latitude) { return std::sin(latitude / 2) / std::cos(latitude / 2); }
+  double half_width(double tangent) const {
+    return radius_ * (2.33246 - 1.086778 * square(std::sin(tangent * short_pi / 4)));
   }
-  static Outcome<Parallel> at_height(double height) {
-    return at_latitude(2 * std::atan(height / top));
+
+  Outcome<Point> to_map(Geographic point) const override {
+    const double t = tangent(point.latitude);
+    return origin_.place((point.longitude - origin_.longitude) / short_pi * half_width(t),
+                         height_ * t);
   }
+
+  Outcome<Geographic> to_earth(Point place) const override {
+    const Point offset = origin_.offset(place);
+    const double latitude = 2 * std::atan(offset.y / height_);
+    double longitude = offset.x * short_pi / half_width(tangent(latitude)) + origin_.longitude;
+    if (longitude > short_pi) {
+      longitude -= 2 * short_pi;
+    } else if (longitude < -short_pi) {
+      longitude += 2 * short_pi;
+    }
+    return Geographic{longitude, latitude};
+  }
+
+  double radius_;
+  double height_;  ///< Of the parallel whose tangent of half the latitude is 1.
+  Origin origin_;
 };
 
 template <class Graticule>
@@ -288,8 +315,7 @@ ProjectionPtr ICRAST(const Setup& setup) { return extended_world_map<CrasterPara
 ProjectionPtr IFPQUA(const Setup& setup) { return extended_world_map<FlatPolarQuartic>(setup); }
 
 ProjectionPtr PRJTIM(const Setup& setup) {
-  return std::make_unique<Pseudocylinder<Times>>(sphere_radius(setup.parameters),
-                                                 extended_origin(setup));
+  return std::make_unique<Times>(sphere_radius(setup.parameters), extended_origin(setup));
 }
 
 }  // namespace zor::project
