@@ -591,6 +591,9 @@ const Case cases[] = {
     {"Hotine by azimuth", Code::oblique_mercator,
      {clarke_a, clarke_es, 0.9996, 39, -125 * degree, 45 * degree, 10, 20, 0, 0, 0, 0, 1},
      hotine},
+    // Its D computes as 1 less one bit.
+    {"Hotine by azimuth from the equator", Code::oblique_mercator,
+     {6378137, 0.0066943800229, 1, 30, 20 * degree, 0, 0, 0, 0, 0, 0, 0, 1}, hotine},
     {"southern Hotine by azimuth", Code::oblique_mercator,
      {6378137, 0.00669438, 1, -60, 140 * degree, -30 * degree, 0, 0, 0, 0, 0, 0, 2},
      hotine},
