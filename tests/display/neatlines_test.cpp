@@ -2,6 +2,7 @@
 // of 485 parts of the perimeter, limits 0..10 by 0..10 and the extent 0..100 by 0..50.
 #include "project/neatlines/neatlines.h"
 
+#include <cmath>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -51,6 +52,13 @@ TEST_F(NeatlineTest, SpreadsThePerimeterEvenly) {
   EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 489U);
   neatline().box = {5, 5, 5, 5};
   EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 5U);
+  // Bounds whose order differs between x and y nearly cancel in the perimeter: no side gets more
+  // steps than the whole perimeter has.
+  for (const std::array<double, 4>& box :
+       {std::array<double, 4>{0, 10, 10, 0.01}, std::array<double, 4>{0, 10, 10, 1e-7}}) {
+    neatline().box = box;
+    EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 5U) << box[3];
+  }
   neatline().box = {0, 0, 100, 100};
   EXPECT_EQ(project::NTLBLD(-10.0F).points[2].x, 10.0);
 }
@@ -59,6 +67,25 @@ TEST_F(NeatlineTest, MovesBySeventhDigit) {
   EXPECT_NEAR(project::NTLEPS(123456.0, 1), 123456.1, 1e-6);
   EXPECT_NEAR(project::NTLEPS(0.0, 1), 1e-6, 1e-12);
   EXPECT_NEAR(project::NTLEPS(0.05, -1), 0.05 - 1e-8, 1e-14);
+}
+
+// Beyond the range of single precision the unit is worked out in double precision by the same rule,
+// so that such a bound moves by its seventh digit and not to infinity or not at all.
+TEST_F(NeatlineTest, MovesBoundsBeyondSinglePrecisionBySeventhDigit) {
+  struct Case {
+    double value;
+    int sign;
+    double moved;
+  };
+  for (const Case& c : std::initializer_list<Case>{{1e300, 1, 1.000001e300},
+                                                   {-1e300, 1, -0.999999e300},
+                                                   {3.5e38, -1, 3.499999e38},
+                                                   {2e-300, 1, 2.000001e-300},
+                                                   {1.5e-39, -1, 1.499999e-39}}) {
+    EXPECT_NEAR(project::NTLEPS(c.value, c.sign), c.moved, std::abs(c.moved) * 1e-14) << c.value;
+  }
+  EXPECT_EQ(project::NTLEPS(HUGE_VAL, -1), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(project::NTLEPS(std::nan(""), 1)));
 }
 
 TEST_F(NeatlineTest, UnprojectedBoxLandsOnThePage) {

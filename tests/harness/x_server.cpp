@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -240,6 +241,15 @@ DisplayNamed::~DisplayNamed() {
     ::setenv("DISPLAY", old_.c_str(), 1);
   else
     ::unsetenv("DISPLAY");
+}
+
+int Screenshot::count(Rgb colour, int left, int top, int right, int bottom) const {
+  int found = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, width); ++x)
+      found += at(x, y) == colour ? 1 : 0;
+  }
+  return found;
 }
 
 Screenshot read_picture(const std::string& path) {

@@ -27,6 +27,9 @@ struct Screenshot {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
   }
+  /// How many pixels of that colour lie in the columns from `left` and the rows from `top` up to,
+  /// not including, `right` and `bottom`; what lies beyond the picture counts for none.
+  [[nodiscard]] int count(Rgb colour, int left, int top, int right, int bottom) const;
 };
 
 /// A binary PPM file (8 or 16 bits a sample) as rows of (red, green, blue); empty when it is none.

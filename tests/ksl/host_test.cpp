@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ksl/host/bridges.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
 #include "ksl/state/encoding.h"
@@ -213,6 +214,23 @@ TEST_F(Host, EveryDirectiveHasAUsageAndTracingChangesNoOutcome) {
   EXPECT_THAT(run("&severity &warning &fail / &trace& all / &do i = 1 &to 1 / a 'q' / &end / "
                   "&trace& str dump src dump sym dump thr dump / &trace& all off / z"),
               AllOf(HasSubstr("Executing &DO directive"), HasSubstr(" / a 'q' / "), EndsWith("z")));
+}
+
+TEST_F(Host, ValueFormNamesReachTheInterpretersOwnEntries) {
+  using namespace ksl;
+  kslsvrC("V", "set from outside   ");
+  EXPECT_EQ(type("out <%v%>"), "out <set from outside>");
+  EXPECT_EQ(*kslshoC("&ECHO"), "&OFF");
+  EXPECT_EQ(kslshoC("&NOSUCH").error(), ShowStatus::not_a_setting);
+  EXPECT_EQ(showsC(" pizza"), "'double cheese', with olives, mushrooms, and tomatoes");
+  EXPECT_EQ(showsC("pizzas"), std::nullopt);
+  EXPECT_EQ(type("&return &warning late / out %KSL$ERRORSEV%"), "late / out 1");
+  EXPECT_EQ(kslgcmC("KSL$ERRORSEV"), "1");
+  EXPECT_EQ(kslgcmC("NOT$RESERVED"), std::nullopt);
+  EXPECT_EQ(funndxC("sub"), Function::ambiguous);
+  EXPECT_EQ(funndxC("zzqq"), Function::unknown);
+  EXPECT_EQ(funnamC(funndxC("quote")), "QUOTE");
+  EXPECT_EQ(kslinfC(InputFact::interpreter_is_present), 1);
 }
 
 TEST_F(Host, UserFilesShareOnlyForReading) {

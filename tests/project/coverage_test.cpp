@@ -1,5 +1,7 @@
 #include "platform/vkfeat/coverage/coverage.h"
 
+#include <cmath>
+
 #include "coverages/drawing.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "project/coverage/arcs.h"
@@ -11,6 +13,7 @@ namespace {
 
 using testing::DoubleNear;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 class CoverageArcs : public ProjectionTest {
  protected:
@@ -62,6 +65,36 @@ TEST_F(CoverageArcs, AreBrokenAtTheSeamAndAtGapsAndKeepTheirAttributes) {
   EXPECT_THAT(test::numbers_in("NEW.AAT", "NEW#"), ElementsAre(1, 2, 3));
   EXPECT_EQ(DABEXI(*DABOAT("new", FeatureClass::arc), "LENGTH")->width, 8);
   EXPECT_THAT(percentages_of(2), ElementsAre(75, 100));
+}
+
+// The length run along an arc is a single-precision number, whose rounding shows in the percentages.
+TEST_F(CoverageArcs, CarryPercentagesOfALengthRunInSinglePrecision) {
+  load(Side::input, "PROJECTION UTM/ZONE 10/PARAMETERS");
+  load(Side::output, "PROJECTION UTM/ZONE 10/PARAMETERS");
+  test::Line zigzag;
+  for (int k = 0; k <= 20; ++k) {
+    zigzag.push_back({1000.0 + k, k % 2 * 0.3});
+  }
+  project_lines({zigzag});
+
+  std::vector<double> lengths;
+  for (std::size_t k = 1; k < zigzag.size(); ++k) {
+    const auto at = [&](std::size_t i) {
+      return Point{static_cast<float>(zigzag[i].x), static_cast<float>(zigzag[i].y)};
+    };
+    lengths.push_back(std::hypot(at(k).x - at(k - 1).x, at(k).y - at(k - 1).y));
+  }
+  double total = 0;
+  for (const double length : lengths) {
+    total += length;
+  }
+  std::vector<double> expected{0};
+  float run = 0;
+  for (const double length : lengths) {
+    run = static_cast<float>(run + length);
+    expected.push_back(static_cast<float>(run / total * 100));
+  }
+  EXPECT_THAT(percentages_of(1), ElementsAreArray(expected));
 }
 
 TEST_F(CoverageArcs, ThatGrowPast500VerticesStayConnected) {

@@ -162,27 +162,27 @@ Status gather_tables(GatheredCoverage& cover) {
   return Status::ok;
 }
 
-Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_code,
-                         std::vector<Subclass>& kept, bool warns) {
+Reading gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_code,
+                          std::vector<Subclass>& kept, bool warns) {
   const Family& family = families.at(static_cast<std::size_t>(family_code));
   const auto entries = COPEN(cover.path, family.feature_class);
   if (!entries) {
     NONFTL("COPEN failed on coverage %1%", cover.path);
-    return Status::failed;
+    return Reading::failed;
   }
   for (const CoverageEntry& entry : *entries) {
     if (kept.size() == most_subclasses) {
       if (warns) WARN(family.limit_warning, most_subclasses);
-      break;
+      return Reading::cut;
     }
     auto subclass = subclass_of(cover, family, entry.subclass);
     if (!subclass) {
       NONFTL(family.open_failure, entry.subclass);
-      return Status::failed;
+      return Reading::failed;
     }
     kept.push_back(std::move(*subclass));
   }
-  return Status::ok;
+  return Reading::whole;
 }
 
 Status gather_tics(GatheredCoverage& cover) {
@@ -192,19 +192,22 @@ Status gather_tics(GatheredCoverage& cover) {
   return Status::ok;
 }
 
-void gather_masks(GatheredCoverage& cover) {
+Status gather_masks(GatheredCoverage& cover) {
   const auto masks = MSKRD(cover.path);
-  if (!masks) return;
+  if (!masks) {
+    return is_damaged_mask_file(cover.path) ? damaged(cover, CoverageFile::edit_masks) : Status::ok;
+  }
   cover.edited = true;
   const Box bounds = BNDGET(cover.path).value_or(Box{});
-  if (bounds.xmin > bounds.xmax) return;
+  if (bounds.xmin > bounds.xmax) return Status::ok;
   const double total = (bounds.xmax - bounds.xmin) * (bounds.ymax - bounds.ymin);
   if (total <= 0) {
     cover.mask_share = 100;
-    return;
+    return Status::ok;
   }
   const long share = std::lround(MSKSIZ(*masks) / total * 100);
   cover.mask_share = share > 100 ? 0 : static_cast<int>(share);
+  return Status::ok;
 }
 
 Status gather_polygons(GatheredCoverage& cover) {

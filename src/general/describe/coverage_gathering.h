@@ -4,7 +4,7 @@
 //
 //   GatheredCoverage cover{name, path, precision};
 //   gather_counts(cover, ArcCounting::quick);  gather_tables(cover);
-//   if (gather_subclasses(cover, SubclassFamily::routes, cover.routes) != Status::ok) ...
+//   if (gather_subclasses(cover, SubclassFamily::routes, cover.routes) == Reading::failed) ...
 #pragma once
 
 #include <array>
@@ -102,17 +102,21 @@ enum class ArcCounting { quick, full };
 
 enum class SubclassFamily { routes, sections, regions, annotations };
 
+/// How the reading of a family ended: with every subclass, or with `most_subclasses` of more.
+enum class Reading { whole, cut, failed };
+
 /// Appends the subclasses of one family to `kept`, at most `most_subclasses` of them, warning of
 /// more only when `warns`. Fails, with a message, at the first that cannot be read, keeping those
 /// before it.
-[[nodiscard]] Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family,
-                                       std::vector<Subclass>& kept, bool warns = true);
+[[nodiscard]] Reading gather_subclasses(const GatheredCoverage& cover, SubclassFamily family,
+                                        std::vector<Subclass>& kept, bool warns = true);
 
 /// The tics. Fails, naming the file, when it cannot be read; every coverage has one.
 [[nodiscard]] Status gather_tics(GatheredCoverage& cover);
 
-/// Whether there are edit masks, and how much of the boundary they cover.
-void gather_masks(GatheredCoverage& cover);
+/// Whether there are edit masks, and how much of the boundary they cover. Fails, naming the file,
+/// when the masks are there but cannot be read.
+[[nodiscard]] Status gather_masks(GatheredCoverage& cover);
 
 /// The polygons, links and spatial indexes, and from them the polygon state. Needs the masks.
 /// Fails, naming the file, when a polygon file or the links are there but cannot be read.

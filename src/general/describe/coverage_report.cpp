@@ -18,19 +18,17 @@ namespace {
 /// Reads one family and keeps its lists, even when reading it failed part way.
 Status gather_and_keep(GatheredCoverage& cover, SubclassFamily family,
                        std::vector<Subclass>& subclasses) {
-  const Status status = gather_subclasses(cover, family, subclasses);
+  const Reading reading = gather_subclasses(cover, family, subclasses);
   keep_subclass_lists(family, subclasses);
-  return status;
+  return reading == Reading::failed ? Status::failed : Status::ok;
 }
 
 Status gather_all_subclasses(GatheredCoverage& cover) {
-  if (gather_subclasses(cover, SubclassFamily::routes, cover.routes) != Status::ok) {
-    return Status::failed;
-  }
+  const Reading routes = gather_subclasses(cover, SubclassFamily::routes, cover.routes);
+  if (routes == Reading::failed) return Status::failed;
   // The warning for too many sections would only repeat that for routes.
-  const bool routes_full = cover.routes.size() == most_subclasses;
-  if (gather_subclasses(cover, SubclassFamily::sections, cover.sections, !routes_full) !=
-      Status::ok) {
+  if (gather_subclasses(cover, SubclassFamily::sections, cover.sections, routes != Reading::cut) ==
+      Reading::failed) {
     return Status::failed;
   }
   if (gather_and_keep(cover, SubclassFamily::regions, cover.regions) != Status::ok) {
@@ -60,7 +58,7 @@ DescribeStatus RPTCOV(std::string_view name, Printing printing) {
   if (gather_counts(cover, counting) != Status::ok) return DescribeStatus::failed;
   if (gather_tables(cover) != Status::ok) return DescribeStatus::failed;
   if (gather_all_subclasses(cover) != Status::ok) return DescribeStatus::failed;
-  gather_masks(cover);
+  if (gather_masks(cover) != Status::ok) return DescribeStatus::failed;
   if (gather_polygons(cover) != Status::ok) return DescribeStatus::failed;
   keep_description(cover);
   if (printing == Printing::off) return DescribeStatus::ok;

@@ -295,7 +295,7 @@ std::string RPPDMS(double packed) {
   auto minutes = static_cast<long long>((a - static_cast<double>(degrees) * 10000) / 100);
   double seconds = a - static_cast<double>(degrees) * 10000 - static_cast<double>(minutes) * 100;
   if (seconds - std::trunc(seconds) > 0.9999) seconds = std::trunc(seconds) + 1;
-  if (seconds >= 60) {
+  if (seconds == 60) {
     seconds = 0;
     ++minutes;
   }

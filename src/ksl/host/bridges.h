@@ -2,6 +2,9 @@
 // numbers are passed alike in both forms.
 #pragma once
 
+#include "ksl/functions/call.h"
+#include "ksl/functions/reserved_variables.h"
+#include "ksl/functions/settings_report.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
@@ -46,10 +49,13 @@ inline constexpr auto& srcfnsC = zor::SRCFNS;
 inline constexpr auto& funnamC = FUNNAM;
 inline constexpr auto& funndxC = FUNNDX;
 inline constexpr auto& kslenvC = KSLENV;
+inline constexpr auto& kslgcmC = KSLGCM;
 inline constexpr auto& kslgraC = KSLGRA;
 inline constexpr auto& kslmsgC = report;
 inline constexpr auto& ksloffC = KSLOFF;
 inline constexpr auto& kslrrvC = KSLRRV;
+inline constexpr auto& kslshoC = KSLSHO;
+inline constexpr auto& kslsvrC = KSLSVR;
 inline constexpr auto& ksltokC = KSLTOK;
 inline constexpr auto& kslttyC = SRCTTY;
 inline constexpr auto& ksluclC = KSLUCL;

@@ -2,6 +2,7 @@
 
 #include "ksl/menus/pulldown_menus.h"
 #include "platform/vkbase/window_services.h"
+#include "platform/window_system/resources/resources.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/map_layer/map_layer.h"
 #include "window/menu_builder/menu_builder.h"
@@ -22,6 +23,7 @@ constexpr int form_source = 1;
 }  // namespace
 
 void install_window_hooks() {
+  window_system::resources::VK_DLL_LINK();
   window_system::set_display_opener(window_system::open_x_display);
   window::MapLayer& hooks = window::map_layer();
   hooks = {};

@@ -17,13 +17,14 @@ const Definition& target_definition() { return prjcmn().side(opposite(PRJGDR()))
 Line with_percentages(std::span<const Point> points) {
   const double length = line_length(points);
   Line line;
-  double travelled = 0;
+  // Single precision, as the percentages are written: its rounding is part of what they say.
+  float travelled = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i == 0) {
       line.push_back({points[i], 0});
       continue;
     }
-    travelled += line_length(points.subspan(i - 1, 2));
+    travelled = static_cast<float>(travelled + line_length(points.subspan(i - 1, 2)));
     line.push_back({points[i], length == 0 ? 100 : travelled / length * 100});
   }
   return line;

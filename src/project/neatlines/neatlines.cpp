@@ -62,13 +62,19 @@ Status NTLSET() {
 }
 
 double NTLEPS(double v, int sign) {
-  float unit = 1e-6F;
-  if (v != 0) {
-    float l = std::log10(static_cast<float>(std::abs(v)));
+  if (v == 0) return v + sign * static_cast<double>(1e-6F);
+  if (!std::isfinite(v)) return v;
+  // The unit is worked out in single precision; a value beyond its range, or whose unit is, gets
+  // the unit of the same rule in double precision rather than infinity or nothing.
+  if (const float magnitude = static_cast<float>(std::abs(v)); std::isnormal(magnitude)) {
+    float l = std::log10(magnitude);
     if (l < 0) l -= 1;
-    unit = std::pow(10.0F, static_cast<float>(static_cast<int>(l) - 6));
+    const float unit = std::pow(10.0F, static_cast<float>(static_cast<int>(l) - 6));
+    if (std::isnormal(unit)) return v + sign * static_cast<double>(unit);
   }
-  return v + sign * static_cast<double>(unit);
+  double l = std::log10(std::abs(v));
+  if (l < 0) l -= 1;
+  return v + sign * std::pow(10.0, std::trunc(l) - 6);
 }
 
 NeatlineRing NTLBLD(float adjustment) {
@@ -86,10 +92,15 @@ NeatlineRing NTLBLD(float adjustment) {
     y2 -= a;
   }
   const double step = (2 * (y2 - y1) + 2 * (x2 - x1)) / perimeter_steps;
-  // A box of no perimeter has no step to spread points at: its corners alone.
-  const bool spread = step != 0 && std::isfinite(step);
-  const int nx = spread ? static_cast<int>((x2 - x1) / step) : 0;
-  const int ny = spread ? static_cast<int>((y2 - y1) / step) : 0;
+  // A box of no perimeter has no step to spread points at, and one whose bounds are ordered
+  // differently in x and y can have a perimeter near 0 against a long side: such a side gets its
+  // corners alone.
+  const auto steps_along = [step](double extent) {
+    const double steps = extent / step;
+    return steps >= 0 && steps <= perimeter_steps ? static_cast<int>(steps) : 0;
+  };
+  const int nx = steps_along(x2 - x1);
+  const int ny = steps_along(y2 - y1);
   NeatlineRing ring;
   ring.points.reserve(2 * nx + 2 * ny + 5);
   add(ring, x1, y1, NeatlineSide::bottom);

@@ -32,13 +32,15 @@ struct HotineRules {
   /// A point whose sine U of the distance from the line is this near to 1 lies at infinity, or, on
   /// the way back, at a pole. With 0, infinity is drawn at v = 2^52.
   double singular_margin;
-  double quadrant_margin;  ///< Below this cosine of the longitude, u = A B longitude.
-  double lowest_u;         ///< In radians; u runs through one turn from here.
-  bool always_northern;    ///< A southern centre is not told apart, which only moves the origin.
+  /// Below this cosine of the longitude, u = A B longitude. The standard edition takes the arc
+  /// tangent there too: that u lies tens of kilometres from the points around it.
+  double quadrant_margin;
+  double lowest_u;       ///< In radians; u runs through one turn from here.
+  bool always_northern;  ///< A southern centre is not told apart, which only moves the origin.
   SineSeries (*latitude_series)(double es);  ///< Without one, the latitude is iterated.
 };
 
-constexpr HotineRules standard_rules{1e-10, 1e-7, -half_pi, false, nullptr};
+constexpr HotineRules standard_rules{1e-10, 0, -half_pi, false, nullptr};
 constexpr HotineRules additional_rules{0, 0x1p-52, -pi, false, ASKGEO};
 constexpr HotineRules extended_rules{1e-7, 0, -pi, true, short_conformal_series};
 
@@ -168,7 +170,9 @@ CentralLine standard_line(const Setup& setup, Angle angle) {
   using namespace standard_slot;
   CentralLine line{angle(latitude), setup.parameters[scale], standard_shift(setup), {}};
   if (setup.parameters[by_azimuth] != 0) {
-    line.course = CentreAzimuth{angle(longitude), angle(azimuth)};
+    // The azimuth is read first, so that it is the one reported when both are bad.
+    const double heading = angle(azimuth);
+    line.course = CentreAzimuth{angle(longitude), heading};
   } else {
     line.course = TwoPoints{{angle(first_longitude), angle(first_latitude)},
                             {angle(second_longitude), angle(second_latitude)}};

@@ -10,8 +10,14 @@ using project::ProjectionCode;
 
 TEST(ProjectionValues, AnglesKeepTheirSignAndCarryRoundedSeconds) {
   const std::pair<double, std::string_view> cases[] = {
-      {293000, "29 30 00.0000"},       {-960000, "-96 00 00.0000"},  {-3000, "-0 30 00.0000"},
-      {-1203015.5, "-120 30 15.5000"}, {5959.99995, "1 00 00.0000"}, {0, "0 00 00.0000"},
+      {293000, "29 30 00.0000"},
+      {-960000, "-96 00 00.0000"},
+      {-3000, "-0 30 00.0000"},
+      {-1203015.5, "-120 30 15.5000"},
+      {5959.99995, "1 00 00.0000"},
+      {0, "0 00 00.0000"},
+      // Seconds past a minute are shown as they are stored.
+      {1000075, "100 00 75.0000"},
   };
   for (const auto& [packed, text] : cases)
     EXPECT_EQ(RPPDMS(packed), text) << packed;

@@ -2,6 +2,7 @@
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/choices/given_choices.h"
+#include "ksl/functions/choices/value_lists.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/terminal.h"
 #include "platform/vkfeat/tables/sample_tables.h"
@@ -51,6 +52,27 @@ TEST_F(Choices, EntriesComeFromWordsFilesAndTables) {
   for (const auto& [line, list] : cases)
     EXPECT_EQ(list_of(line), list) << line;
   EXPECT_EQ(GETVALVAR({}), "v");
+}
+
+// The values of a pair outlive a freeing only as far as its current index goes.
+TEST_F(Choices, AValueListIsReadByItsCurrentEntryUntilFreed) {
+  const ChoiceField never{7, 9};
+  EXPECT_EQ(GETVALIDX(never), 0);
+  EXPECT_FALSE(HASVALLST(never));
+  EXPECT_EQ(GETVALTXT(never) + GETVALVAR(never), "");
+
+  const ChoiceField field{7, 8};
+  set_value_list(field, {"abcdefgh", "b", "c", "d"}, "pick");
+  EXPECT_EQ(GETVALIDX(field), 1);
+  SETVALIDX(3, field);
+  EXPECT_EQ(GETVALIDX(field), 4);
+  EXPECT_EQ(GETVALTXT(field) + GETVALVAR(field), "dpick");
+  SETVALIDX(9, field);
+  EXPECT_EQ(GETVALTXT(field), "");
+  FREVALLST(field);
+  EXPECT_FALSE(HASVALLST(field));
+  EXPECT_EQ(GETVALIDX(field), 10);
+  EXPECT_EQ(GETVALTXT(field) + GETVALVAR(field), "");
 }
 
 TEST_F(Choices, ABadListChangesNothing) {

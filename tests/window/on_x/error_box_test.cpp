@@ -129,11 +129,7 @@ TEST_F(ErrorBox, TheWidgetErrorShowsSystemErrorWithTheStopIconAndOk) {
   std::thread user([&] {
     (void)testing::eventually(
         [&] {
-          const testing::Screenshot shot = server_.screenshot();
-          red = 0;
-          for (int y = 250; y < 518 && shot.width == 1024; ++y)
-            for (int x = 250; x < 774; ++x)
-              red += shot.at(x, y) == Rgb{192, 0, 0} ? 1 : 0;
+          red = server_.screenshot().count(Rgb{192, 0, 0}, 250, 250, 774, 518);
           return red >= 100;
         },
         std::chrono::milliseconds(250));

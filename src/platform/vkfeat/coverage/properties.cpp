@@ -120,6 +120,10 @@ std::optional<std::vector<EditMask>> MSKRD(std::string_view cover) {
   return masks && !masks->empty() ? masks : std::nullopt;
 }
 
+bool is_damaged_mask_file(std::string_view cover) {
+  return CEXIST(cover) && !read_all<EditMask>(cover, CoverageFile::edit_masks);
+}
+
 double MSKSIZ(std::span<const EditMask> masks) {
   std::vector<EditMask> sorted;
   std::vector<double> edges;

@@ -45,6 +45,8 @@ Status TOLSET(std::string_view cover, std::span<const Tolerance> tolerances);
 
 /// The edit masks; nothing when the coverage has none.
 [[nodiscard]] std::optional<std::vector<EditMask>> MSKRD(std::string_view cover);
+/// Whether the coverage has a file of edit masks that cannot be read.
+[[nodiscard]] bool is_damaged_mask_file(std::string_view cover);
 /// The area that the masks cover, overlaps counted once.
 [[nodiscard]] double MSKSIZ(std::span<const EditMask> masks);
 
