@@ -8,6 +8,7 @@
 #include "project/definitions.h"
 #include "project/projections/projection.h"
 #include "project/transform/projecting.h"
+#include "project/written_out.h"
 
 namespace zor::project {
 namespace {
@@ -18,20 +19,14 @@ using Complex = std::complex<double>;
 constexpr double clarke_a = 6378206.4;
 constexpr double clarke_b = 6356583.8;
 constexpr double clarke_es = (clarke_a + clarke_b) / clarke_a * ((clarke_a - clarke_b) / clarke_a);
-constexpr double degree = pi / 180;
 
-// The helpers of the formulas, as they are written out for the family.
-double wrap(double x) {
-  if (!(std::abs(x) < 1e3)) return std::remainder(x, two_pi);
-  while (x < -pi)
-    x += two_pi;
-  while (x > pi)
-    x -= two_pi;
-  return x;
-}
-double adjust(double x) { return std::abs(x) > 31.4F ? two_pi : wrap(x); }
+using written_out::clamped_asin;
+using written_out::degree;
+using written_out::wrapped;
+
+// LONADJ, and sign(v, s), as the formulas of the family write them.
+double adjust(double x) { return std::abs(x) > 31.4F ? two_pi : wrapped(x); }
 double sign(double v, double s) { return s < 0 ? -std::abs(v) : std::abs(v); }
-double clamped_asin(double x) { return std::asin(std::clamp(x, -1.0, 1.0)); }
 
 struct Earth {
   double a;
@@ -102,7 +97,7 @@ Point equidistant_conic(const Parameters& p, bool inverse, Point in) {
   const double g = big_m1 / a + m1 / n;
   const double rho0 = a * g - big_m0;
   if (!inverse) {
-    const double theta = n * wrap(in.x - l0);
+    const double theta = n * wrapped(in.x - l0);
     const double rho = a * (g - meridian(es, in.y));
     return {rho * std::sin(theta) + p[6], rho0 - rho * std::cos(theta) + p[7]};
   }
@@ -111,7 +106,7 @@ Point equidistant_conic(const Parameters& p, bool inverse, Point in) {
   const double theta = n >= 0 ? std::atan2(x, rho0 - y) : std::atan2(-x, y - rho0);
   const double rho = sign(std::sqrt(x * x + square(rho0 - y)), n);
   const double mu = (g - rho / a) / rectifying_factor(es);
-  return {wrap(theta / n + l0), footpoint(es, mu)};
+  return {wrapped(theta / n + l0), footpoint(es, mu)};
 }
 
 Point bonne(const Parameters& p, bool inverse, Point in) {
@@ -191,15 +186,15 @@ Point hotine(const Parameters& p, bool inverse, Point in) {
     const double j = (big_e * big_e - l * h) / (big_e * big_e + l * h);
     const double k = (l - h) / (l + h);
     // The mean of the two longitudes is taken across the seam when their difference is.
-    const double mean = l1 - wrap(l1 - l2) / 2;
-    l0 = wrap(mean - std::atan(j * std::tan(b * wrap(l1 - l2) / 2) / k) / b);
-    g0 = std::atan(std::sin(b * wrap(l1 - l0)) / g);
+    const double mean = l1 - wrapped(l1 - l2) / 2;
+    l0 = wrapped(mean - std::atan(j * std::tan(b * wrapped(l1 - l2) / 2) / k) / b);
+    g0 = std::atan(std::sin(b * wrapped(l1 - l0)) / g);
     ac = std::asin(d * std::sin(g0));
   } else {
     ac = p[3] * (pi / 2) / 90;
     const double g = (f - 1 / f) / 2;
     g0 = std::asin(std::sin(ac) / d);
-    l0 = wrap(p[4] - std::asin(g * std::tan(g0)) / b);
+    l0 = wrapped(p[4] - std::asin(g * std::tan(g0)) / b);
   }
   if (!inverse) {
     double u = 0;
@@ -211,7 +206,7 @@ Point hotine(const Parameters& p, bool inverse, Point in) {
       v = big_a / b * std::log(std::tan(pi / 4 + g0 / 2));
       u = -big_a / b * pi / 2;
     } else {
-      const double dl = wrap(in.x - l0);
+      const double dl = wrapped(in.x - l0);
       const double q = big_e / std::pow(conformal_t(e, in.y), b);
       const double s = (q - 1 / q) / 2;
       const double t = (q + 1 / q) / 2;
@@ -238,7 +233,7 @@ Point hotine(const Parameters& p, bool inverse, Point in) {
   if (uu >= 1) return {l0, pi / 2};
   if (uu <= -1) return {l0, -pi / 2};
   const double lon =
-      wrap(l0 - std::atan2(s * std::cos(g0) - vv * std::sin(g0), std::cos(b * u / big_a)) / b);
+      wrapped(l0 - std::atan2(s * std::cos(g0) - vv * std::sin(g0), std::cos(b * u / big_a)) / b);
   const double tt = std::pow(big_e / std::sqrt((1 + uu) / (1 - uu)), 1 / b);
   return {lon, from_conformal(es, pi / 2 - 2 * std::atan(tt))};
 }
@@ -312,14 +307,14 @@ Point cassini(const Parameters& p, bool inverse, Point in) {
     double f = in.y;
     if (std::abs(std::cos(f)) < 1e-8) f = sign(q, f);
     if (es == 0) {
-      const double bb = std::cos(f) * std::sin(wrap(in.x - l0));
+      const double bb = std::cos(f) * std::sin(wrapped(in.x - l0));
       const double x = std::abs((1 + bb) * (1 - bb)) < 1e-8 ? a * sign(q, bb) : a * std::asin(bb);
-      return {p[9] + x, p[10] + a * (std::atan2(std::tan(f), std::cos(wrap(in.x - l0))) - f0)};
+      return {p[9] + x, p[10] + a * (std::atan2(std::tan(f), std::cos(wrapped(in.x - l0))) - f0)};
     }
     const double nu = a / w(f);
     const double t = square(std::tan(f));
     const double c = es / (1 - es) * square(std::cos(f));
-    const double aa = wrap(in.x - l0) * std::cos(f);
+    const double aa = wrapped(in.x - l0) * std::cos(f);
     const double x =
         nu * (aa - t * std::pow(aa, 3) / 6 - (8 - t + 8 * c) * t * std::pow(aa, 5) / 120);
     const double y = big_m(f) - big_m(f0) +
@@ -330,7 +325,7 @@ Point cassini(const Parameters& p, bool inverse, Point in) {
   const double y = in.y - p[10];
   if (es == 0) {
     const double d = y / a + f0;
-    return {wrap(std::atan2(std::tan(x / a), std::cos(d)) + l0),
+    return {wrapped(std::atan2(std::tan(x / a), std::cos(d)) + l0),
             std::asin(std::cos(x / a) * std::sin(d))};
   }
   const double mu = pi * (big_m(f0) + y) / (2 * big_m(pi / 2));
@@ -340,8 +335,8 @@ Point cassini(const Parameters& p, bool inverse, Point in) {
   const double n1 = a / w(f1);
   const double d = x / n1;
   const double t1 = square(std::tan(f1));
-  return {wrap(l0 + (d - t1 * std::pow(d, 3) / 3 + (1 + 3 * t1) * t1 * std::pow(d, 5) / 15) /
-                        std::cos(f1)),
+  return {wrapped(l0 + (d - t1 * std::pow(d, 3) / 3 + (1 + 3 * t1) * t1 * std::pow(d, 5) / 15) /
+                           std::cos(f1)),
           f1 - (n1 * std::tan(f1) / r1) * (d * d / 2 - (1 + 3 * t1) * std::pow(d, 4) / 24)};
 }
 
@@ -418,7 +413,7 @@ Point alaska_grid(const Parameters& p, bool inverse, Point in) {
   };
   if (!inverse) {
     const double chi = conformal(in.y);
-    const double dl = wrap(in.x - l0);
+    const double dl = wrapped(in.x - l0);
     const double k =
         2 / (1 + std::sin(chi1) * std::sin(chi) + std::cos(chi1) * std::cos(chi) * std::cos(dl));
     const Complex z = polynomial(
@@ -446,8 +441,8 @@ Point alaska_grid(const Parameters& p, bool inverse, Point in) {
   const double c = 2 * std::atan(rho / 2);
   const double s =
       std::clamp(std::cos(c) * std::sin(chi1) + y * std::sin(c) * std::cos(chi1) / rho, -1.0, 1.0);
-  return {wrap(l0 + std::atan2(x * std::sin(c), rho * std::cos(chi1) * std::cos(c) -
-                                                    std::sin(chi1) * y * std::sin(c))),
+  return {wrapped(l0 + std::atan2(x * std::sin(c), rho * std::cos(chi1) * std::cos(c) -
+                                                       std::sin(chi1) * y * std::sin(c))),
           from_conformal(es, std::asin(s))};
 }
 
@@ -685,7 +680,7 @@ TEST(AdditionalProjections, FollowTheirFormulasOverTheGlobeBothWays) {
       // of the formulas decide it, the latitude alone counts, and that less strictly.
       const bool by_pole = std::abs(std::abs(earth.y) - half_pi) < 1e-6;
       if (!near(back->latitude, earth.y, by_pole ? 1e-7 : 1e-9) ||
-          (!by_pole && !near(wrap(back->longitude - earth.x) * std::cos(earth.y), 0, 1e-9))) {
+          (!by_pole && !near(wrapped(back->longitude - earth.x) * std::cos(earth.y), 0, 1e-9))) {
         misses.push_back(fmt::format("{} back: ({:.12f}, {:.12f}) against ({:.12f}, {:.12f})", at,
                                      PRJR2D(back->longitude), PRJR2D(back->latitude),
                                      PRJR2D(earth.x), PRJR2D(earth.y)));
