@@ -220,7 +220,8 @@ TEST_F(Projecting, GivesEachSideItsOwnConstants) {
 }
 
 TEST_F(Projecting, DrawsAnObliqueLineAcrossThe180thMeridianThroughBothPoints) {
-  for (const std::string name : {"HOTINE/", "OLD___HOTINE/SPHEROID SPHERE=VOLUME/"}) {
+  for (const std::string name :
+       {"HOTINE/", "OLD___HOTINE/SPHEROID SPHERE=VOLUME/", "OBLIQUE_MERCATOR/"}) {
     SCOPED_TRACE(name);
     load_sides(degrees, "PROJECTION " + name + "PARAMETERS/1/1/40.0/170.0/30.0/-170.0/50.0/0/0");
     const Point first = projected({170, 30});

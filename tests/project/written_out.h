@@ -18,7 +18,9 @@ struct Answer {
   double second = 0;
 };
 
+/// An angle beyond a thousand radians, or not finite, is reduced in one step.
 [[nodiscard]] inline double wrapped(double angle) {
+  if (!(std::abs(angle) < 1e3)) return std::remainder(angle, two_pi);
   while (angle > pi)
     angle -= two_pi;
   while (angle < -pi)

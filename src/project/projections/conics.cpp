@@ -16,8 +16,12 @@ class EquidistantConic final : public Projection {
   enum class Reach { whole_earth, own_hemisphere };
 
   EquidistantConic(const Ellipsoid& ellipsoid, Parallels parallels, const Origin& origin,
-                   Reach reach = Reach::whole_earth)
-      : a_(ellipsoid.a), meridian_(MERDST(ellipsoid.es)), cone_{origin}, reach_(reach) {
+                   Reach reach = Reach::whole_earth, double (*reduce)(double) = LONADJ)
+      : a_(ellipsoid.a),
+        meridian_(MERDST(ellipsoid.es)),
+        cone_{origin},
+        reach_(reach),
+        reduce_(reduce) {
     const double m1 = MCONFN(ellipsoid.e, parallels.first);
     const double first_distance = meridian_(parallels.first);
     cone_.n = parallels.coincide() ? std::sin(parallels.first)
@@ -32,11 +36,11 @@ class EquidistantConic final : public Projection {
 
   Outcome<Point> to_map(Geographic point) const override {
     if (reach_ == Reach::own_hemisphere && point.latitude * cone_.n < 0) return off_map();
-    return cone_.place(radius(point.latitude), point.longitude);
+    return cone_.place(radius(point.latitude), point.longitude, reduce_);
   }
 
   Outcome<Geographic> to_earth(Point place) const override {
-    const Ray ray = cone_.ray(place);
+    const Ray ray = cone_.ray(place, reduce_);
     return on_ray(ray, LATMER(meridian_, apex_distance_ - ray.radius / a_));
   }
 
@@ -44,6 +48,7 @@ class EquidistantConic final : public Projection {
   SineSeries meridian_;
   Cone cone_;
   Reach reach_;
+  double (*reduce_)(double);
   double apex_distance_;  ///< From the equator, in units of the semi-major axis.
 };
 
@@ -155,7 +160,8 @@ ProjectionPtr PRJEQC(const Setup& setup) {
   const Parallels parallels{p[first_parallel],
                             p[p[two_parallels] != 0 ? second_parallel : first_parallel]};
   const Origin origin{p[longitude], p[latitude], {p[false_easting], p[false_northing]}};
-  return std::make_unique<EquidistantConic>(axis_rule(p), parallels, origin);
+  return std::make_unique<EquidistantConic>(axis_rule(p), parallels, origin,
+                                            EquidistantConic::Reach::whole_earth, LONWRP);
 }
 
 ProjectionPtr ISCONI(const Setup& setup) {

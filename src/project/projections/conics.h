@@ -27,18 +27,20 @@ struct Cone {
   double n = 0;              ///< Angle on the map for each radian of longitude.
   double origin_radius = 0;  ///< From the apex to the origin.
 
-  [[nodiscard]] Point place(double radius, double longitude) const {
-    const double angle = n * LONADJ(longitude - origin.longitude);
+  /// `reduce` brings a longitude into one turn: `LONADJ` or `LONWRP`.
+  [[nodiscard]] Point place(double radius, double longitude,
+                            double (*reduce)(double) = LONADJ) const {
+    const double angle = n * reduce(longitude - origin.longitude);
     return origin.place(radius * std::sin(angle), origin_radius - radius * std::cos(angle));
   }
 
-  [[nodiscard]] Ray ray(Point place) const {
+  [[nodiscard]] Ray ray(Point place, double (*reduce)(double) = LONADJ) const {
     const Point offset = origin.offset(place);
     const double sign = std::copysign(1.0, n);
     const double down = origin_radius - offset.y;
     const double radius = sign * std::sqrt(square(offset.x) + square(down));
     const double angle = radius == 0 ? 0 : std::atan2(sign * offset.x, sign * down);
-    return {radius, LONADJ(angle / n + origin.longitude)};
+    return {radius, reduce(angle / n + origin.longitude)};
   }
 };
 

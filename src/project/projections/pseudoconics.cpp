@@ -75,11 +75,11 @@ class Bonne final : public Projection {
     const double distance = ellipsoid_.a * meridian_(point.latitude);
     if (is_flat()) return origin_.place(along, distance);
     const double radius = apex_distance_ - distance;
-    if (std::abs(std::sin(point.latitude)) > 1 - negligible) {
-      return origin_.place(0, origin_radius_ - radius);
-    }
     const double angle = along / radius;
-    return origin_.place(radius * std::sin(angle), origin_radius_ - radius * std::cos(angle));
+    // At the pole the meridians meet on the central one, whatever the longitude's rounding.
+    const double east =
+        std::abs(std::sin(point.latitude)) > 1 - negligible ? 0 : radius * std::sin(angle);
+    return origin_.place(east, origin_radius_ - radius * std::cos(angle));
   }
 
   Outcome<Geographic> to_earth(Point place) const override {
