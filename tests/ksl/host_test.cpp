@@ -1,11 +1,15 @@
 // The interpreter and the world around it: the terminal, files, threads and the host program.
 
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ksl/host/bridges.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
+#include "ksl/input/prompt.h"
+#include "ksl/input/threads.h"
 #include "ksl/state/encoding.h"
 #include "ksl/state/host_program.h"
 #include "ksl/state/user_files.h"
@@ -179,6 +183,16 @@ TEST_F(Host, ThreadsTakeTurnsAndKeepTheirOwnVariables) {
   EXPECT_THAT(run("&thread &create &run m"), StartsWith("E1: Limit of 20 threads reached / STOP"));
 }
 
+TEST_F(Host, UnnamedThreadsAfterTheTurnOfTheIdsTakeNoIdOrNameInUse) {
+  write_macro("n.ksl", "&type [show &thread &self] / &thread &focus &off &self");
+  ksl::thread_table().next_id = ksl::largest_thread_id;
+  // Past 9999 the ids start again from 1, which the session's own thread still holds; the first
+  // thread, which waits, has the made-up name of id 3.
+  EXPECT_EQ(run("&thread &create thread0003 &run n / &thread &create &run n / "
+                "&thread &create &run n"),
+            "thread0003 / thread0002 / thread0004");
+}
+
 struct Graphics : ksl::HostProgram {
   int display_device() const override { return 9999; }
   ksl::PointStatus get_point(ksl::PointSystem system, ksl::PointDevice,
@@ -215,6 +229,43 @@ TEST_F(Host, EveryDirectiveHasAUsageAndTracingChangesNoOutcome) {
   EXPECT_THAT(run("&severity &warning &fail / &trace& all / &do i = 1 &to 1 / a 'q' / &end / "
                   "&trace& str dump src dump sym dump thr dump / &trace& all off / z"),
               AllOf(HasSubstr("Executing &DO directive"), HasSubstr(" / a 'q' / "), EndsWith("z")));
+}
+
+TEST_F(Host, EachFormOfAFunctionHasItsOwnUsageLine) {
+  const auto usage_lines = [&](std::string_view function) {
+    const std::string text = run("&usage " + std::string(function));
+    std::size_t count = 0;
+    for (std::size_t at = text.find("Usage: "); at != text.npos;
+         at = text.find("Usage: ", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  for (const auto& [function, forms] : {std::pair{"iacopen", 3},
+                                        {"iacconnect", 2},
+                                        {"random", 3},
+                                        {"menu", 2},
+                                        {"quoteexists", 1}}) {
+    EXPECT_EQ(usage_lines(function), forms) << function;
+  }
+}
+
+TEST_F(Host, TheProgramsPromptIsKeptWithinItsLengthAndSavedWhole) {
+  zor::KSLPRM("Arc   ");
+  EXPECT_EQ(ksl::displayed_prompt(), "Arc: ");
+  zor::KSLSPR("");
+  EXPECT_EQ(ksl::displayed_prompt(), "");
+  EXPECT_TRUE(zor::KSLLOG(MacroSwitch::prompt_saved));
+  zor::KSLRPR();
+  EXPECT_EQ(ksl::displayed_prompt(), "Arc: ");
+  EXPECT_FALSE(zor::KSLLOG(MacroSwitch::prompt_saved));
+  zor::KSLSPR(std::string(200, 'p'));
+  EXPECT_EQ(zor::KSLCHS(MacroText::prompt), std::string(128, 'p'));
+  zor::KSLRPR();
+  zor::KSLPRM("   ");
+  EXPECT_EQ(ksl::displayed_prompt(), ": ");
+  EXPECT_EQ(zor::KSLCHS(MacroText::first_macro_directory), " ");
+  EXPECT_EQ(zor::KSLINT(MacroInteger::greatest_name_length), 128);
 }
 
 TEST_F(Host, ValueFormNamesReachTheInterpretersOwnEntries) {

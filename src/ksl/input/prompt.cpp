@@ -16,7 +16,8 @@ void KSLPRM(std::string_view prompt) {
 }
 
 void KSLSPR(std::string_view prompt) {
-  host_settings().saved_prompt = std::exchange(host_settings().prompt, prompt);
+  host_settings().saved_prompt =
+      std::exchange(host_settings().prompt, std::string(prompt.substr(0, name_capacity)));
   change_settings().prompt_is_saved = true;
 }
 

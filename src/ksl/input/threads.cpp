@@ -128,6 +128,20 @@ constexpr auto preferences = std::to_array<Preference>({
     {[](SourceKind) { return true; }, "next active"},
 });
 
+std::string made_up_name(int id) { return fmt::format("thread{:04}", id); }
+
+/// Ids go round from 1 to 9999. After the turn, the id of a thread that is still there is passed
+/// over, and so is one whose made-up name a thread has: threads are found by both.
+int take_next_id() {
+  const auto advance = [] {
+    return std::exchange(table.next_id, table.next_id % largest_thread_id + 1);
+  };
+  int id = advance();
+  while (thread_with_id(id) != 0 || THRNDX(made_up_name(id)) != 0)
+    id = advance();
+  return id;
+}
+
 }  // namespace
 
 ThreadTable& thread_table() { return table; }
@@ -164,10 +178,10 @@ void THRINI() { table = {}; }
 CreateStatus THRNEW(std::string_view name) {
   const auto number = THRNAM(name);
   if (!number) return number.error();
-  const int id = std::exchange(table.next_id, table.next_id % largest_thread_id + 1);
+  const int id = take_next_id();
   table.current = *number;
   current_thread() = {.in_use = true,
-                      .name = is_blank(name) ? fmt::format("thread{:04}", id) : stored_name(name),
+                      .name = is_blank(name) ? made_up_name(id) : stored_name(name),
                       .id = id,
                       .is_unnamed = is_blank(name),
                       .focused = true};

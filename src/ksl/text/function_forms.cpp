@@ -92,7 +92,10 @@ constexpr auto forms = std::to_array<Forms>({
      "<connection_file> <status_variable>]\n"
      "<host> <program> <version> <status_variable>]"},
     {Function::iacdisconnect, "<connection>]"},
-    {Function::iacopen, "{connection_file}]"},
+    {Function::iacopen,
+     "{connection_file}]\n"
+     "{connection_file} -AUTH <authorization_file>]\n"
+     "-DISPATCH <connection_file | host program>]"},
     {Function::iacrequest,
      "<connection> <procedure> <request> <status_variable>\n"
      "+{time_out}]"},
