@@ -193,6 +193,16 @@ TEST_F(Host, UnnamedThreadsAfterTheTurnOfTheIdsTakeNoIdOrNameInUse) {
             "thread0003 / thread0002 / thread0004");
 }
 
+TEST_F(Host, OnlyAThreadOfThatVeryNameWithAMenuOrFormHasControls) {
+  EXPECT_EQ(run("&severity &error &ignore / &thread &create t &tty / &thread &focus &on t"), "");
+  EXPECT_EQ(type("&enable &off t Open / &enable &off T Open / &enable &off none x / "
+                 "&enable &off t / &enable &o t x / &enable"),
+            "E: Thread t does not contain enablable controls / E: Thread T does not exist / "
+            "E: Thread none does not exist / E: Thread t does not contain enablable controls / "
+            "Usage: &ENABLE <&ON | &OFF> <thread name> <control> / "
+            "Usage: &ENABLE <&ON | &OFF> <thread name> <control>");
+}
+
 struct Graphics : ksl::HostProgram {
   int display_device() const override { return 9999; }
   ksl::PointStatus get_point(ksl::PointSystem system, ksl::PointDevice,
@@ -217,6 +227,69 @@ TEST_F(Host, PointDirectivesAskTheProgramAndGoOn) {
             "pushed 2 1.500 2.500 / pushed 7 1.000 2.000 / pushed 2 1.500 2.500 / "
             "E4: Digitizer not initialized / STOP");
   EXPECT_EQ(run("&getpoint &map / out %PNT$KEY% %PNT$X% %PNT$Y%"), "out 2 1.5 2.5");
+}
+
+struct AnsweringGraphics : ksl::HostProgram {
+  int device = 9999;
+  ksl::PointStatus read = ksl::PointStatus::ok;
+  ksl::PointStatus pushed = ksl::PointStatus::ok;
+  ksl::GraphicPoint last{.key = ksl::no_point};
+  int display_device() const override { return device; }
+  ksl::PointStatus get_point(ksl::PointSystem system, ksl::PointDevice where,
+                             ksl::GraphicPoint& point) override {
+    point = {3.0, 4.0, static_cast<int>(system) * 1000 - static_cast<int>(where)};
+    return read;
+  }
+  ksl::PointStatus PRSPSH(const ksl::GraphicPoint& point) override {
+    INFORM("pushed %1% %2% %3%", point.key, point.x, point.y);
+    return pushed;
+  }
+  void PRSCLR() override { INFORM("flushed"); }
+  ksl::GraphicPoint PRSLXY() const override { return last; }
+};
+
+TEST_F(Host, EachAnswerOfTheProgramEndsAPointDirectiveItsOwnWay) {
+  using enum ksl::PointStatus;
+  AnsweringGraphics graphics;
+  ksl::install_host_program(&graphics);
+  ksl::KSLGRA();
+  const struct {
+    int device;
+    ksl::PointStatus read, pushed;
+    std::string_view macro, said;
+  } cases[] = {
+      {9999, ok, ok,
+       "&pushpoint / &pushpoint x 1 2 / &pushpoint 1 x 2 / &pushpoint 1 2 x / &pushpoint 1 2 / "
+       "&getlastpoint x / &flushpoints x / &flushpoints",
+       "E2: Point data variables not set by previous &GETPOINT directive / E3: Invalid KEY value / "
+       "E4: Invalid X value / E5: Invalid Y value / Usage: &PUSHPOINT {key x y} / "
+       "Usage: &GETLASTPOINT / Usage: &FLUSHPOINTS / flushed"},
+      // The key tells the coordinate system and the device that were asked for.
+      {9999, ok, ok,
+       "&test &on / &getpoint &map &push / &pushpoint 5 6 7 / &test &off / &type %pnt$key% / "
+       "&getpoint &page &mouse &current &push / &type %pnt$key% %pnt$x% / &getlastpoint",
+       "2109 / pushed 1010 3.000 4.000 / 1010 3 / E9: Previous point has not been set"},
+      {1039, ok, ok, "&getpoint / &getlastpoint / &getpoint &current / &pushpoint 1 2 3",
+       "E2: Not a graphic device / E3: Not a graphic device / pushed 1 2.000 3.000"},
+      {1, ok, ok, "&getpoint", "E2: Not a graphic device"},
+      {2, no_graphics, ok, "&getpoint", "E2: Cannot get point in program without graphics"},
+      {2, failed, ok, "&getpoint", "E2: Unable to get point position"},
+      {2, keyboard_is_source, ok, "&getpoint &current",
+       "E2: Cannot use &GETPOINT &CURRENT if the current coordinate source is KEYBOARD"},
+      // A point that could not be pushed is not the last point.
+      {2, ok, no_graphics, "&getpoint &push / &pushpoint",
+       "pushed 109 3.000 4.000 / E2: Unable to push point in non-graphic mode / "
+       "E3: Point data variables not set by previous &GETPOINT directive"},
+      {2, ok, failed, "&pushpoint 1 2 3",
+       "pushed 1 2.000 3.000 / "
+       "E2: Unable to push point onto point stack"},
+  };
+  for (const auto& [device, read, pushed, macro, said] : cases) {
+    graphics.device = device;
+    graphics.read = read;
+    graphics.pushed = pushed;
+    EXPECT_EQ(run("&severity &error &ignore / " + std::string(macro)), said) << macro;
+  }
 }
 
 TEST_F(Host, EveryDirectiveHasAUsageAndTracingChangesNoOutcome) {

@@ -426,6 +426,64 @@ TEST_F(MenusOnX, TwoThreadsShowOneMenuAndClosingOneLeavesTheOtherPicking) {
   EXPECT_EQ(finish(), 0);
 }
 
+// What the options of &MENU hand to the menu layer, as the trace tells it (stripe, position and
+// size records), and the options it refuses. Each menu that is shown is closed as soon as it is.
+TEST_F(MenusOnX, TheOptionsOfAMenuGiveItsPlaceSizeAndStripe) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type opened\n"
+             "&end_block\n&end_menu\n");
+  const struct {
+    std::string_view options, traced;
+  } cases[] = {
+      {"&stripe 'My Menu' &force", "STPNEW My Menu|POSNEW -1 0 0 0 0 0 0|SIZNEW 1 0 0"},
+      {"&position &ul &screen &lr", "STPNEW Pulldown|POSNEW 11 0 0 0 19 0 0|SIZNEW 1 0 0"},
+      {"&position 10 20", "STPNEW Pulldown|POSNEW 0 10 20 0 0 0 0|SIZNEW 1 0 0"},
+      {"&position 10 20 &thread none 5 6",
+       "KSL WARNING - Thread none does not exist, using &SCREEN|STPNEW Pulldown|"
+       "POSNEW 6 10 20 0 0 5 6|SIZNEW 1 0 0"},
+      {"&position &cc &display", "STPNEW Pulldown|POSNEW 6 0 0 -2 0 0 0|SIZNEW 1 0 0"},
+      {"&position &below &screen &size &canvas 300 200 &top",
+       "STPNEW Pulldown|POSNEW 2 0 0 0 0 0 0|SIZNEW 2 300 200"},
+      {"&position &below &size 10 10", "Usage"},
+      {"&size 0 10", "Invalid width|Usage"},
+      {"&size &frame 10 -1", "Invalid height|Usage"},
+      {"&top &top", "Usage"},
+      {"&position &u", "Invalid absolute position|Usage"},
+      {"&position x 1", "Invalid X coordinate|Usage"},
+      {"&position 1 y", "Invalid Y coordinate|Usage"},
+  };
+  std::string macro = "&terminal 9999\n&severity &error &ignore\n&trace& gen\n";
+  for (const auto& [options, traced] : cases)
+    macro += "&type case\n&menu p.menu " + std::string(options) + "\n";
+  const int closer = server_.start(
+      {"sh", "-c", "while :; do wmctrl -c Pulldown; wmctrl -c 'My Menu'; sleep 0.2; done"});
+  start(macro + "&trace& gen off\n&type after\n");
+  const int status = finish();
+  XServer::stop(closer);
+  ASSERT_EQ(status, 0);
+  // The trace of each case, from the line that announces it to the next.
+  std::vector<std::string> seen;
+  for (const std::string& line : lines_of(read_file("trace.txt"))) {
+    const std::string text = line.substr(std::min(line.find_first_not_of("* "), line.size()));
+    if (text == "KSL directive &type case") {
+      seen.emplace_back();
+      continue;
+    }
+    const bool told = text.starts_with("STPNEW") || text.starts_with("POSNEW") ||
+                      text.starts_with("SIZNEW") || text.starts_with("KSL WARNING") ||
+                      text.starts_with("Usage: &MENU <menu_file> {&PULLDOWN") ||
+                      text.starts_with("KSL ERROR");
+    if (seen.empty() || !told) continue;
+    const std::string word = text.starts_with("KSL ERROR") ? text.substr(14, text.find('\\') - 14)
+                             : text.starts_with("Usage")   ? "Usage"
+                                                           : text;
+    seen.back() += (seen.back().empty() ? "" : "|") + word;
+  }
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (std::size_t n = 0; n < seen.size(); ++n)
+    EXPECT_EQ(seen[n], cases[n].traced) << cases[n].options;
+}
+
 TEST_F(MenusOnX, AMatrixShowsItsHeadingAndOneButtonAChoice) {
   write_file("m.menu", "3\n1 -1\nPick a colour\nred &type red\n'dark blue' &type blue\ngreen\n");
   start("&terminal 9999\n&menu m.menu\n&type after\n");

@@ -1,6 +1,7 @@
 // The prompt forms on a private X server with a window manager: each window is closed as a user
 // closes it (wmctrl), and the answer is the one a closed prompt gives.
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,18 +42,19 @@ class PromptsOnX : public ::testing::Test, public MacroSession {
   }
 
   /// Clicks at (x, bottom - up) of the client area of the window of that title, again until the
-  /// window answers, as a user would; after two minutes of clicks that miss it closes the window,
-  /// so that a miss ends the wait with the answer of a close.
+  /// window answers, as a user would, leaving the file "shown" once the window is found; after two
+  /// minutes of clicks that miss it closes the window, so that a miss ends the wait with the answer
+  /// of a close.
   void click_when_shown(const std::string& title, int x, int up) {
     const std::string limit = "timeout " + std::to_string(testing::patience.count()) + " ";
-    closer_ = server_.start({"sh", "-c",
-                             "n=0; while :; do w=$(" + limit + "xdotool search --name '^" + title +
-                                 "$' | head -n 1); if [ -n \"$w\" ]; then n=$((n + 1)); eval $(" +
-                                 limit + "xdotool getwindowgeometry --shell $w); " + limit +
-                                 "xdotool mousemove --window $w " + std::to_string(x) +
-                                 " $((HEIGHT - " + std::to_string(up) + ")) click 1; [ $n -gt " +
-                                 std::to_string(testing::patience.count() * 10 / 3) + " ] && " +
-                                 limit + "wmctrl -c '" + title + "'; fi; sleep 0.3; done"});
+    closer_ = server_.start(
+        {"sh", "-c",
+         "n=0; while :; do w=$(" + limit + "xdotool search --name '^" + title +
+             "$' | head -n 1); if [ -n \"$w\" ]; then n=$((n + 1)); touch shown; eval $(" + limit +
+             "xdotool getwindowgeometry --shell $w); " + limit + "xdotool mousemove --window $w " +
+             std::to_string(x) + " $((HEIGHT - " + std::to_string(up) + ")) click 1; [ $n -gt " +
+             std::to_string(testing::patience.count() * 10 / 3) + " ] && " + limit + "wmctrl -c '" +
+             title + "'; fi; sleep 0.3; done"});
   }
 
   XServer server_{XServer::Manager::openbox};
@@ -92,6 +94,17 @@ TEST_F(PromptsOnX, AClosedSymbolChooserAnswersABlankSymbol) {
       ksl::SM2SYM(ksl::SymbolKind::marker, "1-3", 1, 3, std::string(40, 'p'));
   EXPECT_EQ(choice.status, 1);
   EXPECT_TRUE(is_blank(choice.text)) << choice.text;
+}
+
+// &POPUP shows a file in the prompt window and the macro goes on once Quit is clicked: Quit stands
+// 321 pixels from the window's left, 27 above its bottom.
+TEST_F(PromptsOnX, APoppedUpFileWaitsForQuit) {
+  write_file("notes.txt", "line one\nline two\n");
+  click_when_shown("ZOR", 321, 27);
+  EXPECT_EQ(run("&terminal 9999 / &severity &error &ignore / &popup notes.txt 5 30 / after / "
+                "&popup none.txt / &popup notes.txt x / &popup notes.txt 1 2 3 4 5"),
+            "after / E5: Cannot open file none.txt / Usage: &POPUP <file> / Usage: &POPUP <file>");
+  EXPECT_TRUE(std::filesystem::exists("shown"));
 }
 
 }  // namespace

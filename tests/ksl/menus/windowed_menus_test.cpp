@@ -35,6 +35,7 @@
 #include "ksl/state/settings.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "ksl/windowed_screen/control_switches.h"
 #include "macros/session.h"
 #include "platform/vkbase/messages.h"
 #include "platform/window_system/controls/controls.h"
@@ -712,6 +713,32 @@ TEST_F(WindowedMenus, SliderNumbersSnapToTheirStepInDoubles) {
   form.set_real(ksl::FieldReal::step, slider, 0);
   for (const auto& [number, text] : {std::pair{3.0, "10"}, {0.0, "0"}, {-5.0, "10"}})
     EXPECT_EQ(ksl::FLDSNP(slider, number), text) << number;
+}
+
+// Switching a control of a form by name switches the first field of that name, and a slider
+// with the input that shows its value; a name that no field or menu entry has is refused.
+TEST_F(WindowedMenus, AFieldIsSwitchedWithTheSliderThatBelongsToIt) {
+  const int id = load(f_menu, ksl::MenuType::form, "f.menu");
+  ksl::SM2MNA({{5, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, "Form"});
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  const int fields[] = {field_named("NAME"), field_named("COUNT"), field_named("LEV"),
+                        field_named("LEV*")};
+  const auto enabled = [&] {
+    ksl::load_menu(id);
+    ksl::FormBlock form = ksl::working_form_block();
+    std::string flags;
+    for (const int field : fields)
+      flags += std::to_string(form.at(FieldWord::is_enabled, field));
+    return flags;
+  };
+  EXPECT_EQ(ksl::FMENABLE(id, "LEV", false), Status::ok);
+  EXPECT_EQ(enabled(), "1100");
+  EXPECT_EQ(ksl::FMENABLE(id, "NAME", false), Status::ok);
+  EXPECT_EQ(enabled(), "0100");
+  EXPECT_EQ(ksl::FMENABLE(id, "LEV", true), Status::ok);
+  EXPECT_EQ(enabled(), "0111");
+  EXPECT_EQ(ksl::FMENABLE(id, "NONE", false), Status::failed);
+  EXPECT_EQ(enabled(), "0111");
 }
 
 }  // namespace
