@@ -340,10 +340,17 @@ void join_scenario(const Setting& setting) {
       fmt::print(stderr, "dbowner: the joiner never asked for a server\n");
     ::raise(SIGKILL);
   }
+  // The owner serves the joiner's call-backs until it ends; one that never ends is stopped.
   int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    call(db_callback_poll_slot);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!testing::eventually(
+          [&] {
+            call(db_callback_poll_slot);
+            return ::waitpid(child, &status, WNOHANG) != 0;
+          },
+          std::chrono::milliseconds(5))) {
+    fmt::print(stderr, "dbowner: the joiner did not end\n");
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
   }
   say("joiner", "{}", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   say("databases", "{}", call(db_database_info_slot, "*").text);
