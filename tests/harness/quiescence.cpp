@@ -311,18 +311,25 @@ std::string stirring(const Reading& reading) {
   return "a socket holds what is not yet read";
 }
 
+/// Whether a thread may have run between two readings that find it asleep in the same call and
+/// still count as at rest: a thread that sleeps until a time wakes on its own, however briefly,
+/// and on a loaded machine two readings rarely fall within one of its sleeps (what it did then is
+/// looked at over its whole time afterwards); a server wakes for its own timers and for clients
+/// that are not watched, and one asleep with nothing unread has handled all it was sent.
+bool may_wake(const Reading& reading, std::size_t i) {
+  return reading.serving[i] || timed(reading.tasks[i]);
+}
+
 /// Whether two readings find the same threads asleep in the same calls, none of them having run
-/// in between but those that sleep until a time: a wait between polls wakes on its own, however
-/// briefly, and on a loaded machine two readings rarely fall within one of its sleeps. What such
-/// a thread may have done when it woke is looked at over its whole time afterwards.
+/// in between but those that may.
 bool agree(const Reading& first, const Reading& second) {
   if (first.tasks.size() != second.tasks.size() || first.sockets != second.sockets) return false;
   for (std::size_t i = 0; i < first.tasks.size(); ++i) {
     const Task &then = first.tasks[i], &now = second.tasks[i];
-    const bool may_wake = !first.serving[i] && timed(then);
+    const bool woke = may_wake(first, i);
     if (then.id != now.id || then.state != now.state || then.call != now.call ||
         then.name != now.name || !waits(now) ||
-        (!may_wake && (then.switches != now.switches || then.timeout != now.timeout)))
+        (!woke && (then.switches != now.switches || then.timeout != now.timeout)))
       return false;
   }
   return true;
@@ -358,7 +365,7 @@ std::optional<Reading> still(const std::vector<int>& servers, std::string& why) 
     return std::nullopt;
   }
   auto second = reading(servers);
-  if (!second || !agree(*first, *second)) {
+  if (!second || !agree(*first, *second) || unread(*second)) {
     why = second ? moved(*first, *second) : "a process changed while it was read";
     return std::nullopt;
   }
@@ -387,8 +394,7 @@ Rest quiescent(const std::vector<int>& servers, std::chrono::seconds limit) {
         if (!after || after->tasks.size() != before->tasks.size()) return false;
         for (std::size_t i = 0; i < before->tasks.size(); ++i) {
           const Task &then = before->tasks[i], &now = after->tasks[i];
-          const bool may_wake = !before->serving[i] && timed(then);
-          if (then.id != now.id || (!may_wake && then.switches != now.switches)) {
+          if (then.id != now.id || (!may_wake(*before, i) && then.switches != now.switches)) {
             rest.stirring = fmt::format("thread {} ({}) was woken by another", now.id, now.name);
             return false;
           }

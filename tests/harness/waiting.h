@@ -38,15 +38,15 @@ struct Rest {
 };
 
 /// Whether every process that this one started, each that they started, and the `servers` with
-/// theirs, come to rest
-/// before `limit`: two readings of them in a row find the same threads, each asleep waiting,
-/// none of them having run between the readings, and nothing unread or unaccepted on any of
-/// their sockets in between. An X server, its window manager and a program are then done with
+/// theirs, come to rest before `limit`: two readings of them in a row find the same threads,
+/// each asleep waiting, none of them having run between the readings but those that sleep until
+/// a time and the servers', and nothing unread or unaccepted on any of their sockets. An X server, its window manager and a program are then done with
 /// every event and request sent before the first reading, as far as they can go without more:
 /// an input that xdotool has sent (it ends with a round trip to the server) has been handled.
 /// A thread asleep with a timeout may hold what it took until its time is up: it is watched
 /// through that time, and must stir no other thread when it wakes. The `servers` (an X server,
-/// a window manager) handle all they have read before they sleep: their timers are their own.
+/// a window manager) handle all they have read before they sleep: their timers, and clients of
+/// theirs that are not watched, are their own.
 [[nodiscard]] Rest quiescent(const std::vector<int>& servers = {},
                              std::chrono::seconds limit = patience);
 
