@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string_view>
 
 #include "harness/waiting.h"
@@ -75,6 +78,8 @@ void stop_process(int pid) {
   wait_for(pid);
 }
 
+std::string claim_file(int number) { return "/tmp/.zor-xvfb-" + std::to_string(number) + ".lock"; }
+
 std::string lock_file(int number) { return "/tmp/.X" + std::to_string(number) + "-lock"; }
 
 /// Whether display `number` is held by a server that still runs. A server ended by SIGKILL leaves
@@ -103,7 +108,7 @@ XServer::XServer(Manager manager, const std::string& screen)
     if (held_by_a_server(number)) continue;
     // Tests that start at once take numbers in turn: each holds a lock of its own on its number
     // for as long as it runs.
-    const std::string claim = "/tmp/.zor-xvfb-" + std::to_string(number) + ".lock";
+    const std::string claim = claim_file(number);
     claim_ = open(claim.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     if (claim_ < 0 || flock(claim_, LOCK_EX | LOCK_NB) != 0 || held_by_a_server(number)) {
       if (claim_ >= 0) close(claim_);
@@ -162,6 +167,14 @@ XServer::XServer(Manager manager, const std::string& screen)
       stop_process(manager_);
       manager_ = 0;
     }
+  }
+  // The claim names the display's processes, for a program started on it that waits for them.
+  if (server_) {
+    const std::string pids =
+        std::to_string(server_) + (manager_ > 0 ? " " + std::to_string(manager_) : "") + "\n";
+    if (ftruncate(claim_, 0) != 0 ||
+        pwrite(claim_, pids.data(), pids.size(), 0) != static_cast<ssize_t>(pids.size()))
+      std::fprintf(stderr, "the claim on display %s does not name its processes\n", name_.c_str());
   }
 }
 
@@ -226,6 +239,29 @@ Screenshot XServer::screenshot() const {
   std::filesystem::remove(dump);
   std::filesystem::remove(picture);
   return shot;
+}
+
+std::vector<int> display_processes(std::string_view display) {
+  std::vector<int> found;
+  int number = 0;
+  if (!display.starts_with(':') ||
+      std::from_chars(display.data() + 1, display.data() + display.size(), number).ec !=
+          std::errc{})
+    return found;
+  const int claim = open(claim_file(number).c_str(), O_RDONLY | O_CLOEXEC);
+  if (claim < 0) return found;
+  // A claim that can be shared is held by no fixture: its processes are gone.
+  if (flock(claim, LOCK_SH | LOCK_NB) == 0) {
+    close(claim);
+    return found;
+  }
+  std::array<char, 64> text{};
+  const ssize_t got = read(claim, text.data(), text.size() - 1);
+  close(claim);
+  std::istringstream pids(std::string(text.data(), got > 0 ? static_cast<std::size_t>(got) : 0));
+  for (int pid = 0; pids >> pid;)
+    if (pid > 0) found.push_back(pid);
+  return found;
 }
 
 DisplayNamed::DisplayNamed(const XServer& server) {

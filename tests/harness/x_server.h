@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zor::testing {
@@ -50,6 +51,10 @@ class XServer {
   [[nodiscard]] bool running() const { return server_ > 0 && (!wants_manager_ || manager_ > 0); }
   /// The server's process, for tests of a server that goes away.
   [[nodiscard]] int pid() const { return server_; }
+  /// The server's process and its window manager's, where one runs.
+  [[nodiscard]] std::vector<int> processes() const {
+    return manager_ > 0 ? std::vector<int>{server_, manager_} : std::vector<int>{server_};
+  }
   /// Runs a program on this display and waits; its exit status.
   int run(const std::vector<std::string>& arguments) const;
   /// Runs a program on this display and waits; what it wrote to its standard output.
@@ -79,6 +84,10 @@ class XServer {
   int number_ = 0;
   int claim_ = -1;  ///< the lock held on the display number
 };
+
+/// The server and window manager of the display that `display` names (":71"), while a fixture
+/// of a test holds it; nothing for a display of no fixture.
+[[nodiscard]] std::vector<int> display_processes(std::string_view display);
 
 /// Names `server` in DISPLAY for the code of this process while it lives, then puts back what
 /// DISPLAY said before.

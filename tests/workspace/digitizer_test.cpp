@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -69,7 +70,8 @@ TEST(DigitizerPort, LineSettings) {
 }
 
 /// The device: answers each line it is sent with the next reply whose trigger it is, and hangs
-/// up at a reply of "hang up". A step's later text follows its reply after 400 ms.
+/// up at a reply of "hang up". A step's later text follows its reply once the test calls
+/// `go_on`: the device keeps quiet until then.
 class DeviceScript {
  public:
   struct Step {
@@ -92,7 +94,9 @@ class DeviceScript {
     {
       std::lock_guard lock(mutex_);
       steps_.clear();
+      going_on_ = true;
     }
+    went_on_.notify_all();
     ::close(watcher_);  // the master then reads an error and the thread ends
     thread_.join();
     if (master_ >= 0) ::close(master_);
@@ -103,6 +107,14 @@ class DeviceScript {
   [[nodiscard]] std::vector<std::string> heard() {
     std::lock_guard lock(mutex_);
     return heard_;
+  }
+  /// Lets the device send the later text of its step.
+  void go_on() {
+    {
+      std::lock_guard lock(mutex_);
+      going_on_ = true;
+    }
+    went_on_.notify_all();
   }
 
  private:
@@ -128,7 +140,9 @@ class DeviceScript {
       }
       if (!write_all(step.reply)) return;
       if (!step.later.empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::unique_lock waiting(mutex_);
+        went_on_.wait(waiting, [this] { return going_on_; });
+        waiting.unlock();
         if (!write_all(step.later)) return;
       }
     }
@@ -142,6 +156,8 @@ class DeviceScript {
   int watcher_ = -1;
   std::string slave_path_;
   std::mutex mutex_;
+  std::condition_variable went_on_;
+  bool going_on_ = false;
   std::deque<Step> steps_;
   std::vector<std::string> heard_;
   std::thread thread_;
@@ -342,6 +358,7 @@ TEST(Digitizer, AFlushDropsAPartialLineAtTheFirstQuietQuarterSecond) {
   EXPECT_EQ(DGMODE(DigitizerMode::point), DigitizerStatus::ok);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(390))
       << "one quiet quarter second ends the drain";
+  device.go_on();
   const DigitizerReading point = DGINTF(DigitizerOperation::point);
   EXPECT_EQ(point.status, DigitizerStatus::ok);
   EXPECT_EQ(point.key, 1) << "the report after the flush is not swallowed";

@@ -17,6 +17,7 @@
 
 #include "database/channels/server_channels.h"
 #include "database/slots/registration.h"
+#include "harness/waiting.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkfeat/database_slots.h"
@@ -60,12 +61,14 @@ int main(int argc, char** argv) {
              "where x < 300000000) select count(*) from c");
     const pid_t server =
         zor::database::shared_memory().word(zor::database::layout::server_record(1));
-    if (::fork() == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The server is killed while this waits for its reply, once it is at work on the query.
+    std::jthread killer([server] {
+      if (!zor::testing::at_work(server, std::chrono::milliseconds(100)))
+        std::fputs("dbjoiner: the server never set to work\n", stderr);
       ::kill(server, SIGKILL);
-      ::_exit(0);
-    }
+    });
     say("fetch", std::to_string(call(zor::db_cursor_fetch_slot, slow.cursor)));
+    killer.join();
     return 0;
   }
   say("commit", std::to_string(call(zor::db_commit_slot, "hr")));

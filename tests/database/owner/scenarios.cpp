@@ -18,6 +18,7 @@
 #include "database/cursors/cursor_area.h"
 #include "database/statements/loading.h"
 #include "driver.h"
+#include "harness/waiting.h"
 #include "platform/vkbase/database_poll.h"
 #include "platform/vkbase/process.h"
 
@@ -73,13 +74,14 @@ std::int32_t execute(std::string_view database, std::string_view statement) {
   return opened.status;
 }
 
-/// Kills `process` after `delay` from a process of its own, while this one waits for a reply.
-void kill_later(pid_t process, std::chrono::milliseconds delay) {
-  if (::fork() == 0) {
-    std::this_thread::sleep_for(delay);
+/// Kills the server `process` from a thread of its own once it is at work on what it was asked,
+/// while this one waits for its reply; the thread is joined after the reply.
+std::jthread kill_at_work(pid_t process) {
+  return std::jthread([process] {
+    if (!testing::at_work(process, std::chrono::milliseconds(100)))
+      fmt::print(stderr, "dbowner: server {} never set to work\n", process);
     ::kill(process, SIGKILL);
-    ::_exit(0);
-  }
+  });
 }
 
 constexpr std::string_view slow_query =
@@ -296,9 +298,10 @@ void kill_scenario(const Setting& setting) {
   connect(setting, "sales");
   const DbOpened slow = call(db_execute_cursor_slot, "sales", slow_query);
   const pid_t server = server_process(0);
-  kill_later(server, std::chrono::milliseconds(300));
+  std::jthread killer = kill_at_work(server);
   const auto start = std::chrono::steady_clock::now();
   say("fetch", "{}", call(db_cursor_fetch_slot, slow.cursor));
+  killer.join();
   say("seconds", "{}",
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
           .count());
@@ -330,13 +333,24 @@ void join_scenario(const Setting& setting) {
     ::_exit(127);
   }
   if (what == "orphan") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The owner goes while the joiner waits for it to start its server.
+    if (!testing::eventually([] {
+          return database::shared_memory().word(layout::callback_state) == layout::busy_state;
+        }))
+      fmt::print(stderr, "dbowner: the joiner never asked for a server\n");
     ::raise(SIGKILL);
   }
+  // The owner serves the joiner's call-backs until it ends; one that never ends is stopped.
   int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    call(db_callback_poll_slot);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!testing::eventually(
+          [&] {
+            call(db_callback_poll_slot);
+            return ::waitpid(child, &status, WNOHANG) != 0;
+          },
+          std::chrono::milliseconds(5))) {
+    fmt::print(stderr, "dbowner: the joiner did not end\n");
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
   }
   say("joiner", "{}", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   say("databases", "{}", call(db_database_info_slot, "*").text);

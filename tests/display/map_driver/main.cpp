@@ -26,10 +26,10 @@
 //                                     selected of three unless ARC is 0
 //
 // The exit status is 0 when the drawing was made (or for --help), 1 when the canvas or the plot
-// would not open, a picture could not be written, the coverage has no arcs, a file of it cannot
-// be read (nothing is drawn then) or the library stopped the drawing with an error (no plot is
-// left then), 2 for a wrong command line, an ARC the coverage does not hold among them, which is
-// named with the usage.
+// would not open, a picture could not be written, the release file never came, the coverage has
+// no arcs, a file of it cannot be read (nothing is drawn then) or the library stopped the drawing
+// with an error (no plot is left then), 2 for a wrong command line, an ARC the coverage does not
+// hold among them, which is named with the usage.
 
 #include <unistd.h>
 
@@ -79,6 +79,8 @@
 #include "display/symbols/colour_models.h"
 #include "display/text/settings.h"
 #include "display/text/state_records.h"
+#include "harness/waiting.h"
+#include "harness/x_server.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -351,16 +353,39 @@ void settle() {
   ws::flush_display();
 }
 
-/// Keeps the canvas up: until the file MAP_DRIVER_RELEASE names is there, else for `hold`.
-void hold_canvas(int hold) {
+/// Waits until the display's server and window manager have handled all this program sent them
+/// and sent it all they had for it: a report of a size the manager gave before then comes ahead
+/// of what `settle` reads. On a display that no test fixture holds there is no one to watch, and
+/// the manager is given a moment.
+void await_display() {
+  ws::flush_display();
+  const char* display = std::getenv("DISPLAY");
+  const auto processes = zor::testing::display_processes(display ? display : "");
+  if (processes.empty()) {
+    pump(100);
+    return;
+  }
+  if (const auto rest = zor::testing::quiescent(processes); !rest)
+    fmt::print(stderr, "map_driver: the display never came to rest: {}\n", rest.stirring);
+}
+
+/// Keeps the canvas up: until the file MAP_DRIVER_RELEASE names is there, else for `hold`;
+/// false, having said so, when the file does not come within the patience.
+bool hold_canvas(int hold) {
   const char* release = std::getenv("MAP_DRIVER_RELEASE");
   if (release == nullptr) {
     pump(hold);
-    return;
+    return true;
   }
   const auto end = std::chrono::steady_clock::now() + patience;
-  while (!std::filesystem::exists(release) && std::chrono::steady_clock::now() < end)
+  while (!std::filesystem::exists(release)) {
+    if (std::chrono::steady_clock::now() > end) {
+      fmt::print(stderr, "map_driver: {} was not made: the canvas is taken down\n", release);
+      return false;
+    }
     pump(10);
+  }
+  return true;
 }
 
 /// Opens the workstation and makes its drawing window `width` x `height` pixels; the window
@@ -382,9 +407,9 @@ bool resize_canvas(int width, int height) {
     wanted.right += width - client->width();
     wanted.bottom += height - client->height();
     if (!ws::move_window(frame, wanted)) return false;
-    // A window manager's report of the new size cannot be told from one it sent before: it is
-    // given a moment to come.
-    pump(100);
+    // A window manager's report of the new size cannot be told from one it sent before: the
+    // size is looked at once the manager has sent all it will.
+    await_display();
     settle();
     (void)window::SELECTCANVAS(workstation_model);
     const auto sized = ws::client_rect(drawing);
@@ -470,14 +495,13 @@ int on_canvas(int width, int height, const std::function<bool()>& draw, const st
   }
   if (!draw()) return 1;
   DDSEND();
-  pump(200);
+  await_display();
   settle();
   if (!write_backing_store(picture)) return 1;
   const auto origin = ws::client_to_screen(drawing_window(), {0, 0});
   fmt::print("client {} {}\n", origin ? origin->x : 0, origin ? origin->y : 0);
   std::fflush(stdout);
-  hold_canvas(hold);
-  return 0;
+  return hold_canvas(hold) ? 0 : 1;
 }
 
 void draw_square() {
@@ -517,11 +541,11 @@ bool draw_both(const std::string& direct, const std::string& redrawn,
   draw_square();
   draw_triangle();
   DDSEND();
-  pump(200);
+  await_display();
   settle();
   if (!write_backing_store(direct) || !redraw()) return false;
   DDSEND();
-  pump(200);
+  await_display();
   settle();
   return write_backing_store(redrawn);
 }

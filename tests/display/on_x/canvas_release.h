@@ -9,11 +9,11 @@
 
 namespace zor::drawing {
 
-/// The file that MAP_DRIVER_RELEASE names for the drivers of this process.
-inline const std::filesystem::path& release_file() {
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("map_driver_release_" + std::to_string(::getpid()));
-  return file;
+/// The file that MAP_DRIVER_RELEASE names for the drivers of this process. It is found anew at
+/// each call: a test's workspace moves the temporary folder, and one of an earlier test is gone.
+inline std::filesystem::path release_file() {
+  return std::filesystem::temp_directory_path() /
+         ("map_driver_release_" + std::to_string(::getpid()));
 }
 
 /// Makes the drivers started from now on keep their canvas until `release_file()` is made.

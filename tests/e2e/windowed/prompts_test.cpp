@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,13 +47,11 @@ class Prompts : public Windowed, public ::testing::WithParamInterface<XServer::M
   /// its middle, so that keys reach it with no manager to give it the keyboard.
   std::optional<Rect> answering(std::string_view title) {
     auto shown = window(title);
+    // point_at waits until the program has come to rest: a form takes no keys until its fields
+    // are filled in and it waits.
     if (shown) point_at(shown->x + shown->width / 2, shown->y + shown->height / 2);
-    settle();
     return shown;
   }
-
-  /// A form takes no keys until its fields are filled in and it waits: a moment after it shows.
-  static void settle() { std::this_thread::sleep_for(milliseconds(1000)); }
 };
 
 std::string manager_name(const ::testing::TestParamInfo<XServer::Manager>& info) {
@@ -120,7 +117,6 @@ TEST_P(Prompts, AQueryAnswersSpaceWithItsDefaultAndEscapeCancels) {
     EXPECT_EQ(query->width, 34 * cell_width);
     if (!asked.passed_over.empty()) {
       keys(asked.passed_over);
-      settle();
       EXPECT_EQ(output_with(expected, std::chrono::seconds(0)), expected) << asked.key;
     }
     keys({std::string(asked.key)});
@@ -137,12 +133,10 @@ TEST_P(Prompts, APopUpListTakesTheKeyboardWhereverThePointerIs) {
   // The list has no title: it is found as the one window of its size, 326 by 216 pixels.
   ASSERT_TRUE(window_sized(326, 216));
   point_at(1, 1);
-  settle();
   keys({"End", "Up", "Return"});
   EXPECT_EQ(output_with("got blue\n"), "got blue\n");
   ASSERT_TRUE(window_sized(326, 216));
   point_at(1, 1);
-  settle();
   keys({"Escape"});
   // Cancelled, the list answers with a blank.
   EXPECT_THAT(output_with("."), HasSubstr("got  .\n"));
@@ -168,7 +162,6 @@ TEST_P(Prompts, AChosenCoverageOrFileComesBackAsTheFileSystemSpellsIt) {
   for (const std::string_view picked : {"/P_Q/lk", "/P_Q/Notes.TXT"}) {
     ASSERT_TRUE(window_sized(326, 216));
     point_at(1, 1);
-    settle();
     keys({"End", "Return"});
     const std::string expected = "got " + here.string() + std::string(picked) + "\n";
     EXPECT_THAT(output_with(expected), HasSubstr(expected));
@@ -197,7 +190,6 @@ TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
   for (const auto& [entry, title] : {std::pair{1, "files"}, std::pair{2, "colours"}}) {
     const auto form = window("Form");
     ASSERT_TRUE(form) << title;
-    settle();
     click(*form, entry_x, entry_y(entry));
     // The next form is looked for only once this one has answered, so that it is not this one.
     click_until(*form, button_x, button_y, std::string(title) + " done");

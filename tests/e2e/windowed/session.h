@@ -70,36 +70,48 @@ class Windowed : public ::testing::Test {
                       errors_.string(), std::filesystem::absolute("typed.txt").string());
   }
 
-  /// The client area of the window of that title, once it is shown and two readings 100 ms apart
-  /// agree (a window is mapped before it takes its size); nothing after the tests' patience.
+  /// The client area of the window of that title once it is shown and the program, its server
+  /// and its window manager have come to rest (a window is mapped before it takes its size);
+  /// nothing after the tests' patience.
   std::optional<Rect> window(std::string_view title) const {
-    std::optional<Rect> before;
-    for (const auto end = std::chrono::steady_clock::now() + testing::patience;
-         std::chrono::steady_clock::now() < end;) {
-      std::istringstream info(server_.output_of({"xwininfo", "-name", std::string(title)}));
-      Rect rect;
-      int found = 0;
-      bool viewable = false;
-      for (std::string line; std::getline(info, line);) {
-        const auto value = [&](std::string_view key, int& into) {
-          if (const auto at = line.find(key); at != std::string::npos) {
-            into = std::stoi(line.substr(at + key.size()));
-            ++found;
-          }
-        };
-        value("Absolute upper-left X:", rect.x);
-        value("Absolute upper-left Y:", rect.y);
-        value("Width:", rect.width);
-        value("Height:", rect.height);
-        viewable = viewable || line.find("IsViewable") != std::string::npos;
-      }
-      if (found == 4 && viewable && before && before->x == rect.x && before->y == rect.y &&
-          before->width == rect.width && before->height == rect.height)
-        return rect;
-      before = found == 4 && viewable ? std::optional<Rect>(rect) : std::nullopt;
-      std::this_thread::sleep_for(milliseconds(100));
+    std::optional<Rect> found;
+    (void)testing::eventually(
+        [&] {
+          if (!shown(title)) return false;
+          rest();
+          return (found = shown(title)).has_value();
+        },
+        milliseconds(100));
+    return found;
+  }
+
+  /// The client area of the window of that title, when xwininfo finds it shown now.
+  [[nodiscard]] std::optional<Rect> shown(std::string_view title) const {
+    std::istringstream info(server_.output_of({"xwininfo", "-name", std::string(title)}));
+    Rect rect;
+    int found = 0;
+    bool viewable = false;
+    for (std::string line; std::getline(info, line);) {
+      const auto value = [&](std::string_view key, int& into) {
+        if (const auto at = line.find(key); at != std::string::npos) {
+          into = std::stoi(line.substr(at + key.size()));
+          ++found;
+        }
+      };
+      value("Absolute upper-left X:", rect.x);
+      value("Absolute upper-left Y:", rect.y);
+      value("Width:", rect.width);
+      value("Height:", rect.height);
+      viewable = viewable || line.find("IsViewable") != std::string::npos;
     }
-    return std::nullopt;
+    return found == 4 && viewable ? std::optional<Rect>(rect) : std::nullopt;
+  }
+
+  /// Waits until the program, its server and its window manager have handled all that was sent
+  /// to them and wait for more; a test that goes on relies on it, so it fails when they never do.
+  void rest() const {
+    if (const auto rest = testing::quiescent(server_.processes()); !rest)
+      ADD_FAILURE() << "the program and its display never came to rest: " << rest.stirring;
   }
 
   /// The window of that size on the screen now: for windows without a title.
@@ -116,18 +128,18 @@ class Windowed : public ::testing::Test {
     return rect;
   }
 
-  /// The window of that size once it is on the screen, within the tests' patience: for windows
-  /// without a title.
+  /// The window of that size once it is on the screen and the program has come to rest, within
+  /// the tests' patience: for windows without a title.
   [[nodiscard]] std::optional<Rect> window_sized(int width, int height) const {
-    for (const auto end = std::chrono::steady_clock::now() + testing::patience;
-         std::chrono::steady_clock::now() < end;) {
-      if (const auto rect = sized_now(width, height)) {
-        std::this_thread::sleep_for(milliseconds(300));
-        return rect;
-      }
-      std::this_thread::sleep_for(milliseconds(100));
-    }
-    return std::nullopt;
+    std::optional<Rect> found;
+    (void)testing::eventually(
+        [&] {
+          if (!sized_now(width, height)) return false;
+          rest();
+          return (found = sized_now(width, height)).has_value();
+        },
+        milliseconds(100));
+    return found;
   }
 
   /// Whether the window that has the keyboard lies at `place` of the screen.
@@ -162,7 +174,7 @@ class Windowed : public ::testing::Test {
   void click(const Rect& in, int x, int y) const {
     server_.run(
         {"xdotool", "mousemove", std::to_string(in.x + x), std::to_string(in.y + y), "click", "1"});
-    std::this_thread::sleep_for(milliseconds(400));
+    rest();
   }
 
   /// What the macro has printed once `text` is among it; all of it after `limit`, for a loaded
@@ -195,21 +207,22 @@ class Windowed : public ::testing::Test {
 
   void send_signal(int number) const { kill(program_, number); }
 
-  /// Presses and lets go of the keys in turn (xdotool's names), to whatever has the keyboard.
+  /// Presses and lets go of the keys in turn (xdotool's names), to whatever has the keyboard,
+  /// each once the last has been handled: one may change what has the keyboard.
   void keys(const std::vector<std::string>& names) const {
     for (const std::string& name : names) {
       server_.run({"xdotool", "key", name});
-      std::this_thread::sleep_for(milliseconds(200));
+      rest();
     }
   }
   void type(std::string_view text) const {
     server_.run({"xdotool", "type", std::string(text)});
-    std::this_thread::sleep_for(milliseconds(200));
+    rest();
   }
   /// Puts the pointer at that place of the screen.
   void point_at(int x, int y) const {
     server_.run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-    std::this_thread::sleep_for(milliseconds(300));
+    rest();
   }
   /// What the program wrote to its error stream so far.
   [[nodiscard]] std::string errors() const {

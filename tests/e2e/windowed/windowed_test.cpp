@@ -11,7 +11,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -154,7 +153,8 @@ TEST_F(Unmanaged, AChildShowsTheMenusOfBothThreadsAndTheyStandWhereTheyStoodAfte
     EXPECT_THAT(in_child, HasSubstr("Absolute upper-left X:  " + std::to_string(shown.x) + "\n"));
     EXPECT_THAT(in_child, HasSubstr("Absolute upper-left Y:  " + std::to_string(shown.y) + "\n"));
   }
-  std::this_thread::sleep_for(milliseconds(1000));
+  // The child ends and hands the screen back; the menus are looked at once all is at rest.
+  rest();
   for (const auto& [title, shown] : {std::pair{"one", *one}, std::pair{"two", *two}}) {
     const auto after = window(title);
     ASSERT_TRUE(after) << title;

@@ -104,7 +104,8 @@ class MenusOnX : public ::testing::Test {
     return server_.run(arguments);
   }
 
-  /// The client area of the window of that title, once it is mapped and has stopped moving.
+  /// The client area of the window of that title, once it is mapped and the macro, the server
+  /// and the window manager have come to rest: a window is mapped before it takes its place.
   std::optional<Place> place_of(const std::string& title) {
     const auto measure = [&]() -> std::optional<Place> {
       if (tool({"sh", "-c", "xwininfo -name '" + title + "' > place.txt 2>/dev/null"}) != 0)
@@ -125,18 +126,16 @@ class MenusOnX : public ::testing::Test {
       if (!viewable || place.width <= 0) return std::nullopt;
       return place;
     };
-    std::optional<Place> last, place;
-    const auto same = [](const std::optional<Place>& a, const std::optional<Place>& b) {
-      return a && b && a->left == b->left && a->top == b->top && a->width == b->width &&
-             a->height == b->height;
-    };
-    const bool steady = until(
+    std::optional<Place> place;
+    (void)until(
         [&] {
-          last = std::exchange(place, measure());
-          return same(last, place);
+          if (!measure()) return false;
+          if (const auto rest = testing::quiescent(server_.processes()); !rest)
+            ADD_FAILURE() << "the macro and its display never came to rest: " << rest.stirring;
+          return (place = measure()).has_value();
         },
-        patience, [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
-    return steady ? place : std::nullopt;
+        patience);
+    return place;
   }
 
   void click(int x, int y) {
@@ -296,7 +295,7 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
     (void)until(
         [&] {
           shot = server_.screenshot();
-          return shot.at(point + 1, recent_middle) == ink;
+          return shot.at(point, recent_middle) == ink;
         },
         patience);
     for (int column = 0; column < 5; ++column) {

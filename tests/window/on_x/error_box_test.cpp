@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -115,8 +116,14 @@ TEST(LostDisplay, ReportsXIOErrorAndEndsWithStatusOne) {
         ws::install_display(ws::open_x_display(server.name()));
         ws::set_lost_display_handler(report_lost_display);
         kill(server.pid(), SIGTERM);  // the server goes away under the program
-        for (;;)
+        // The program's waits read the display, which finds it gone; past the tests' patience it
+        // never did.
+        (void)testing::eventually([] {
           ws::sleep_milliseconds(100);
+          return false;
+        });
+        std::fputs("the lost display was never noticed\n", stderr);
+        _exit(3);
       },
       ::testing::ExitedWithCode(1), HasSubstr("from XIOError on line"));
 }

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "harness/waiting.h"
 #include "harness/x_server.h"
 #include "platform/window_system/windows/queue.h"
@@ -22,7 +24,9 @@ inline bool dispatch_waiting() {
   return any;
 }
 
-/// Goes in rounds: a round trip to the server, after which all it sent in answer to what was
+/// Waits first until the server and its window manager have handled all they were sent, as a
+/// click that the manager takes first reaches the window only once the manager lets it go. Then
+/// goes in rounds: a round trip to the server, after which all it sent in answer to what was
 /// asked has come; the messages that came, by `dispatch`; and, as a window manager frames and
 /// maps windows in its own time, whether `server` shows every shown top-level window that has a
 /// title. Two rounds in a row that bring no message, the first of them finding every window
@@ -41,6 +45,9 @@ inline void settle(const testing::XServer& server,
   };
   // What a manager sends as it shows a window (where it put it) is on its way by then: one more
   // round takes it in.
+  ws::flush_display();
+  if (const auto rest = testing::quiescent(server.processes()); !rest)
+    ADD_FAILURE() << "the display never came to rest: " << rest.stirring;
   bool shown = false;
   (void)testing::eventually(
       [&] {
