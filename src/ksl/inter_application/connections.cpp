@@ -52,7 +52,11 @@ std::optional<rpc::Client> client_of(const Connection& connection) {
   return std::move(*client);
 }
 
+/// No wait for a time-out that is not positive, and the longest the run time counts for one that
+/// is longer.
 rpc::Timeout as_timeout(double seconds) {
+  if (!(seconds > 0)) return {};
+  if (seconds >= rpc::longest_timeout) return {rpc::longest_timeout, 0};
   const double whole = std::trunc(seconds);
   return {static_cast<long>(whole), static_cast<long>((seconds - whole) * 1000000)};
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ struct Timeout {
   long seconds = 0;
   long microseconds = 0;
 };
+
+/// The longest wait that the RPC run time counts, in seconds: it counts milliseconds in an `int`,
+/// and a longer wait comes out as a wrong one.
+inline constexpr long longest_timeout = std::numeric_limits<int>::max() / 1000;
 
 /// Codes of the RPC run time that a caller tells apart.
 enum class CallStatus { ok = 0, cannot_send = 3, cannot_receive = 4, timed_out = 5 };
