@@ -268,8 +268,9 @@ Answer FUNUNI(const Arguments& arguments) {
                      .widest = std::max(choice_width(), narrowest_value_list),
                      .request = "Enter item value",
                      .accepts = [&](std::string& answer) { return FUNVUN(answer, dataset, item); },
-                     .rejection = "Invalid item value",
-                     .rejected_as = MessageKind::nonftl});
+                     // Shown as information: an error would end the macro under its error
+                     // action, where the value is to be asked for again.
+                     .rejection = "Invalid item value"});
   if (!choice) return choice.error();
   return values.item.is_text() ? choice->text : std::string(trim(choice->text));
 }

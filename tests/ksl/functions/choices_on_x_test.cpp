@@ -100,8 +100,8 @@ TEST_P(ChoicesOnX, APickedCoverageComesBackAsItsPath) {
 }
 
 // With -OTHER the first row is the one for typing an answer. A value that no record holds is
-// refused as an error and asked again, and a number comes back as the records hold it; an item
-// that is not in the table is refused as information, and one that is comes back as typed.
+// refused and asked again, and a number comes back as the records hold it; an item that is not in
+// the table is refused too, and one that is comes back as typed.
 TEST_P(ChoicesOnX, TypedAnswersAreCheckedUntilOneIsTaken) {
   make_table("t", {{"SIZE", ItemType::numeric, 8, 8, 2}}, {{"3.50"}, {"12"}});
   pick_when_shown(1);
@@ -109,7 +109,7 @@ TEST_P(ChoicesOnX, TypedAnswersAreCheckedUntilOneIsTaken) {
   {
     const MessageCapture capture;
     EXPECT_EQ(ksl::substituted("[GETUNIQUE t -DABL size -OTHER]").value_or("failed"), "3.50");
-    EXPECT_EQ(capture.texts(MessageKind::nonftl), std::vector<std::string>{"Invalid item value"});
+    EXPECT_EQ(capture.texts(MessageKind::inform), std::vector<std::string>{"Invalid item value"});
   }
   EXPECT_EQ(inked_rows_, 3);
   EXPECT_EQ(values.prompts(), "Enter item value: Enter item value: ");

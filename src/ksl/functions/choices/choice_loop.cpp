@@ -37,7 +37,7 @@ std::optional<std::string> typed_choice(const ChoiceOffer& offer) {
     std::string answer(trim_right(FUNRSP(question)));
     if (answer.empty()) return std::nullopt;
     if (!offer.accepts || offer.accepts(answer)) return answer;
-    issue_message(offer.rejected_as, offer.rejection);
+    issue_message(MessageKind::inform, offer.rejection);
   }
 }
 

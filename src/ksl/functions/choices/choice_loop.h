@@ -15,7 +15,6 @@
 
 #include "ksl/functions/call.h"
 #include "ksl/windowed_screen/menu_entries.h"
-#include "platform/vkbase/messages.h"
 #include "support/result.h"
 
 namespace zor::ksl {
@@ -43,7 +42,6 @@ struct ChoiceOffer {
   std::string_view request = {};
   std::function<bool(std::string& answer)> accepts = {};
   std::string_view rejection = {};
-  MessageKind rejected_as = MessageKind::inform;
 };
 
 struct Choice {
