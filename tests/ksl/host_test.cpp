@@ -1,5 +1,6 @@
 // The interpreter and the world around it: the terminal, files, threads and the host program.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -328,15 +329,19 @@ TEST_F(Host, OnlyAnEncodedNameWithAKnownDigitIsEncoded) {
 }
 
 TEST_F(Host, DebugCodesSwitchListAndDumpWhateverTheirSign) {
-  using ksl::KSLDBG;
-  for (const int code : {3, -3, 9, 0, 0, 101, -100, -1002, 1005, 1000, 50, 101})
-    KSLDBG(code);
-  const std::string listed =
-      "gen .FALSE. / ***    str .FALSE. / ***    src .FALSE. / ***    "
-      "sym .FALSE. / ***    stk .FALSE. / ***    fun .FALSE. / ***    "
-      "thr .FALSE. / ***    men .FALSE. / ***    iac ";
-  EXPECT_EQ(type(""), "***    " + listed + ".TRUE. / ***    There are no strings allocated / " +
-                          "can't dump module / ***    " + listed + ".FALSE.");
+  for (const int code : {3, -3, 9, 0, 101, 0, -100, -1002, 1005, 1000, 50, 101})
+    ksl::KSLDBG(code);
+  const auto listing = [](std::string_view on) {
+    std::string lines;
+    for (const std::string_view module :
+         {"gen", "str", "src", "sym", "stk", "fun", "thr", "men", "iac"}) {
+      lines +=
+          fmt::format(" / ***    {} .{}.", module, on.find(module) != on.npos ? "TRUE" : "FALSE");
+    }
+    return lines.substr(3);
+  };
+  EXPECT_EQ(type(""), listing("gen iac") + " / ***    There are no strings allocated / " +
+                          "can't dump module / " + listing(""));
 }
 
 TEST_F(Host, DebugAssignmentsAreEditedOnlyWithTheAccessWord) {
