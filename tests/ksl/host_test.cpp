@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ksl/host/bridges.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/prompt.h"
 #include "ksl/input/threads.h"
 #include "ksl/state/encoding.h"
@@ -17,6 +19,7 @@
 #include "macros/session.h"
 #include "platform/vkbase/call_slots.h"
 #include "platform/vkbase/line_input.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/terminal.h"
 #include "platform/vkbase/window_services.h"
@@ -30,6 +33,7 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::MatchesRegex;
 using testing::Not;
 using testing::StartsWith;
 
@@ -380,6 +384,18 @@ TEST_F(Host, UserFilesShareOnlyForReading) {
   EXPECT_EQ(KSLUWR("1", "x"), WriteOutcome::failed);
 }
 
+TEST_F(Host, TheCommandCacheHoldsTenLinesAndGivesThemInTheirOrder) {
+  for (int i = 1; i <= 11; ++i)
+    ksl::ksllinC("c" + std::to_string(i));
+  EXPECT_EQ(type(""), "E: Command cache full / c1 / c2 / c3 / c4 / c5 / c6 / c7 / c8 / c9 / c10");
+  // The oldest line is the first of the ring.
+  type("&trace& src");
+  ksl::ksllinC("a");
+  ksl::ksllinC("b");
+  EXPECT_THAT(type(""), AllOf(HasSubstr("***    low: 1 high: 1 / ***    srcwrc: cached: a / "),
+                              HasSubstr("***    low: 1 high: 2 / ***    srcwrc: cached: b / ")));
+}
+
 TEST(Encoding, EveryTextByteSurvivesInEveryColumn) {
   using namespace ksl;
   for (int byte = '\t'; byte < 256; byte = std::max(byte + 1, 32)) {
@@ -390,6 +406,67 @@ TEST(Encoding, EveryTextByteSurvivesInEveryColumn) {
       ASSERT_EQ(ENCDEC(encoding, encoded), line) << byte;
     }
   }
+}
+
+TEST(Encoding, RowsArePaddedAndUnknownKindsStopTheProgram) {
+  using namespace ksl;
+  EXPECT_EQ(ENCENC(Encoding::prefixed, "abc  "), "-abc");
+  EXPECT_EQ(ENCDEC(Encoding::prefixed, "-abc"), "abc");
+  EXPECT_EQ(ENCENC(Encoding::transposed, "").size(), 0);
+  EXPECT_EQ(ENCENC(Encoding::transposed, "abcdefg").size(), 10);
+  EXPECT_EQ(ENCDEC(Encoding::transposed, ENCENC(Encoding::transposed, "abcdefg")), "abcdefg");
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte)
+    every_byte += static_cast<char>(byte);
+  EXPECT_EQ(ENCDEC(Encoding::shifted, ENCENC(Encoding::shifted, every_byte)), every_byte);
+
+  for (const Encoding bad : {Encoding::plain, Encoding{4}, Encoding{-1}}) {
+    EXPECT_THROW(static_cast<void>(ENCENC(bad, "a")), CommandAborted);
+    EXPECT_THROW(static_cast<void>(ENCDEC(bad, "a")), CommandAborted);
+  }
+  EXPECT_THROW(static_cast<void>(KSLREX(FileKind{0})), CommandAborted);
+}
+
+TEST_F(Host, OnlyAnEncodedNameWithAKnownDigitIsEncoded) {
+  using namespace ksl;
+  const auto header = [](std::string_view plain) {
+    return ENCENC(Encoding::shifted, plain) + '\n';
+  };
+  write_file("m.ksl", header("3 looks encoded"));
+  write_file("one.EKF", header("1 h") + "-&type one\n");
+  write_file("four.ekf", header("4 x"));
+  write_file("letter.ekf", header("x y"));
+  write_file("empty.ekf", "");
+  std::filesystem::create_directory("folder.ekf");
+  EXPECT_EQ(*ENCCHK("m.ksl", FileKind::macro), Encoding::plain);
+  EXPECT_EQ(*ENCCHK("one.EKF", FileKind::macro), Encoding::prefixed);
+  EXPECT_EQ(*ENCCHK("one.EKF", FileKind::menu), Encoding::plain);
+  EXPECT_EQ(ENCCHK("four.ekf", FileKind::macro).error(), EncodingError::unknown);
+  for (const char* unreadable : {"letter.ekf", "empty.ekf", "folder.ekf", "none.ekf"})
+    EXPECT_EQ(ENCCHK(unreadable, FileKind::macro).error(), EncodingError::unreadable) << unreadable;
+  EXPECT_EQ(run("&run one.EKF"), "one");
+
+  write_macro("p.ksl", "&type two");
+  EXPECT_EQ(type("&encode &encrypt p.ksl"), "");
+  EXPECT_THAT(type("&encode &listheader p.ekf"),
+              MatchesRegex("p\\.ksl [0-9]{2} [A-Z][a-z]{2} [0-9]{2} [0-9:]{8} [A-Z][a-z]+day"));
+  EXPECT_EQ(run("&run p.ekf"), "two");
+}
+
+TEST_F(Host, DebugCodesSwitchListAndDumpWhateverTheirSign) {
+  for (const int code : {3, -3, 9, 0, 101, 0, -100, -1002, 1005, 1000, 50, 101})
+    ksl::KSLDBG(code);
+  const auto listing = [](std::string_view on) {
+    std::string lines;
+    for (const std::string_view module :
+         {"gen", "str", "src", "sym", "stk", "fun", "thr", "men", "iac"}) {
+      lines +=
+          fmt::format(" / ***    {} .{}.", module, on.find(module) != on.npos ? "TRUE" : "FALSE");
+    }
+    return lines.substr(3);
+  };
+  EXPECT_EQ(type(""), listing("gen iac") + " / ***    There are no strings allocated / " +
+                          "can't dump module / " + listing(""));
 }
 
 TEST_F(Host, DebugAssignmentsAreEditedOnlyWithTheAccessWord) {

@@ -23,6 +23,8 @@ Status SRCWRC(std::string_view line) {
   }
   lines.emplace_back(line);
   changes.sources = true;
+  // The oldest line is always the first of the ring.
+  trace(traced_module(), "low: %1% high: %2%", 1, lines.size());
   trace(traced_module(), "srcwrc: cached: %1%", line);
   return Status::ok;
 }

@@ -39,6 +39,10 @@ void for_each_place(Encoding encoding, std::size_t rows, Move move) {
   }
 }
 
+bool is_known(Encoding encoding) {
+  return encoding >= Encoding::prefixed && encoding <= Encoding::shifted;
+}
+
 char at_or_blank(std::string_view line, std::size_t position) {
   return position < line.size() ? line[position] : ' ';
 }
@@ -80,7 +84,7 @@ std::string SRCEXT(std::string_view name, FileKind kind) {
 }
 
 std::string ENCENC(Encoding encoding, std::string_view line) {
-  if (encoding == Encoding::plain) FATAL("Invalid ENCTYP (ENCENC)");
+  if (!is_known(encoding)) FATAL("Invalid ENCTYP (ENCENC)");
   line = trim_right(line);
   if (encoding == Encoding::prefixed) return std::string("-").append(line);
   const std::size_t rows = rows_for(line.size());
@@ -92,7 +96,7 @@ std::string ENCENC(Encoding encoding, std::string_view line) {
 }
 
 std::string ENCDEC(Encoding encoding, std::string_view line) {
-  if (encoding == Encoding::plain) FATAL("Invalid ENCTYP (ENCDEC)");
+  if (!is_known(encoding)) FATAL("Invalid ENCTYP (ENCDEC)");
   if (encoding == Encoding::prefixed) return std::string(trim_right(columns(line, 2, line.npos)));
   const std::size_t rows = rows_for(line.size());
   std::string plain(rows * column_order.size(), ' ');
@@ -108,7 +112,7 @@ Result<Encoding, EncodingError> ENCCHK(std::string_view path, FileKind kind) {
   const auto header = read_header(path);
   if (!header || header->empty() || !is_digit(header->front())) return EncodingError::unreadable;
   const Encoding encoding{header->front() - '0'};
-  if (encoding < Encoding::prefixed || encoding > Encoding::shifted) return EncodingError::unknown;
+  if (!is_known(encoding)) return EncodingError::unknown;
   return encoding;
 }
 
