@@ -1,8 +1,10 @@
 // The interpreter and the world around it: the terminal, files, threads and the host program.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/waiting.h"
 #include "ksl/host/bridges.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
@@ -21,15 +23,15 @@
 namespace zor::test {
 namespace {
 
-using testing::AllOf;
-using testing::ElementsAre;
-using testing::EndsWith;
-using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::Not;
-using testing::StartsWith;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
-class Host : public testing::Test, public MacroSession {};
+class Host : public ::testing::Test, public MacroSession {};
 
 TEST_F(Host, DataBlockFeedsACommandAndLeavesNothing) {
   EXPECT_EQ(run("&s x 7 / &data cat > 'o 1.txt' / v %x% /  /   (!a b!) / &end / z"), "z");
@@ -52,6 +54,58 @@ TEST_F(Host, SystemCommandsRunWhateverTheyAnswer) {
   EXPECT_EQ(read_file("f"), "a;b\n");
   EXPECT_THAT(run("&sys dabl / &sys zor x & / z"),
               AllOf(HasSubstr("DABL is not installed"), HasSubstr("ZOR is not"), EndsWith("z")));
+}
+
+// Two stand-ins in an installation of their own note where they ran, with what and on what input.
+TEST_F(Host, TheDatabaseProgramAndTheProcessorRunWhereTheirCommandsSay) {
+  const std::filesystem::path workspace = std::filesystem::current_path();
+  const std::string log = (workspace / "ran").string();
+  std::filesystem::create_directories("home/bin");
+  for (const char* name : {"dabl", "zor"}) {
+    const std::string script = fmt::format(
+        "#!/bin/sh\n{{ printf '{} in %s:' \"$PWD\"; for a; do printf ' [%s]' \"$a\"; done;"
+        " printf ' <'; tr '\\n' ' '; printf '>'; }} > '{}.part' && mv '{}.part' '{}'\necho out\n",
+        name, log, log, log);
+    write_file(std::string("home/bin/") + name, script);
+    std::filesystem::permissions("home/bin/" + std::string(name),
+                                 std::filesystem::perms::owner_all);
+  }
+  std::filesystem::create_directories("Sub");
+  std::filesystem::create_directories("dabl");
+  ::setenv("ZORHOME", (workspace / "home").c_str(), 1);
+  const std::string here = workspace.string();
+  struct Case {
+    const char* macro;
+    std::string ran;
+    const char* output = nullptr;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"&data dabl Sub > 'Out 1' / select a / &end", "dabl in " + here + "/Sub: <select a >",
+            "Out 1"},
+           {"&sys dabl", "dabl in " + here + ": <>"},
+           {"&sys DABL   > o", "dabl in " + here + ": <>", "o"},
+           {"&sys zor dabl", "dabl in " + here + "/dabl: <>"},
+           {"&sys zor  dabl Sub > o", "dabl in " + here + "/Sub: <>", "o"},
+           {"&sys $ZORHOME/BIN/ZOR dabl", "dabl in " + here + "/dabl: <>"},
+           {"&data zor x 'b c' / l1 / &end", "zor in " + here + ": [x] [b c] <l1 >"},
+           {"&sys zor x 'b c' &", "zor in " + here + ": [x] [b c] <>"},
+       }) {
+    SCOPED_TRACE(c.macro);
+    std::filesystem::remove(log);
+    std::filesystem::remove("o");
+    EXPECT_EQ(run(c.macro), "");
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(log); }));
+    EXPECT_EQ(read_file(log), c.ran);
+    if (c.output) {
+      EXPECT_EQ(read_file(c.output), "out\n");
+    }
+  }
+  // An output that cannot be made keeps the program from starting, and that is said.
+  std::filesystem::remove(log);
+  EXPECT_EQ(run("&data dabl > nowhere/o / a / &end / z"),
+            "DABL could not be run to its end. / E3: Unable to execute &DATA block / STOP");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  ::unsetenv("ZORHOME");
 }
 
 TEST_F(Host, WatchFileIsRecordedConvertedAndReplayed) {
