@@ -108,6 +108,27 @@ TEST_F(Host, TheDatabaseProgramAndTheProcessorRunWhereTheirCommandsSay) {
   ::unsetenv("ZORHOME");
 }
 
+TEST_F(Host, ThePauseShowsItsTextAndWaitsItsSeconds) {
+  const auto pause = CALL_GetCall(pause_slot);
+  ASSERT_NE(pause, nullptr);
+  struct Case {
+    const char* text;
+    int seconds;
+    std::vector<std::string> shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"  Look at the map   ", 0, {"  Look at the map"}},
+           {"    ", 1, {}},
+           {"", -1, {}},
+       }) {
+    const MessageCapture capture;
+    const auto start = std::chrono::steady_clock::now();
+    pause(c.text, c.seconds);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(c.seconds)) << c.text;
+    EXPECT_EQ(capture.texts(), c.shown) << c.text;
+  }
+}
+
 TEST_F(Host, WatchFileIsRecordedConvertedAndReplayed) {
   EXPECT_EQ(run("&watch w &commands / out 1 / &watch &off / &cwtk w n.ksl"), "out 1");
   EXPECT_EQ(read_file("w"), "|> out 1 <|\n");
