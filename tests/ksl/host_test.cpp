@@ -10,6 +10,7 @@
 #include "ksl/host/debug_assignments.h"
 #include "ksl/state/encoding.h"
 #include "ksl/state/host_program.h"
+#include "ksl/state/system_command.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/usage.h"
 #include "macros/session.h"
@@ -105,6 +106,10 @@ TEST_F(Host, TheDatabaseProgramAndTheProcessorRunWhereTheirCommandsSay) {
   EXPECT_EQ(run("&data dabl > nowhere/o / a / &end / z"),
             "DABL could not be run to its end. / E3: Unable to execute &DATA block / STOP");
   EXPECT_FALSE(std::filesystem::exists(log));
+  // Without its input, nothing runs.
+  EXPECT_EQ(ksl::OSEXEC("dabl", "missing"), Status::failed);
+  EXPECT_EQ(ksl::OSEXEC("touch made", "missing"), Status::failed);
+  EXPECT_FALSE(std::filesystem::exists(log) || std::filesystem::exists("made"));
   ::unsetenv("ZORHOME");
 }
 
@@ -355,22 +360,25 @@ TEST_F(Host, DebugAssignmentsAreEditedOnlyWithTheAccessWord) {
             "adebug Ope7Ses x / ********** PASSWORD NOT ACCEPTED **********");
 
   // The end of input answers the last question with N, and ends the editor.
-  EXPECT_EQ(type("adebug Ope7Ses / s / set nodefix gdb --args  nodefix / l / list / lst n / "
-                 "set nodefixer x / set Nodefix valgrind / co / clear nodefixer / x /  / y / "
-                 "lsta / clr nodefix"),
-            "adebug Ope7Ses / Usage: SET <program> <activation line> / "
-            "Program NODEFIX will now be activated by /   >gdb --args  nodefix< / "
-            "Command not unique.  Possible matches are: / LIST LISTALL LST LSTA / "
-            "Usage: LiST <program> / "
-            "Program NODEFIX is activiated by /   >gdb --args  nodefix< / "
-            "Program NODEFIXER will now be activated by /   >x< / "
-            "Program NODEFIX will now be activated by /   >valgrind< / "
-            "Current debug commands: / "
-            "QUIT SET LIST LISTALL CLEAR CLEARALL LST LSTA CLR CLRA COMMANDS / "
-            "Program NODEFIXER is activiated by /   >x< /      ***** DELETED ***** / "
-            "Program NODEFIX is activiated by /   >valgrind< / "
-            "Program NODEFIX is activiated by /   >valgrind< / QUIT / "
-            "  1 assignment(s) currently set");
+  EXPECT_EQ(
+      type("adebug Ope7Ses / s / set nodefix gdb --args  nodefix / l / list / lst n / "
+           "set nodefixer x / set Nodefix valgrind / lsta / co / clear nodefixer / x /  / y / "
+           "lsta / clr nodefix"),
+      "adebug Ope7Ses / Usage: SET <program> <activation line> / "
+      "Program NODEFIX will now be activated by /   >gdb --args  nodefix< / "
+      "Command not unique.  Possible matches are: / LIST LISTALL LST LSTA / "
+      "Usage: LiST <program> / "
+      "Program NODEFIX is activiated by /   >gdb --args  nodefix< / "
+      "Program NODEFIXER will now be activated by /   >x< / "
+      "Program NODEFIX will now be activated by /   >valgrind< / "
+      "Program NODEFIX is activiated by /   >valgrind< / "
+      "Program NODEFIXER is activiated by /   >x< / "
+      "Current debug commands: / "
+      "QUIT SET LIST LISTALL CLEAR CLEARALL LST LSTA CLR CLRA COMMANDS / "
+      "Program NODEFIXER is activiated by /   >x< /      ***** DELETED ***** / "
+      "Program NODEFIX is activiated by /   >valgrind< / "
+      "Program NODEFIX is activiated by /   >valgrind< / QUIT / "
+      "  1 assignment(s) currently set");
   ASSERT_EQ(zor::adebug().size(), 1u);
   EXPECT_EQ(zor::adebug().front().activation, "valgrind");
 

@@ -479,8 +479,8 @@ TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
   EXPECT_THAT(run("&terminal 9999 / &fullscreen &popup 10 12 0 0"),
               testing::HasSubstr("bad positioning values"));
   EXPECT_EQ(run("&fullscreen &popup 10 13 0 0 / &type [show &fullscreen] / &fullscreen &off / "
-                "&dalines 3 / &type [show &dalines]"),
-            "&POPUP / 5");
+                "&dalines 3 / &type [show &dalines] / &dalines 30 / &type [show &dalines]"),
+            "&POPUP / 5 / 30");
   // Pop-up messages keep their place, the screen's rows and columns less two when neither lines
   // nor width is given; a column without a width is refused here.
   for (const char* refused : {"&messages &popup 10 12 0 0", "&messages &popup 0 0 10 40"})
