@@ -489,6 +489,14 @@ TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
   EXPECT_EQ(pop_up_place(), (PopUpPlace{46, 78, 0, 0}));
   EXPECT_EQ(run("&messages &popup 12 20 3 5 / &messages &on"), "");
   EXPECT_EQ(pop_up_place(), (PopUpPlace{12, 20, 3, 5}));
+
+  // A new start forgets the terminal's screen.
+  ksl::SMGINI();
+  using enum ksl::ScreenValue;
+  EXPECT_THAT(
+      (std::array{ksl::VALSMG(display_class), ksl::VALSMG(page_length), ksl::VALSMG(rows),
+                  ksl::VALSMG(columns), ksl::VALSMG(pixel_width), ksl::VALSMG(pixel_height)}),
+      ElementsAre(1, 23, 0, 0, 0, 0));
 }
 
 }  // namespace
