@@ -476,6 +476,9 @@ TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
   lines = -1;
   ksl::SMGWEE(0, lines);
   EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 0);
+  lines = -4;
+  ksl::SMGWEE(0, lines);
+  EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 5);
   EXPECT_THAT(run("&terminal 9999 / &fullscreen &popup 10 12 0 0"),
               testing::HasSubstr("bad positioning values"));
   EXPECT_EQ(run("&fullscreen &popup 10 13 0 0 / &type [show &fullscreen] / &fullscreen &off / "
