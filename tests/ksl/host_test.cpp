@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/waiting.h"
 #include "ksl/host/bridges.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
@@ -14,6 +15,7 @@
 #include "ksl/input/threads.h"
 #include "ksl/state/encoding.h"
 #include "ksl/state/host_program.h"
+#include "ksl/state/system_command.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/usage.h"
 #include "macros/session.h"
@@ -37,7 +39,7 @@ using testing::MatchesRegex;
 using testing::Not;
 using testing::StartsWith;
 
-class Host : public testing::Test, public MacroSession {};
+class Host : public ::testing::Test, public MacroSession {};
 
 TEST_F(Host, DataBlockFeedsACommandAndLeavesNothing) {
   EXPECT_EQ(run("&s x 7 / &data cat > 'o 1.txt' / v %x% /  /   (!a b!) / &end / z"), "z");
@@ -60,6 +62,83 @@ TEST_F(Host, SystemCommandsRunWhateverTheyAnswer) {
   EXPECT_EQ(read_file("f"), "a;b\n");
   EXPECT_THAT(run("&sys dabl / &sys zor x & / z"),
               AllOf(HasSubstr("DABL is not installed"), HasSubstr("ZOR is not"), EndsWith("z")));
+}
+
+// Two stand-ins in an installation of their own note where they ran, with what and on what input.
+TEST_F(Host, TheDatabaseProgramAndTheProcessorRunWhereTheirCommandsSay) {
+  const std::filesystem::path workspace = std::filesystem::current_path();
+  const std::string log = (workspace / "ran").string();
+  std::filesystem::create_directories("home/bin");
+  for (const char* name : {"dabl", "zor"}) {
+    const std::string script = fmt::format(
+        "#!/bin/sh\n{{ printf '{} in %s:' \"$PWD\"; for a; do printf ' [%s]' \"$a\"; done;"
+        " printf ' <'; tr '\\n' ' '; printf '>'; }} > '{}.part' && mv '{}.part' '{}'\necho out\n",
+        name, log, log, log);
+    write_file(std::string("home/bin/") + name, script);
+    std::filesystem::permissions("home/bin/" + std::string(name),
+                                 std::filesystem::perms::owner_all);
+  }
+  std::filesystem::create_directories("Sub");
+  std::filesystem::create_directories("dabl");
+  ::setenv("ZORHOME", (workspace / "home").c_str(), 1);
+  const std::string here = workspace.string();
+  struct Case {
+    const char* macro;
+    std::string ran;
+    const char* output = nullptr;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"&data dabl Sub > 'Out 1' / select a / &end", "dabl in " + here + "/Sub: <select a >",
+            "Out 1"},
+           {"&sys dabl", "dabl in " + here + ": <>"},
+           {"&sys DABL   > o", "dabl in " + here + ": <>", "o"},
+           {"&sys zor dabl", "dabl in " + here + "/dabl: <>"},
+           {"&sys zor  dabl Sub > o", "dabl in " + here + "/Sub: <>", "o"},
+           {"&sys $ZORHOME/BIN/ZOR dabl", "dabl in " + here + "/dabl: <>"},
+           {"&data zor x 'b c' / l1 / &end", "zor in " + here + ": [x] [b c] <l1 >"},
+           {"&sys zor x 'b c' &", "zor in " + here + ": [x] [b c] <>"},
+       }) {
+    SCOPED_TRACE(c.macro);
+    std::filesystem::remove(log);
+    std::filesystem::remove("o");
+    EXPECT_EQ(run(c.macro), "");
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(log); }));
+    EXPECT_EQ(read_file(log), c.ran);
+    if (c.output) {
+      EXPECT_EQ(read_file(c.output), "out\n");
+    }
+  }
+  // An output that cannot be made keeps the program from starting, and that is said.
+  std::filesystem::remove(log);
+  EXPECT_EQ(run("&data dabl > nowhere/o / a / &end / z"),
+            "DABL could not be run to its end. / E3: Unable to execute &DATA block / STOP");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  // Without its input, nothing runs.
+  EXPECT_EQ(ksl::OSEXEC("dabl", "missing"), Status::failed);
+  EXPECT_EQ(ksl::OSEXEC("touch made", "missing"), Status::failed);
+  EXPECT_FALSE(std::filesystem::exists(log) || std::filesystem::exists("made"));
+  ::unsetenv("ZORHOME");
+}
+
+TEST_F(Host, ThePauseShowsItsTextAndWaitsItsSeconds) {
+  const auto pause = CALL_GetCall(pause_slot);
+  ASSERT_NE(pause, nullptr);
+  struct Case {
+    const char* text;
+    int seconds;
+    std::vector<std::string> shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"  Look at the map   ", 0, {"  Look at the map"}},
+           {"    ", 1, {}},
+           {"", -1, {}},
+       }) {
+    const MessageCapture capture;
+    const auto start = std::chrono::steady_clock::now();
+    pause(c.text, c.seconds);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(c.seconds)) << c.text;
+    EXPECT_EQ(capture.texts(), c.shown) << c.text;
+  }
 }
 
 TEST_F(Host, WatchFileIsRecordedConvertedAndReplayed) {
@@ -481,22 +560,25 @@ TEST_F(Host, DebugAssignmentsAreEditedOnlyWithTheAccessWord) {
             "adebug Ope7Ses x / ********** PASSWORD NOT ACCEPTED **********");
 
   // The end of input answers the last question with N, and ends the editor.
-  EXPECT_EQ(type("adebug Ope7Ses / s / set nodefix gdb --args  nodefix / l / list / lst n / "
-                 "set nodefixer x / set Nodefix valgrind / co / clear nodefixer / x /  / y / "
-                 "lsta / clr nodefix"),
-            "adebug Ope7Ses / Usage: SET <program> <activation line> / "
-            "Program NODEFIX will now be activated by /   >gdb --args  nodefix< / "
-            "Command not unique.  Possible matches are: / LIST LISTALL LST LSTA / "
-            "Usage: LiST <program> / "
-            "Program NODEFIX is activiated by /   >gdb --args  nodefix< / "
-            "Program NODEFIXER will now be activated by /   >x< / "
-            "Program NODEFIX will now be activated by /   >valgrind< / "
-            "Current debug commands: / "
-            "QUIT SET LIST LISTALL CLEAR CLEARALL LST LSTA CLR CLRA COMMANDS / "
-            "Program NODEFIXER is activiated by /   >x< /      ***** DELETED ***** / "
-            "Program NODEFIX is activiated by /   >valgrind< / "
-            "Program NODEFIX is activiated by /   >valgrind< / QUIT / "
-            "  1 assignment(s) currently set");
+  EXPECT_EQ(
+      type("adebug Ope7Ses / s / set nodefix gdb --args  nodefix / l / list / lst n / "
+           "set nodefixer x / set Nodefix valgrind / lsta / co / clear nodefixer / x /  / y / "
+           "lsta / clr nodefix"),
+      "adebug Ope7Ses / Usage: SET <program> <activation line> / "
+      "Program NODEFIX will now be activated by /   >gdb --args  nodefix< / "
+      "Command not unique.  Possible matches are: / LIST LISTALL LST LSTA / "
+      "Usage: LiST <program> / "
+      "Program NODEFIX is activiated by /   >gdb --args  nodefix< / "
+      "Program NODEFIXER will now be activated by /   >x< / "
+      "Program NODEFIX will now be activated by /   >valgrind< / "
+      "Program NODEFIX is activiated by /   >valgrind< / "
+      "Program NODEFIXER is activiated by /   >x< / "
+      "Current debug commands: / "
+      "QUIT SET LIST LISTALL CLEAR CLEARALL LST LSTA CLR CLRA COMMANDS / "
+      "Program NODEFIXER is activiated by /   >x< /      ***** DELETED ***** / "
+      "Program NODEFIX is activiated by /   >valgrind< / "
+      "Program NODEFIX is activiated by /   >valgrind< / QUIT / "
+      "  1 assignment(s) currently set");
   ASSERT_EQ(zor::adebug().size(), 1u);
   EXPECT_EQ(zor::adebug().front().activation, "valgrind");
 

@@ -476,11 +476,14 @@ TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
   lines = -1;
   ksl::SMGWEE(0, lines);
   EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 0);
+  lines = -4;
+  ksl::SMGWEE(0, lines);
+  EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 5);
   EXPECT_THAT(run("&terminal 9999 / &fullscreen &popup 10 12 0 0"),
               testing::HasSubstr("bad positioning values"));
   EXPECT_EQ(run("&fullscreen &popup 10 13 0 0 / &type [show &fullscreen] / &fullscreen &off / "
-                "&dalines 3 / &type [show &dalines]"),
-            "&POPUP / 5");
+                "&dalines 3 / &type [show &dalines] / &dalines 30 / &type [show &dalines]"),
+            "&POPUP / 5 / 30");
   // Pop-up messages keep their place, the screen's rows and columns less two when neither lines
   // nor width is given; a column without a width is refused here.
   for (const char* refused : {"&messages &popup 10 12 0 0", "&messages &popup 0 0 10 40"})
@@ -489,6 +492,14 @@ TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
   EXPECT_EQ(pop_up_place(), (PopUpPlace{46, 78, 0, 0}));
   EXPECT_EQ(run("&messages &popup 12 20 3 5 / &messages &on"), "");
   EXPECT_EQ(pop_up_place(), (PopUpPlace{12, 20, 3, 5}));
+
+  // A new start forgets the terminal's screen.
+  ksl::SMGINI();
+  using enum ksl::ScreenValue;
+  EXPECT_THAT(
+      (std::array{ksl::VALSMG(display_class), ksl::VALSMG(page_length), ksl::VALSMG(rows),
+                  ksl::VALSMG(columns), ksl::VALSMG(pixel_width), ksl::VALSMG(pixel_height)}),
+      ElementsAre(1, 23, 0, 0, 0, 0));
 }
 
 }  // namespace

@@ -102,16 +102,8 @@ void unpack_windowed_words(std::span<const std::int32_t, windowed_words> words) 
 }
 
 void SM2INI() {
-  WindowedBlock& b = windowed.block;
-  b.rows = 0;
-  b.page_length = 23;
-  b.reserved[0] = 0;
-  b.reserved[1] = 0;
-  b.reserved[4] = 0;
-  b.current_form_id = 0;
-  b.owner_attributes.clear();
-  b.first_owner_attributes.clear();
-  b.key_help = 1;
+  // The screen of a terminal set before is no longer there.
+  windowed.block = {};
   windowed.shown = {};
   windowed.has_display_sets = true;
 }

@@ -97,6 +97,7 @@ Status OSEXEC(std::string_view command, std::string_view input) {
 
 Status OSDABL(std::string_view directory, std::string_view input, std::string_view output) {
   const std::string program = ANAME("dabl", PathCode::program);
+  bool finished = false;
   {
     const DirectoryVisit visit(directory == "*"      ? ANAME("", PathCode::workspace)
                                : is_blank(directory) ? ANAME("dabl", PathCode::directory)
@@ -107,10 +108,13 @@ Status OSDABL(std::string_view directory, std::string_view input, std::string_vi
     }
     if (!is_installed(program, "DABL")) return Status::ok;
     STALOG("DABL");
-    PRGEXE({program}, {std::string(input), std::string(output)});
+    // What the program answers is its own affair; that it never ran, or was killed, is not.
+    finished = PRGEXE({program}, {std::string(input), std::string(output)}).has_value();
   }
   ENDLOG(workspace_log, "DABL");
-  return Status::ok;
+  if (finished) return Status::ok;
+  INFORM("DABL could not be run to its end.");
+  return Status::failed;
 }
 
 }  // namespace zor::ksl

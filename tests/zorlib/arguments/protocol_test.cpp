@@ -28,6 +28,7 @@ constexpr int get_killed = 9;
 constexpr int ignore_a_failed_write = 10;
 constexpr int end_fatally = 11;
 constexpr int end_with_error_silenced = 12;
+constexpr int read_numbers = 13;
 
 class Protocol : public testing::Test {
  protected:
@@ -38,6 +39,10 @@ class Protocol : public testing::Test {
     ARGSIN(ending);
     ARGSCH("ABCD");
     ARGSCH(std::string(127, 'x') + "Yand more");
+    if (ending == read_numbers) {
+      ARGSRL(1.5F);
+      ARGSDB(0.1);
+    }
   }
 
   /// A complete argument file, as bytes.
@@ -63,6 +68,10 @@ TEST_F(Protocol, ArgumentsTakeTheirStatedWordsAndTheResultIsSixteenCharacters) {
   EXPECT_EQ(test::run_program({"protocol_probe", "ByHand"}).status, 0);
   EXPECT_EQ(test::read_file(by_hand_.result), "AOK             \n");
   EXPECT_EQ(test::read_file("seen"), "ABCD|" + std::string(127, 'x') + "Y");
+
+  test::write_file(by_hand_.arguments, argument_file(read_numbers));
+  EXPECT_EQ(test::run_program({"protocol_probe", "ByHand"}).status, 0);
+  EXPECT_EQ(test::read_file("seen"), "ABCD|" + std::string(127, 'x') + "Y|1.5|0.1");
 }
 
 TEST_F(Protocol, TheParentLearnsHowTheChildEndedAndNothingIsLeft) {
@@ -140,6 +149,12 @@ TEST_F(Protocol, ADebugFileWithoutABaseNameIsRemoved) {
 
 TEST_F(Protocol, FailuresEndInAResultWordAndExitValueZero) {
   const std::string whole = argument_file(end_normally);
+  const std::string numbers = argument_file(read_numbers);
+  send_arguments(read_numbers);
+  EXPECT_EQ(SCLOSE(), Status::ok);
+  // Where the double begins: the real's word stands before it.
+  const std::size_t double_at =
+      test::read_file(GENSFN(std::to_string(CHRPNO())).arguments).size() - 8;
   struct Case {
     std::string file;
     const char* word;
@@ -153,6 +168,8 @@ TEST_F(Protocol, FailuresEndInAResultWordAndExitValueZero) {
            {std::string(whole).replace(4, 4, "\x00\x94\x35\x77", 4), "FATAL", "(ARGRCH)"},
            {std::string(whole).replace(4, 4, "\xff\xff\xff\xff"), "FATAL", "(ARGRCH)"},
            {whole.substr(0, whole.size() - 4), "FATAL", "Cannot read environment (CPGRCV)"},
+           {numbers.substr(0, double_at - 2), "FATAL", "Cannot read argument (ARGRRL)"},
+           {numbers.substr(0, double_at + 4), "FATAL", "Cannot read argument (ARGRDB)"},
        }) {
     SCOPED_TRACE(c.message);
     test::write_file(by_hand_.arguments, c.file);

@@ -1,7 +1,9 @@
-// A command program for the tests of the argument protocol. It leaves its two strings in the file
-// "seen", changes a message setting for its parent to find, and ends as its first argument says.
+// A command program for the tests of the argument protocol. It leaves its two strings (and, when
+// its first argument asks, a real and a double that follow them) in the file "seen", changes a message setting for its parent to find, and ends as its first argument says.
 
 #include <csignal>
+
+#include <fmt/format.h>
 
 #include "support/file.h"
 #include "zorlib/arguments/intake.h"
@@ -16,9 +18,13 @@ void probe() {
   ARGRCV();
   const std::int32_t ending = ARGRIN();
   const std::string first = ARGRCH();
-  const std::string second = ARGRCH();
+  std::string seen = first + '|' + ARGRCH();
+  if (ending == 13) {
+    const float real = ARGRRL();
+    seen += fmt::format("|{}|{}", real, ARGRDB());
+  }
   ARGEND();
-  static_cast<void>(write_whole_file("seen", first + '|' + second));
+  static_cast<void>(write_whole_file("seen", seen));
   MESNDC(message_decimals() + 1);
   if (ending == 2) ERROR("The probe gives up.");
   if (ending == 12) {
