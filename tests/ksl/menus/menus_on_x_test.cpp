@@ -702,6 +702,46 @@ TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
   EXPECT_EQ(entry_ink(shot, 2), 0);
 }
 
+// A list of words read from a file shows the file as it stands when the list is asked for: the
+// words of the named file, none for a file that is not there, and the new words of a file
+// rewritten since it was last read.
+TEST_F(MenusOnX, AListReadFromAFileShowsTheFileAsItNowStands) {
+  write_file("words.txt", "alder\nbirch\n");
+  write_file("w.menu",
+             "7\nName %name\nWord %word\n%name INPUT nm 60 CHARACTER\n"
+             "%word INPUT wd 40 SCROLL YES CHOICE -FILE '%nm%.txt'\n");
+  start("&terminal 9999\n&trace& menu on\n&menu w.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  // As in the file list above: entries 15 pixels high from (44, 31) of the client area.
+  constexpr int list_left = 44, list_top = 31, entry = 15;
+  const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view word) {
+    return reads(shot, form->left + list_left, form->top + list_top + (n - 1) * entry, word,
+                 n == 1);
+  };
+  const auto into_name = [&](const std::string& text) {
+    click(form->left + 80, form->top + 13);
+    keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    type(text);
+    return answered([&] { keys({"Tab"}); });
+  };
+  ASSERT_TRUE(into_name("words"));
+  auto shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "alder"));
+  EXPECT_TRUE(entry_reads(shot, 2, "birch"));
+  write_file("words.txt", "cedar\nelm\nfir\n");
+  ASSERT_TRUE(into_name("trees"));
+  shot = server_.screenshot();
+  EXPECT_FALSE(entry_reads(shot, 1, "alder"));
+  EXPECT_FALSE(entry_reads(shot, 1, "cedar"));
+  ASSERT_TRUE(into_name("words"));
+  shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "cedar"));
+  EXPECT_TRUE(entry_reads(shot, 2, "elm"));
+  EXPECT_TRUE(entry_reads(shot, 3, "fir"));
+}
+
 TEST_F(MenusOnX, TypedTextIsKeptAsItStandsAndNeverRun) {
   write_file("t.menu", "7\nText %t\n%t INPUT tv 60 CHARACTER\n%FORMOPT SETVARIABLES IMMEDIATE\n");
   start(
