@@ -568,6 +568,17 @@ bool reads(const testing::Screenshot& shot, int x, int y, std::string_view text,
   return false;
 }
 
+// A form's scrolling list as the form tests lay it out: entries 15 pixels high from (44, 31) of
+// the client area, the first selected.
+constexpr int list_left = 44, list_top = 31, list_entry = 15;
+
+/// Whether entry `n` (from 1) of that list shows `text`.
+bool list_entry_reads(const testing::Screenshot& shot, const Place& form, int n,
+                      std::string_view text) {
+  return reads(shot, form.left + list_left, form.top + list_top + (n - 1) * list_entry, text,
+               n == 1);
+}
+
 bool MenusOnX::says(const Place& form, int rows, std::string_view text) {
   const auto shot = server_.screenshot();
   for (int y = row(rows) + 8; y < row(rows) + 24; y += 4)
@@ -663,12 +674,10 @@ TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
   const auto form = place_of("Form");
   ASSERT_TRUE(form);
   ASSERT_TRUE(form_ready());
-  // The list's entries are 15 pixels high from (44, 31) of the client area; the first is
-  // selected. The message line's inside is rows 124 to 137.
-  constexpr int list_left = 44, list_top = 31, entry = 15;
+  // The message line's inside is rows 124 to 137.
+  constexpr int entry = list_entry;
   const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view name) {
-    return reads(shot, form->left + list_left, form->top + list_top + (n - 1) * entry, name,
-                 n == 1);
+    return list_entry_reads(shot, *form, n, name);
   };
   const auto entry_ink = [&](const testing::Screenshot& shot, int n) {
     int ink = 0;
@@ -714,11 +723,8 @@ TEST_F(MenusOnX, AListReadFromAFileShowsTheFileAsItNowStands) {
   const auto form = place_of("Form");
   ASSERT_TRUE(form);
   ASSERT_TRUE(form_ready());
-  // As in the file list above: entries 15 pixels high from (44, 31) of the client area.
-  constexpr int list_left = 44, list_top = 31, entry = 15;
   const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view word) {
-    return reads(shot, form->left + list_left, form->top + list_top + (n - 1) * entry, word,
-                 n == 1);
+    return list_entry_reads(shot, *form, n, word);
   };
   const auto into_name = [&](const std::string& text) {
     click(form->left + 80, form->top + 13);
