@@ -274,6 +274,11 @@ FieldCheck check_with(const std::optional<Request>& request, Test test) {
 FieldCheck check_form_value(int kind, std::string_view line, std::string_view text, int form_key,
                             int field) {
   std::string answer(text);
+  // A TIN value names a TIN of the field's workspace, wherever below it the TIN lies.
+  if (kind == source::tin)
+    return check_with(FUNSTN(line), [&](const DatasetRequest& request) {
+      return FUNVTN(answer, request.workspace);
+    });
   if (is_dataset_source(kind))
     return check_with(datasets_of(kind, line),
                       [&](const DatasetRequest& request) { return FUNVCV(answer, request); });

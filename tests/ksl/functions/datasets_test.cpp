@@ -1,14 +1,18 @@
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "coverages/drawing.h"
 #include "fixture.h"
 #include "ksl/functions/answer_checks.h"
 #include "ksl/functions/existence.h"
 #include "ksl/host/bridges.h"
+#include "ksl/host/form_lists.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/sample_tables.h"
@@ -188,6 +192,27 @@ TEST_F(Datasets, ATypedValueMustBeOneARecordHolds) {
     const bool accepted = ksl::FUNVUN(typed, {"t", "", {ksl::kinds::table, 1}}, item);
     EXPECT_EQ(accepted ? typed : "", taken) << item << " " << typed;
   }
+}
+
+// A TIN field offers the TINs of its workspace, and a typed value is taken only when it names one
+// there; a TIN elsewhere is not one of the field's choices.
+TEST_F(Datasets, ATinFieldTakesOnlyTheTinsOfItsWorkspace) {
+  write_file("ws/t1/tdenv.adf", "");
+  write_file("ws/deep/t3/tdenv.adf", "");
+  write_file("far/t2/tdenv.adf", "");
+  write_file("ws/plain.txt", "");
+  constexpr int tin_source = -5;
+  using enum ksl::FieldCheck::Status;
+  for (const auto& [typed, status] :
+       std::to_array<std::pair<std::string_view, ksl::FieldCheck::Status>>({{"t1", ok},
+                                                                            {"deep/t3", ok},
+                                                                            {"far/t2", refused},
+                                                                            {"t2", refused},
+                                                                            {"plain.txt", refused},
+                                                                            {"", refused}})) {
+    EXPECT_EQ(ksl::check_form_value(tin_source, "ws", typed, 0, 0).status, status) << typed;
+  }
+  EXPECT_EQ(ksl::check_form_value(tin_source, "ws a b c d e f g h", "t1", 0, 0).status, bad_source);
 }
 
 TEST_F(Datasets, ReservedVariablesAnswerOnlyAfterTheirDirective) {

@@ -625,6 +625,17 @@ bool reads(const testing::Screenshot& shot, int x, int y, std::string_view text,
   return false;
 }
 
+// A form's scrolling list as the form tests lay it out: entries 15 pixels high from (44, 31) of
+// the client area, the first selected.
+constexpr int list_left = 44, list_top = 31, list_entry = 15;
+
+/// Whether entry `n` (from 1) of that list shows `text`.
+bool list_entry_reads(const testing::Screenshot& shot, const Place& form, int n,
+                      std::string_view text) {
+  return reads(shot, form.left + list_left, form.top + list_top + (n - 1) * list_entry, text,
+               n == 1);
+}
+
 bool MenusOnX::says(const Place& form, int rows, std::string_view text) {
   const auto shot = server_.screenshot();
   for (int y = row(rows) + 8; y < row(rows) + 24; y += 4)
@@ -720,12 +731,10 @@ TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
   const auto form = place_of("Form");
   ASSERT_TRUE(form);
   ASSERT_TRUE(form_ready());
-  // The list's entries are 15 pixels high from (44, 31) of the client area; the first is
-  // selected. The message line's inside is rows 124 to 137.
-  constexpr int list_left = 44, list_top = 31, entry = 15;
+  // The message line's inside is rows 124 to 137.
+  constexpr int entry = list_entry;
   const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view name) {
-    return reads(shot, form->left + list_left, form->top + list_top + (n - 1) * entry, name,
-                 n == 1);
+    return list_entry_reads(shot, *form, n, name);
   };
   const auto entry_ink = [&](const testing::Screenshot& shot, int n) {
     int ink = 0;
@@ -757,6 +766,43 @@ TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
   shot = server_.screenshot();
   EXPECT_TRUE(entry_reads(shot, 1, "x.txt"));
   EXPECT_EQ(entry_ink(shot, 2), 0);
+}
+
+// A list of words read from a file shows the file as it stands when the list is asked for: the
+// words of the named file, none for a file that is not there, and the new words of a file
+// rewritten since it was last read.
+TEST_F(MenusOnX, AListReadFromAFileShowsTheFileAsItNowStands) {
+  write_file("words.txt", "alder\nbirch\n");
+  write_file("w.menu",
+             "7\nName %name\nWord %word\n%name INPUT nm 60 CHARACTER\n"
+             "%word INPUT wd 40 SCROLL YES CHOICE -FILE '%nm%.txt'\n");
+  start("&terminal 9999\n&trace& menu on\n&menu w.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view word) {
+    return list_entry_reads(shot, *form, n, word);
+  };
+  const auto into_name = [&](const std::string& text) {
+    click(form->left + 80, form->top + 13);
+    keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    type(text);
+    return answered([&] { keys({"Tab"}); });
+  };
+  ASSERT_TRUE(into_name("words"));
+  auto shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "alder"));
+  EXPECT_TRUE(entry_reads(shot, 2, "birch"));
+  write_file("words.txt", "cedar\nelm\nfir\n");
+  ASSERT_TRUE(into_name("trees"));
+  shot = server_.screenshot();
+  EXPECT_FALSE(entry_reads(shot, 1, "alder"));
+  EXPECT_FALSE(entry_reads(shot, 1, "cedar"));
+  ASSERT_TRUE(into_name("words"));
+  shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "cedar"));
+  EXPECT_TRUE(entry_reads(shot, 2, "elm"));
+  EXPECT_TRUE(entry_reads(shot, 3, "fir"));
 }
 
 TEST_F(MenusOnX, TypedTextIsKeptAsItStandsAndNeverRun) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -512,6 +513,33 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   // A list of words gives the entry that took the value.
   ksl::FormBlock form = ksl::working_form_block();
   EXPECT_EQ(ksl::FLDVLD(form, field_named("PRS"), "High").list_index, 2);
+}
+
+// A list read from a file is built again only when the file has changed since it was read; a
+// list of words given in the source never has to be.
+TEST_F(WindowedMenus, AListReadFromAFileIsBuiltAgainOnlyWhenTheFileChanged) {
+  write_file("words.txt", "alder\nbirch\n");
+  const int id = load(
+      "7\nFile  %fil\nWords %wrd\n%fil INPUT fl 20 SCROLL YES CHOICE -FILE words.txt\n"
+      "%wrd INPUT wr 20 SCROLL YES CHOICE oak ash\n",
+      ksl::MenuType::form, "w.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  using Entries = std::vector<std::string>;
+  const int file = field_named("FIL");
+  EXPECT_EQ(entries_of(id, file), (Entries{"alder", "birch"}));
+  EXPECT_FALSE(ksl::FL2QCH(file));
+  EXPECT_FALSE(ksl::FL2QCH(field_named("WRD")));
+  write_file("words.txt", "cedar\nelm\n");
+  const auto written = std::filesystem::last_write_time("words.txt");
+  std::filesystem::last_write_time("words.txt", written + std::chrono::seconds(5));
+  EXPECT_TRUE(ksl::FL2QCH(file));
+  EXPECT_EQ(ksl::FL2SCR(file, true).text, "cedar");
+  EXPECT_EQ(entries_of(id, file), (Entries{"cedar", "elm"}));
+  EXPECT_FALSE(ksl::FL2QCH(file));
+  // A file that is gone has no date to compare: the list stays as it was built.
+  std::filesystem::remove("words.txt");
+  EXPECT_FALSE(ksl::FL2QCH(file));
 }
 
 // The error text of a LIBRARY or DATABASE input names the kind of object its source asks for:
