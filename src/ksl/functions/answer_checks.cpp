@@ -19,6 +19,7 @@
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
+#include "zorlib/libraries/table_specification.h"
 
 namespace zor::ksl {
 namespace {
@@ -65,7 +66,22 @@ bool complete_file(std::string& answer, const FileChoice& request) {
   return true;
 }
 
+/// A table of a managed library, named as that library names it: nothing when the answer names
+/// no such table, or none that is there.
+std::optional<std::string> managed_table(std::string_view answer) {
+  if (answer.find('@') == std::string_view::npos) return std::nullopt;
+  const auto place = tabspec_splitC(answer);
+  if (!place || DABEXF(place->table) == TableExistence::none) return std::nullopt;
+  return tabspec_joinC(place->home, place->table);
+}
+
 bool complete_table(std::string& answer, const FileChoice& request) {
+  if (request.form == NameForm::whole) {
+    if (const auto specification = managed_table(answer)) {
+      answer = lower(*specification);
+      return true;
+    }
+  }
   const TableName place = DABPTH(wildcard_or_all(request.wildcard));
   std::optional<TableName> table;
   if (request.form == NameForm::without_extension) {

@@ -230,7 +230,8 @@ SourceList build_form_list(int kind, std::string_view line, int form_key, int fi
     case source::defined_layers: {
       const auto request = FUNSLAYERS(line);
       if (!request) return {.status = parse_failed};
-      return list_of_names(FUNLLD(request->feature_class, request->source));
+      return sorted(list_of_names(FUNLLD(request->feature_class, request->source)),
+                    request->flags.sort);
     }
     case source::data_layer:
       if (!FUNTK1(line)) return {.status = parse_failed};

@@ -7,6 +7,8 @@
 #include "display/layers/interface/cursors.h"
 #include "display/layers/shapefiles/shapefile_driver.h"
 #include "fixture.h"
+#include "ksl/functions/choices/choice_list.h"
+#include "ksl/host/form_lists.h"
 #include "platform/vkshape/shapefile_script.h"
 
 namespace zor::test {
@@ -64,6 +66,28 @@ TEST_F(LayerChoices, ListsHoldTheDefinedLayersAndTheirColumns) {
   EXPECT_EQ(FUNVLD("-POINT", "-RVX", "Pumps"), -1);
   // No database offers data layers.
   EXPECT_THAT(FUNLDL("db"), IsEmpty());
+}
+
+// A form's field of defined layers offers them sorted, as the function's own options ask by
+// default, and in their order of definition after -NOSORT.
+TEST_F(LayerChoices, AFieldsListOfDefinedLayersIsSortedUnlessAskedNot) {
+  run_shapefile_script("write({'base': 'pt', 'type': 1, 'shapes': [{'points': [[1, 2]]}]})\n");
+  for (const char* name : {"Wells", "Pumps", "Gauges"})
+    ASSERT_EQ(layers::LAYER_Define(name, layers::DatasourceKind::shapefile, "pt", "", "point"), 0);
+  constexpr int defined_layers = -13;
+  const struct {
+    std::string line;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"-POINT -SHAPE", {"Gauges", "Pumps", "Wells"}},
+      {"-POINT -SHAPE -NOSORT", {"Wells", "Pumps", "Gauges"}},
+      {"-NOSORT -SORT", {"Gauges", "Pumps", "Wells"}},
+  };
+  for (const auto& [line, offered] : cases) {
+    const SourceList built = build_form_list(defined_layers, line, 0, 0);
+    EXPECT_EQ(built.status, 0) << line;
+    EXPECT_THAT(choice_list(), testing::ElementsAreArray(offered)) << line;
+  }
 }
 
 }  // namespace

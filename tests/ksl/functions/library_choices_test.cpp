@@ -13,6 +13,7 @@
 #include "coverages/drawing.h"
 #include "fixture.h"
 #include "harness/workspace.h"
+#include "ksl/functions/answer_checks.h"
 #include "ksl/functions/form_sources.h"
 #include "library_fixture.h"
 #include "platform/vkbase/messages.h"
@@ -150,6 +151,22 @@ TEST_F(LibraryChoices, TheDatabaseDescribesItsLibrariesAndLayers) {
   EXPECT_EQ(describe(1, {}).status, -1);
   EXPECT_THAT(messages.texts(), ElementsAre("No Quillary database connection available.",
                                             "No Quillary database connection available."));
+}
+
+// A DABL table typed by its specification in a managed library comes back as that library's
+// specification of it, which names it again; one that is not there is refused.
+TEST_F(LibraryChoices, ATypedManagedTableComesBackAsItsSpecification) {
+  fs::create_directories("dbloc/quillary/dabltabs/w1");
+  make_table("dbloc/quillary/dabltabs/w1/OWNERS", texts({"A"}));
+  const ksl::FileChoice tables{.code = {ksl::kinds::table, 1}};
+  std::string answer = "db@Quillary@owners";
+  ASSERT_TRUE(ksl::FUNVFL(answer, tables));
+  EXPECT_EQ(answer, "db@quillary@dabl!zor!owners");
+  const TableName named = DABPTH(answer);
+  EXPECT_EQ(named.directory, DABPTH("dbloc/quillary/dabltabs/w1!owners").directory);
+  EXPECT_NE(DABEXF(named), TableExistence::none);
+  answer = "db@quillary@nosuch";
+  EXPECT_FALSE(ksl::FUNVFL(answer, tables));
 }
 
 TEST_F(LibraryChoices, AWorkspaceListsAllItsDatabaseCoverages) {

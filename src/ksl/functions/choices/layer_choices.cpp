@@ -72,10 +72,10 @@ Answer offer_names(const std::vector<std::string>& names) {
 }  // namespace
 
 Result<LayerRequest, FunctionStatus> FUNALAYERS(const Arguments& arguments) {
-  const ChoiceArguments split = FUNPOS(arguments);
+  const ChoiceArguments split = FUNPOS(arguments, DefaultOrder::sorted);
   const auto& at = split.positions;
   if (at.size() > 2) return FunctionStatus::argument_count;
-  LayerRequest request;
+  LayerRequest request{.flags = split.flags};
   if (!at.empty()) {
     const std::string word = CHRUNQ(arguments[at[0]]);
     const bool every =

@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "ksl/functions/call.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "support/result.h"
 
 namespace zor::ksl {
 
 /// What [GETDEFLAYERS {class} {source}] asks for: the words as written, blank for -ALL and #.
+/// The options sort by default; the pop-up of the function itself offers the list as it comes,
+/// a form's field of defined layers by them.
 struct LayerRequest {
   std::string feature_class;
   std::string source;
+  ChoiceFlags flags;
 };
 
 /// The class and source words; a word of neither gives its argument number, more than two
