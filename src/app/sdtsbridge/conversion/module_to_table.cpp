@@ -188,6 +188,42 @@ std::optional<std::int64_t> record_id_of(const iso8211::Record& record) {
   return id ? integer_of(*id) : std::nullopt;
 }
 
+/// What became of the item of one subfield.
+enum class EntryItem { defined, ignored, lost, failed };
+
+/// Where the items of a module's subfields come from.
+struct ItemSources {
+  const ItemRules& rules;
+  const ConvCtrl& control;
+  const StoredItems& stored_items;
+  std::string_view module_name;
+};
+
+/// Defines the item of `entry` in `table`, unless the rules ignore its subfield: lost when the
+/// table cannot take it, failed when the table fails.
+EntryItem define_entry_item(TableHandle table, XrefEntry& entry, const ItemSources& sources,
+                            NamLst& to_index) {
+  const LabelDefinition& label = entry.label;
+  entry.ignored =
+      entry.ignored || ccf_ignorelabel(sources.control, label.tag, label.label) ||
+      std::ranges::any_of(sources.rules.ignored, [&](auto& name) { return names(name, label); });
+  if (entry.ignored) return EntryItem::ignored;
+
+  const bool holds_item = label.tag == "ATTP" || label.tag == "ATTS";
+  const ItemDefinition* stored =
+      holds_item ? sources.stored_items.aidf_item_def(sources.module_name, label.label) : nullptr;
+  const std::optional<ItemDefinition> item =
+      item_for(entry, stored, sources.rules, sources.control);
+  const AddItemStatus added = item ? dabl_add_item(table, *item) : AddItemStatus::bad_definition;
+  if (item && !is_added_or_taken(added)) return EntryItem::failed;
+  entry.ignored = added != AddItemStatus::ok;
+  if (entry.ignored) return EntryItem::lost;
+
+  entry.item = IRDITM(table, DABFTI(table).ordinary);
+  if (item->indexed) to_index.push_back(entry.item->name);
+  return EntryItem::defined;
+}
+
 }  // namespace
 
 Status scan_max_data_len(InputModule& module, ConvMap& map) {
@@ -236,24 +272,10 @@ Result<NamLst> lab2itm_tbldef(TableHandle table, ConvMap& map, const ItemRules& 
   NamLst to_index;
   bool lost = false;
   for (XrefEntry& entry : map.entries) {
-    const LabelDefinition& label = entry.label;
-    entry.ignored =
-        entry.ignored || ccf_ignorelabel(control, label.tag, label.label) ||
-        std::ranges::any_of(rules.ignored, [&](auto& name) { return names(name, label); });
-    if (entry.ignored) continue;
-
-    const bool holds_item = label.tag == "ATTP" || label.tag == "ATTS";
-    const ItemDefinition* stored =
-        holds_item ? stored_items.aidf_item_def(module_name, label.label) : nullptr;
-    const std::optional<ItemDefinition> item = item_for(entry, stored, rules, control);
-    const AddItemStatus added = item ? dabl_add_item(table, *item) : AddItemStatus::bad_definition;
-    if (item && !is_added_or_taken(added)) return Status::failed;
-    entry.ignored = added != AddItemStatus::ok;
-    lost = lost || entry.ignored;
-    if (entry.ignored) continue;
-
-    entry.item = IRDITM(table, DABFTI(table).ordinary);
-    if (item->indexed) to_index.push_back(entry.item->name);
+    const EntryItem defined =
+        define_entry_item(table, entry, {rules, control, stored_items, module_name}, to_index);
+    if (defined == EntryItem::failed) return Status::failed;
+    lost = lost || defined == EntryItem::lost;
   }
 
   // Every subfield is reported before the table is refused.
