@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "project/definition/parameter_slots.h"
 #include "project/definitions.h"
 #include "project/projections/projection.h"
