@@ -2,6 +2,7 @@
 // short constants and loose tolerances are those that stored maps were drawn with.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "project/projections/families.h"
@@ -231,6 +232,8 @@ struct Robinson {
   };
 
   static Outcome<Parallel> at_latitude(double latitude) {
+    // A latitude that is no number has no band of the tables.
+    if (std::isnan(latitude)) return off_map;
     const double steps = std::min(std::abs(latitude), half_pi) / step;
     const std::size_t band = std::min(static_cast<std::size_t>(steps), last_band);
     const double fraction = steps - static_cast<double>(band);
